@@ -14,17 +14,22 @@
 
 namespace {
 
+// Adds the numbers 0 to n - 1 to the list and reads them back; their sum.
+inline double FillAndSum(CDS_List& list, int n) {
+    for (int i = 0; i < n; ++i) {
+        RValue v = RValue_Real(i);
+        list.Add(&v);
+    }
+    double sum = 0;
+    for (int i = 0; i < n; ++i) sum += list.GetItem(i)->real;
+    return sum;
+}
+
 void BM_DsList_AddGet(benchmark::State& state) {
     const int n = (int)state.range(0);
     for (auto _ : state) {
         CDS_List list;
-        for (int i = 0; i < n; ++i) {
-            RValue v = RValue_Real(i);
-            list.Add(&v);
-        }
-        double sum = 0;
-        for (int i = 0; i < n; ++i) sum += list.GetItem(i)->real;
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(FillAndSum(list, n));
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
@@ -37,13 +42,7 @@ void BM_DsList_AddGetReused(benchmark::State& state) {
     CDS_List list;
     for (auto _ : state) {
         list.Clear();
-        for (int i = 0; i < n; ++i) {
-            RValue v = RValue_Real(i);
-            list.Add(&v);
-        }
-        double sum = 0;
-        for (int i = 0; i < n; ++i) sum += list.GetItem(i)->real;
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(FillAndSum(list, n));
     }
     state.SetItemsProcessed(state.iterations() * n);
 }

@@ -5,20 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "runtime/values/BuiltinVariable.h"
-#include "runtime/values/Error.h"
-#include "runtime/values/Function.h"
-#include "runtime/values/Variable.h"
+#include "benchmarks/BenchGame.h"
 #include "runtime/rooms/Instance.h"
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/Room.h"
-#include "runtime/loop/RunLoop.h"
-#include "runtime/datafile/CodeLink.h"
 #include "runtime/datawriter/DataWriter.h"
-#include "runtime/datafile/GameData.h"
-#include "runtime/rooms/BuiltinTable.h"
-#include "runtime/rooms/ObjectTable.h"
-#include "runtime/datafile/DataFileUpcalls.h"
 
 namespace {
 
@@ -26,33 +17,15 @@ constexpr int INSTANCES = 10000;
 
 void StepBody(QVObjectBase* self, QVObjectBase*) { static_cast<CInstance*>(self)->x += 1; }
 
-struct LoopBenchGame {
-    std::vector<CompiledFunctionEntry> functions;
-    std::vector<VariableRef*> variables{nullptr};
-    std::vector<BuiltinRef*> builtins{nullptr};
-    std::vector<uint8_t> image;
-};
-
-LoopBenchGame& Game() {
-    static LoopBenchGame g;
+BenchGame& Game() {
+    static BenchGame g;
     return g;
 }
 
-void Link(CompiledCodeLink* link) {
-    LoopBenchGame& g = Game();
-    link->globalCount = 0;
-    link->variableCount = 0;
-    link->functionCount = (int32_t)g.functions.size();
-    link->variables = g.variables.data();
-    link->builtins = g.builtins.data();
-    link->functions = g.functions.data();
-    link->stackTraceHead = &g_StackTraceHead;
-}
-
-void Quiet(const char*) {}
+void Link(CompiledCodeLink* link) { BenchGame_Link(Game(), link); }
 
 bool StartGame() {
-    LoopBenchGame& g = Game();
+    BenchGame& g = Game();
     if (g.image.empty()) {
         g.functions = {{"kiv_Object_o_step_Step_0", (void*)&StepBody, nullptr}};
         DataWriter::DataFile f;
@@ -75,17 +48,7 @@ bool StartGame() {
         f.header.lastInstanceId = 100000 + INSTANCES;
         g.image = DataWriter::Build(f);
     }
-    Error_SetReporter(Quiet);
-    Function_Reset();
-    Variable_ResetBuiltins();
-    Variable_InitBuiltins();
-    g_DataFileUpcalls = DataFileUpcalls();
-    g_DataFileUpcalls.linkCompiledCode = Link;
-    g_DataFileUpcalls.registerBuiltins = Run_RegisterBuiltins;
-    Object_InstallLoadSteps();
-    GameData_UseImage(g.image.data(), (uint32_t)g.image.size(), "/nowhere/data.win");
-    if (!GameData_LoadAll() || !Runner_StartLoadedGame()) return false;
-    g_Pacing.pacingOn = false;
+    if (!BenchGame_Boot(g, Link)) return false;
     return g_RunRoom && g_RunRoom->active.count == INSTANCES;
 }
 

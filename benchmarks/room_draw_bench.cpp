@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "benchmarks/BenchGame.h"
 #include "runtime/sprites/Background_Class.h"
 #include "runtime/values/BuiltinVariable.h"
 #include "runtime/values/Error.h"
@@ -48,11 +49,7 @@ constexpr int SPRITES = 500;
 constexpr int CELLS = 64, TILE = 16;
 constexpr int WINDOW_W = 640, WINDOW_H = 480;
 
-struct RoomDrawBenchGame {
-    std::vector<CompiledFunctionEntry> functions;
-    std::vector<VariableRef*> variables{nullptr};
-    std::vector<BuiltinRef*> builtins{nullptr};
-    std::vector<uint8_t> image;
+struct RoomDrawBenchGame : BenchGame {
     PlatformWindow* window = nullptr;
 };
 
@@ -61,18 +58,7 @@ RoomDrawBenchGame& Game() {
     return g;
 }
 
-void Link(CompiledCodeLink* link) {
-    RoomDrawBenchGame& g = Game();
-    link->globalCount = 0;
-    link->variableCount = 0;
-    link->functionCount = (int32_t)g.functions.size();
-    link->variables = g.variables.data();
-    link->builtins = g.builtins.data();
-    link->functions = g.functions.data();
-    link->stackTraceHead = &g_StackTraceHead;
-}
-
-void Quiet(const char*) {}
+void Link(CompiledCodeLink* link) { BenchGame_Link(Game(), link); }
 
 bool StartDisplay() {
     RoomDrawBenchGame& g = Game();
@@ -119,17 +105,7 @@ bool StartGame(bool layers) {
     f.header.lastInstanceId = 100000 + SPRITES;
     g.image = DataWriter::Build(f);
 
-    Error_SetReporter(Quiet);
-    Function_Reset();
-    Variable_ResetBuiltins();
-    Variable_InitBuiltins();
-    g_DataFileUpcalls = DataFileUpcalls();
-    g_DataFileUpcalls.linkCompiledCode = Link;
-    g_DataFileUpcalls.registerBuiltins = Run_RegisterBuiltins;
-    Object_InstallLoadSteps();
-    GameData_UseImage(g.image.data(), (uint32_t)g.image.size(), "/nowhere/data.win");
-    if (!GameData_LoadAll() || !Runner_StartLoadedGame()) return false;
-    g_Pacing.pacingOn = false;
+    if (!BenchGame_Boot(g, Link)) return false;
     return g_RunRoom && g_RunRoom->active.count == SPRITES;
 }
 

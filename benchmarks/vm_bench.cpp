@@ -17,6 +17,7 @@
 #include "runtime/values/SharedString.h"
 #include "runtime/values/Variable.h"
 #include "runtime/values/WeakRef.h"
+#include "benchmarks/BenchAssembler.h"
 #include "runtime/datawriter/DataWriter_Code.h"
 #include "runtime/values/ScriptTable.h"
 #include "runtime/interpreter/VM.h"
@@ -50,17 +51,7 @@ public:
 
     CCode* Build(const std::string& name, const std::string& src, int args, bool script) {
         auto p = std::make_unique<VmBenchProgram>();
-        DataWriter::AssemblerNames names;
-        names.variable = [](const std::string& n) { return Variable_SlotIdForName(n.c_str()); };
-        names.function = [](const std::string& n) {
-            if (n.rfind("script:", 0) == 0) {
-                // An existing script, else the one being added.
-                int32_t i = Script_FindIndexByName(("kiv_Script_" + n.substr(7)).c_str());
-                return 100000 + (i >= 0 ? i : Script_Count());
-            }
-            return Function_Find(n.c_str());
-        };
-        p->code = DataWriter::Assemble(src, names);
+        p->code = DataWriter::Assemble(src, Bench_AssemblerNames());
         if (!p->code.error.empty()) std::fprintf(stderr, "%s\n", p->code.error.c_str());
         p->bytes = p->code.Bytes();
         p->buffer.code = p->bytes.data();

@@ -271,6 +271,24 @@ protected:
         }
     }
 
+    // Waits until the other thread (the host's or the main one) has moved
+    // `phase` on to `value`.
+    static void AwaitPhase(const std::atomic<int>& phase, int value) {
+        while (phase != value) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    // The main thread's part of a test that halts in running code: once the
+    // host has set phase 1, runs `code` on `self` to its end and sets phase 2.
+    static std::function<void()> RunOnceAtPhase1(std::atomic<int>& phase, CCode* code, QVObjectBase* self) {
+        return [&phase, code, self] {
+            if (phase != 1) return;
+            RValue r = RValue_Undefined();
+            VM_Execute(code, self, self, &r, nullptr, 0, nullptr);
+            RValue_Free(&r);
+            phase = 2;
+        };
+    }
+
     static DataWriter::AssemblerNames Names() {
         DataWriter::AssemblerNames n;
         // Placeholders that only the debugger's fix-ups make right.
@@ -562,7 +580,7 @@ TEST_F(RemoteDebuggerTest, AConditionalBreakpointHaltsInterpretedCodeAndStepping
             EXPECT_EQ(WordAt(bad, 20), (uint32_t)VALUE_STRING);
             EXPECT_NE(std::string(bad.begin(), bad.end()).find("Unable to evaluate"), std::string::npos);
             h.Send(Request(6, Bytes().U32(0)));  // step into: the code goes on
-            while (phase != 4) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            AwaitPhase(phase, 4);
         },
         [&] {
             if (phase == 1) {
@@ -950,7 +968,7 @@ TEST_F(RemoteDebuggerTest, ARuntimeErrorHaltsTheGameForTheHostAndItsTextGoesOnce
             std::vector<uint8_t> second = h.Ask(11, Bytes().U32(0));
             EXPECT_EQ(WordAt(second, second.size() - 5), 1u);
             h.Send(Request(4));
-            while (phase != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            AwaitPhase(phase, 2);
         },
         [&] {
             if (phase != 1) return;
@@ -1089,15 +1107,9 @@ TEST_F(RemoteDebuggerTest, TheVariablesReplyListsTheHaltedCodesCallers) {
             for (int i = 0; i < 3; ++i) EXPECT_EQ(ar.U32(), 0u);
             EXPECT_EQ(ar.at, a.size());
             h.Send(Request(4));
-            while (phase != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            AwaitPhase(phase, 2);
         },
-        [&] {
-            if (phase != 1) return;
-            RValue r = RValue_Undefined();
-            VM_Execute(outerCode, self, self, &r, nullptr, 0, nullptr);
-            RValue_Free(&r);
-            phase = 2;
-        });
+        RunOnceAtPhase1(phase, outerCode, self));
     EXPECT_EQ(phase.load(), 2);
 }
 
@@ -1151,15 +1163,9 @@ TEST_F(RemoteDebuggerTest, TheCallersOfAScriptCallChainAreListedWithTheirArgumen
             EXPECT_EQ(r.U64(), outer);
             EXPECT_FALSE(r.past);
             h.Send(Request(4));
-            while (phase != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            AwaitPhase(phase, 2);
         },
-        [&] {
-            if (phase != 1) return;
-            RValue r = RValue_Undefined();
-            VM_Execute(outerCode, self, self, &r, nullptr, 0, nullptr);
-            RValue_Free(&r);
-            phase = 2;
-        });
+        RunOnceAtPhase1(phase, outerCode, self));
     EXPECT_EQ(phase.load(), 2);
 }
 
@@ -1295,13 +1301,13 @@ TEST_F(RemoteDebuggerTest, AModalDialogLeavesTheDebuggerServingTheHost) {
         [&](Host& h) {
             ASSERT_TRUE(h.Authenticate(RemoteDebugger_Token()));
             phase = 1;
-            while (phase != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            AwaitPhase(phase, 2);
             // Nobody on the main thread polls now.
             EXPECT_EQ(WordAt(h.Ask(1, Bytes().U32(0x77).U32(0)), 16), 0x77u);
             std::vector<uint8_t> b = h.Ask(16, Bytes().U32(1).U32((uint32_t)buffer).U32(0));
             EXPECT_EQ(WordAt(b, 40), 16u);
             phase = 3;
-            while (phase != 4) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            AwaitPhase(phase, 4);
         },
         [&] {
             if (phase != 1) return;
@@ -1309,7 +1315,7 @@ TEST_F(RemoteDebuggerTest, AModalDialogLeavesTheDebuggerServingTheHost) {
             RemoteDebugger_DialogOpened();
             RemoteDebugger_DialogOpened();  // one thread still
             phase = 2;
-            while (phase != 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            AwaitPhase(phase, 3);
             RemoteDebugger_DialogClosed();
             phase = 4;
         });

@@ -26,6 +26,7 @@
 #include "runtime/values/Function.h"
 #include "runtime/values/SharedString.h"
 #include "io_temp_tree.h"
+#include "support/BuiltinCall.h"
 #include "support/GfxTestKit.h"
 #include "support/TrueTypeWriter.h"
 
@@ -86,18 +87,7 @@ protected:
         IoTempTree::TearDown();
     }
 
-    RValue Call(const char* name, std::vector<RValue> args) {
-        int32_t index = Function_Find(name);
-        EXPECT_GE(index, 0) << name;
-        RValue result = RValue_Undefined();
-        const char* n;
-        BuiltinRoutine routine;
-        int32_t count, reads = 0;
-        if (index >= 0 && Function_GetInfo(index, &n, &routine, &count, &reads))
-            Function_CallRoutine(routine, reads, &result, nullptr, nullptr, (int)args.size(), args.data());
-        for (RValue& a : args) RValue_Free(&a);
-        return result;
-    }
+    RValue Call(const char* name, std::vector<RValue> args) { return Test_CallBuiltinFreeing(name, std::move(args)); }
     double Number(const char* name, std::vector<RValue> args) {
         RValue r = Call(name, std::move(args));
         const double d = RValue_Kind(r) == VALUE_REAL ? r.real : -999;

@@ -21,6 +21,7 @@
 #include "runtime/sprites/Sprite_Class.h"
 #include "runtime/core/MemoryManager.h"
 #include "runtime/datafile/DataFileUpcalls.h"
+#include "support/BuiltinCall.h"
 #include "support/ErrorCapture.h"
 #include "support/GameDataFixture.h"
 #include "support/GfxTestKit.h"
@@ -28,12 +29,6 @@
 namespace {
 
 using namespace DataWriter;
-
-int32_t FontResTexture(const uint8_t* data, uint32_t length, bool, int32_t, int32_t, int32_t, int32_t) {
-    RawBlobInfo info;
-    if (!data || !TextureBlob_ParseRaw(data, length, &info) || info.bytesPerPixel != 4) return -1;
-    return Texture_CreateFromData(info.width, info.height, info.pixels, (uint32_t)info.width * (uint32_t)info.height * 4);
-}
 
 class FontResTest : public GameDataTest {
 protected:
@@ -45,7 +40,7 @@ protected:
         Sprite_RegisterBuiltins();
         Font_RegisterBuiltins();
         Text_ResetState();
-        g_DataFileUpcalls.createTexture = FontResTexture;
+        g_DataFileUpcalls.createTexture = GfxTest_RawBlobTexture;
     }
     void TearDown() override {
         Text_ResetState();
@@ -94,19 +89,7 @@ protected:
         return f;
     }
 
-    static RValue Call(const char* name, std::vector<RValue> args) {
-        RValue result = RValue_Undefined();
-        const int32_t index = Function_Find(name);
-        EXPECT_GE(index, 0) << name;
-        const char* n;
-        BuiltinRoutine routine;
-        int32_t count;
-        int32_t reads = 0;
-        if (index >= 0 && Function_GetInfo(index, &n, &routine, &count, &reads))
-            Function_CallRoutine(routine, reads, &result, nullptr, nullptr, (int)args.size(), args.data());
-        for (RValue& a : args) RValue_Free(&a);
-        return result;
-    }
+    static RValue Call(const char* name, std::vector<RValue> args) { return Test_CallBuiltinFreeing(name, std::move(args)); }
     static double Real(const char* name, std::vector<RValue> args) {
         RValue r = Call(name, std::move(args));
         const double d = RValue_Kind(r) == VALUE_REAL ? r.real : -999;

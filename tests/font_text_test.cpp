@@ -16,6 +16,7 @@
 #include "runtime/datafile/GameData.h"
 #include "runtime/sprites/Sprite_Class.h"
 #include "runtime/sprites/Sprite_PageEntry.h"
+#include "support/BuiltinCall.h"
 #include "support/GfxTestKit.h"
 
 // The file's own names, apart from its neighbours' in a unity batch.
@@ -84,18 +85,7 @@ protected:
         return Font_Append(f);
     }
 
-    RValue Call(const char* name, std::vector<RValue> args) {
-        int32_t index = Function_Find(name);
-        EXPECT_GE(index, 0) << name;
-        RValue result = RValue_Undefined();
-        const char* n;
-        BuiltinRoutine routine;
-        int32_t count;
-        int32_t reads = 0;
-        if (index < 0 || !Function_GetInfo(index, &n, &routine, &count, &reads)) return result;
-        Function_CallRoutine(routine, reads, &result, nullptr, nullptr, (int)args.size(), args.data());
-        return result;
-    }
+    RValue Call(const char* name, std::vector<RValue> args) { return Test_CallBuiltin(name, args); }
     static RValue Str(const char* text) {
         RValue v;
         RValue_InitStringCopy(&v, text);

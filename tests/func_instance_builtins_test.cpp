@@ -29,14 +29,6 @@ RValue* FuncInstanceMethodRoutine(QVObjectBase*, QVObjectBase*, RValue* result, 
 
 class FuncInstanceTest : public LoopGameTest {
 protected:
-    static Instance At(int32_t object, int32_t id, int32_t x = 0, int32_t y = 0) {
-        Instance i;
-        i.object = object;
-        i.id = id;
-        i.x = x;
-        i.y = y;
-        return i;
-    }
     static Object Named(const std::string& name, std::vector<Event> events = {}, int32_t parent = -1) {
         Object o;
         o.name = name;
@@ -45,17 +37,7 @@ protected:
         return o;
     }
     bool StartWith(std::vector<Object> objects, std::vector<Instance> instances) {
-        DataFile f;
-        f.objects = std::move(objects);
-        Room r;
-        r.name = "rm";
-        r.width = 100;
-        r.height = 100;
-        r.instances = std::move(instances);
-        f.rooms = {r};
-        f.header.roomOrder = {0};
-        f.header.lastInstanceId = 100100;
-        if (!Start(f)) return false;
+        if (!StartOneRoom(std::move(objects), std::move(instances))) return false;
         FunctionInstance_RegisterBuiltins();
         FunctionInstance_RegisterMovedBuiltins();
         return true;
@@ -165,7 +147,7 @@ TEST_F(FuncInstanceTest, DestroyRunsTheRightEventsAndExistsSeesOnlyLiveInstances
     int32_t destroy = Logs("kiv_Object_o_a_Destroy_0", "destroy");
     int32_t cleanup = Logs("kiv_Object_o_a_CleanUp_0", "cleanup");
     ASSERT_TRUE(StartWith({Named("o_a", {{EVENT_DESTROY, 0, destroy}, {EVENT_CLEANUP, 0, cleanup}}), Named("o_b")},
-                          {At(0, 100001), At(0, 100002), At(1, 100003)}));
+                          {InstanceAt(0, 100001), InstanceAt(0, 100002), InstanceAt(1, 100003)}));
     CInstance* a = ById(100001);
     // Another instance by id, without the Destroy event: only Clean Up runs.
     Call("instance_destroy", {N(100002), N(0)}, a);
@@ -192,7 +174,7 @@ TEST_F(FuncInstanceTest, DestroyRunsTheRightEventsAndExistsSeesOnlyLiveInstances
 
 TEST_F(FuncInstanceTest, FindCountsLiveInstancesOfTheObjectAndItsChildren) {
     ASSERT_TRUE(StartWith({Named("o_parent"), Named("o_child", {}, 0)},
-                          {At(0, 100001), At(1, 100002), At(0, 100003), At(1, 100004)}));
+                          {InstanceAt(0, 100001), InstanceAt(1, 100002), InstanceAt(0, 100003), InstanceAt(1, 100004)}));
     Instance_Destroy(ById(100001));
     Instance_Deactivate(ById(100002));
     RValue r = Call("instance_find", {N(0), N(0)});
@@ -215,7 +197,7 @@ TEST_F(FuncInstanceTest, FindCountsLiveInstancesOfTheObjectAndItsChildren) {
 
 TEST_F(FuncInstanceTest, CopyTakesANewIdAndTheCallersState) {
     int32_t create = Logs("kiv_Object_o_a_Create_0", "create");
-    ASSERT_TRUE(StartWith({Named("o_a", {{EVENT_CREATE, 0, create}})}, {At(0, 100001, 30, 40)}));
+    ASSERT_TRUE(StartWith({Named("o_a", {{EVENT_CREATE, 0, create}})}, {InstanceAt(0, 100001, 30, 40)}));
     CInstance* a = ById(100001);
     ObjectBase_SetMemberReal(a, "hp", 3);
     a->hspeed = 2;
@@ -241,7 +223,7 @@ TEST_F(FuncInstanceTest, ChangeRunsTheOldEndAndTheNewStart) {
     int32_t destroyA = Logs("kiv_Object_o_a_Destroy_0", "destroy");
     int32_t createB = Logs("kiv_Object_o_b_Create_0", "create");
     ASSERT_TRUE(StartWith({Named("o_a", {{EVENT_DESTROY, 0, destroyA}}), Named("o_b", {{EVENT_CREATE, 0, createB}})},
-                          {At(0, 100001)}));
+                          {InstanceAt(0, 100001)}));
     CInstance* a = ById(100001);
     Call("instance_change", {N(1), N(1)}, a);
     EXPECT_EQ(trace, (std::vector<std::string>{"destroy o_a 100001", "create o_b 100001"}));
@@ -252,8 +234,8 @@ TEST_F(FuncInstanceTest, ChangeRunsTheOldEndAndTheNewStart) {
 }
 
 TEST_F(FuncInstanceTest, RegionsDeactivateByBoxAndReactivateByPosition) {
-    ASSERT_TRUE(StartWith({Named("o_a")}, {At(0, 100001, 10, 10), At(0, 100002, 50, 50), At(0, 100003, 60, 60),
-                                           At(0, 100004, 90, 90)}));
+    ASSERT_TRUE(StartWith({Named("o_a")}, {InstanceAt(0, 100001, 10, 10), InstanceAt(0, 100002, 50, 50), InstanceAt(0, 100003, 60, 60),
+                                           InstanceAt(0, 100004, 90, 90)}));
     CInstance* caller = ById(100002);
     // Inside and not me: what touches the region goes, the caller stays.
     Call("instance_deactivate_region", {N(40), N(40), N(20), N(20), N(1), N(1)}, caller);
@@ -281,7 +263,7 @@ TEST_F(FuncInstanceTest, RegionsDeactivateByBoxAndReactivateByPosition) {
 
 TEST_F(FuncInstanceTest, DeactivateAllKeepsTheCallerAndActivationFollowsTheObjectTree) {
     ASSERT_TRUE(StartWith({Named("o_parent"), Named("o_child", {}, 0), Named("o_other")},
-                          {At(0, 100001), At(1, 100002), At(2, 100003)}));
+                          {InstanceAt(0, 100001), InstanceAt(1, 100002), InstanceAt(2, 100003)}));
     CInstance* caller = ById(100003);
     Call("instance_deactivate_all", {N(1)}, caller);
     EXPECT_TRUE(Instance_IsLive(caller));
@@ -302,7 +284,7 @@ TEST_F(FuncInstanceTest, DeactivateAllKeepsTheCallerAndActivationFollowsTheObjec
 }
 
 TEST_F(FuncInstanceTest, MotionBuiltinsChangeTheCallersMotionAndPlace) {
-    ASSERT_TRUE(StartWith({Named("o_a")}, {At(0, 100001, 50, 50)}));
+    ASSERT_TRUE(StartWith({Named("o_a")}, {InstanceAt(0, 100001, 50, 50)}));
     CInstance* a = ById(100001);
     Call("motion_add", {N(90), N(2)}, a);
     EXPECT_NEAR(a->vspeed, -2, 1e-5);

@@ -15,24 +15,8 @@ namespace {
 constexpr int W = 32, H = 32;
 const uint32_t RED = Rgba(255, 0, 0), GREEN = Rgba(0, 255, 0), BLUE = Rgba(0, 0, 255), BLACK = Rgba(0, 0, 0);
 
-class RoomElementsDrawTest : public RoomElementsTest {
+class RoomElementsDrawTest : public RoomElementsDrawFixture {
 protected:
-    void SetUp() override {
-        GFX_START_OR_SKIP(world, W, H);
-        RoomElementsTest::SetUp();
-        DrawState_Reset();
-        Texture_FreeAll();
-        Graphics_SetInterpolation(false);
-        Graphics_SetDepth(0);
-        ClearScreen(BLACK);
-        started = true;
-    }
-    void TearDown() override {
-        if (!started) return;
-        RoomElementsTest::TearDown();
-        Texture_FreeAll();
-    }
-
     // 4 x 4: two red columns, then two green ones; origin (2, 2).
     int32_t HalfSprite() {
         std::vector<uint32_t> pixels(16);
@@ -51,8 +35,6 @@ protected:
         VertexBatch_Flush();
     }
 
-    GfxWorld world;
-    bool started = false;
 };
 
 TEST_F(RoomElementsDrawTest, TiledBackgroundsRepeatFromTheLayerOffset) {

@@ -19,26 +19,8 @@ using Trace = std::vector<std::string>;
 
 class RoomLifetime : public LoopGameTest {
 protected:
-    static Instance At(int32_t object, int32_t id, int32_t x = 0, int32_t y = 0) {
-        Instance i;
-        i.object = object;
-        i.id = id;
-        i.x = x;
-        i.y = y;
-        return i;
-    }
     bool StartWith(std::vector<Object> objects, std::vector<Instance> instances) {
-        DataFile f;
-        f.objects = std::move(objects);
-        Room r;
-        r.name = "rm";
-        r.width = 100;
-        r.height = 100;
-        r.instances = std::move(instances);
-        f.rooms = {r};
-        f.header.roomOrder = {0};
-        f.header.lastInstanceId = 100100;
-        return Start(f);
+        return StartOneRoom(std::move(objects), std::move(instances));
     }
     std::vector<int32_t> ActiveIds() {
         std::vector<int32_t> ids;
@@ -58,7 +40,7 @@ protected:
 
 TEST_F(RoomLifetime, ActiveListRunsByDepthAndEqualDepthsKeepTheirPlacingOrder) {
     ASSERT_TRUE(StartWith({Named("o_back", {}, 10), Named("o_front", {}, -5), Named("o_mid")},
-                          {At(0, 100001), At(1, 100002), At(2, 100003), At(0, 100004)}));
+                          {InstanceAt(0, 100001), InstanceAt(1, 100002), InstanceAt(2, 100003), InstanceAt(0, 100004)}));
     EXPECT_EQ(ActiveIds(), (std::vector<int32_t>{100002, 100003, 100001, 100004}));
     CInstance* a = Instance_CreateDepth(2, 0, 0, 0, nullptr);
     CInstance* b = Instance_CreateDepth(2, 0, 0, 0, nullptr);
@@ -99,7 +81,7 @@ TEST_F(RoomLifetime, ChangingObjectWithEventsRunsTheOldEndAndTheNewStart) {
                            Named("o_new", {{EVENT_PRECREATE, 0, Logs("kiv_Object_o_new_PreCreate_0", "precreate")},
                                            {EVENT_CREATE, 0, Logs("kiv_Object_o_new_Create_0", "create")},
                                            {EVENT_STEP, 0, Logs("kiv_Object_o_new_Step_0", "step")}})},
-                          {At(0, 100001)}));
+                          {InstanceAt(0, 100001)}));
     CInstance* inst = static_cast<CInstance*>(Instance_FindById(100001));
     Instance_Change(inst, 1, true);
     EXPECT_EQ(trace, (Trace{"destroy o_old 100001", "cleanup o_old 100001", "precreate o_new 100001",
@@ -123,7 +105,7 @@ TEST_F(RoomLifetime, ChangingObjectWithEventsRunsTheOldEndAndTheNewStart) {
 
 TEST_F(RoomLifetime, DeactivatedInstancesLeaveTheStagesAndComeBack) {
     ASSERT_TRUE(StartWith({Named("o_a", {{EVENT_STEP, 0, Logs("kiv_Object_o_a_Step_0", "step")}})},
-                          {At(0, 100001), At(0, 100002)}));
+                          {InstanceAt(0, 100001), InstanceAt(0, 100002)}));
     CInstance* a = static_cast<CInstance*>(Instance_FindById(100001));
     Instance_Deactivate(a);
     RunFrames(1);
@@ -145,7 +127,7 @@ TEST_F(RoomLifetime, OutsideRoomFiresOncePerExitAndBoundaryEveryStep) {
                                          {EVENT_OTHER, OTHER_OUTSIDE_ROOM, Logs("kiv_Object_o_a_Other_0", "outside")},
                                          {EVENT_OTHER, OTHER_INTERSECT_BOUNDARY,
                                           Logs("kiv_Object_o_a_Other_1", "boundary")}})},
-                          {At(0, 100001, 50, 50)}));
+                          {InstanceAt(0, 100001, 50, 50)}));
     RunFrames(3);  // x: 110, 170, 230
     EXPECT_EQ(trace, (Trace{"outside o_a 100001", "boundary o_a 100001", "boundary o_a 100001",
                             "boundary o_a 100001"}));
@@ -164,7 +146,7 @@ TEST_F(RoomLifetime, MotionAppliesFrictionGravityAndSpeedAfterTheStep) {
         Instance_SetHSpeed(self, 4);
         self->friction = 1;
     });
-    ASSERT_TRUE(StartWith({Named("o_a", {{EVENT_CREATE, 0, create}})}, {At(0, 100001, 10, 10)}));
+    ASSERT_TRUE(StartWith({Named("o_a", {{EVENT_CREATE, 0, create}})}, {InstanceAt(0, 100001, 10, 10)}));
     CInstance* a = static_cast<CInstance*>(Instance_FindById(100001));
     RunFrames(1);
     EXPECT_FLOAT_EQ(a->x, 13);  // speed 4 less friction 1

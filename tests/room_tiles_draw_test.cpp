@@ -17,24 +17,8 @@ constexpr int W = 32, H = 32;
 const uint32_t RED = Rgba(255, 0, 0), GREEN = Rgba(0, 255, 0), BLUE = Rgba(0, 0, 255), YELLOW = Rgba(255, 255, 0),
                WHITE = Rgba(255, 255, 255), GREY = Rgba(128, 128, 128), BLACK = Rgba(0, 0, 0);
 
-class RoomTilesDrawTest : public RoomElementsTest {
+class RoomTilesDrawTest : public RoomElementsDrawFixture {
 protected:
-    void SetUp() override {
-        GFX_START_OR_SKIP(world, W, H);
-        RoomElementsTest::SetUp();
-        DrawState_Reset();
-        Texture_FreeAll();
-        Graphics_SetInterpolation(false);
-        Graphics_SetDepth(0);
-        ClearScreen(BLACK);
-        started = true;
-    }
-    void TearDown() override {
-        if (!started) return;
-        RoomElementsTest::TearDown();
-        Texture_FreeAll();
-    }
-
     // A 12 x 4 image of three 4 x 4 tiles: 0 grey, 1 quadrants red, green
     // (top), blue, yellow (bottom), 2 white. Made into background 1 the way
     // a background made from a bitmap gets its texture.
@@ -66,8 +50,6 @@ protected:
     }
 
     static constexpr uint32_t kIdentity[3] = {0, 1, 2};
-    GfxWorld world;
-    bool started = false;
 };
 
 TEST_F(RoomTilesDrawTest, MirrorFlipAndRotateTurnTheTileInItsCell) {

@@ -240,6 +240,20 @@ protected:
         return index;
     }
 
+    // Over the next six frames, the pixel at (7, 5) of ColourFramesSprite
+    // placed at (4, 2) and started at head 0: red, yellow, yellow, the room
+    // (no image), blue, then red again.
+    void ExpectTheColourFramesShown() {
+        const struct {
+            int head;
+            uint32_t colour;
+        } shown[] = {{1, RD_RED}, {2, RD_YELLOW}, {3, RD_YELLOW}, {4, RD_ROOM}, {5, RD_BLUE}, {6, RD_RED}};
+        for (const auto& c : shown) {
+            RunFrames(1);
+            EXPECT_EQ(Screen(7, 5), RdPixel(c.colour)) << "head " << c.head;
+        }
+    }
+
     // A sprite element on the "Sequences" layer.
     int32_t PlaceSprite(int32_t sprite, float x = 0, float y = 0) {
         RValue name;
@@ -797,14 +811,7 @@ TEST_F(SeqPlayback, AGraphicTrackShowsTheFrameItsSpritesFrameSequenceHolds) {
     AddKey(graphic, KEY_GRAPHIC, 0, 40)->spriteIndex = index;
     s->AddTrackFront(graphic);
     ASSERT_GE(Place(s, 4, 2), 0);
-    const struct {
-        int head;
-        uint32_t colour;
-    } shown[] = {{1, RD_RED}, {2, RD_YELLOW}, {3, RD_YELLOW}, {4, RD_ROOM}, {5, RD_BLUE}, {6, RD_RED}};
-    for (const auto& c : shown) {
-        RunFrames(1);
-        EXPECT_EQ(Screen(7, 5), RdPixel(c.colour)) << "head " << c.head;
-    }
+    ExpectTheColourFramesShown();
 }
 
 TEST_F(SeqPlayback, ASpriteElementPlaysItsSpritesSequence) {
@@ -869,14 +876,7 @@ TEST_F(SeqPlayback, ASpriteElementShowsTheFrameItsSpritesSequenceHolds) {
     const int32_t index = ColourFramesSprite();
     Sprite_GetByIndex(index)->sequence->playbackSpeedType = 1;  // one frame a game frame
     ASSERT_GE(PlaceSprite(index, 4, 2), 0);
-    const struct {
-        int head;
-        uint32_t colour;
-    } shown[] = {{1, RD_RED}, {2, RD_YELLOW}, {3, RD_YELLOW}, {4, RD_ROOM}, {5, RD_BLUE}, {6, RD_RED}};
-    for (const auto& c : shown) {
-        RunFrames(1);
-        EXPECT_EQ(Screen(7, 5), RdPixel(c.colour)) << "head " << c.head;
-    }
+    ExpectTheColourFramesShown();
 }
 
 TEST_F(SeqPlayback, AnAdoptedInstanceIsDrivenFromTheFirstFrame) {

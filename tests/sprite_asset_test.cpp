@@ -29,12 +29,6 @@ namespace {
 
 using namespace DataWriter;
 
-int32_t MakeTexture(const uint8_t* data, uint32_t length, bool, int32_t, int32_t, int32_t, int32_t) {
-    RawBlobInfo info;
-    if (!data || !TextureBlob_ParseRaw(data, length, &info) || info.bytesPerPixel != 4) return -1;
-    return Texture_CreateFromData(info.width, info.height, info.pixels, (uint32_t)info.width * (uint32_t)info.height * 4);
-}
-
 class SpriteAssetTest : public GameDataTest {
 protected:
     void SetUp() override {
@@ -42,7 +36,7 @@ protected:
         ASSERT_TRUE(world.Start(16, 16, GfxWorld::Null));
         Texture_FreeAll();
         SpriteModule_Install();
-        g_DataFileUpcalls.createTexture = MakeTexture;
+        g_DataFileUpcalls.createTexture = GfxTest_RawBlobTexture;
     }
     void TearDown() override {
         GameDataTest::TearDown();

@@ -26,6 +26,7 @@
 #include "runtime/core/MemoryManager.h"
 #include "runtime/datafile/DataFileUpcalls.h"
 #include "io_temp_tree.h"
+#include "support/BuiltinCall.h"
 #include "support/ErrorCapture.h"
 #include "support/GameDataFixture.h"
 #include "support/GfxTestKit.h"
@@ -48,19 +49,7 @@ std::vector<std::string>& ConsoleLines() {
 }
 
 // Calls a builtin by name; the result is the caller's to free.
-RValue CallBuiltin(const char* name, std::vector<RValue> args) {
-    RValue result = RValue_Undefined();
-    const int32_t index = Function_Find(name);
-    EXPECT_GE(index, 0) << name;
-    const char* n;
-    BuiltinRoutine routine;
-    int32_t count;
-    int32_t reads = 0;
-    if (index >= 0 && Function_GetInfo(index, &n, &routine, &count, &reads))
-        Function_CallRoutine(routine, reads, &result, nullptr, nullptr, (int)args.size(), args.data());
-    for (RValue& a : args) RValue_Free(&a);
-    return result;
-}
+RValue CallBuiltin(const char* name, std::vector<RValue> args) { return Test_CallBuiltinFreeing(name, std::move(args)); }
 
 double CallReal(const char* name, std::vector<RValue> args) {
     RValue r = CallBuiltin(name, std::move(args));
@@ -380,12 +369,6 @@ TEST_F(SpriteResTest, SpeedPrefetchAndFlushAnswerForEveryKindOfArgument) {
 
 // ---- Texture and UV queries over a data file ---------------------------------------
 
-int32_t MakeRawTexture(const uint8_t* data, uint32_t length, bool, int32_t, int32_t, int32_t, int32_t) {
-    RawBlobInfo info;
-    if (!data || !TextureBlob_ParseRaw(data, length, &info) || info.bytesPerPixel != 4) return -1;
-    return Texture_CreateFromData(info.width, info.height, info.pixels, (uint32_t)info.width * (uint32_t)info.height * 4);
-}
-
 class SpriteResDataTest : public GameDataTest {
 protected:
     void SetUp() override {
@@ -394,7 +377,7 @@ protected:
         Texture_FreeAll();
         SpriteModule_Install();
         Sprite_RegisterBuiltins();
-        g_DataFileUpcalls.createTexture = MakeRawTexture;
+        g_DataFileUpcalls.createTexture = GfxTest_RawBlobTexture;
     }
     void TearDown() override {
         GameDataTest::TearDown();

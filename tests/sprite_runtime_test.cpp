@@ -15,6 +15,7 @@
 #include "runtime/datafile/GameData.h"
 #include "runtime/sprites/Sprite_Class.h"
 #include "io_temp_tree.h"
+#include "support/BuiltinCall.h"
 #include "support/ErrorCapture.h"
 #include "support/GfxTestKit.h"
 
@@ -58,16 +59,7 @@ protected:
     }
 
     double Call(const char* name, std::vector<RValue> args) {
-        int32_t index = Function_Find(name);
-        EXPECT_GE(index, 0) << name;
-        RValue result = RValue_Undefined();
-        const char* n;
-        BuiltinRoutine routine;
-        int32_t count;
-        int32_t reads = 0;
-        if (index >= 0 && Function_GetInfo(index, &n, &routine, &count, &reads))
-            Function_CallRoutine(routine, reads, &result, nullptr, nullptr, (int)args.size(), args.data());
-        for (RValue& a : args) RValue_Free(&a);
+        RValue result = Test_CallBuiltinFreeing(name, std::move(args));
         double d = RValue_Kind(result) == VALUE_REAL ? result.real : -999;
         RValue_Free(&result);
         return d;

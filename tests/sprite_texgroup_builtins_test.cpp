@@ -17,6 +17,7 @@
 #include "runtime/datawriter/DataWriter_Texture.h"
 #include "runtime/datafile/GameDataFormat.h"
 #include "runtime/graphics/ResourceConsole.h"
+#include "support/BuiltinCall.h"
 #include "support/ErrorCapture.h"
 #include "support/GameDataFixture.h"
 #include "support/GfxTestKit.h"
@@ -94,19 +95,7 @@ protected:
 
     static int32_t Page(uint32_t record) { return g_GameData.textureIds[record]; }
 
-    static RValue Call(const char* name, std::vector<RValue> args) {
-        RValue result = RValue_Undefined();
-        const int32_t index = Function_Find(name);
-        EXPECT_GE(index, 0) << name;
-        const char* n;
-        BuiltinRoutine routine;
-        int32_t count;
-        int32_t reads = 0;
-        if (index >= 0 && Function_GetInfo(index, &n, &routine, &count, &reads))
-            Function_CallRoutine(routine, reads, &result, nullptr, nullptr, (int)args.size(), args.data());
-        for (RValue& a : args) RValue_Free(&a);
-        return result;
-    }
+    static RValue Call(const char* name, std::vector<RValue> args) { return Test_CallBuiltinFreeing(name, std::move(args)); }
     static double Real(const char* name, std::vector<RValue> args) {
         RValue r = Call(name, std::move(args));
         const double d = RValue_Kind(r) == VALUE_REAL ? r.real : -999;

@@ -872,6 +872,7 @@ extern "C" {
 #include "runtime/builtins/MathFamily.h"
 #include "runtime/core/MemoryManager.h"
 #include "runtime/datafile/CodeLink.h"
+#include "benchmarks/BenchAssembler.h"
 #include "runtime/datawriter/DataWriter_Code.h"
 #include "runtime/interpreter/VM.h"
 #include "runtime/values/GC.h"
@@ -1034,16 +1035,7 @@ public:
 private:
     CCode* Build(const char* name, const char* src, bool script) {
         auto p = std::make_unique<BytecodeProgram>();
-        DataWriter::AssemblerNames names;
-        names.variable = [](const std::string& n) { return Variable_SlotIdForName(n.c_str()); };
-        names.function = [](const std::string& n) {
-            if (n.rfind("script:", 0) == 0) {
-                int32_t i = Script_FindIndexByName(("kiv_Script_" + n.substr(7)).c_str());
-                return 100000 + (i >= 0 ? i : Script_Count());
-            }
-            return Function_Find(n.c_str());
-        };
-        p->code = DataWriter::Assemble(src, names);
+        p->code = DataWriter::Assemble(src, Bench_AssemblerNames());
         if (!p->code.error.empty()) {
             std::fprintf(stderr, "%s: %s\n", name, p->code.error.c_str());
             std::exit(1);

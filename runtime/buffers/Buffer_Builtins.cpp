@@ -362,6 +362,25 @@ bool FindVertexBuffer(int32_t index, VertexBufferView* view) {
     return g->vertexBuffer && g->vertexBuffer(index, view);
 }
 
+// Checks a range of *count vertices from first against the vertex buffer and
+// cuts it at the buffer's end; false after the message (named by prefix).
+bool VertexRange(const VertexBufferView& view, int32_t first, int32_t* count, const char* prefix) {
+    if (*count <= 0) {
+        Error_Raise("%sSpecified number of verts invalid.", prefix);
+        return false;
+    }
+    if (first < 0 || first >= view.vertexCount) {
+        Error_Raise("%sSpecified start vertex out of range.", prefix);
+        return false;
+    }
+    if (view.vertexSize <= 0) {
+        Error_Raise("%svertex format is invalid.", prefix);
+        return false;
+    }
+    if (*count > view.vertexCount - first) *count = view.vertexCount - first;
+    return true;
+}
+
 // Creates a buffer of count vertices from first; the checks of both creation builtins.
 void CreateFromVertices(RValue* result, RValue* args, bool ext) {
     SetReal(result, -1);
@@ -389,19 +408,7 @@ void CreateFromVertices(RValue* result, RValue* args, bool ext) {
     if (ext) {
         first = Arg_GetInt32(args, 3);
         count = Arg_GetInt32(args, 4);
-        if (count <= 0) {
-            Error_Raise("%sSpecified number of verts invalid.", prefix);
-            return;
-        }
-        if (first < 0 || first >= view.vertexCount) {
-            Error_Raise("%sSpecified start vertex out of range.", prefix);
-            return;
-        }
-        if (view.vertexSize <= 0) {
-            Error_Raise("%svertex format is invalid.", prefix);
-            return;
-        }
-        if (count > view.vertexCount - first) count = view.vertexCount - first;
+        if (!VertexRange(view, first, &count, prefix)) return;
     }
     int64_t bytes = (int64_t)count * view.vertexSize;
     int32_t index = bytes <= BUFFER_MAX_SIZE ? Buffer_Create((int32_t)bytes, kind, alignment) : -1;
@@ -435,24 +442,12 @@ static BUILTIN(F_BufferCopyFromVertexBuffer) {
     }
     int32_t first = Arg_GetInt32(args, 1);
     int32_t count = Arg_GetInt32(args, 2);
-    if (count <= 0) {
-        Error_Raise("%sSpecified number of verts invalid.", prefix);
-        return;
-    }
-    if (first < 0 || first >= view.vertexCount) {
-        Error_Raise("%sSpecified start vertex out of range.", prefix);
-        return;
-    }
-    if (view.vertexSize <= 0) {
-        Error_Raise("%svertex format is invalid.", prefix);
-        return;
-    }
+    if (!VertexRange(view, first, &count, prefix)) return;
     IBuffer* b = Buffer_GetByIndex(Arg_GetInt32(args, 3));
     if (!b) {
         Error_Raise("%sIllegal Destination Buffer Index", prefix);
         return;
     }
-    if (count > view.vertexCount - first) count = view.vertexCount - first;
     int64_t bytes = (int64_t)count * view.vertexSize;
     if (bytes > BUFFER_MAX_SIZE) return;
     Buffer_CopyMemoryIn(b, view.data + (int64_t)first * view.vertexSize, (int32_t)bytes, 0, (int32_t)bytes,

@@ -18,6 +18,13 @@ CDS_Grid* GridArg(const RValue* args, int32_t* index) {
     return g;
 }
 
+// A builtin that hands its call to `Body` with one fixed choice (what a set
+// returns, which statistic or answer a region gives).
+template <auto Body, auto Choice>
+BUILTIN(Chosen) {
+    Body(result, argc, args, Choice);
+}
+
 BUILTIN(F_ds_grid_create) {
     DsArgs a(argc, args, 2);
     int32_t height = Arg_GetInt32(a.v, 1);
@@ -70,46 +77,38 @@ BUILTIN(F_ds_grid_clear) {
 // new value (pre) or nothing.
 enum SetResult { RESULT_NONE, RESULT_NEW, RESULT_OLD };
 
+// The grid argument 0 names and its cell at arguments 1 and 2; null after
+// the index error or the out-of-bounds line for `access`.
+CDS_Grid* GridCellArgs(const RValue* args, const char* access, RValue** cell) {
+    int32_t index;
+    CDS_Grid* g = GridArg(args, &index);
+    if (!g) return nullptr;
+    int32_t x = Arg_GetInt32(args, 1);
+    int32_t y = Arg_GetInt32(args, 2);
+    if (!g->InBounds(x, y)) {
+        BoundsLine(access, index, x, y, g);
+        return nullptr;
+    }
+    *cell = g->Cell(x, y);
+    return g;
+}
+
 void SetChecked(RValue* result, int argc, RValue* args, SetResult what) {
     DsArgs a(argc, args, 4);
-    int32_t index;
-    CDS_Grid* g = GridArg(a.v, &index);
+    RValue* cell;
+    CDS_Grid* g = GridCellArgs(a.v, "writing", &cell);
     if (!g) return;
-    int32_t x = Arg_GetInt32(a.v, 1);
-    int32_t y = Arg_GetInt32(a.v, 2);
-    if (!g->InBounds(x, y)) {
-        BoundsLine("writing", index, x, y, g);
-        return;
-    }
-    if (what == RESULT_OLD) Ds_SetCopy(result, g->Cell(x, y));
-    g->Store(g->Cell(x, y), &a.v[3]);
+    if (what == RESULT_OLD) Ds_SetCopy(result, cell);
+    g->Store(cell, &a.v[3]);
     if (what == RESULT_NEW) Ds_SetCopy(result, &a.v[3]);
 }
 
-BUILTIN(F_ds_grid_set) {
-    SetChecked(result, argc, args, RESULT_NONE);
-}
-
-BUILTIN(F_ds_grid_set_pre) {
-    SetChecked(result, argc, args, RESULT_NEW);
-}
-
-BUILTIN(F_ds_grid_set_post) {
-    SetChecked(result, argc, args, RESULT_OLD);
-}
+constexpr BuiltinRoutine F_ds_grid_set = Chosen<SetChecked, RESULT_NONE>;
 
 BUILTIN(F_ds_grid_get) {
     DsArgs a(argc, args, 3);
-    int32_t index;
-    CDS_Grid* g = GridArg(a.v, &index);
-    if (!g) return;
-    int32_t x = Arg_GetInt32(a.v, 1);
-    int32_t y = Arg_GetInt32(a.v, 2);
-    if (!g->InBounds(x, y)) {
-        BoundsLine("reading", index, x, y, g);
-        return;
-    }
-    Ds_SetCopy(result, g->Cell(x, y));
+    RValue* cell;
+    if (GridCellArgs(a.v, "reading", &cell)) Ds_SetCopy(result, cell);
 }
 
 // Unchecked forms: no line and no error; a call outside every grid does nothing.
@@ -223,68 +222,32 @@ BUILTIN(F_ds_grid_multiply_grid_region) {
     OpGridRegion(argc, args, DS_GRID_MULTIPLY);
 }
 
-BUILTIN(F_ds_grid_get_sum) {
+enum Statistic { STAT_SUM, STAT_MAX, STAT_MIN, STAT_MEAN };
+
+void RegionStatistic(RValue* result, int argc, RValue* args, Statistic what) {
     DsArgs a(argc, args, 5);
     CDS_Grid* g = DsArg_Grid(a.v, 0);
     if (!g) return;
     Rect r = RectArgs(a.v);
-    Ds_SetReal(result, g->RegionSum(r.x1, r.y1, r.x2, r.y2));
+    switch (what) {
+    case STAT_SUM: Ds_SetReal(result, g->RegionSum(r.x1, r.y1, r.x2, r.y2)); break;
+    case STAT_MAX: g->RegionMax(result, r.x1, r.y1, r.x2, r.y2); break;
+    case STAT_MIN: g->RegionMin(result, r.x1, r.y1, r.x2, r.y2); break;
+    case STAT_MEAN: Ds_SetReal(result, g->RegionMean(r.x1, r.y1, r.x2, r.y2)); break;
+    }
 }
 
-BUILTIN(F_ds_grid_get_max) {
-    DsArgs a(argc, args, 5);
-    CDS_Grid* g = DsArg_Grid(a.v, 0);
-    if (!g) return;
-    Rect r = RectArgs(a.v);
-    g->RegionMax(result, r.x1, r.y1, r.x2, r.y2);
-}
-
-BUILTIN(F_ds_grid_get_min) {
-    DsArgs a(argc, args, 5);
-    CDS_Grid* g = DsArg_Grid(a.v, 0);
-    if (!g) return;
-    Rect r = RectArgs(a.v);
-    g->RegionMin(result, r.x1, r.y1, r.x2, r.y2);
-}
-
-BUILTIN(F_ds_grid_get_mean) {
-    DsArgs a(argc, args, 5);
-    CDS_Grid* g = DsArg_Grid(a.v, 0);
-    if (!g) return;
-    Rect r = RectArgs(a.v);
-    Ds_SetReal(result, g->RegionMean(r.x1, r.y1, r.x2, r.y2));
-}
-
-BUILTIN(F_ds_grid_get_disk_sum) {
+void DiskStatistic(RValue* result, int argc, RValue* args, Statistic what) {
     DsArgs a(argc, args, 4);
     CDS_Grid* g = DsArg_Grid(a.v, 0);
     if (!g) return;
     Disk d = DiskArgs(a.v);
-    Ds_SetReal(result, g->DiskSum(d.cx, d.cy, d.r));
-}
-
-BUILTIN(F_ds_grid_get_disk_max) {
-    DsArgs a(argc, args, 4);
-    CDS_Grid* g = DsArg_Grid(a.v, 0);
-    if (!g) return;
-    Disk d = DiskArgs(a.v);
-    g->DiskMax(result, d.cx, d.cy, d.r);
-}
-
-BUILTIN(F_ds_grid_get_disk_min) {
-    DsArgs a(argc, args, 4);
-    CDS_Grid* g = DsArg_Grid(a.v, 0);
-    if (!g) return;
-    Disk d = DiskArgs(a.v);
-    g->DiskMin(result, d.cx, d.cy, d.r);
-}
-
-BUILTIN(F_ds_grid_get_disk_mean) {
-    DsArgs a(argc, args, 4);
-    CDS_Grid* g = DsArg_Grid(a.v, 0);
-    if (!g) return;
-    Disk d = DiskArgs(a.v);
-    Ds_SetReal(result, g->DiskMean(d.cx, d.cy, d.r));
+    switch (what) {
+    case STAT_SUM: Ds_SetReal(result, g->DiskSum(d.cx, d.cy, d.r)); break;
+    case STAT_MAX: g->DiskMax(result, d.cx, d.cy, d.r); break;
+    case STAT_MIN: g->DiskMin(result, d.cx, d.cy, d.r); break;
+    case STAT_MEAN: Ds_SetReal(result, g->DiskMean(d.cx, d.cy, d.r)); break;
+    }
 }
 
 enum Answer { ANSWER_EXISTS, ANSWER_X, ANSWER_Y };
@@ -315,25 +278,6 @@ void DiskValue(RValue* result, int argc, RValue* args, Answer answer) {
     int32_t x, y;
     bool found = g->DiskValueFind(d.cx, d.cy, d.r, &a.v[4], &x, &y);
     SetAnswer(result, answer, found, x, y);
-}
-
-BUILTIN(F_ds_grid_value_exists) {
-    RegionValue(result, argc, args, ANSWER_EXISTS);
-}
-BUILTIN(F_ds_grid_value_x) {
-    RegionValue(result, argc, args, ANSWER_X);
-}
-BUILTIN(F_ds_grid_value_y) {
-    RegionValue(result, argc, args, ANSWER_Y);
-}
-BUILTIN(F_ds_grid_value_disk_exists) {
-    DiskValue(result, argc, args, ANSWER_EXISTS);
-}
-BUILTIN(F_ds_grid_value_disk_x) {
-    DiskValue(result, argc, args, ANSWER_X);
-}
-BUILTIN(F_ds_grid_value_disk_y) {
-    DiskValue(result, argc, args, ANSWER_Y);
 }
 
 BUILTIN(F_ds_grid_shuffle) {
@@ -416,8 +360,8 @@ void DsBuiltins_RegisterGrid() {
         {"ds_grid_height", F_ds_grid_height, 1},
         {"ds_grid_clear", F_ds_grid_clear, 2},
         {"ds_grid_set", g_DsCheckedMode ? F_ds_grid_set : DsGrid_SetUnchecked, 4},
-        {"ds_grid_set_pre", F_ds_grid_set_pre, 4},
-        {"ds_grid_set_post", F_ds_grid_set_post, 4},
+        {"ds_grid_set_pre", Chosen<SetChecked, RESULT_NEW>, 4},
+        {"ds_grid_set_post", Chosen<SetChecked, RESULT_OLD>, 4},
         {"ds_grid_add", F_ds_grid_add, 4},
         {"ds_grid_multiply", F_ds_grid_multiply, 4},
         {"ds_grid_set_region", F_ds_grid_set_region, 6},
@@ -430,20 +374,20 @@ void DsBuiltins_RegisterGrid() {
         {"ds_grid_add_grid_region", F_ds_grid_add_grid_region, 8},
         {"ds_grid_multiply_grid_region", F_ds_grid_multiply_grid_region, 8},
         {"ds_grid_get", g_DsCheckedMode ? F_ds_grid_get : DsGrid_GetUnchecked, 3},
-        {"ds_grid_get_sum", F_ds_grid_get_sum, 5},
-        {"ds_grid_get_max", F_ds_grid_get_max, 5},
-        {"ds_grid_get_min", F_ds_grid_get_min, 5},
-        {"ds_grid_get_mean", F_ds_grid_get_mean, 5},
-        {"ds_grid_get_disk_sum", F_ds_grid_get_disk_sum, 4},
-        {"ds_grid_get_disk_max", F_ds_grid_get_disk_max, 4},
-        {"ds_grid_get_disk_min", F_ds_grid_get_disk_min, 4},
-        {"ds_grid_get_disk_mean", F_ds_grid_get_disk_mean, 4},
-        {"ds_grid_value_exists", F_ds_grid_value_exists, 6},
-        {"ds_grid_value_x", F_ds_grid_value_x, 6},
-        {"ds_grid_value_y", F_ds_grid_value_y, 6},
-        {"ds_grid_value_disk_exists", F_ds_grid_value_disk_exists, 5},
-        {"ds_grid_value_disk_x", F_ds_grid_value_disk_x, 5},
-        {"ds_grid_value_disk_y", F_ds_grid_value_disk_y, 5},
+        {"ds_grid_get_sum", Chosen<RegionStatistic, STAT_SUM>, 5},
+        {"ds_grid_get_max", Chosen<RegionStatistic, STAT_MAX>, 5},
+        {"ds_grid_get_min", Chosen<RegionStatistic, STAT_MIN>, 5},
+        {"ds_grid_get_mean", Chosen<RegionStatistic, STAT_MEAN>, 5},
+        {"ds_grid_get_disk_sum", Chosen<DiskStatistic, STAT_SUM>, 4},
+        {"ds_grid_get_disk_max", Chosen<DiskStatistic, STAT_MAX>, 4},
+        {"ds_grid_get_disk_min", Chosen<DiskStatistic, STAT_MIN>, 4},
+        {"ds_grid_get_disk_mean", Chosen<DiskStatistic, STAT_MEAN>, 4},
+        {"ds_grid_value_exists", Chosen<RegionValue, ANSWER_EXISTS>, 6},
+        {"ds_grid_value_x", Chosen<RegionValue, ANSWER_X>, 6},
+        {"ds_grid_value_y", Chosen<RegionValue, ANSWER_Y>, 6},
+        {"ds_grid_value_disk_exists", Chosen<DiskValue, ANSWER_EXISTS>, 5},
+        {"ds_grid_value_disk_x", Chosen<DiskValue, ANSWER_X>, 5},
+        {"ds_grid_value_disk_y", Chosen<DiskValue, ANSWER_Y>, 5},
         {"ds_grid_shuffle", F_ds_grid_shuffle, 1},
         {"ds_grid_write", F_ds_grid_write, 1},
         {"ds_grid_read", F_ds_grid_read, 2},

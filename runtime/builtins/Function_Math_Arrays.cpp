@@ -39,6 +39,24 @@ bool Immutable(const RefDynamicArrayOfRValue* a) { return (a->arrayFlags & ARRAY
 
 void NotAnArray(const char* builtin) { Error_Raise("%s :: argument 0 is not an array", builtin); }
 
+// The array argument 0 holds, or null after the error that names `builtin`.
+RefDynamicArrayOfRValue* ArrayArg(const MathArgs& a, const char* builtin) {
+    RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
+    if (!arr) NotAnArray(builtin);
+    return arr;
+}
+
+// The array argument 0 holds, to be resized: null after the error for a
+// missing or an immutable one.
+RefDynamicArrayOfRValue* ResizableArrayArg(const MathArgs& a, const char* builtin) {
+    RefDynamicArrayOfRValue* arr = ArrayArg(a, builtin);
+    if (arr && Immutable(arr)) {
+        Error_Raise("Unable to resize an immutable array");
+        return nullptr;
+    }
+    return arr;
+}
+
 // A new empty array in the result, owned by the current array owner.
 RefDynamicArrayOfRValue* NewArrayResult(RValue* result, int32_t n = 0) {
     RValue_SetNewArray(result, n);
@@ -419,15 +437,8 @@ BUILTIN(F_array_copy) {
 BUILTIN(F_array_resize) {
     (void)result;  // no result
     MathArgs a{argc, args};
-    RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
-    if (!arr) {
-        NotAnArray("array_resize");
-        return;
-    }
-    if (Immutable(arr)) {
-        Error_Raise("Unable to resize an immutable array");
-        return;
-    }
+    RefDynamicArrayOfRValue* arr = ResizableArrayArg(a, "array_resize");
+    if (!arr) return;
     int32_t n = a.Int32(1);
     if (n < 0) n = 0;  // a negative size empties the array
     if (!SizeAllowed("array_resize", n)) return;
@@ -438,11 +449,8 @@ BUILTIN(F_array_resize) {
 BUILTIN(F_array_push) {
     (void)result;  // no result
     MathArgs a{argc, args};
-    RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
-    if (!arr) {
-        NotAnArray("array_push");
-        return;
-    }
+    RefDynamicArrayOfRValue* arr = ArrayArg(a, "array_push");
+    if (!arr) return;
     int32_t k = argc - 1;
     if (k <= 0) return;
     if (Immutable(arr)) {
@@ -456,11 +464,8 @@ BUILTIN(F_array_push) {
 }
 
 BUILTIN(F_array_pop) {
-    RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(MathArgs{argc, args}.At(0)));
-    if (!arr) {
-        NotAnArray("array_pop");
-        return;
-    }
+    RefDynamicArrayOfRValue* arr = ArrayArg(MathArgs{argc, args}, "array_pop");
+    if (!arr) return;
     if (arr->length == 0) return;
     // The last element moves into the result: its reference goes with it.
     RValue last = arr->elements[arr->length - 1];
@@ -479,15 +484,8 @@ BUILTIN(F_array_insert) {
         Error_Raise("array_insert :: base index cannot be negative");
         return;
     }
-    RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
-    if (!arr) {
-        NotAnArray("array_insert");
-        return;
-    }
-    if (Immutable(arr)) {
-        Error_Raise("Unable to resize an immutable array");
-        return;
-    }
+    RefDynamicArrayOfRValue* arr = ResizableArrayArg(a, "array_insert");
+    if (!arr) return;
     int32_t k = argc - 2;
     if (k <= 0) return;
     int32_t oldLength = arr->length;
@@ -516,15 +514,8 @@ BUILTIN(F_array_delete) {
         Error_Raise("array_delete :: count delete cannot be negative");
         return;
     }
-    RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
-    if (!arr) {
-        NotAnArray("array_delete");
-        return;
-    }
-    if (Immutable(arr)) {
-        Error_Raise("Unable to resize an immutable array");
-        return;
-    }
+    RefDynamicArrayOfRValue* arr = ResizableArrayArg(a, "array_delete");
+    if (!arr) return;
     if (index > arr->length) {
         Error_Raise("array_delete :: index is not within the array bounds");
         return;
@@ -570,11 +561,8 @@ BUILTIN(F_array_concat) {
 }
 
 void FirstOrLast(RValue* result, int argc, RValue* args, const char* builtin, bool last) {
-    RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(MathArgs{argc, args}.At(0)));
-    if (!arr) {
-        NotAnArray(builtin);
-        return;
-    }
+    RefDynamicArrayOfRValue* arr = ArrayArg(MathArgs{argc, args}, builtin);
+    if (!arr) return;
     if (arr->length == 0) return;
     CopyElement(result, arr, last ? arr->length - 1 : 0);
 }
@@ -652,11 +640,8 @@ MathRange RangeOf(const MathArgs& a, int offsetArg, RefDynamicArrayOfRValue* arr
 
 // Checks argument 0 (an array) and argument 1 (a callable); null after a message.
 RefDynamicArrayOfRValue* ArrayAndFunction(const MathArgs& a, const char* builtin) {
-    RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
-    if (!arr) {
-        NotAnArray(builtin);
-        return nullptr;
-    }
+    RefDynamicArrayOfRValue* arr = ArrayArg(a, builtin);
+    if (!arr) return nullptr;
     if (!Math_IsCallable(a.At(1))) {
         Error_Raise("%s :: argument 1 is neither a method or a function", builtin);
         return nullptr;
@@ -698,11 +683,8 @@ struct Visitor {
 BUILTIN(F_array_reverse) {
     MathArgs a{argc, args};
     NewArrayResult(result);
-    RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
-    if (!arr) {
-        NotAnArray("array_reverse");
-        return;
-    }
+    RefDynamicArrayOfRValue* arr = ArrayArg(a, "array_reverse");
+    if (!arr) return;
     MathRange r = RangeOf(a, 1, arr);
     RefDynamicArrayOfRValue* out = result->arr;
     GrowTo(out, r.count);
@@ -712,11 +694,8 @@ BUILTIN(F_array_reverse) {
 BUILTIN(F_array_reverse_ext) {
     MathArgs a{argc, args};
     Result_Real(result, 0);
-    RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
-    if (!arr) {
-        NotAnArray("array_reverse_ext");
-        return;
-    }
+    RefDynamicArrayOfRValue* arr = ArrayArg(a, "array_reverse_ext");
+    if (!arr) return;
     MathRange r = RangeOf(a, 1, arr);
     for (int32_t k = 0; k < r.count / 2; ++k) {
         int32_t x = r.start + k * r.step, y = r.start + (r.count - 1 - k) * r.step;
@@ -972,11 +951,8 @@ void MergeSort(std::vector<int32_t>& order, const std::vector<RValue>& values, C
 BUILTIN(F_array_sort) {
     (void)result;  // no result
     MathArgs a{argc, args};
-    RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
-    if (!arr) {
-        NotAnArray("array_sort");
-        return;
-    }
+    RefDynamicArrayOfRValue* arr = ArrayArg(a, "array_sort");
+    if (!arr) return;
     const RValue* order = a.At(1);
     Comparator compare;
     SortContext saved = g_SortContext;
@@ -1037,11 +1013,8 @@ void ResultFromSet(RefDynamicArrayOfRValue* out, const ValueSet& set) {
 BUILTIN(F_array_unique) {
     MathArgs a{argc, args};
     NewArrayResult(result);
-    RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
-    if (!arr) {
-        NotAnArray("array_unique");
-        return;
-    }
+    RefDynamicArrayOfRValue* arr = ArrayArg(a, "array_unique");
+    if (!arr) return;
     MathRange r = RangeOf(a, 1, arr);
     ValueSet set;
     for (int32_t k = 0, i = r.start; k < r.count; ++k, i += r.step) set.insert(&arr->elements[i]);
@@ -1051,11 +1024,8 @@ BUILTIN(F_array_unique) {
 BUILTIN(F_array_unique_ext) {
     MathArgs a{argc, args};
     Result_Real(result, 0);
-    RefDynamicArrayOfRValue* arr = ArrayOf(ArrayCell(a.At(0)));
-    if (!arr) {
-        NotAnArray("array_unique_ext");
-        return;
-    }
+    RefDynamicArrayOfRValue* arr = ArrayArg(a, "array_unique_ext");
+    if (!arr) return;
     MathRange r = RangeOf(a, 1, arr);
     ValueSet set;
     for (int32_t k = 0, i = r.start; k < r.count; ++k, i += r.step) set.insert(&arr->elements[i]);

@@ -68,6 +68,27 @@ bool WalkChain(GameImage& image, uint32_t first, uint32_t count, uint32_t patchA
     return true;
 }
 
+// Points a variable's reference chain at id (the variable by that name was
+// not found when id is negative): each reference keeps its top five bits,
+// and its low linkBits bits, sign-extended, step to the next.
+bool BindVariable(GameImage& image, ReadBudget* budget, const char* name, int32_t id, uint32_t first, uint32_t count,
+                  int linkBits) {
+    if (id < 0) return GameData_Fail("Error on load\nUnable to find variable %s\n", name);
+    return WalkChain(
+        image, first, count, 4, budget, "variable", name,
+        [id](uint32_t old) { return (old & 0xF8000000u) | ((uint32_t)id & 0x07FFFFFFu); },
+        [linkBits](uint32_t old) { return (int64_t)SignExtend(old, linkBits); });
+}
+
+// Points a function's reference chain at its index: the word at patchAt past
+// each reference steps to the next.
+bool BindFunction(GameImage& image, ReadBudget* budget, const char* name, int32_t index, uint32_t first,
+                  uint32_t count, uint32_t patchAt) {
+    return WalkChain(
+        image, first, count, patchAt, budget, "function", name, [index](uint32_t) { return (uint32_t)index; },
+        [](uint32_t old) { return (int64_t)(int32_t)old; });
+}
+
 }  // namespace
 
 CompiledCodeLink* CodeLink_Get() { return g_Link; }
@@ -183,13 +204,7 @@ bool VARI_Load(GameImage& image, uint32_t payload, uint32_t size) {
             (void)fileId;
             const char* name;
             if (!image.Text(nameOffset, &name)) return BadReference("variable", nullptr);
-            int32_t id = Variable_AddGlobalName(name);
-            if (id < 0) return GameData_Fail("Error on load\nUnable to find variable %s\n", name);
-            if (!WalkChain(
-                    image, first, count, 4, &budget, "variable", name,
-                    [id](uint32_t old) { return (old & 0xF8000000u) | ((uint32_t)id & 0x07FFFFFFu); },
-                    [](uint32_t old) { return (int64_t)SignExtend(old, 28); }))
-                return false;
+            if (!BindVariable(image, &budget, name, Variable_AddGlobalName(name), first, count, 28)) return false;
         }
         return true;
     }
@@ -200,13 +215,7 @@ bool VARI_Load(GameImage& image, uint32_t payload, uint32_t size) {
         image.U32(payload + at + 8, &first);
         const char* name;
         if (!image.Text(nameOffset, &name) || !name) return BadReference("variable", nullptr);
-        int32_t id = Variable_NameToId(name);
-        if (id < 0) return GameData_Fail("Error on load\nUnable to find variable %s\n", name);
-        if (!WalkChain(
-                image, first, count, 4, &budget, "variable", name,
-                [id](uint32_t old) { return (old & 0xF8000000u) | ((uint32_t)id & 0x07FFFFFFu); },
-                [](uint32_t old) { return (int64_t)SignExtend(old, 29); }))
-            return false;
+        if (!BindVariable(image, &budget, name, Variable_NameToId(name), first, count, 29)) return false;
     }
     return true;
 }
@@ -227,10 +236,7 @@ bool FUNC_Load(GameImage& image, uint32_t payload, uint32_t size) {
             int32_t index = 0;
             if (!image.Text(nameOffset, &name)) return BadReference("function", nullptr);
             if (!resolve(name, &index)) return false;
-            if (!WalkChain(
-                    image, first, count, 4, &budget, "function", name, [index](uint32_t) { return (uint32_t)index; },
-                    [](uint32_t old) { return (int64_t)(int32_t)old; }))
-                return false;
+            if (!BindFunction(image, &budget, name, index, first, count, 4)) return false;
         }
         return true;
     }
@@ -247,10 +253,7 @@ bool FUNC_Load(GameImage& image, uint32_t payload, uint32_t size) {
         int32_t index = 0;
         if (!image.Text(nameOffset, &name)) return BadReference("function", nullptr);
         if (!resolve(name, &index)) return false;
-        if (!WalkChain(
-                image, firstRef, refs, 0, &budget, "function", name, [index](uint32_t) { return (uint32_t)index; },
-                [](uint32_t old) { return (int64_t)(int32_t)old; }))
-            return false;
+        if (!BindFunction(image, &budget, name, index, firstRef, refs, 0)) return false;
     }
     // The locals block: per code entry its name and the names of its locals.
     g_Locals.clear();

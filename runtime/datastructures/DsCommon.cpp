@@ -342,33 +342,23 @@ void DsMap_DestroyAt(int32_t index) {
     DsTable_ReleaseSlot(DS_KIND_MAP, index);
 }
 
-void DsStack_DestroyAt(int32_t index) {
-    CDS_Stack* s = DsStack_Lookup(index);
-    if (!s) return;
-    delete s;
-    DsTable_ReleaseSlot(DS_KIND_STACK, index);
+namespace {
+
+// Deletes the container the lookup finds at index and frees its slot.
+template <class Container>
+void DestroyAt(Container* (*lookup)(int32_t), int32_t kind, int32_t index) {
+    Container* c = lookup(index);
+    if (!c) return;
+    delete c;
+    DsTable_ReleaseSlot(kind, index);
 }
 
-void DsQueue_DestroyAt(int32_t index) {
-    CDS_Queue* q = DsQueue_Lookup(index);
-    if (!q) return;
-    delete q;
-    DsTable_ReleaseSlot(DS_KIND_QUEUE, index);
-}
+}  // namespace
 
-void DsGrid_DestroyAt(int32_t index) {
-    CDS_Grid* g = DsGrid_Lookup(index);
-    if (!g) return;
-    delete g;
-    DsTable_ReleaseSlot(DS_KIND_GRID, index);
-}
-
-void DsPriority_DestroyAt(int32_t index) {
-    CDS_Priority* p = DsPriority_Lookup(index);
-    if (!p) return;
-    delete p;
-    DsTable_ReleaseSlot(DS_KIND_PRIORITY, index);
-}
+void DsStack_DestroyAt(int32_t index) { DestroyAt(DsStack_Lookup, DS_KIND_STACK, index); }
+void DsQueue_DestroyAt(int32_t index) { DestroyAt(DsQueue_Lookup, DS_KIND_QUEUE, index); }
+void DsGrid_DestroyAt(int32_t index) { DestroyAt(DsGrid_Lookup, DS_KIND_GRID, index); }
+void DsPriority_DestroyAt(int32_t index) { DestroyAt(DsPriority_Lookup, DS_KIND_PRIORITY, index); }
 
 namespace {
 // The index a marked value stands for. Only values that read as a number

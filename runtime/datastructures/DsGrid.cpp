@@ -124,10 +124,7 @@ void CDS_Grid::Clear(const RValue* value) {
 void CDS_Grid::Copy(const CDS_Grid* source) {
     if (!source || source == this) return;
     SetSize(source->width, source->height);
-    if (source->proxy) DsProxy_Ensure(&proxy, DS_KIND_GRID, this);
-    OwnerScope scope(proxy);
-    int64_t n = CellCount(this);
-    for (int64_t i = 0; i < n; ++i) DsValue_Copy(&cells[i], &source->cells[i]);
+    DsCells_CopyFrom(&proxy, DS_KIND_GRID, this, source->proxy, cells, source->cells, CellCount(this));
 }
 
 void CDS_Grid::CellOp(int op, RValue* cell, const RValue* value) {

@@ -56,6 +56,14 @@ inline void DsStore(DS_GCProxy** proxy, int32_t kind, void* owner, RValue* cell,
 void DsCells_Resize(RValue** cells, int32_t* block, int32_t oldCells, int32_t newCells);
 // Frees the values of the first n cells and the block.
 void DsCells_Free(RValue** cells, int32_t* block, int32_t n);
+// The end of a container's copy: the first n cells copied from the source's,
+// the copy taking a proxy of its own first when the source has one.
+inline void DsCells_CopyFrom(DS_GCProxy** proxy, int32_t kind, void* owner, const DS_GCProxy* sourceProxy,
+                             RValue* cells, const RValue* from, int64_t n) {
+    if (sourceProxy) DsProxy_Ensure(proxy, kind, owner);
+    OwnerScope scope(*proxy);
+    for (int64_t i = 0; i < n; ++i) DsValue_Copy(&cells[i], &from[i]);
+}
 
 // Stable merge sort of positions: order[0..n) ends sorted by `before`, which
 // need not be a consistent order (any answers give a permutation and the

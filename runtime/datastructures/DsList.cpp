@@ -103,9 +103,7 @@ void CDS_List::Copy(const CDS_List* source) {
     DsCells_Resize(&items, &blockCells, capacity, source->capacity);
     capacity = source->capacity;
     count = source->count;
-    if (source->proxy) DsProxy_Ensure(&proxy, DS_KIND_LIST, this);
-    OwnerScope scope(proxy);
-    for (int32_t i = 0; i < source->capacity; ++i) DsValue_Copy(&items[i], &source->items[i]);
+    DsCells_CopyFrom(&proxy, DS_KIND_LIST, this, source->proxy, items, source->items, source->capacity);
 }
 
 void CDS_List::Sort(bool ascending) {

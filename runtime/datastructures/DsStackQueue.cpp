@@ -42,9 +42,7 @@ void CDS_Stack::Copy(const CDS_Stack* source) {
     DsCells_Resize(&items, &blockCells, capacity, source->capacity);
     capacity = source->capacity;
     count = source->count;
-    if (source->proxy) DsProxy_Ensure(&proxy, DS_KIND_STACK, this);
-    OwnerScope scope(proxy);
-    for (int32_t i = 0; i < capacity; ++i) DsValue_Copy(&items[i], &source->items[i]);
+    DsCells_CopyFrom(&proxy, DS_KIND_STACK, this, source->proxy, items, source->items, capacity);
 }
 
 // ---------------------------------------------------------------------------
@@ -107,7 +105,5 @@ void CDS_Queue::Copy(const CDS_Queue* source) {
     storageCells = capacity = source->capacity;
     tail = source->tail;
     head = source->head;
-    if (source->proxy) DsProxy_Ensure(&proxy, DS_KIND_QUEUE, this);
-    OwnerScope scope(proxy);
-    for (int32_t i = 0; i < capacity; ++i) DsValue_Copy(&items[i], &source->items[i]);
+    DsCells_CopyFrom(&proxy, DS_KIND_QUEUE, this, source->proxy, items, source->items, capacity);
 }

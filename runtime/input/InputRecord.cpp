@@ -392,51 +392,45 @@ void Get(const uint8_t*& p, T* dst, size_t count) {
 }
 }  // namespace
 
+namespace {
+
+// The fields of a raw record in their order: visit(field, count) for each
+// (State is IOFrameState, const when encoding).
+template <class State, class Visit>
+void EachRawField(State& f, Visit&& visit) {
+    visit(&f.lastChar, 1);
+    visit(f.text, IO_TEXT_MAX + 1);
+    visit(&f.lastKey, 1);
+    visit(&f.currentKey, 1);
+    visit(f.keyHeld, IO_KEY_COUNT);
+    visit(f.keyReleased, IO_KEY_COUNT);
+    visit(f.keyPressed, IO_KEY_COUNT);
+    visit(f.lastButton, IO_DEVICE_COUNT);
+    visit(f.currentButton, IO_DEVICE_COUNT);
+    visit(f.buttonHeld, IO_DEVICE_COUNT * IO_BUTTON_COUNT);
+    visit(f.buttonReleased, IO_DEVICE_COUNT * IO_BUTTON_COUNT);
+    visit(f.buttonPressed, IO_DEVICE_COUNT * IO_BUTTON_COUNT);
+    visit(f.wheelUp, IO_DEVICE_COUNT);
+    visit(f.wheelDown, IO_DEVICE_COUNT);
+    visit(&f.cursorScreenX, 1);
+    visit(&f.cursorScreenY, 1);
+    visit(&f.mousePosCopyX, 1);
+    visit(&f.mousePosCopyY, 1);
+}
+
+}  // namespace
+
 void InputRaw_Encode(uint8_t out[INPUT_RAW_RECORD_SIZE]) {
-    const IOFrameState& f = g_IOFrame;
     uint8_t* p = out;
-    Put(p, &f.lastChar, 1);
-    Put(p, f.text, IO_TEXT_MAX + 1);
-    Put(p, &f.lastKey, 1);
-    Put(p, &f.currentKey, 1);
-    Put(p, f.keyHeld, IO_KEY_COUNT);
-    Put(p, f.keyReleased, IO_KEY_COUNT);
-    Put(p, f.keyPressed, IO_KEY_COUNT);
-    Put(p, f.lastButton, IO_DEVICE_COUNT);
-    Put(p, f.currentButton, IO_DEVICE_COUNT);
-    Put(p, f.buttonHeld, IO_DEVICE_COUNT * IO_BUTTON_COUNT);
-    Put(p, f.buttonReleased, IO_DEVICE_COUNT * IO_BUTTON_COUNT);
-    Put(p, f.buttonPressed, IO_DEVICE_COUNT * IO_BUTTON_COUNT);
-    Put(p, f.wheelUp, IO_DEVICE_COUNT);
-    Put(p, f.wheelDown, IO_DEVICE_COUNT);
-    Put(p, &f.cursorScreenX, 1);
-    Put(p, &f.cursorScreenY, 1);
-    Put(p, &f.mousePosCopyX, 1);
-    Put(p, &f.mousePosCopyY, 1);
+    const IOFrameState& f = g_IOFrame;
+    EachRawField(f, [&p](const auto* field, size_t count) { Put(p, field, count); });
 }
 
 void InputRaw_Decode(const uint8_t in[INPUT_RAW_RECORD_SIZE]) {
     IOFrameState& f = g_IOFrame;
     const uint8_t* p = in;
-    Get(p, &f.lastChar, 1);
-    Get(p, f.text, IO_TEXT_MAX + 1);
+    EachRawField(f, [&p](auto* field, size_t count) { Get(p, field, count); });
     f.text[IO_TEXT_MAX] = 0;  // a damaged record still ends its text
-    Get(p, &f.lastKey, 1);
-    Get(p, &f.currentKey, 1);
-    Get(p, f.keyHeld, IO_KEY_COUNT);
-    Get(p, f.keyReleased, IO_KEY_COUNT);
-    Get(p, f.keyPressed, IO_KEY_COUNT);
-    Get(p, f.lastButton, IO_DEVICE_COUNT);
-    Get(p, f.currentButton, IO_DEVICE_COUNT);
-    Get(p, f.buttonHeld, IO_DEVICE_COUNT * IO_BUTTON_COUNT);
-    Get(p, f.buttonReleased, IO_DEVICE_COUNT * IO_BUTTON_COUNT);
-    Get(p, f.buttonPressed, IO_DEVICE_COUNT * IO_BUTTON_COUNT);
-    Get(p, f.wheelUp, IO_DEVICE_COUNT);
-    Get(p, f.wheelDown, IO_DEVICE_COUNT);
-    Get(p, &f.cursorScreenX, 1);
-    Get(p, &f.cursorScreenY, 1);
-    Get(p, &f.mousePosCopyX, 1);
-    Get(p, &f.mousePosCopyY, 1);
     // The pointer follows the replayed position.
     f.mouseX[0] = f.mousePosCopyX;
     f.mouseY[0] = f.mousePosCopyY;

@@ -632,6 +632,59 @@ uint8_t* DoShr(uint32_t w, uint8_t* sp, const uint8_t*, InterpreterContext* ctx)
 
 // ---- Unary members --------------------------------------------------------------------
 
+namespace {
+
+// The script-semantics forms of a unary member (modes 1 and 2) read the
+// operand as a value: false, after the reference error `missing`, when the
+// variable it names does not exist.
+bool ReadUnaryOperand(uint8_t* sp, uint32_t type, RValue* v, const char* missing) {
+    ReadItem(sp, type, v);
+    if (v->kind != VALUE_UNSET) return true;
+    Error_ThrowReference(missing);
+    return false;
+}
+
+// Puts the operand's truth (inverted by `invert`) as a boolean item in the
+// place of the operand item, `width` bytes.
+uint8_t* PushTruth(uint8_t* sp, uint32_t width, const RValue& v, bool invert) {
+    bool b = JS_ToBoolean(&v);
+    Release(v);
+    uint8_t* p = sp + width - 4;
+    Store<int32_t>(p, b != invert ? 1 : 0);
+    return p;
+}
+
+// Puts a number value in the place of the operand item: `convert` reads the
+// operand as a number, `finish` makes the value pushed from it. A failed
+// conversion raises `failure` (when it is not already an error) and drops
+// the item.
+template <class Convert, class Finish>
+uint8_t* PushNumber(uint8_t* sp, uint32_t width, const RValue& v, Convert convert, const char* failure,
+                    Finish finish) {
+    RValue n = RValue_Undefined();
+    int r = convert(&n, &v);
+    Release(v);
+    if (r != JS_OK) {
+        if (r == JS_FAIL) Error_Raise("%s", failure);
+        return sp + width;
+    }
+    uint8_t* p = sp + width - 16;
+    StoreV(p, finish(n));
+    return p;
+}
+
+// RValue_ToNumber without its 64-bit flag, as a conversion PushNumber takes.
+int AsNumber(RValue* out, const RValue* v) { return RValue_ToNumber(out, v); }
+
+// The number a string operand reads as; false when none leads its text.
+bool ParseOperand(const char* text, double* out) {
+    const char* end = nullptr;
+    *out = Text_ParseDouble(text, &end);
+    return end != text;
+}
+
+}  // namespace
+
 uint8_t* DoNeg(uint32_t w, uint8_t* sp, const uint8_t*, InterpreterContext* ctx) {
     uint32_t t = Type1(w);
     uint32_t width = kStackWidth[t];
@@ -639,21 +692,11 @@ uint8_t* DoNeg(uint32_t w, uint8_t* sp, const uint8_t*, InterpreterContext* ctx)
     uint32_t mode = Mode(w);
     if (mode == 1 || mode == 2) {
         RValue v;
-        ReadItem(sp, t, &v);
-        if (v.kind == VALUE_UNSET) {
-            Error_ThrowReference(mode == 1 ? "could not find lhs variable in unary-" : "could not find lhs variable in unary - #2");
+        if (!ReadUnaryOperand(sp, t, &v,
+                              mode == 1 ? "could not find lhs variable in unary-" : "could not find lhs variable in unary - #2"))
             return sp + width;
-        }
-        RValue n = RValue_Undefined();
-        int r = RValue_ToNumber(&n, &v);
-        Release(v);
-        if (r != JS_OK) {
-            if (r == JS_FAIL) Error_Raise("Unary - could not convert expr to a number");
-            return sp + width;
-        }
-        uint8_t* p = sp + width - 16;
-        StoreV(p, RValue_Real(-n.real));
-        return p;
+        return PushNumber(sp, width, v, AsNumber, "Unary - could not convert expr to a number",
+                          [](const RValue& n) { return RValue_Real(-n.real); });
     }
     switch (t) {
         case T_D: Store<double>(sp, -Load<double>(sp)); return sp;
@@ -664,9 +707,8 @@ uint8_t* DoNeg(uint32_t w, uint8_t* sp, const uint8_t*, InterpreterContext* ctx)
         case T_S: {
             auto* s = Load<SharedString*>(sp);
             const char* text = SharedString_Text(s);
-            const char* end = nullptr;
-            double d = Text_ParseDouble(text, &end);
-            if (end == text) {
+            double d;
+            if (!ParseOperand(text, &d)) {
                 Error_Raise("unable to convert string \"%s\" to float", text);
                 if (!ctx->stopped) VM_Error(ctx, "DoNeg :: Execution Engine - Cannot operate on string type");
                 return sp;
@@ -684,9 +726,8 @@ uint8_t* DoNeg(uint32_t w, uint8_t* sp, const uint8_t*, InterpreterContext* ctx)
                 case VALUE_INT64: v.v64 = (int64_t)(0ull - (uint64_t)v.v64); break;
                 case VALUE_STRING: {
                     const char* text = RValue_Text(&v);
-                    const char* end = nullptr;
-                    double d = Text_ParseDouble(text, &end);
-                    if (end == text) {
+                    double d;
+                    if (!ParseOperand(text, &d)) {
                         Error_Raise("unable to convert string \"%s\" to float", text);
                         if (!ctx->stopped) VM_Error(ctx, "DoNeg :: Execution Engine - Cannot operate on string type");
                         return sp;
@@ -714,29 +755,13 @@ uint8_t* DoNot(uint32_t w, uint8_t* sp, const uint8_t*, InterpreterContext* ctx)
     uint32_t mode = Mode(w);
     if (mode == 1 || mode == 2) {
         RValue v;
-        ReadItem(sp, t, &v);
-        if (v.kind == VALUE_UNSET) {
-            Error_ThrowReference(mode == 1 ? "could not find lhs variable in logical not"
-                                           : "could not find lhs variable in binary not");
+        if (!ReadUnaryOperand(sp, t, &v,
+                              mode == 1 ? "could not find lhs variable in logical not"
+                                        : "could not find lhs variable in binary not"))
             return sp + width;
-        }
-        if (mode == 1) {
-            bool b = JS_ToBoolean(&v);
-            Release(v);
-            uint8_t* p = sp + width - 4;
-            Store<int32_t>(p, b ? 0 : 1);
-            return p;
-        }
-        RValue n = RValue_Undefined();
-        int r = JS_ToInt32(&n, &v);
-        Release(v);
-        if (r != JS_OK) {
-            if (r == JS_FAIL) Error_Raise("Unary ~ could not convert expr to a number");
-            return sp + width;
-        }
-        uint8_t* p = sp + width - 16;
-        StoreV(p, RValue_Real((double)~RValue_ToInt32(&n)));
-        return p;
+        if (mode == 1) return PushTruth(sp, width, v, true);
+        return PushNumber(sp, width, v, JS_ToInt32, "Unary ~ could not convert expr to a number",
+                          [](const RValue& n) { return RValue_Real((double)~RValue_ToInt32(&n)); });
     }
     auto notReal = [](double d) { return (double)~Real_TruncToInt64(d); };
     switch (t) {
@@ -748,9 +773,8 @@ uint8_t* DoNot(uint32_t w, uint8_t* sp, const uint8_t*, InterpreterContext* ctx)
         case T_S: {
             auto* s = Load<SharedString*>(sp);
             const char* text = SharedString_Text(s);
-            const char* end = nullptr;
-            double d = Text_ParseDouble(text, &end);
-            if (end == text) {
+            double d;
+            if (!ParseOperand(text, &d)) {
                 VM_Error(ctx, "DoNot :: Execution Engine - Cannot operate on string type");
                 return sp;
             }
@@ -767,9 +791,8 @@ uint8_t* DoNot(uint32_t w, uint8_t* sp, const uint8_t*, InterpreterContext* ctx)
                 case VALUE_INT64: v.v64 = ~v.v64; break;
                 case VALUE_STRING: {
                     const char* text = RValue_Text(&v);
-                    const char* end = nullptr;
-                    double d = Text_ParseDouble(text, &end);
-                    if (end == text) {
+                    double d;
+                    if (!ParseOperand(text, &d)) {
                         VM_Error(ctx, "DoNot :: Execution Engine - Cannot operate on string type");
                         return sp;
                     }
@@ -840,28 +863,10 @@ uint8_t* DoConv(uint32_t w, uint8_t* sp, const uint8_t*, InterpreterContext* ctx
     bool toNumber = !toBool && (mode & 2) != 0;
     if (toBool || toNumber) {
         RValue v;
-        ReadItem(sp, from, &v);
-        if (v.kind == VALUE_UNSET) {
-            Error_ThrowReference("could not find lhs variable on conv");
-            return sp + width;
-        }
-        if (toBool) {
-            bool b = JS_ToBoolean(&v);
-            Release(v);
-            uint8_t* p = sp + width - 4;
-            Store<int32_t>(p, b ? 1 : 0);
-            return p;
-        }
-        RValue n = RValue_Undefined();
-        int r = RValue_ToNumber(&n, &v);
-        Release(v);
-        if (r != JS_OK) {
-            if (r == JS_FAIL) Error_Raise("DoConv - could not convert expr to a number");
-            return sp + width;
-        }
-        uint8_t* p = sp + width - 16;
-        StoreV(p, n);
-        return p;
+        if (!ReadUnaryOperand(sp, from, &v, "could not find lhs variable on conv")) return sp + width;
+        if (toBool) return PushTruth(sp, width, v, false);
+        return PushNumber(sp, width, v, AsNumber, "DoConv - could not convert expr to a number",
+                          [](const RValue& n) { return n; });
     }
     // Typed: the source resolved to a typed operand.
     uint8_t* past = sp + width;

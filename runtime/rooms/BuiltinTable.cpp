@@ -51,30 +51,6 @@ void SetBit(CInstance* inst, uint32_t bit, bool on) {
 #define KV_SET(name) bool name(CInstance* self, int32_t index, RValue* value)
 #define KV_UNUSED (void)index
 
-// Plain float fields.
-#define KV_FIELD(field)                                                           \
-    KV_GET(Get_##field) {                                                         \
-        KV_UNUSED;                                                                \
-        CInstance* i = Inst(self);                                                \
-        return i ? Real(out, i->field) : false;                                   \
-    }                                                                             \
-    KV_SET(Set_##field) {                                                         \
-        KV_UNUSED;                                                                \
-        CInstance* i = Inst(self);                                                \
-        if (!i) return false;                                                     \
-        i->field = ToFloat(value);                                                \
-        return true;                                                              \
-    }
-KV_FIELD(xprevious)
-KV_FIELD(yprevious)
-KV_FIELD(xstart)
-KV_FIELD(ystart)
-KV_FIELD(friction)
-KV_FIELD(gravity)
-KV_FIELD(gravity_direction)
-KV_FIELD(image_speed)
-#undef KV_FIELD
-
 // Fields whose writes go through an instance operation.
 #define KV_FIELD_OP(field, setter)                                                \
     KV_GET(Get_##field) {                                                         \
@@ -96,6 +72,22 @@ KV_FIELD_OP(direction, Instance_SetDirection)
 KV_FIELD_OP(image_xscale, Instance_SetImageXScale)
 KV_FIELD_OP(image_yscale, Instance_SetImageYScale)
 KV_FIELD_OP(image_angle, Instance_SetImageAngle)
+
+// Plain float fields.
+template <float CInstance::*Field>
+void StoreField(CInstance* i, float v) {
+    i->*Field = v;
+}
+#define KV_FIELD(field) KV_FIELD_OP(field, StoreField<&CInstance::field>)
+KV_FIELD(xprevious)
+KV_FIELD(yprevious)
+KV_FIELD(xstart)
+KV_FIELD(ystart)
+KV_FIELD(friction)
+KV_FIELD(gravity)
+KV_FIELD(gravity_direction)
+KV_FIELD(image_speed)
+#undef KV_FIELD
 #undef KV_FIELD_OP
 
 KV_GET(Get_x) { KV_UNUSED; CInstance* i = Inst(self); return i ? Real(out, i->x) : false; }

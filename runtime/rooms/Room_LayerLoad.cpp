@@ -249,41 +249,38 @@ bool LayerReader::Assets(CLayer* layer, uint64_t d) {
         }
         return true;
     };
+    // What a sprite and a sequence take from the record alike; the element
+    // goes into the layer last.
+    auto place = [&](auto* e, const Placed& p) {
+        e->name = p.name;
+        e->x = (float)p.x;
+        e->y = (float)p.y;
+        e->xscale = p.xscale;
+        e->yscale = p.yscale;
+        e->blend = p.colour & 0xFFFFFF;
+        e->alpha = AlphaOf(p.colour);
+        e->angle = p.angle;
+        Insert(layer, e);
+    };
     // Sprites.
     if (!readPlaced(lists[1], [&](const Placed& p) {
             auto* s = LayerElement_AllocSprite();
-            s->name = p.name;
             s->sprite_index = p.asset;
-            s->x = (float)p.x;
-            s->y = (float)p.y;
-            s->xscale = p.xscale;
-            s->yscale = p.yscale;
-            s->blend = p.colour & 0xFFFFFF;
-            s->alpha = AlphaOf(p.colour);
             s->image_speed = p.speed;
             s->speed_type = p.word;
             s->image_index = p.position;
             s->sequence_head = p.position;
-            s->angle = p.angle;
-            Insert(layer, s);
+            place(s, p);
         }))
         return false;
     // Sequences.
     if (!readPlaced(lists[2], [&](const Placed& p) {
             auto* s = LayerElement_AllocSequence();
-            s->name = p.name;
             s->sequenceIndex = p.asset;
-            s->x = (float)p.x;
-            s->y = (float)p.y;
-            s->xscale = p.xscale;
-            s->yscale = p.yscale;
-            s->blend = p.colour & 0xFFFFFF;
-            s->alpha = AlphaOf(p.colour);
             s->speedScale = p.speed;
             s->unread = p.word;
             s->headPosition = p.position;
-            s->angle = p.angle;
-            Insert(layer, s);
+            place(s, p);
         }))
         return false;
     return true;

@@ -27,6 +27,19 @@ bool MapNumber(CDS_Map* map, const char* key, float* out) {
     return true;
 }
 
+// Runs use(bone, map) on the bone named and the map of index mapIndex under
+// the data structures' lock; false when either is missing.
+template <typename Use>
+bool WithBoneAndMap(SkSkeleton* skeleton, const char* boneName, int32_t mapIndex, Use&& use) {
+    SkBone* bone = skeleton ? skeleton->FindBone(Text(boneName)) : nullptr;
+    if (!bone) return false;
+    DsLock lock;
+    CDS_Map* map = DsMap_Lookup(mapIndex);
+    if (!map) return false;
+    use(bone, map);
+    return true;
+}
+
 }  // namespace
 
 // ---- Bounds ----
@@ -159,83 +172,67 @@ bool CSkeletonInstance::CollidesWithMask(const PoseArgs& p, CSprite* other, cons
 // ---- Bones ----
 
 bool CSkeletonInstance::GetBoneData(const char* boneName, int32_t mapIndex) {
-    SkBone* bone = skeleton ? skeleton->FindBone(Text(boneName)) : nullptr;
-    if (!bone) return false;
-    DsLock lock;
-    CDS_Map* map = DsMap_Lookup(mapIndex);
-    if (!map) return false;
-    map->Clear();
-    const SkBoneData& d = *bone->data;
-    map->AddStringKey("length", d.length, nullptr);
-    map->AddStringKey("x", d.x, nullptr);
-    map->AddStringKey("y", d.y, nullptr);
-    map->AddStringKey("angle", d.rotation, nullptr);
-    map->AddStringKey("xscale", d.scaleX, nullptr);
-    map->AddStringKey("yscale", d.scaleY, nullptr);
-    map->AddStringKey("parent", 0, d.parent ? d.parent->name.c_str() : "");
-    return true;
+    return WithBoneAndMap(skeleton.get(), boneName, mapIndex, [](SkBone* bone, CDS_Map* map) {
+        map->Clear();
+        const SkBoneData& d = *bone->data;
+        map->AddStringKey("length", d.length, nullptr);
+        map->AddStringKey("x", d.x, nullptr);
+        map->AddStringKey("y", d.y, nullptr);
+        map->AddStringKey("angle", d.rotation, nullptr);
+        map->AddStringKey("xscale", d.scaleX, nullptr);
+        map->AddStringKey("yscale", d.scaleY, nullptr);
+        map->AddStringKey("parent", 0, d.parent ? d.parent->name.c_str() : "");
+    });
 }
 
 bool CSkeletonInstance::SetBoneData(const char* boneName, int32_t mapIndex) {
-    SkBone* bone = skeleton ? skeleton->FindBone(Text(boneName)) : nullptr;
-    if (!bone) return false;
-    DsLock lock;
-    CDS_Map* map = DsMap_Lookup(mapIndex);
-    if (!map) return false;
-    // The setup values are the sprite's: every instance of it sees the change.
-    auto* d = const_cast<SkBoneData*>(bone->data);
-    MapNumber(map, "length", &d->length);
-    MapNumber(map, "x", &d->x);
-    MapNumber(map, "y", &d->y);
-    MapNumber(map, "angle", &d->rotation);
-    MapNumber(map, "xscale", &d->scaleX);
-    MapNumber(map, "yscale", &d->scaleY);
-    return true;
+    return WithBoneAndMap(skeleton.get(), boneName, mapIndex, [](SkBone* bone, CDS_Map* map) {
+        // The setup values are the sprite's: every instance of it sees the change.
+        auto* d = const_cast<SkBoneData*>(bone->data);
+        MapNumber(map, "length", &d->length);
+        MapNumber(map, "x", &d->x);
+        MapNumber(map, "y", &d->y);
+        MapNumber(map, "angle", &d->rotation);
+        MapNumber(map, "xscale", &d->scaleX);
+        MapNumber(map, "yscale", &d->scaleY);
+    });
 }
 
 bool CSkeletonInstance::GetBoneState(const char* boneName, int32_t mapIndex) {
-    SkBone* bone = skeleton ? skeleton->FindBone(Text(boneName)) : nullptr;
-    if (!bone) return false;
-    DsLock lock;
-    CDS_Map* map = DsMap_Lookup(mapIndex);
-    if (!map) return false;
-    map->Clear();
-    map->AddStringKey("x", bone->x, nullptr);
-    map->AddStringKey("y", bone->y, nullptr);
-    map->AddStringKey("angle", bone->rotation, nullptr);
-    map->AddStringKey("xscale", bone->scaleX, nullptr);
-    map->AddStringKey("yscale", bone->scaleY, nullptr);
-    map->AddStringKey("worldX", bone->worldX, nullptr);
-    map->AddStringKey("worldY", bone->worldY, nullptr);
-    map->AddStringKey("worldAngleX", bone->WorldRotationX(), nullptr);
-    map->AddStringKey("worldAngleY", bone->WorldRotationY(), nullptr);
-    map->AddStringKey("worldScaleX", bone->WorldScaleX(), nullptr);
-    map->AddStringKey("worldScaleY", bone->WorldScaleY(), nullptr);
-    map->AddStringKey("appliedAngle", bone->rotation, nullptr);
-    if (bone->parent) map->AddStringKey("parent", 0, bone->parent->data->name.c_str());
-    return true;
+    return WithBoneAndMap(skeleton.get(), boneName, mapIndex, [](SkBone* bone, CDS_Map* map) {
+        map->Clear();
+        map->AddStringKey("x", bone->x, nullptr);
+        map->AddStringKey("y", bone->y, nullptr);
+        map->AddStringKey("angle", bone->rotation, nullptr);
+        map->AddStringKey("xscale", bone->scaleX, nullptr);
+        map->AddStringKey("yscale", bone->scaleY, nullptr);
+        map->AddStringKey("worldX", bone->worldX, nullptr);
+        map->AddStringKey("worldY", bone->worldY, nullptr);
+        map->AddStringKey("worldAngleX", bone->WorldRotationX(), nullptr);
+        map->AddStringKey("worldAngleY", bone->WorldRotationY(), nullptr);
+        map->AddStringKey("worldScaleX", bone->WorldScaleX(), nullptr);
+        map->AddStringKey("worldScaleY", bone->WorldScaleY(), nullptr);
+        map->AddStringKey("appliedAngle", bone->rotation, nullptr);
+        if (bone->parent) map->AddStringKey("parent", 0, bone->parent->data->name.c_str());
+    });
 }
 
 bool CSkeletonInstance::SetBoneState(const char* boneName, int32_t mapIndex) {
-    SkBone* bone = skeleton ? skeleton->FindBone(Text(boneName)) : nullptr;
-    if (!bone) return false;
-    DsLock lock;
-    CDS_Map* map = DsMap_Lookup(mapIndex);
-    if (!map) return false;
-    MapNumber(map, "angle", &bone->rotation);
-    MapNumber(map, "xscale", &bone->scaleX);
-    MapNumber(map, "yscale", &bone->scaleY);
-    float wx = bone->worldX, wy = bone->worldY;
-    MapNumber(map, "worldX", &wx);
-    MapNumber(map, "worldY", &wy);
-    if (std::fabs(wx - bone->worldX) <= 0.01f && std::fabs(wy - bone->worldY) <= 0.01f) {
-        MapNumber(map, "x", &bone->x);
-        MapNumber(map, "y", &bone->y);
-    } else {
-        const SkBone& frame = bone->parent ? *bone->parent : *bone;
-        frame.WorldToLocal(wx, wy, &bone->x, &bone->y);
-    }
-    return true;
+    return WithBoneAndMap(skeleton.get(), boneName, mapIndex, [](SkBone* bone, CDS_Map* map) {
+        MapNumber(map, "angle", &bone->rotation);
+        MapNumber(map, "xscale", &bone->scaleX);
+        MapNumber(map, "yscale", &bone->scaleY);
+        float wx = bone->worldX, wy = bone->worldY;
+        MapNumber(map, "worldX", &wx);
+        MapNumber(map, "worldY", &wy);
+        if (std::fabs(wx - bone->worldX) <= 0.01f && std::fabs(wy - bone->worldY) <= 0.01f) {
+            MapNumber(map, "x", &bone->x);
+            MapNumber(map, "y", &bone->y);
+        } else {
+            const SkBone& frame = bone->parent ? *bone->parent : *bone;
+            frame.WorldToLocal(wx, wy, &bone->x, &bone->y);
+        }
+    });
 }
 
 // ---- Slots ----

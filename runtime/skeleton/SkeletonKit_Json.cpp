@@ -254,6 +254,16 @@ SkAttachmentRef ReadAttachment(Reader& r, json_object* o, const std::string& nam
     return nullptr;
 }
 
+// Calls read(key, where) for each key of the timeline array `keys` at
+// `where`; false when it is not an array or a read fails.
+template <typename Read>
+bool EachKey(Reader& r, json_object* keys, const std::string& where, Read&& read) {
+    if (!IsArray(keys)) return r.Fail(where, "an array of keys was expected");
+    for (size_t i = 0; i < json_object_array_length(keys); ++i)
+        if (!read(json_object_array_get_idx(keys, i), where + "[" + std::to_string(i) + "]")) return false;
+    return true;
+}
+
 // Reads the keys of one timeline: time, values (named by keys, with their
 // defaults) and curve.
 bool ReadKeys(Reader& r, json_object* keys, SkTimeline* t, const char* const* names, const float* defaults,
@@ -488,10 +498,7 @@ bool ReadAnimation(Reader& r, const std::string& name, json_object* o, const std
                 const std::string kw = sw + "." + kind;
                 if (std::strcmp(kind, "attachment") == 0) {
                     t.type = SK_TIMELINE_ATTACHMENT;
-                    if (!IsArray(keys)) return r.Fail(kw, "an array of keys was expected");
-                    for (size_t i = 0; i < json_object_array_length(keys); ++i) {
-                        json_object* k = json_object_array_get_idx(keys, i);
-                        const std::string iw = kw + "[" + std::to_string(i) + "]";
+                    bool read = EachKey(r, keys, kw, [&](json_object* k, const std::string& iw) {
                         float time = 0;
                         std::string an;
                         if (!Num(r, k, "time", 0, &time, iw) || !Str(r, k, "name", "", &an, iw)) return false;
@@ -499,7 +506,9 @@ bool ReadAnimation(Reader& r, const std::string& name, json_object* o, const std
                         t.times.push_back(time);
                         t.attachmentNames.push_back(an);
                         t.attachmentSet.push_back(nv && !json_object_is_type(nv, json_type_null));
-                    }
+                        return true;
+                    });
+                    if (!read) return false;
                 } else {
                     int mode = -1;
                     if (std::strcmp(kind, "rgba") == 0 || std::strcmp(kind, "color") == 0) mode = 0;
@@ -534,15 +543,12 @@ bool ReadAnimation(Reader& r, const std::string& name, json_object* o, const std
                     const std::string aw = dw + "." + slotName + "." + attName;
                     auto* att = dynamic_cast<SkVertexAttachment*>(skin->Get(slot->index, attName));
                     if (!att) return r.Fail(aw, "vertex attachment not found");
-                    if (!IsArray(keys)) return r.Fail(aw, "an array of keys was expected");
                     SkTimeline t;
                     t.type = SK_TIMELINE_DEFORM;
                     t.target = slot->index;
                     t.deformAttachment = att;
                     const size_t deformLength = att->bones.empty() ? att->vertices.size() : att->vertices.size() / 3 * 2;
-                    for (size_t i = 0; i < json_object_array_length(keys); ++i) {
-                        json_object* k = json_object_array_get_idx(keys, i);
-                        const std::string iw = aw + "[" + std::to_string(i) + "]";
+                    bool read = EachKey(r, keys, aw, [&](json_object* k, const std::string& iw) {
                         float time = 0, offset = 0;
                         if (!Num(r, k, "time", 0, &time, iw) || !Num(r, k, "offset", 0, &offset, iw)) return false;
                         std::vector<float> v(deformLength, 0.0f), given;
@@ -565,7 +571,9 @@ bool ReadAnimation(Reader& r, const std::string& name, json_object* o, const std
                             curve.kind = SkCurve::BEZIER;
                         }
                         t.curves.push_back(std::move(curve));
-                    }
+                        return true;
+                    });
+                    if (!read) return false;
                     anim->timelines.push_back(std::move(t));
                 }
             }
@@ -575,13 +583,10 @@ bool ReadAnimation(Reader& r, const std::string& name, json_object* o, const std
     json_object* drawOrder = Get(o, "drawOrder");
     if (drawOrder) {
         const std::string ow = where + ".drawOrder";
-        if (!IsArray(drawOrder)) return r.Fail(ow, "an array of keys was expected");
         SkTimeline t;
         t.type = SK_TIMELINE_DRAW_ORDER;
         const int slotCount = (int)d.slots.size();
-        for (size_t i = 0; i < json_object_array_length(drawOrder); ++i) {
-            json_object* k = json_object_array_get_idx(drawOrder, i);
-            const std::string iw = ow + "[" + std::to_string(i) + "]";
+        bool read = EachKey(r, drawOrder, ow, [&](json_object* k, const std::string& iw) {
             float time = 0;
             if (!Num(r, k, "time", 0, &time, iw)) return false;
             std::vector<int32_t> order;
@@ -614,19 +619,18 @@ bool ReadAnimation(Reader& r, const std::string& name, json_object* o, const std
             }
             t.times.push_back(time);
             t.drawOrders.push_back(std::move(order));
-        }
+            return true;
+        });
+        if (!read) return false;
         anim->timelines.push_back(std::move(t));
     }
 
     json_object* events = Get(o, "events");
     if (events) {
         const std::string ew = where + ".events";
-        if (!IsArray(events)) return r.Fail(ew, "an array of keys was expected");
         SkTimeline t;
         t.type = SK_TIMELINE_EVENT;
-        for (size_t i = 0; i < json_object_array_length(events); ++i) {
-            json_object* k = json_object_array_get_idx(events, i);
-            const std::string iw = ew + "[" + std::to_string(i) + "]";
+        bool read = EachKey(r, events, ew, [&](json_object* k, const std::string& iw) {
             SkEvent e;
             std::string en;
             if (!Num(r, k, "time", 0, &e.time, iw) || !Str(r, k, "name", nullptr, &en, iw, true)) return false;
@@ -642,7 +646,9 @@ bool ReadAnimation(Reader& r, const std::string& name, json_object* o, const std
             if (!t.times.empty() && e.time < t.times.back()) return r.Fail(iw + ".time", "keys must be in time order");
             t.times.push_back(e.time);
             t.events.push_back(std::move(e));
-        }
+            return true;
+        });
+        if (!read) return false;
         anim->timelines.push_back(std::move(t));
     }
 

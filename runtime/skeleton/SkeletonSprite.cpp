@@ -74,6 +74,14 @@ void AddString(CDS_List* list, const std::string& s) {
     RValue_Free(&v);
 }
 
+// Adds the name of each record of one of the data's tables to the list.
+template <class Table>
+void ListNames(int32_t list, const SkSkeletonData* data, Table SkSkeletonData::*table) {
+    CDS_List* l = DsList_Lookup(list);
+    if (!l || !data) return;
+    for (const auto& record : data->*table) AddString(l, record->name);
+}
+
 }  // namespace
 
 CSkeletonSprite* SkeletonSprite_Of(const CSprite* sprite) {
@@ -215,29 +223,13 @@ int32_t CSkeletonSprite::GetTexturePageId(int32_t n) const {
     return atlas->pages[(size_t)n]->textureId;
 }
 
-void CSkeletonSprite::ListAnimations(int32_t list) const {
-    CDS_List* l = DsList_Lookup(list);
-    if (!l || !skeleton_data) return;
-    for (const auto& a : skeleton_data->animations) AddString(l, a->name);
-}
+void CSkeletonSprite::ListAnimations(int32_t list) const { ListNames(list, skeleton_data.get(), &SkSkeletonData::animations); }
 
-void CSkeletonSprite::ListBones(int32_t list) const {
-    CDS_List* l = DsList_Lookup(list);
-    if (!l || !skeleton_data) return;
-    for (const auto& b : skeleton_data->bones) AddString(l, b->name);
-}
+void CSkeletonSprite::ListBones(int32_t list) const { ListNames(list, skeleton_data.get(), &SkSkeletonData::bones); }
 
-void CSkeletonSprite::ListSkins(int32_t list) const {
-    CDS_List* l = DsList_Lookup(list);
-    if (!l || !skeleton_data) return;
-    for (const auto& s : skeleton_data->skins) AddString(l, s->name);
-}
+void CSkeletonSprite::ListSkins(int32_t list) const { ListNames(list, skeleton_data.get(), &SkSkeletonData::skins); }
 
-void CSkeletonSprite::ListSlotNames(int32_t list) const {
-    CDS_List* l = DsList_Lookup(list);
-    if (!l || !skeleton_data) return;
-    for (const auto& s : skeleton_data->slots) AddString(l, s->name);
-}
+void CSkeletonSprite::ListSlotNames(int32_t list) const { ListNames(list, skeleton_data.get(), &SkSkeletonData::slots); }
 
 void CSkeletonSprite::ListSlotData(int32_t list) const {
     CDS_List* l = DsList_Lookup(list);

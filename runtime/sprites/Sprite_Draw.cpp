@@ -24,6 +24,26 @@ void RefuseNineSlice() { Error_Raise("This function can't be used to draw sprite
 
 bool NineSliceOn(const CSprite* s) { return s->kind == SPRITE_BITMAP && s->nineSlice && s->nineSlice->enabled; }
 
+// The part of a transformed draw of frame f before its bitmap's: a frame out
+// of view is culled, vector and nine-slice frames draw their own way. True
+// when that is all the draw does.
+bool DrawnWithoutBitmap(CSprite* s, int32_t f, float x, float y, float xs, float ys, float angle, uint32_t colour,
+                        float alpha) {
+    if (!g_CullingOff) {
+        float r = std::fmax(std::fabs(s->cullRadius * xs), std::fabs(s->cullRadius * ys));
+        if (!Sprite_IsInView(x, y, 0, r)) return true;
+    }
+    if (s->kind == SPRITE_VECTOR) {
+        Sprite_DrawVectorFrame(s, f, x, y, xs, ys, angle, colour, alpha);
+        return true;
+    }
+    if (NineSliceOn(s)) {
+        s->nineSlice->Draw(x, y, s->width * xs, s->height * ys, angle, colour, alpha, f, s, false);
+        return true;
+    }
+    return false;
+}
+
 // A whole-texture entry for a frame that has a run-time texture but no entry.
 bool TextureEntry(const CSprite* s, int32_t textureId, SpritePageEntry* out) {
     if (!SpriteTexture_Page(textureId)) return false;
@@ -91,18 +111,7 @@ void CSprite::DrawFrame(float frame, float x, float y, float xs, float ys, float
         return;
     }
     const int32_t f = WrapFrame((int64_t)std::floor(frame));
-    if (!g_CullingOff) {
-        float r = std::fmax(std::fabs(cullRadius * xs), std::fabs(cullRadius * ys));
-        if (!Sprite_IsInView(x, y, 0, r)) return;
-    }
-    if (kind == SPRITE_VECTOR) {
-        Sprite_DrawVectorFrame(this, f, x, y, xs, ys, angle, colour, alpha);
-        return;
-    }
-    if (NineSliceOn(this)) {
-        nineSlice->Draw(x, y, width * xs, height * ys, angle, colour, alpha, f, this, false);
-        return;
-    }
+    if (DrawnWithoutBitmap(this, f, x, y, xs, ys, angle, colour, alpha)) return;
     if (!DrawBitmapFrame(f, (float)xOrigin, (float)yOrigin, x, y, xs, ys, angle * DEG_TO_RAD, colour, alpha))
         DebugConsole.Output("Error attempting to draw sprite %s\n", NameOf(this));
 }
@@ -147,18 +156,7 @@ void CSprite::DrawInstance(float frame, float x, float y, float xs, float ys, fl
         return;
     }
     const int32_t f = WrapFrame((int64_t)std::trunc(frame));
-    if (!g_CullingOff) {
-        float r = std::fmax(std::fabs(cullRadius * xs), std::fabs(cullRadius * ys));
-        if (!Sprite_IsInView(x, y, 0, r)) return;
-    }
-    if (kind == SPRITE_VECTOR) {
-        Sprite_DrawVectorFrame(this, f, x, y, xs, ys, angle, colour, alpha);
-        return;
-    }
-    if (NineSliceOn(this)) {
-        nineSlice->Draw(x, y, width * xs, height * ys, angle, colour, alpha, f, this, false);
-        return;
-    }
+    if (DrawnWithoutBitmap(this, f, x, y, xs, ys, angle, colour, alpha)) return;
     SpriteFrameTexture t = GetFrameTexture(f);
     if (!DrawBitmapFrame(f, (float)xOrigin, (float)yOrigin, x, y, xs, ys, angle * DEG_TO_RAD, colour, alpha))
         DebugConsole.Output(t.entry ? "Error attempting to draw sprite (3) %s\n" : "Error attempting to draw sprite (4) %s\n",

@@ -207,80 +207,61 @@ double RValue_ToReal(const RValue* v) {
     }
 }
 
-int32_t RValue_ToInt32(const RValue* v) {
+namespace {
+
+// The 32- and 64-bit integer conversions; they part only in their width, the
+// parse of a string and the words of their messages.
+template <class T>
+T ToInteger(const RValue* v) {
+    constexpr bool wide = sizeof(T) == sizeof(int64_t);
     switch (RValue_Kind(*v)) {
     case VALUE_REAL:
     case VALUE_BOOL:
-        return TruncToInt32(v->real);
+        if constexpr (wide) return TruncToInt64(v->real);
+        else return TruncToInt32(v->real);
     case VALUE_STRING: {
         const char* t = StringOrNull(v);
         if (!t) return 0;
-        int32_t i;
-        if (!Text_ToInt32(t, &i)) {
-            Error_Raise("unable to convert string \"%s\" to integer", t);
+        T i;
+        bool parsed;
+        if constexpr (wide) parsed = Text_ToInt64(t, &i);
+        else parsed = Text_ToInt32(t, &i);
+        if (!parsed) {
+            Error_Raise("unable to convert string \"%s\" to %s", t, wide ? "int64" : "integer");
             return 0;
         }
         return i;
     }
     case VALUE_ARRAY:
-        Error_Raise("I32 argument is array");
+        Error_Raise(wide ? "INT64 argument is array" : "I32 argument is array");
         return 0;
     case VALUE_PTR:
-    case VALUE_INT32:
     case VALUE_INT64:
+        if constexpr (wide) return v->v64;
+        else return v->v32;
+    case VALUE_INT32:
     case VALUE_REF:
-        return v->v32;
+        return (T)v->v32;
     case VALUE_UNDEFINED:
-        Error_Raise("I32 argument is undefined");
+        Error_Raise(wide ? "I64 argument is undefined" : "I32 argument is undefined");
         return 0;
     case VALUE_OBJECT:
-        return TruncToInt32(PrimitiveNumber(v));
+        if constexpr (wide) return TruncToInt64(PrimitiveNumber(v));
+        else return TruncToInt32(PrimitiveNumber(v));
     case VALUE_UNSET:
-        Error_Raise("I32 argument is unset");
+        Error_Raise(wide ? "I64 argument is unset" : "I32 argument is unset");
         return 0;
     default:
-        Error_Raise("I32 argument incorrect type %d", (int)RValue_Kind(*v));
+        Error_Raise("%s argument incorrect type %d", wide ? "I64" : "I32", (int)RValue_Kind(*v));
         return 0;
     }
 }
 
-int64_t RValue_ToInt64(const RValue* v) {
-    switch (RValue_Kind(*v)) {
-    case VALUE_REAL:
-    case VALUE_BOOL:
-        return TruncToInt64(v->real);
-    case VALUE_STRING: {
-        const char* t = StringOrNull(v);
-        if (!t) return 0;
-        int64_t i;
-        if (!Text_ToInt64(t, &i)) {
-            Error_Raise("unable to convert string \"%s\" to int64", t);
-            return 0;
-        }
-        return i;
-    }
-    case VALUE_ARRAY:
-        Error_Raise("INT64 argument is array");
-        return 0;
-    case VALUE_PTR:
-    case VALUE_INT64:
-        return v->v64;
-    case VALUE_INT32:
-    case VALUE_REF:
-        return (int64_t)v->v32;
-    case VALUE_UNDEFINED:
-        Error_Raise("I64 argument is undefined");
-        return 0;
-    case VALUE_OBJECT:
-        return TruncToInt64(PrimitiveNumber(v));
-    case VALUE_UNSET:
-        Error_Raise("I64 argument is unset");
-        return 0;
-    default:
-        Error_Raise("I64 argument incorrect type %d", (int)RValue_Kind(*v));
-        return 0;
-    }
-}
+}  // namespace
+
+int32_t RValue_ToInt32(const RValue* v) { return ToInteger<int32_t>(v); }
+
+int64_t RValue_ToInt64(const RValue* v) { return ToInteger<int64_t>(v); }
 
 bool RValue_ToBool(const RValue* v) {
     switch (RValue_Kind(*v)) {

@@ -399,6 +399,30 @@ bool JS_IsCallable(const RValue* v) {
     }
 }
 
+namespace {
+
+// The rest of a loose equality once one side (the right one when `right`)
+// has been converted into `converted`, the conversion returning `r`: a
+// failure raises `failure`, an unwinding passes on, and otherwise the two
+// sides compare again with the converted one in its place.
+int EqualsConverted(double* out, const RValue* a, const RValue* b, bool right, RValue* converted, int r,
+                    const char* failure) {
+    if (r == JS_FAIL) {
+        Error_Raise("%s", failure);
+        RValue_Free(converted);
+        return JS_FAIL;
+    }
+    if (r == JS_UNWINDING) {
+        RValue_Free(converted);
+        return r;
+    }
+    r = right ? JS_Equals(out, a, converted) : JS_Equals(out, converted, b);
+    RValue_Free(converted);
+    return r;
+}
+
+}  // namespace
+
 int JS_Equals(double* out, const RValue* a, const RValue* b) {
     uint32_t ka = RValue_Kind(*a), kb = RValue_Kind(*b);
     *out = 0;
@@ -435,38 +459,18 @@ int JS_Equals(double* out, const RValue* a, const RValue* b) {
     if (convA || convB) {
         RValue n = RValue_Real(0.0);
         int r = RValue_ToNumber(&n, convB ? b : a);
-        if (r == JS_FAIL) {
-            Error_Raise(convB ? "Failed to convert right-hand-side of == to a number."
-                              : "Failed to convert left-hand-side of == to a number.");
-            RValue_Free(&n);
-            return JS_FAIL;
-        }
-        if (r == JS_UNWINDING) {
-            RValue_Free(&n);
-            return r;
-        }
-        r = convB ? JS_Equals(out, a, &n) : JS_Equals(out, &n, b);
-        RValue_Free(&n);
-        return r;
+        return EqualsConverted(out, a, b, convB, &n, r,
+                               convB ? "Failed to convert right-hand-side of == to a number."
+                                     : "Failed to convert left-hand-side of == to a number.");
     }
     bool primB = (ka == VALUE_STRING || ka == VALUE_REAL) && kb == VALUE_OBJECT;
     bool primA = ka == VALUE_OBJECT && (kb == VALUE_STRING || kb == VALUE_REAL);
     if (primA || primB) {
         RValue p = RValue_Undefined();
         int r = F_JS_ToPrimitive(&p, primB ? b : a, VALUE_UNDEFINED);
-        if (r == JS_FAIL) {
-            Error_Raise(primB ? "Failed to convert right-hand-side of == to a primitive."
-                              : "Failed to convert left-hand-side of == to a primitive.");
-            RValue_Free(&p);
-            return JS_FAIL;
-        }
-        if (r == JS_UNWINDING) {
-            RValue_Free(&p);
-            return r;
-        }
-        r = primB ? JS_Equals(out, a, &p) : JS_Equals(out, &p, b);
-        RValue_Free(&p);
-        return r;
+        return EqualsConverted(out, a, b, primB, &p, r,
+                               primB ? "Failed to convert right-hand-side of == to a primitive."
+                                     : "Failed to convert left-hand-side of == to a primitive.");
     }
     return JS_OK;
 }

@@ -30,6 +30,8 @@
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/RenderState.h"
+#include "runtime/graphics/TextureCodec.h"
+#include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/Transform.h"
 #include "runtime/graphics/VertexBatch.h"
 #include "runtime/graphics/Window.h"
@@ -215,6 +217,15 @@ inline uint32_t PixelAt(int32_t x, int32_t y) {
 }
 
 inline int Channel(uint32_t colour, int i) { return (int)((colour >> (8 * i)) & 0xFF); }
+
+// A data file's texture reader (the createTexture upcall) for pages written
+// as raw 32-bit blobs: the texture of the blob's pixels, -1 for anything else.
+inline int32_t GfxTest_RawBlobTexture(const uint8_t* data, uint32_t length, bool, int32_t, int32_t, int32_t,
+                                      int32_t) {
+    RawBlobInfo info;
+    if (!data || !TextureBlob_ParseRaw(data, length, &info) || info.bytesPerPixel != 4) return -1;
+    return Texture_CreateFromData(info.width, info.height, info.pixels, (uint32_t)info.width * (uint32_t)info.height * 4);
+}
 
 // Each channel within tolerance of the expected colour.
 inline ::testing::AssertionResult NearColour(uint32_t actual, uint32_t expected, int tolerance = 1) {

@@ -118,6 +118,30 @@ protected:
         return Runner_StartLoadedGame();
     }
 
+    // An instance of `object` with the given id at (x, y).
+    static DataWriter::Instance InstanceAt(int32_t object, int32_t id, int32_t x = 0, int32_t y = 0) {
+        DataWriter::Instance i;
+        i.object = object;
+        i.id = id;
+        i.x = x;
+        i.y = y;
+        return i;
+    }
+    // Starts a game of one room, "rm" of 100 x 100, holding `instances`.
+    bool StartOneRoom(std::vector<DataWriter::Object> objects, std::vector<DataWriter::Instance> instances) {
+        DataWriter::DataFile f;
+        f.objects = std::move(objects);
+        DataWriter::Room r;
+        r.name = "rm";
+        r.width = 100;
+        r.height = 100;
+        r.instances = std::move(instances);
+        f.rooms = {r};
+        f.header.roomOrder = {0};
+        f.header.lastInstanceId = 100100;
+        return Start(f);
+    }
+
     void RunFrames(int n) {
         for (int i = 0; i < n && g_Running; ++i) Run_TimedFrame();
     }

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "runtime/sprites/Background_Class.h"
+#include "runtime/graphics/Camera.h"
+#include "runtime/graphics/DrawState.h"
 #include "runtime/values/Function.h"
 #include "runtime/rooms/Room.h"
 #include "runtime/rooms/Room_Elements.h"
@@ -79,4 +81,28 @@ protected:
     CLayer* layer = nullptr;
     ErrorCapture errors;
     GfxConsoleCapture console;
+};
+
+// The same room drawn on a 32 x 32 headless picture, cleared to black, with
+// no texture filtering and the depth at 0; skipped where no device starts.
+class RoomElementsDrawFixture : public RoomElementsTest {
+protected:
+    void SetUp() override {
+        GFX_START_OR_SKIP(world, 32, 32);
+        RoomElementsTest::SetUp();
+        DrawState_Reset();
+        Texture_FreeAll();
+        Graphics_SetInterpolation(false);
+        Graphics_SetDepth(0);
+        ClearScreen(Rgba(0, 0, 0));
+        started = true;
+    }
+    void TearDown() override {
+        if (!started) return;
+        RoomElementsTest::TearDown();
+        Texture_FreeAll();
+    }
+
+    GfxWorld world;
+    bool started = false;
 };

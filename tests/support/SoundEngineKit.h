@@ -27,6 +27,7 @@
 #include "runtime/audio/QVOpenAL/ALCdevice.h"
 #include "runtime/audio/QVOpenAL/Mixer.h"
 #include "runtime/audio/QVOpenAL/QVOpenAL.h"
+#include "BuiltinCall.h"
 #include "EnvironmentOverride.h"
 #include "GameDataFixture.h"
 #include "AudioWorld.h"
@@ -129,18 +130,7 @@ protected:
     }
 
     // Calls a builtin by name with number arguments.
-    RValue Call(const char* name, std::vector<RValue> args = {}) {
-        int32_t index = Function_Find(name);
-        EXPECT_GE(index, 0) << name;
-        RValue result = RValue_Undefined();
-        const char* n = nullptr;
-        BuiltinRoutine routine = nullptr;
-        int32_t count = 0;
-        int32_t reads = 0;
-        if (index < 0 || !Function_GetInfo(index, &n, &routine, &count, &reads)) return result;
-        Function_CallRoutine(routine, reads, &result, nullptr, nullptr, (int)args.size(), args.data());
-        return result;
-    }
+    RValue Call(const char* name, std::vector<RValue> args = {}) { return Test_CallBuiltin(name, args); }
     static RValue N(double d) { return RValue_Real(d); }
     double CallReal(const char* name, std::vector<RValue> args = {}) {
         RValue r = Call(name, std::move(args));

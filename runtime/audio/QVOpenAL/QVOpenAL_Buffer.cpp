@@ -126,12 +126,8 @@ BufferRecord* Context_FindBuffer(ALCcontext* c, unsigned id) {
 }
 
 void alGenBuffers(int n, unsigned* ids) {
-    ALCcontext* c = alcGetCurrentContext();
+    ALCcontext* c = Context_ForIdList(n, ids);
     if (!c) return;
-    if (n < 0 || (n > 0 && !ids)) {
-        alSetError(AL_INVALID_VALUE);
-        return;
-    }
     Guard guard(c->lock);
     for (int i = 0; i < n; ++i) {
         auto* b = new BufferRecord;
@@ -145,12 +141,8 @@ void alGenBuffers(int n, unsigned* ids) {
 }
 
 void alDeleteBuffers(int n, const unsigned* ids) {
-    ALCcontext* c = alcGetCurrentContext();
+    ALCcontext* c = Context_ForIdList(n, ids);
     if (!c) return;
-    if (n < 0 || (n > 0 && !ids)) {
-        alSetError(AL_INVALID_VALUE);
-        return;
-    }
     for (int i = 0; i < n; ++i) {
         BufferRecord* doomed = nullptr;
         {
@@ -216,25 +208,15 @@ void alBufferSetName(unsigned id, const char* name) {
 }
 
 void alGetBufferi(unsigned id, int parameter, int* out) {
-    ALCcontext* c = alcGetCurrentContext();
-    if (!c) return;
-    if (!out) {
-        alSetError(AL_INVALID_VALUE);
-        return;
-    }
-    Guard guard(c->lock);
-    BufferRecord* b = Context_FindBuffer(c, id);
-    if (!b) {
-        alSetError(AL_INVALID_NAME);
-        return;
-    }
-    switch (parameter) {
-    case AL_FREQUENCY: *out = b->frequency; return;
-    case AL_BITS: *out = alFormatBytes(b->format) * 8; return;
-    case AL_CHANNELS: *out = alFormatChannels(b->format); return;
-    case AL_SIZE: *out = b->size; return;
-    default: alSetError(AL_INVALID_ENUM);
-    }
+    Context_ReadRecord(Context_FindBuffer, id, out, [&](BufferRecord* b) {
+        switch (parameter) {
+        case AL_FREQUENCY: *out = b->frequency; return;
+        case AL_BITS: *out = alFormatBytes(b->format) * 8; return;
+        case AL_CHANNELS: *out = alFormatChannels(b->format); return;
+        case AL_SIZE: *out = b->size; return;
+        default: alSetError(AL_INVALID_ENUM);
+        }
+    });
 }
 
 bool alIsBuffer(unsigned id) {

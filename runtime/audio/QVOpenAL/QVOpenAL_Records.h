@@ -117,6 +117,36 @@ struct ALCcontext {
 // Lookups under the caller's lock; null when the id names nothing.
 SourceRecord* Context_FindSource(ALCcontext* context, unsigned id);
 BufferRecord* Context_FindBuffer(ALCcontext* context, unsigned id);
+// The current context for a call on a list of n ids: null when there is
+// none, or after AL_INVALID_VALUE for a negative count or a missing list.
+inline ALCcontext* Context_ForIdList(int n, const void* ids) {
+    ALCcontext* c = alcGetCurrentContext();
+    if (!c) return nullptr;
+    if (n < 0 || (n > 0 && !ids)) {
+        alSetError(AL_INVALID_VALUE);
+        return nullptr;
+    }
+    return c;
+}
+// What every getter does first: with no current context nothing happens, a
+// null `out` is AL_INVALID_VALUE and an id that names nothing (found through
+// `find`) AL_INVALID_NAME; otherwise `read` runs on the record under the lock.
+template <class Record, class Read>
+void Context_ReadRecord(Record* (*find)(ALCcontext*, unsigned), unsigned id, const void* out, Read&& read) {
+    ALCcontext* c = alcGetCurrentContext();
+    if (!c) return;
+    if (!out) {
+        alSetError(AL_INVALID_VALUE);
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> guard(c->lock);
+    Record* record = find(c, id);
+    if (!record) {
+        alSetError(AL_INVALID_NAME);
+        return;
+    }
+    read(record);
+}
 // The next queued buffer after b in its source's queue, or null.
 inline BufferRecord* Buffer_NextQueued(const BufferRecord* b) { return b ? b->queueNext : nullptr; }
 // Every source of the context (active list) whose bus is the given one goes

@@ -88,12 +88,8 @@ void Context_ForgetBus(ALCcontext* c, AudioBus* bus) {
 }
 
 void alGenSources(int n, unsigned* ids) {
-    ALCcontext* c = alcGetCurrentContext();
+    ALCcontext* c = Context_ForIdList(n, ids);
     if (!c) return;
-    if (n < 0 || (n > 0 && !ids)) {
-        alSetError(AL_INVALID_VALUE);
-        return;
-    }
     Guard guard(c->lock);
     for (int i = 0; i < n; ++i) {
         SourceRecord* s = c->freeSources;
@@ -109,12 +105,8 @@ void alGenSources(int n, unsigned* ids) {
 }
 
 void alDeleteSources(int n, const unsigned* ids) {
-    ALCcontext* c = alcGetCurrentContext();
+    ALCcontext* c = Context_ForIdList(n, ids);
     if (!c) return;
-    if (n < 0 || (n > 0 && !ids)) {
-        alSetError(AL_INVALID_VALUE);
-        return;
-    }
     Guard guard(c->lock);
     for (int i = 0; i < n; ++i) {
         SourceRecord* s = Context_FindSource(c, ids[i]);
@@ -159,12 +151,8 @@ void alSourceStop(unsigned id) {
 }
 
 void alSourceQueueBuffers(unsigned id, int n, const unsigned* ids) {
-    ALCcontext* c = alcGetCurrentContext();
+    ALCcontext* c = Context_ForIdList(n, ids);
     if (!c) return;
-    if (n < 0 || (n > 0 && !ids)) {
-        alSetError(AL_INVALID_VALUE);
-        return;
-    }
     Guard guard(c->lock);
     SourceRecord* s = Context_FindSource(c, id);
     if (!s) return;
@@ -190,12 +178,8 @@ void alSourceQueueBuffers(unsigned id, int n, const unsigned* ids) {
 }
 
 void alSourceUnqueueBuffers(unsigned id, int n, unsigned* ids) {
-    ALCcontext* c = alcGetCurrentContext();
+    ALCcontext* c = Context_ForIdList(n, ids);
     if (!c) return;
-    if (n < 0 || (n > 0 && !ids)) {
-        alSetError(AL_INVALID_VALUE);
-        return;
-    }
     Guard guard(c->lock);
     SourceRecord* s = Context_FindSource(c, id);
     if (!s) return;
@@ -334,70 +318,50 @@ void alSourcei(unsigned id, int parameter, int value) {
 }
 
 void alGetSourcef(unsigned id, int parameter, float* out) {
-    ALCcontext* c = alcGetCurrentContext();
-    if (!c) return;
-    if (!out) {
-        alSetError(AL_INVALID_VALUE);
-        return;
-    }
-    Guard guard(c->lock);
-    SourceRecord* s = Context_FindSource(c, id);
-    if (!s) {
-        alSetError(AL_INVALID_NAME);
-        return;
-    }
-    switch (parameter) {
-    case AL_CONE_INNER_ANGLE: *out = s->coneInnerAngle; return;
-    case AL_CONE_OUTER_ANGLE: *out = s->coneOuterAngle; return;
-    case AL_PITCH: *out = s->pitch; return;
-    case AL_GAIN: *out = s->appliedGain; return;
-    case AL_MIN_GAIN: *out = s->minGain; return;
-    case AL_MAX_GAIN: *out = s->maxGain; return;
-    case AL_REFERENCE_DISTANCE: *out = s->referenceDistance; return;
-    case AL_ROLLOFF_FACTOR: *out = s->rolloffFactor; return;
-    case AL_CONE_OUTER_GAIN: *out = s->coneOuterGain; return;
-    case AL_MAX_DISTANCE: *out = s->maxDistance; return;
-    case AL_SOURCE_DOPPLER_FACTOR: *out = s->sourceDopplerFactor; return;
-    case AL_SEC_OFFSET: *out = SecondsOffset(s); return;
-    case AL_SAMPLE_OFFSET: *out = (float)SampleOffset(s); return;
-    case AL_BYTE_OFFSET: *out = 0.0f; return;
-    default: alSetError(AL_INVALID_ENUM);
-    }
+    Context_ReadRecord(Context_FindSource, id, out, [&](SourceRecord* s) {
+        switch (parameter) {
+        case AL_CONE_INNER_ANGLE: *out = s->coneInnerAngle; return;
+        case AL_CONE_OUTER_ANGLE: *out = s->coneOuterAngle; return;
+        case AL_PITCH: *out = s->pitch; return;
+        case AL_GAIN: *out = s->appliedGain; return;
+        case AL_MIN_GAIN: *out = s->minGain; return;
+        case AL_MAX_GAIN: *out = s->maxGain; return;
+        case AL_REFERENCE_DISTANCE: *out = s->referenceDistance; return;
+        case AL_ROLLOFF_FACTOR: *out = s->rolloffFactor; return;
+        case AL_CONE_OUTER_GAIN: *out = s->coneOuterGain; return;
+        case AL_MAX_DISTANCE: *out = s->maxDistance; return;
+        case AL_SOURCE_DOPPLER_FACTOR: *out = s->sourceDopplerFactor; return;
+        case AL_SEC_OFFSET: *out = SecondsOffset(s); return;
+        case AL_SAMPLE_OFFSET: *out = (float)SampleOffset(s); return;
+        case AL_BYTE_OFFSET: *out = 0.0f; return;
+        default: alSetError(AL_INVALID_ENUM);
+        }
+    });
 }
 
 void alGetSourcei(unsigned id, int parameter, int* out) {
-    ALCcontext* c = alcGetCurrentContext();
-    if (!c) return;
-    if (!out) {
-        alSetError(AL_INVALID_VALUE);
-        return;
-    }
-    Guard guard(c->lock);
-    SourceRecord* s = Context_FindSource(c, id);
-    if (!s) {
-        alSetError(AL_INVALID_NAME);
-        return;
-    }
-    switch (parameter) {
-    case AL_SOURCE_RELATIVE: *out = s->relative ? 1 : 0; return;
-    case AL_CONE_INNER_ANGLE: *out = TruncateToInt(s->coneInnerAngle); return;
-    case AL_CONE_OUTER_ANGLE: *out = TruncateToInt(s->coneOuterAngle); return;
-    case AL_LOOPING: *out = s->looping ? 1 : 0; return;
-    case AL_BUFFER: *out = s->current ? 1 : 0; return;
-    case AL_SOURCE_STATE: *out = s->state; return;
-    case AL_BUFFERS_QUEUED: *out = s->buffersQueued; return;
-    case AL_BUFFERS_PROCESSED: *out = s->buffersProcessed; return;
-    case AL_REFERENCE_DISTANCE: *out = TruncateToInt(s->referenceDistance); return;
-    case AL_ROLLOFF_FACTOR: *out = TruncateToInt(s->rolloffFactor); return;
-    case AL_MAX_DISTANCE: *out = TruncateToInt(s->maxDistance); return;
-    case AL_SEC_OFFSET: *out = TruncateToInt(SecondsOffset(s)); return;
-    case AL_SAMPLE_OFFSET: *out = SampleOffset(s); return;
-    case AL_BYTE_OFFSET: *out = 0; return;
-    case AL_SOURCE_TYPE: *out = s->sourceType; return;
-    case AL_SOURCE_DOPPLER_FACTOR: *out = TruncateToInt(s->sourceDopplerFactor); return;
-    case AL_DISTANCE_MODEL: *out = s->distanceModel; return;
-    default: alSetError(AL_INVALID_ENUM);
-    }
+    Context_ReadRecord(Context_FindSource, id, out, [&](SourceRecord* s) {
+        switch (parameter) {
+        case AL_SOURCE_RELATIVE: *out = s->relative ? 1 : 0; return;
+        case AL_CONE_INNER_ANGLE: *out = TruncateToInt(s->coneInnerAngle); return;
+        case AL_CONE_OUTER_ANGLE: *out = TruncateToInt(s->coneOuterAngle); return;
+        case AL_LOOPING: *out = s->looping ? 1 : 0; return;
+        case AL_BUFFER: *out = s->current ? 1 : 0; return;
+        case AL_SOURCE_STATE: *out = s->state; return;
+        case AL_BUFFERS_QUEUED: *out = s->buffersQueued; return;
+        case AL_BUFFERS_PROCESSED: *out = s->buffersProcessed; return;
+        case AL_REFERENCE_DISTANCE: *out = TruncateToInt(s->referenceDistance); return;
+        case AL_ROLLOFF_FACTOR: *out = TruncateToInt(s->rolloffFactor); return;
+        case AL_MAX_DISTANCE: *out = TruncateToInt(s->maxDistance); return;
+        case AL_SEC_OFFSET: *out = TruncateToInt(SecondsOffset(s)); return;
+        case AL_SAMPLE_OFFSET: *out = SampleOffset(s); return;
+        case AL_BYTE_OFFSET: *out = 0; return;
+        case AL_SOURCE_TYPE: *out = s->sourceType; return;
+        case AL_SOURCE_DOPPLER_FACTOR: *out = TruncateToInt(s->sourceDopplerFactor); return;
+        case AL_DISTANCE_MODEL: *out = s->distanceModel; return;
+        default: alSetError(AL_INVALID_ENUM);
+        }
+    });
 }
 
 float alGetSourceSecOffset(unsigned id) {
