@@ -1081,6 +1081,7 @@ void GC_ExtendYoungRange(int32_t generation, int32_t index) { GC_ExtendSlotRange
 
 void GC_ForgetObject(QVObjectBase* o) {
     ForgetInSets(o);
+    if (g_LastWrittenContainer == o) g_LastWrittenContainer = nullptr;
     if (o->flags & OBJECT_FLAG_MARK_QUEUED) {
         for (size_t i = g_C.queuePos; i < g_C.queue.size(); ++i)
             if (!g_C.queue[i].isValue && g_C.queue[i].pointer == o) g_C.queue[i].pointer = nullptr;

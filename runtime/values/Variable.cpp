@@ -62,6 +62,20 @@ int32_t AppendMemberName(const char* name) {
 
 QVObjectBase* ContainerOrGlobal(QVObjectBase* c) { return c ? c : g_GlobalObject; }
 
+// The object that holds cell, for the barrier of an array stored into it:
+// the array whose element the last reference read handed out, when cell is
+// one of its elements (a[i][j] = v writes into row a[i], held by a), else
+// the owner being written (the global object when none). The collector
+// clears g_LastWrittenContainer when that array goes.
+QVObjectBase* CellContainer(const RValue* cell) {
+    QVObjectBase* c = g_LastWrittenContainer;
+    if (c && c->objectKind == OBJECT_KIND_ARRAY) {
+        auto* a = static_cast<RefDynamicArrayOfRValue*>(c);
+        if (a->elements && cell >= a->elements && cell < a->elements + a->length) return a;
+    }
+    return ContainerOrGlobal(OwnerStack_Top());
+}
+
 // Makes the cell an array value on a new ownerless array.
 void MakeArrayCell(RValue* cell, QVObjectBase* container) {
     RValue_SetUndefined(cell);
@@ -285,7 +299,7 @@ int32_t Variable_WriteSlot(RValue* cell, const RValue* value, QVObjectBase* self
         RValue_AssignToCell(cell, value, self, index);
         return -1;
     }
-    if (!isArray) MakeArrayCell(cell, OwnerStack_Top());
+    if (!isArray) MakeArrayCell(cell, CellContainer(cell));
     if (index == ARRAY_INDEX_WHOLE) {
         if (RValue_Kind(*value) == VALUE_ARRAY && value->arr) Array_ClaimOwner(value->arr);
         if (cell == value) return -1;
@@ -299,10 +313,10 @@ int32_t Variable_WriteSlot(RValue* cell, const RValue* value, QVObjectBase* self
         return -1;
     }
     if (!cell->arr) {
-        MakeArrayCell(cell, OwnerStack_Top());
+        MakeArrayCell(cell, CellContainer(cell));
     } else if (g_CopyOnWrite && cell->arr->owner != g_CurrentArrayOwner && cell->arr->refcount != 1) {
         cell->arr = Array_CopyForOwner(cell->arr, g_CurrentArrayOwner);
-        GC_WriteBarrier(ContainerOrGlobal(OwnerStack_Top()), cell->arr);
+        GC_WriteBarrier(CellContainer(cell), cell->arr);
     }
     RefDynamicArrayOfRValue* a = cell->arr;
     Array_ClaimOwner(a);
