@@ -1588,16 +1588,10 @@ TEST_P(CollectorModes, ALongArrayTracedOverStepsResumesWhereItStoppedAndMissesNo
 
 namespace {
 
-// The 2-D element write of the game's helper layer: row i of the holder's
-// variable id is fetched as a cell reference (the outer array grown), and
-// element j of that row is written.
+// The 2-D element write of the game's helper layer, holder.id[i][j] = value.
 void WriteGridCell(QVObjectBase* holder, int32_t id, int32_t i, int32_t j, double value) {
-    RValue row = RValue_Unset();
-    ASSERT_TRUE(Variable_GetFromObject(holder, id, i, &row, true, true));
-    ASSERT_EQ(RValue_Kind(row), (uint32_t)VALUE_PTR);
-    ASSERT_TRUE(row.flags & RVALUE_FLAG_CELL_REFERENCE);
     RValue v = RValue_Real(value);
-    Variable_WriteSlot(static_cast<RValue*>(row.ptr), &v, holder, j);
+    ASSERT_TRUE(Variable_SetElementOnObject(holder, id, i, j, &v));
 }
 
 RefDynamicArrayOfRValue* GridRow(int32_t position, int32_t i) {
@@ -1680,4 +1674,26 @@ TEST_F(Collector, RowCopiedByAWriteIntoAnOldGridKeepsItsValues) {
             SetGlobal(1, nullptr);
             SetGlobal(2, nullptr);
         }
+}
+
+// A reset starts the records and the pacing anew, but the objects stay: an
+// old struct's reference to a young one stays covered, so the young one
+// outlives young collections after the reset for as long as it is held,
+// and goes once let go.
+TEST_F(Collector, AResetKeepsWhatAnOldObjectHoldsOfAYoungerOne) {
+    QVObjectBase* old = StructBornIn(2);
+    SetGlobal(0, old);
+    QVObjectBase* young = Struct_New();
+    ObjectBase_SetMemberObject(old, "child", young);
+    CWeakRef* w = Watch(young);
+    GC_Reset();
+    GC_Collect(0);
+    GC_Collect(1);
+    ASSERT_TRUE(Alive(w)) << "a young collection after the reset freed what the old struct holds";
+    EXPECT_EQ(ObjectBase_FindMember(old, "child")->obj, young);
+    RValue zero = RValue_Real(0);
+    ObjectBase_SetMemberValue(old, "child", &zero);
+    GC_CollectAll();
+    EXPECT_FALSE(Alive(w));
+    SetGlobal(0, nullptr);
 }

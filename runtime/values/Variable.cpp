@@ -20,7 +20,6 @@
 #include "runtime/core/StringHash.h"
 
 QVObjectBase* g_CurrentSlotContainer = nullptr;
-QVObjectBase* g_LastWrittenContainer = nullptr;
 InstanceNameFn g_InstanceObjectName = nullptr;
 
 namespace {
@@ -61,20 +60,6 @@ int32_t AppendMemberName(const char* name) {
 }
 
 QVObjectBase* ContainerOrGlobal(QVObjectBase* c) { return c ? c : g_GlobalObject; }
-
-// The object that holds cell, for the barrier of an array stored into it:
-// the array whose element the last reference read handed out, when cell is
-// one of its elements (a[i][j] = v writes into row a[i], held by a), else
-// the owner being written (the global object when none). The collector
-// clears g_LastWrittenContainer when that array goes.
-QVObjectBase* CellContainer(const RValue* cell) {
-    QVObjectBase* c = g_LastWrittenContainer;
-    if (c && c->objectKind == OBJECT_KIND_ARRAY) {
-        auto* a = static_cast<RefDynamicArrayOfRValue*>(c);
-        if (a->elements && cell >= a->elements && cell < a->elements + a->length) return a;
-    }
-    return ContainerOrGlobal(OwnerStack_Top());
-}
 
 // Makes the cell an array value on a new ownerless array.
 void MakeArrayCell(RValue* cell, QVObjectBase* container) {
@@ -277,7 +262,6 @@ bool Variable_ReadSlot(RValue* out, RValue* cell, QVObjectBase* self, int32_t in
         RValue_SetUndefined(out);
         *out = RValue_Ptr(element);
         out->flags = RVALUE_FLAG_CELL_REFERENCE;
-        g_LastWrittenContainer = a;
         return true;
     }
     if (Variable_IsProperty(element)) {
@@ -285,7 +269,6 @@ bool Variable_ReadSlot(RValue* out, RValue* cell, QVObjectBase* self, int32_t in
     } else {
         RValue_Copy(out, element);
     }
-    g_LastWrittenContainer = nullptr;
     return true;
 }
 
@@ -299,7 +282,7 @@ int32_t Variable_WriteSlot(RValue* cell, const RValue* value, QVObjectBase* self
         RValue_AssignToCell(cell, value, self, index);
         return -1;
     }
-    if (!isArray) MakeArrayCell(cell, CellContainer(cell));
+    if (!isArray) MakeArrayCell(cell, OwnerStack_Top());
     if (index == ARRAY_INDEX_WHOLE) {
         if (RValue_Kind(*value) == VALUE_ARRAY && value->arr) Array_ClaimOwner(value->arr);
         if (cell == value) return -1;
@@ -313,10 +296,10 @@ int32_t Variable_WriteSlot(RValue* cell, const RValue* value, QVObjectBase* self
         return -1;
     }
     if (!cell->arr) {
-        MakeArrayCell(cell, CellContainer(cell));
+        MakeArrayCell(cell, OwnerStack_Top());
     } else if (g_CopyOnWrite && cell->arr->owner != g_CurrentArrayOwner && cell->arr->refcount != 1) {
         cell->arr = Array_CopyForOwner(cell->arr, g_CurrentArrayOwner);
-        GC_WriteBarrier(CellContainer(cell), cell->arr);
+        GC_WriteBarrier(ContainerOrGlobal(OwnerStack_Top()), cell->arr);
     }
     RefDynamicArrayOfRValue* a = cell->arr;
     Array_ClaimOwner(a);
@@ -362,34 +345,69 @@ struct SlotContainerScope {
 
 QVObjectBase* (*g_InterpreterStaticStruct)() = nullptr;
 
-bool Variable_GetFromObject(QVObjectBase* o, int32_t id, int32_t index, RValue* out, bool referenceMode, bool grow) {
-    *out = RValue_Unset();
-    if (!o) return false;
-    if (IsInstanceBuiltin(o, id)) return Variable_GetBuiltin(reinterpret_cast<CInstance*>(o), id, index, out);
+namespace {
+
+// The cell a read of variable id of o finds (its own, its prototype's, the
+// running code's static struct's) and the object that holds it; null when
+// there is none. With make set, a variable o lacks is made on o, holding a
+// new array.
+RValue* ReadCell(QVObjectBase* o, int32_t id, bool make, QVObjectBase** container) {
     RValue* cell = OwnCell(o, id);
-    QVObjectBase* container = o;
+    *container = o;
     if (!cell && o->prototype) {
         cell = OwnCell(o->prototype, id);
-        container = o->prototype;
+        *container = o->prototype;
     }
     if (!cell && g_InterpreterStaticStruct) {
         if (QVObjectBase* statics = g_InterpreterStaticStruct()) {
             cell = OwnCell(statics, id);
-            container = statics;
+            *container = statics;
         }
     }
     if (!cell) {
-        if (!referenceMode) return false;
+        if (!make) return nullptr;
         cell = ObjectBase_GetCell(o, id);
-        container = o;
+        *container = o;
         RValue_SetUndefined(cell);
         RefDynamicArrayOfRValue* a = Array_Create();
         cell->arr = a;
         cell->kind = VALUE_ARRAY;
         GC_WriteBarrier(o, a);
     }
+    return cell;
+}
+
+}  // namespace
+
+bool Variable_GetFromObject(QVObjectBase* o, int32_t id, int32_t index, RValue* out, bool referenceMode, bool grow) {
+    *out = RValue_Unset();
+    if (!o) return false;
+    if (IsInstanceBuiltin(o, id)) return Variable_GetBuiltin(reinterpret_cast<CInstance*>(o), id, index, out);
+    QVObjectBase* container;
+    RValue* cell = ReadCell(o, id, referenceMode, &container);
+    if (!cell) return false;
     SlotContainerScope scope(container);
     return Variable_ReadSlot(out, cell, o, index, referenceMode, grow);
+}
+
+bool Variable_SetElementOnObject(QVObjectBase* o, int32_t id, int32_t i, int32_t j, const RValue* value) {
+    if (!o || IsInstanceBuiltin(o, id)) return false;
+    QVObjectBase* container;
+    RValue* cell = ReadCell(o, id, true, &container);
+    RValue row = RValue_Unset();
+    {
+        SlotContainerScope scope(container);
+        if (!Variable_ReadSlot(&row, cell, o, i, true, true)) return false;
+    }
+    if (RValue_Kind(row) != VALUE_PTR || !(row.flags & RVALUE_FLAG_CELL_REFERENCE) || !row.ptr) return false;
+    // The row is an element of the array the cell holds now (the read made
+    // or copied it there): a row made or copied by the write is stored into
+    // that array, and the barrier must name it. Filed under anything else
+    // (the object being run, the global object) the row would be left to a
+    // young collection while the outer array, older, still holds it.
+    OwnerScope owner(cell->arr);
+    Variable_WriteSlot(static_cast<RValue*>(row.ptr), value, o, j);
+    return true;
 }
 
 RollbackWriteCheck g_RollbackWriteCheck = nullptr;
