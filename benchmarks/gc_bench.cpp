@@ -129,6 +129,37 @@ void BM_SmallStructAllocation(benchmark::State& state) {
 }
 BENCHMARK(BM_SmallStructAllocation);
 
+// The 2-D element write of compiled code, s.grid[i][j] = v, into a 16 by 16
+// grid of a struct; every 64th write comes from another owner and copies the
+// outer array (and, once shared, the row it writes), each filed by the
+// barrier under what holds it.
+void BM_GridElementWrite(benchmark::State& state) {
+    RuntimeUp();
+    CollectorMode(false);
+    static const int32_t gridId = Variable_SlotIdForName("grid");
+    QVObjectBase* s = Struct_New();
+    GC_AddRoot(s);
+    intptr_t saved = g_CurrentArrayOwner;
+    g_CurrentArrayOwner = 1;
+    int64_t n = 0;
+    for (auto _ : state) {
+        int32_t i = (int32_t)(n >> 4) & 15, j = (int32_t)n & 15;
+        g_CurrentArrayOwner = (n & 63) == 63 ? 2 : 1;
+        RValue v = RValue_Real((double)n);
+        Variable_SetElementOnObject(s, gridId, i, j, &v);
+        if (++n % 20000 == 0) {
+            state.PauseTiming();
+            GC_Collect(0);
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(n);
+    g_CurrentArrayOwner = saved;
+    GC_RemoveRoot(s);
+    GC_Collect(4);
+}
+BENCHMARK(BM_GridElementWrite);
+
 // A whole collection (every generation) per frame: marks the 100,000 live
 // structs and frees the 10,000 replaced ones.
 void BM_FullCollection100kLive(benchmark::State& state) {

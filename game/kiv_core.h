@@ -816,11 +816,7 @@ public:
     // Element write a[i][j] = value: row i is made an array (the outer array
     // grown) when it is not one, with copy-on-write by the current owner.
     void set(int32_t i, int32_t j, const Value& value) {
-        if (!holder_) return;
-        RValue row = RValue_Unset();
-        if (Variable_GetFromObject(holder_, id_, i, &row, true, true) && RValue_Kind(row) == VALUE_PTR &&
-            (row.flags & RVALUE_FLAG_CELL_REFERENCE) && row.ptr)
-            Variable_WriteSlot(static_cast<RValue*>(row.ptr), &value.v, holder_, j);
+        if (holder_) Variable_SetElementOnObject(holder_, id_, i, j, &value.v);
     }
     double real() const { return get().real(); }
     bool truth() const { return get().truth(); }

@@ -1585,3 +1585,115 @@ TEST_P(CollectorModes, ALongArrayTracedOverStepsResumesWhereItStoppedAndMissesNo
         GC_Reset();  // the next case's steps owe nothing for the heap this one left
     }
 }
+
+namespace {
+
+// The 2-D element write of the game's helper layer, holder.id[i][j] = value.
+void WriteGridCell(QVObjectBase* holder, int32_t id, int32_t i, int32_t j, double value) {
+    RValue v = RValue_Real(value);
+    ASSERT_TRUE(Variable_SetElementOnObject(holder, id, i, j, &v));
+}
+
+RefDynamicArrayOfRValue* GridRow(int32_t position, int32_t i) {
+    RValue* cell = &g_GlobalObject->slots[position];
+    if (RValue_Kind(*cell) != VALUE_ARRAY || !cell->arr || i >= cell->arr->length) return nullptr;
+    RValue* row = &cell->arr->elements[i];
+    return RValue_Kind(*row) == VALUE_ARRAY ? row->arr : nullptr;
+}
+
+}  // namespace
+
+// A 2-D global grown in an old generation, its row held by a local too: a
+// write into that row by another owner copies it, and the copy lives in the
+// old outer array. Whatever is on the owner stack when it is written
+// (nothing, or a young instance whose event runs), the copy is filed under
+// the outer array that holds it: young collections, or an incremental one
+// whose marking has already passed the outer array, keep it and its values.
+TEST_F(Collector, RowCopiedByAWriteIntoAnOldGridKeepsItsValues) {
+    const int32_t gridId = VARIABLE_ID_BASE + 0;
+    for (bool incremental : {false, true})
+        for (bool youngOwner : {false, true}) {
+            SCOPED_TRACE(std::string(incremental ? "incremental collection under way" : "young collections") +
+                         (youngOwner ? ", young owner running" : ", no owner"));
+            GC_Reset();
+            SetGlobal(0, nullptr);
+            GC_SetBirthGeneration(2);
+            for (int32_t i = 0; i < 3; ++i)
+                for (int32_t j = 0; j < 3; ++j) WriteGridCell(g_GlobalObject, gridId, i, j, 10 * i + j);
+            GC_SetBirthGeneration(0);
+            ASSERT_NE(GridRow(0, 1), nullptr);
+            ASSERT_EQ(GridRow(0, 1)->generation, 2);
+
+            QVObjectBase* running = youngOwner ? Struct_New() : nullptr;
+            SetGlobal(1, running);
+            QVObjectBase* locals = Struct_New();  // the frame of the script holding row 1
+            SetGlobal(2, locals);
+            RValue read = RValue_Unset();
+            ASSERT_TRUE(Variable_GetFromObject(g_GlobalObject, gridId, 1, &read, false, false));
+            ASSERT_EQ(RValue_Kind(read), (uint32_t)VALUE_ARRAY);
+            ObjectBase_SetMemberValue(locals, "row", &read);
+            RValue_Free(&read);
+            RefDynamicArrayOfRValue* shared = ObjectBase_FindMember(locals, "row")->arr;
+            ASSERT_EQ(shared, GridRow(0, 1));
+            ASSERT_GT(shared->refcount, 1);
+
+            if (incremental) {
+                for (int k = 0; k < 300; ++k)  // keeps the marking busy past the grid
+                    ObjectBase_SetMemberObject(locals, ("p" + std::to_string(k)).c_str(), Struct_New());
+                GC_SetTargetFrameTime(0);
+                // Step a collection of generation 3 until it has traced the outer array.
+                do GC_CollectGeneration(3, 0, false);
+                while (GC_InProgress() && g_GlobalObject->slots[0].arr->markCycle < GC_CurrentCycle());
+                ASSERT_EQ(std::string(GC_PhaseName()), "mark") << "the marking passed the grid in its last step";
+            }
+            intptr_t savedOwner = g_CurrentArrayOwner;
+            g_CurrentArrayOwner = savedOwner + 0x51;  // another script's frame
+            {
+                OwnerScope owner(running);
+                WriteGridCell(g_GlobalObject, gridId, 1, 2, 99);
+            }
+            g_CurrentArrayOwner = savedOwner;
+            RefDynamicArrayOfRValue* copy = GridRow(0, 1);
+            ASSERT_NE(copy, nullptr);
+            ASSERT_NE(copy, shared) << "the write copied the shared row";
+            CWeakRef* w = Watch(copy);
+
+            if (incremental) {
+                while (std::string(GC_PhaseName()) != "idle") GC_CollectGeneration(3, 0, false);
+                GC_SetTargetFrameTime(100);
+            }
+            GC_Collect(0);
+            GC_Collect(1);
+            ASSERT_TRUE(Alive(w)) << "the copy was freed while the grid holds it";
+            ASSERT_EQ(GridRow(0, 1), copy);
+            EXPECT_EQ(copy->length, 3);
+            for (int32_t j = 0; j < 3; ++j)
+                EXPECT_EQ(copy->elements[j].real, j == 2 ? 99.0 : 10.0 + j) << "element " << j;
+            ASSERT_EQ(ObjectBase_FindMember(locals, "row")->arr, shared);
+            EXPECT_EQ(shared->elements[2].real, 12.0) << "the local keeps the row as it was";
+            SetGlobal(1, nullptr);
+            SetGlobal(2, nullptr);
+        }
+}
+
+// A reset starts the records and the pacing anew, but the objects stay: an
+// old struct's reference to a young one stays covered, so the young one
+// outlives young collections after the reset for as long as it is held,
+// and goes once let go.
+TEST_F(Collector, AResetKeepsWhatAnOldObjectHoldsOfAYoungerOne) {
+    QVObjectBase* old = StructBornIn(2);
+    SetGlobal(0, old);
+    QVObjectBase* young = Struct_New();
+    ObjectBase_SetMemberObject(old, "child", young);
+    CWeakRef* w = Watch(young);
+    GC_Reset();
+    GC_Collect(0);
+    GC_Collect(1);
+    ASSERT_TRUE(Alive(w)) << "a young collection after the reset freed what the old struct holds";
+    EXPECT_EQ(ObjectBase_FindMember(old, "child")->obj, young);
+    RValue zero = RValue_Real(0);
+    ObjectBase_SetMemberValue(old, "child", &zero);
+    GC_CollectAll();
+    EXPECT_FALSE(Alive(w));
+    SetGlobal(0, nullptr);
+}

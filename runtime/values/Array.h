@@ -82,6 +82,12 @@ void Array_SetCapacity(RefDynamicArrayOfRValue* a, int32_t cells);
 void Array_MoveElements(RefDynamicArrayOfRValue* a, int32_t to, int32_t from, int32_t count);
 void Array_SwapElements(RefDynamicArrayOfRValue* a, int32_t x, int32_t y);
 
+// The cell at index of the array in value, made writable: value is made an
+// array when it is not one, a shared array of another owner is copied first,
+// and the array grows to hold index (null for a negative index). An array
+// made or copied here is filed by the barrier under the top of the owner
+// stack (the global object when none), so value is a value of its own (a
+// builtin's result, a local) or the owner stack's top holds it.
 RValue* Array_GetWritableElement(RValue* value, int32_t index);
 RValue* Array_ElementChecked(RValue* value, int32_t index);
 RefDynamicArrayOfRValue* Array_CopyForOwner(RefDynamicArrayOfRValue* src, intptr_t owner);

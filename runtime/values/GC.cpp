@@ -426,10 +426,13 @@ int32_t FutureGeneration(const QVObjectBase* o) {
 
 // ---- Collection lifecycle ----
 
-void ResetGenerationRecord(int32_t g) {
+// The generation's record started anew; its remembered set is emptied too
+// unless keepRemembered is set (objects that outlive the reset keep their
+// generations, and an old one's references to younger ones stay covered).
+void ResetGenerationRecord(int32_t g, bool keepRemembered = false) {
     GCGeneration& gen = g_C.gens[g];
     gen.roots.clear();
-    if (gen.remembered) gen.remembered->Clear();
+    if (gen.remembered && !keepRemembered) gen.remembered->Clear();
     gen.number = g;
     gen.minSlot = 0x7FFFFFFF;
     gen.maxSlot = -1;
@@ -1488,7 +1491,7 @@ void GC_Reset() {
     g_C.sweepOwed = false;
     g_C.paceDebt = 0;
     g_C.liveEstimate = 0;
-    for (int32_t g = 0; g < GC_GENERATIONS; ++g) ResetGenerationRecord(g);
+    for (int32_t g = 0; g < GC_GENERATIONS; ++g) ResetGenerationRecord(g, true);
     // Objects that outlive the reset keep lying inside their generation's
     // range, so a later sweep window still covers them.
     const GCRegistry& r = g_Registry;

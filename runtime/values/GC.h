@@ -98,7 +98,10 @@ void GC_FreeAll();
 // Shutdown: waits for the thread's batch, then forgets the permanent roots so
 // that a following GC_CollectAll frees everything.
 void GC_Shutdown();
-// Restart: waits for the thread's batch and resets the generations.
+// Restart: waits for the thread's batch, settles the collection in progress
+// and starts the generations' records and the pacing anew. The objects and
+// their generations stay, and so do the remembered sets that cover their
+// references to younger objects.
 void GC_Reset();
 void GC_AddRoot(QVObjectBase* object);
 void GC_RemoveRoot(QVObjectBase* object);

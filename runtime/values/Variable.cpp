@@ -20,7 +20,6 @@
 #include "runtime/core/StringHash.h"
 
 QVObjectBase* g_CurrentSlotContainer = nullptr;
-QVObjectBase* g_LastWrittenContainer = nullptr;
 InstanceNameFn g_InstanceObjectName = nullptr;
 
 namespace {
@@ -263,7 +262,6 @@ bool Variable_ReadSlot(RValue* out, RValue* cell, QVObjectBase* self, int32_t in
         RValue_SetUndefined(out);
         *out = RValue_Ptr(element);
         out->flags = RVALUE_FLAG_CELL_REFERENCE;
-        g_LastWrittenContainer = a;
         return true;
     }
     if (Variable_IsProperty(element)) {
@@ -271,7 +269,6 @@ bool Variable_ReadSlot(RValue* out, RValue* cell, QVObjectBase* self, int32_t in
     } else {
         RValue_Copy(out, element);
     }
-    g_LastWrittenContainer = nullptr;
     return true;
 }
 
@@ -348,34 +345,69 @@ struct SlotContainerScope {
 
 QVObjectBase* (*g_InterpreterStaticStruct)() = nullptr;
 
-bool Variable_GetFromObject(QVObjectBase* o, int32_t id, int32_t index, RValue* out, bool referenceMode, bool grow) {
-    *out = RValue_Unset();
-    if (!o) return false;
-    if (IsInstanceBuiltin(o, id)) return Variable_GetBuiltin(reinterpret_cast<CInstance*>(o), id, index, out);
+namespace {
+
+// The cell a read of variable id of o finds (its own, its prototype's, the
+// running code's static struct's) and the object that holds it; null when
+// there is none. With make set, a variable o lacks is made on o, holding a
+// new array.
+RValue* ReadCell(QVObjectBase* o, int32_t id, bool make, QVObjectBase** container) {
     RValue* cell = OwnCell(o, id);
-    QVObjectBase* container = o;
+    *container = o;
     if (!cell && o->prototype) {
         cell = OwnCell(o->prototype, id);
-        container = o->prototype;
+        *container = o->prototype;
     }
     if (!cell && g_InterpreterStaticStruct) {
         if (QVObjectBase* statics = g_InterpreterStaticStruct()) {
             cell = OwnCell(statics, id);
-            container = statics;
+            *container = statics;
         }
     }
     if (!cell) {
-        if (!referenceMode) return false;
+        if (!make) return nullptr;
         cell = ObjectBase_GetCell(o, id);
-        container = o;
+        *container = o;
         RValue_SetUndefined(cell);
         RefDynamicArrayOfRValue* a = Array_Create();
         cell->arr = a;
         cell->kind = VALUE_ARRAY;
         GC_WriteBarrier(o, a);
     }
+    return cell;
+}
+
+}  // namespace
+
+bool Variable_GetFromObject(QVObjectBase* o, int32_t id, int32_t index, RValue* out, bool referenceMode, bool grow) {
+    *out = RValue_Unset();
+    if (!o) return false;
+    if (IsInstanceBuiltin(o, id)) return Variable_GetBuiltin(reinterpret_cast<CInstance*>(o), id, index, out);
+    QVObjectBase* container;
+    RValue* cell = ReadCell(o, id, referenceMode, &container);
+    if (!cell) return false;
     SlotContainerScope scope(container);
     return Variable_ReadSlot(out, cell, o, index, referenceMode, grow);
+}
+
+bool Variable_SetElementOnObject(QVObjectBase* o, int32_t id, int32_t i, int32_t j, const RValue* value) {
+    if (!o || IsInstanceBuiltin(o, id)) return false;
+    QVObjectBase* container;
+    RValue* cell = ReadCell(o, id, true, &container);
+    RValue row = RValue_Unset();
+    {
+        SlotContainerScope scope(container);
+        if (!Variable_ReadSlot(&row, cell, o, i, true, true)) return false;
+    }
+    if (RValue_Kind(row) != VALUE_PTR || !(row.flags & RVALUE_FLAG_CELL_REFERENCE) || !row.ptr) return false;
+    // The row is an element of the array the cell holds now (the read made
+    // or copied it there): a row made or copied by the write is stored into
+    // that array, and the barrier must name it. Filed under anything else
+    // (the object being run, the global object) the row would be left to a
+    // young collection while the outer array, older, still holds it.
+    OwnerScope owner(cell->arr);
+    Variable_WriteSlot(static_cast<RValue*>(row.ptr), value, o, j);
+    return true;
 }
 
 RollbackWriteCheck g_RollbackWriteCheck = nullptr;

@@ -35,9 +35,8 @@ int32_t Variable_GlobalCount();
 int32_t Variable_MemberNameCount();
 const char* Variable_MemberName(int32_t position);
 
-// Barrier containers used by reads that create arrays.
+// Barrier container used by reads that create arrays.
 extern QVObjectBase* g_CurrentSlotContainer;
-extern QVObjectBase* g_LastWrittenContainer;
 
 // Accessor property: object kind 4, class "Property", slots {bound self, getter, setter}.
 QVObjectBase* Property_Create(QVObjectBase* boundSelf, ScriptFunction getter, ScriptFunction setter);
@@ -50,6 +49,13 @@ void RValue_AssignToCell(RValue* cell, const RValue* value, QVObjectBase* self, 
 bool Variable_GetFromObject(QVObjectBase* object, int32_t id, int32_t index, RValue* out, bool referenceMode,
                             bool grow);
 bool Variable_SetOnObject(QVObjectBase* object, int32_t id, int32_t index, const RValue* value);
+// a[i][j] = value on variable id of object: row i is read as a reference
+// (the outer array grown, made or copied on write, and the row made an array
+// when it is not one), then element j of the row is written, with
+// copy-on-write by the current owner. A row made or copied by the write is
+// filed by the barrier under the outer array that holds it. False (nothing
+// written) for an instance builtin or a negative i.
+bool Variable_SetElementOnObject(QVObjectBase* object, int32_t id, int32_t i, int32_t j, const RValue* value);
 
 // Globals.
 bool Variable_GetGlobal(int32_t position, int32_t index, RValue* out, bool referenceMode, bool grow);
