@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "GameProgram.h"
+#include "BuiltinRecorder.h"
 #include "RealGame.h"
 #include "game/PendingReport.h"
 #include "game/Switches.h"
@@ -201,6 +202,26 @@ TEST_F(TitleMenu, TheVersionFollowsTheEditionAndThePlatform) {
         else if (line.rfind("- ", 0) == 0 && !entries.empty()) ++entries.back();
     }
     EXPECT_EQ(entries, (std::vector<int>{5, 6, 3, 1}));
+}
+
+// The label stands on the front screen and the pages that leave the lower
+// right corner free; the event editor's prize buttons reach into it, so it
+// is left off there as on the mods list.
+TEST_F(TitleMenu, TheVersionLabelIsLeftOffThePagesThatFillItsCorner) {
+    builtin_recorder::Record("draw_text_ext");
+    M(kv_self::logo) = 1;
+    M(kv_self::timer) = 1;
+    M(kv_self::clicked) = 1;
+    M(kv_self::logged_in) = true;
+    const std::string label = "draw_text_ext 665 313 ";  // the white label over its outline
+    for (int tab : {0, 1, 5}) {
+        M(kv_self::tab) = tab;
+        builtin_recorder::Calls().clear();
+        Fire(kiv_Object_omenu_front_Draw_0);
+        EXPECT_EQ(builtin_recorder::CountStarting(label), tab == 5 ? 0 : 1) << "tab " << tab;
+    }
+    builtin_recorder::StopRecording();
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
 // ---- Text styles ----
