@@ -822,4 +822,29 @@ TEST_F(CharSelectPicture, TheMainPageAndTheChallengePageAreDrawn) {
     EXPECT_GT(Lit(challenge, Box{460, 298, 622, 330}), 50) << "the boost toggle";
 }
 
+// Right after a change of character the cover lies over the name lines and
+// hides them whole: two characters' names look alike under it, whatever
+// the cover's picture; once it has slid away the names differ.
+TEST_F(CharSelectPicture, TheCoverHidesTheNameLinesUntilItSlidesAway) {
+    Open();
+    RunFrames(2);
+    const Box cover{470, 0, 667, 190};  // above the background card
+    auto covered = [&](const char* press, bool slid) {
+        SetS(kv_self::thing_pressed, press);
+        kiv_Object_cardgod_character_Draw_0(screen_, screen_);
+        if (slid)
+            for (int i = 0; i < 30; ++i) RunFrames(1);
+        std::vector<uint32_t> p = Picture(std::string("cover_") + press + (slid ? "_slid" : ""));
+        std::vector<uint32_t> box;
+        for (int y = cover.y1; y <= cover.y2; ++y)
+            for (int x = cover.x1; x <= cover.x2; ++x) box.push_back(p[(size_t)(y * PW + x)] & 0xFFFFFF);
+        return box;
+    };
+    std::vector<uint32_t> nurse = covered("char05", false), first = covered("char01", false);
+    EXPECT_EQ(S(kv_self::yy).real(), 0);
+    EXPECT_TRUE(nurse == first) << "a character's name lines show through the cover";
+    EXPECT_FALSE(covered("char05", true) == covered("char01", true)) << "the names, once the cover is gone";
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
 }  // namespace
