@@ -78,6 +78,15 @@ TEST(ExtrasProgram, EveryPageOfTheExtrasTabAndTheResetAsAPlayerMeetsThem) {
         EXPECT_FALSE(boxes.empty()) << p.name;
         for (const std::string& u : visibility_check::Unseen(screen, boxes))
             ADD_FAILURE() << p.name << ": cannot be seen: " << u;
+        if (std::string(p.name) == "mystery") {
+            // The chosen tab (2) is ringed, its number still on its own
+            // ground: inside it the ground of the unchosen tab 3 shows about
+            // as much as inside tab 3 itself.
+            const uint32_t ground = picture.Rgb()[(size_t)((38 + 20) * picture.h / 356) * picture.w + (391 - 1) * picture.w / 668];
+            int chosen = picture.Count(ground, 369, 38, 380, 49), other = picture.Count(ground, 391, 38, 402, 49);
+            EXPECT_GT(other, 40) << "tab 3's ground";
+            EXPECT_GT(chosen * 10, other * 7) << "the chosen tab's marker hides its number's ground";
+        }
         if (std::string(p.name) != "achievements") continue;
         // The first tracking slot holds the picked tile's description: its
         // first letter shows in the slot's box (the record is in window
