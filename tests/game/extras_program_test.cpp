@@ -78,6 +78,20 @@ TEST(ExtrasProgram, EveryPageOfTheExtrasTabAndTheResetAsAPlayerMeetsThem) {
         EXPECT_FALSE(boxes.empty()) << p.name;
         for (const std::string& u : visibility_check::Unseen(screen, boxes))
             ADD_FAILURE() << p.name << ": cannot be seen: " << u;
+        if (std::string(p.name) == "main") {
+            // The help under the pointer (the event codex's) stands on its
+            // plate line by line: the plate shows on both sides of each line
+            // (the record's boxes are in window pixels).
+            int lines = 0;
+            for (const visibility_check::Box& b : boxes) {
+                if (!b.text || b.y1 < 224 || b.y2 > 286 || b.what.find(" 000000 ") == std::string::npos) continue;
+                ++lines;
+                const int mid = (b.y1 + b.y2) / 2;
+                EXPECT_EQ(screen.At(b.x1 - 2, mid), 0xFFFFFFu) << "the help's plate ends right of its line: " << b.what;
+                EXPECT_EQ(screen.At(b.x2 + 1, mid), 0xFFFFFFu) << "the help's plate ends left of its line's end: " << b.what;
+            }
+            EXPECT_GE(lines, 2) << "the help is drawn";
+        }
         if (std::string(p.name) == "mystery") {
             // The chosen tab (2) is ringed, its number still on its own
             // ground: inside it the ground of the unchosen tab 3 shows about
