@@ -820,4 +820,57 @@ TEST_F(CharSelectPicture, TheMainPageAndTheChallengePageAreDrawn) {
     EXPECT_GT(Lit(challenge, Box{460, 298, 622, 330}), 50) << "the boost toggle";
 }
 
+// The chosen difficulty shows as one badge beside the portrait: a light tile
+// with its sign (sprite 134 at (344, 145), its tile 20 pixels in) in a dark
+// rim, the outline frame drawn eight pixels off to each side; each
+// difficulty's sign its own.
+TEST_F(CharSelectPicture, TheDifficultyBadgeIsALightTileInADarkRim) {
+    Open();
+    RunFrames(2);
+    auto count = [](const std::vector<uint32_t>& p, uint32_t colour, const Box& b) {
+        int n = 0;
+        for (int y = b.y1; y <= b.y2; ++y)
+            for (int x = b.x1; x <= b.x2; ++x) n += (p[(size_t)(y * PW + x)] & 0xFFFFFF) == colour;
+        return n;
+    };
+    const Box tile{364, 165, 387, 188}, rimLeft{356, 165, 363, 188}, rimTop{364, 157, 387, 164};
+    std::vector<uint32_t> signs[2];
+    for (int d : {0, 2}) {
+        SetGlobal(kv_global::difficulty, d);
+        std::vector<uint32_t> p = Picture("difficulty_" + std::to_string(d));
+        EXPECT_GT(count(p, 0xFFFFFF, tile), 250) << "difficulty " << d << ": the badge's light tile";
+        EXPECT_GT(count(p, 0x000000, rimLeft), 150) << "difficulty " << d << ": the rim left of the tile";
+        EXPECT_GT(count(p, 0x000000, rimTop), 150) << "difficulty " << d << ": the rim above the tile";
+        for (int y = tile.y1; y <= tile.y2; ++y)
+            for (int x = tile.x1; x <= tile.x2; ++x) signs[d / 2].push_back(p[(size_t)(y * PW + x)] & 0xFFFFFF);
+    }
+    EXPECT_FALSE(signs[0] == signs[1]) << "two difficulties show one sign";
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// Right after a change of character the cover lies over the name lines and
+// hides them whole: two characters' names look alike under it, whatever
+// the cover's picture; once it has slid away the names differ.
+TEST_F(CharSelectPicture, TheCoverHidesTheNameLinesUntilItSlidesAway) {
+    Open();
+    RunFrames(2);
+    const Box cover{470, 0, 667, 190};  // above the background card
+    auto covered = [&](const char* press, bool slid) {
+        SetS(kv_self::thing_pressed, press);
+        kiv_Object_cardgod_character_Draw_0(screen_, screen_);
+        if (slid)
+            for (int i = 0; i < 30; ++i) RunFrames(1);
+        std::vector<uint32_t> p = Picture(std::string("cover_") + press + (slid ? "_slid" : ""));
+        std::vector<uint32_t> box;
+        for (int y = cover.y1; y <= cover.y2; ++y)
+            for (int x = cover.x1; x <= cover.x2; ++x) box.push_back(p[(size_t)(y * PW + x)] & 0xFFFFFF);
+        return box;
+    };
+    std::vector<uint32_t> nurse = covered("char05", false), first = covered("char01", false);
+    EXPECT_EQ(S(kv_self::yy).real(), 0);
+    EXPECT_TRUE(nurse == first) << "a character's name lines show through the cover";
+    EXPECT_FALSE(covered("char05", true) == covered("char01", true)) << "the names, once the cover is gone";
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
 }  // namespace

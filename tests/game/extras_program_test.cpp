@@ -78,6 +78,29 @@ TEST(ExtrasProgram, EveryPageOfTheExtrasTabAndTheResetAsAPlayerMeetsThem) {
         EXPECT_FALSE(boxes.empty()) << p.name;
         for (const std::string& u : visibility_check::Unseen(screen, boxes))
             ADD_FAILURE() << p.name << ": cannot be seen: " << u;
+        if (std::string(p.name) == "main") {
+            // The help under the pointer (the event codex's) stands on its
+            // plate line by line: the plate shows on both sides of each line
+            // (the record's boxes are in window pixels).
+            int lines = 0;
+            for (const visibility_check::Box& b : boxes) {
+                if (!b.text || b.y1 < 224 || b.y2 > 286 || b.what.find(" 000000 ") == std::string::npos) continue;
+                ++lines;
+                const int mid = (b.y1 + b.y2) / 2;
+                EXPECT_EQ(screen.At(b.x1 - 2, mid), 0xFFFFFFu) << "the help's plate ends right of its line: " << b.what;
+                EXPECT_EQ(screen.At(b.x2 + 1, mid), 0xFFFFFFu) << "the help's plate ends left of its line's end: " << b.what;
+            }
+            EXPECT_GE(lines, 2) << "the help is drawn";
+        }
+        if (std::string(p.name) == "mystery") {
+            // The chosen tab (2) is ringed, its number still on its own
+            // ground: inside it the ground of the unchosen tab 3 shows about
+            // as much as inside tab 3 itself.
+            const uint32_t ground = picture.Rgb()[(size_t)((38 + 20) * picture.h / 356) * picture.w + (391 - 1) * picture.w / 668];
+            int chosen = picture.Count(ground, 369, 38, 380, 49), other = picture.Count(ground, 391, 38, 402, 49);
+            EXPECT_GT(other, 40) << "tab 3's ground";
+            EXPECT_GT(chosen * 10, other * 7) << "the chosen tab's marker hides its number's ground";
+        }
         if (std::string(p.name) != "achievements") continue;
         // The first tracking slot holds the picked tile's description: its
         // first letter shows in the slot's box (the record is in window

@@ -43,6 +43,10 @@ TEST(ModsTabProgram, TheListTheCountsAndTheFolderSwitch) {
     EXPECT_NE(texts(230).find("12 "), std::string::npos) << "the count of mods: " << texts(230);
     EXPECT_EQ(texts(230).find("DOWNTOWN: "), std::string::npos) << "no counts while mods only is off";
     EXPECT_NE(texts(250).find("DOWNTOWN: 1 (+0)"), std::string::npos) << texts(250);
+    // The mods-only box says what it is: its caption's ink to its left.
+    game_program::Picture list;
+    ASSERT_TRUE(list.Load(game_program::PictureAt(base + ".png", 230)));
+    EXPECT_GT(list.Count(0x000000, 298, 129, 343, 138), 20) << "the mods-only box has no caption";
     EXPECT_NE(texts(270).find("ONE"), std::string::npos) << texts(270);
     EXPECT_NE(texts(270).find("GOIZO: 1"), std::string::npos) << texts(270);
     EXPECT_NE(texts(270).find("MANSION: 0 (+0)"), std::string::npos) << "a skeptic's event counts nowhere: " << texts(270);

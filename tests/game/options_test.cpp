@@ -579,6 +579,34 @@ TEST_F(OptionsPicture, EveryTabCaptionHasAClearRowUnderItsPlatesFrame) {
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
+// With nothing under the pointer the help field stands empty; it is a field
+// of the sheet, framed on the sheet's own ground, not a white box of its own
+// over the title menu: the sheet reaches down beside it on every page.
+TEST_F(OptionsPicture, TheEmptyHelpFieldLiesOnTheSheet) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    QVObjectBase* menu = OptionsMenu();
+    ASSERT_NE(menu, nullptr);
+    SetGlobal(kv_global::my_palette, 1);
+    for (int page = 0; page <= 2; ++page) {
+        kiv::Var(menu, kv_self::options_tab.id) = page;
+        kiv::Var(menu, kv_self::shown.id) = "";
+        ClearScreen(Rgba(1, 2, 3));  // a colour no palette holds
+        Run(kiv_Script_option_tab_options, {}, menu);
+        Run(kiv_Script_pas_swap_reset, {});
+        std::vector<uint32_t> shot = ReadScreen(0, 0, kW, kH);
+        ASSERT_EQ(shot.size(), (size_t)kW * kH);
+        auto clear = [&](int x1, int y1, int x2, int y2) {
+            int n = 0;
+            for (int y = y1; y < y2; ++y)
+                for (int x = x1; x < x2; ++x) n += (shot[(size_t)y * kW + x] & 0xFFFFFF) == (Rgba(1, 2, 3) & 0xFFFFFFu);
+            return n;
+        };
+        EXPECT_EQ(clear(450, 228, 630, 256), 0) << "page " << page << ": the help field is drawn";
+        EXPECT_EQ(clear(312, 226, 446, 257), 0) << "page " << page << ": the sheet stops above the help field";
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
 // ---- Start-up applies the saved settings
 
 TEST_F(Options, TheSavedSettingsApplyAtStartUp) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "GameProgram.h"
+#include "BuiltinRecorder.h"
 #include "RealGame.h"
 #include "game/PendingReport.h"
 #include "game/Switches.h"
@@ -15,6 +16,7 @@
 #include "runtime/graphics/TextureCodec.h"
 #include "runtime/input/IO_Main.h"
 #include "runtime/input/InputRecord.h"
+#include "support/GfxTestKit.h"
 
 void kiv_Object_omenu_front_Create_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_omenu_front_Alarm_1(QVObjectBase* self, QVObjectBase* other);
@@ -201,6 +203,26 @@ TEST_F(TitleMenu, TheVersionFollowsTheEditionAndThePlatform) {
         else if (line.rfind("- ", 0) == 0 && !entries.empty()) ++entries.back();
     }
     EXPECT_EQ(entries, (std::vector<int>{5, 6, 3, 1}));
+}
+
+// The label stands on the front screen and the pages that leave the lower
+// right corner free; the event editor's prize buttons reach into it, so it
+// is left off there as on the mods list.
+TEST_F(TitleMenu, TheVersionLabelIsLeftOffThePagesThatFillItsCorner) {
+    builtin_recorder::Record("draw_text_ext");
+    M(kv_self::logo) = 1;
+    M(kv_self::timer) = 1;
+    M(kv_self::clicked) = 1;
+    M(kv_self::logged_in) = true;
+    const std::string label = "draw_text_ext 665 313 ";  // the white label over its outline
+    for (int tab : {0, 1, 5}) {
+        M(kv_self::tab) = tab;
+        builtin_recorder::Calls().clear();
+        Fire(kiv_Object_omenu_front_Draw_0);
+        EXPECT_EQ(builtin_recorder::CountStarting(label), tab == 5 ? 0 : 1) << "tab " << tab;
+    }
+    builtin_recorder::StopRecording();
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
 // ---- Text styles ----
@@ -609,6 +631,59 @@ TEST_F(TitleMenu, TheOpeningsRandomDrawsRepeatForASeed) {
     B("random_set_seed", {5});
     EXPECT_EQ(B("choose", {0, 0, 0, 0, 0, 0, 0, 1}).real(), flicker);
     EXPECT_EQ(M(kv_self::quicktrig).real(), 0);
+}
+
+// ---- Pictures on a real graphics device ----
+
+// The title menu drawn by its own scripts in the two-bit palette, on a
+// colour no palette holds.
+class TitleMenuPicture : public RealGame {
+protected:
+    void SetUp() override {
+        started_ = world_.Start(kW, kH, GfxWorld::GL);
+        RealGame::SetUp();
+    }
+    void TearDown() override {
+        RealGame::TearDown();
+        world_.Stop();
+    }
+    static constexpr int kW = 672, kH = 336;
+    static constexpr uint32_t kClear = Rgba(1, 2, 3) & 0xFFFFFFu;
+    GfxWorld world_;
+    bool started_ = false;
+};
+
+// The change log shown while the version label is hovered stands on its
+// panel down to its last line: the panel's ground runs on under the last
+// row of text, and past the text's left edge all the way down.
+TEST_F(TitleMenuPicture, TheChangeLogStandsOnItsPanelToItsLastLine) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(Boot());
+    RunFrames(60);
+    QVObjectBase* menu = FirstInstance(kv_object::omenu_front);
+    ASSERT_NE(menu, nullptr);
+    Run(kiv_Script_pal_swap_init_system, {});
+    SetGlobal(kv_global::bit_ini, 2);
+    SetGlobal(kv_global::my_palette, 1);
+    kiv::Var(menu, kv_self::tab.id) = 0;
+    Mouse(630, 324, false);
+    ClearScreen(Rgba(1, 2, 3));
+    Run(kiv_Script_palette_basic, {});
+    Run(kiv_Script_version_display, {}, menu);
+    Run(kiv_Script_pas_swap_reset, {});
+    std::vector<uint32_t> shot = ReadScreen(0, 0, kW, kH);
+    ASSERT_EQ(shot.size(), (size_t)kW * kH);
+    auto at = [&](int x, int y) { return shot[(size_t)y * kW + x] & 0xFFFFFF; };
+    // The text's last row, above the label and the ornament beside it.
+    int last = -1;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 288; x < 600; ++x)
+            if (at(x, y) == 0xFFFFFF) last = y;
+    ASSERT_GT(last, 100) << "the change log is drawn";
+    const uint32_t panel = at(286, 2);
+    EXPECT_NE(panel, kClear) << "the panel is drawn";
+    for (int y = 0; y <= last + 2; ++y) ASSERT_EQ(at(286, y), panel) << "the panel ends at y " << y << ", the text at " << last;
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
 // ---- The program itself ----

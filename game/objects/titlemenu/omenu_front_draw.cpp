@@ -61,7 +61,10 @@ void Panel(kiv::Frame& frame) {
                       Script(draw_text_zel, x + kiv::Value(166), 205, Self(st_continuerefused), 0);
                   }
               }
-    Line(98); if (Ne(Self(tab), 4)) Script(version_display);
+    // The mods list and the event editor fill the lower right corner where
+    // the label stands (the editor's last prize row reaches y 314), so the
+    // label is left off both.
+    Line(98); if (Ne(Self(tab), 4) && Ne(Self(tab), 5)) Script(version_display);
 }
 
 // A demo start button: which scenario it chose, then on to the run set-up
