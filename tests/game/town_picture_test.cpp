@@ -1,8 +1,8 @@
 // Pictures of the town and the mystery board on a real graphics device, as
 // their own draw events paint them through the game's palette: the town in
 // weather 0 and in weather 4 with the notice of a pending town status, and
-// the board with its five slots and the slot under the pointer. Each is
-// written out as a PNG beside the tests.
+// the board with its five slots and the slot under the pointer, and with
+// its introduction panel up. Each is written out as a PNG beside the tests.
 #include "PictureGame.h"
 
 void kiv_Object_mac_town_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -84,6 +84,28 @@ TEST_F(TownPicture, TheTownInWeatherZeroAndFourAndTheBoard) {
     ASSERT_FALSE(shown.empty());
     EXPECT_GT(Count(shown, 0x000000, 230, 254, 490, 272), 40) << "the slot's name";
     EXPECT_GT(Count(shown, 0xFFFFFF, 216, 240, 330, 251), 20) << "the endings found";
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+
+    // The introduction panel up over the same board, the pointer on no
+    // slot: the panel's text shows, and the first slot's card and the way
+    // back show whole beside and below it, as they do once it is gone.
+    Mouse(100, 200, false);
+    std::vector<uint32_t> hint = Picture(kiv_Object_card_mysteryboard_Draw_0, board, "test_mysteryboard_hint");
+    kiv::Var(board, kv_self::intro_trigger.id) = false;
+    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+    std::vector<uint32_t> intro = Picture(kiv_Object_card_mysteryboard_Draw_0, board, "test_mysteryboard_intro");
+    kv_pending::SetMode(kv_pending::Mode::RaiseError);
+    ASSERT_FALSE(hint.empty());
+    ASSERT_FALSE(intro.empty());
+    EXPECT_GT(Count(intro, 0xFFFFFF, 13, 75, 200, 140), 300) << "the introduction's text";
+    auto same = [&](int x1, int y1, int x2, int y2) {
+        int differ = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) differ += (hint[(size_t)y * 512 + x] & 0xFFFFFF) != (intro[(size_t)y * 512 + x] & 0xFFFFFF);
+        return differ;
+    };
+    EXPECT_EQ(same(205, 48, 245, 101), 0) << "the first slot's card";
+    EXPECT_EQ(same(9, 266, 23, 280), 0) << "the way back";
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 

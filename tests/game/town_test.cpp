@@ -250,6 +250,22 @@ TEST_F(Board, TheTwentyTwoMysteryNamesDifferAndNoneIsEmpty) {
     EXPECT_EQ(names.size(), 22u);
 }
 
+// The line under the board (the endless card's text while the pointer is on
+// it, the hint otherwise) is drawn centred at x 357 on one line in font 2:
+// it fits the light plate from x 210 to 508 with the outline to spare,
+// rather than running off it over the board and under the side panel, in
+// either font the title menu's font switch gives it.
+TEST_F(Board, TheLinesUnderTheBoardFitItsPlate) {
+    for (bool fontSwitch : {true, false}) {
+        SetGlobal(kv_global::vuzad_test, fontSwitch);
+        Run(kiv_Script_text_init, {2, 0, 1, 0});
+        for (int row : {19, 20}) {
+            const std::string line = Row(row, kv_global::LOC_home);
+            EXPECT_LE(B("string_width", {line.c_str()}).real(), 2 * (357 - 212)) << row << ": " << line << ", font switch " << fontSwitch;
+        }
+    }
+}
+
 TEST_F(Board, TheSlotsTakeTheListsFirstFiveMysteriesWithTheirEndings) {
     // Mystery number 3 (slot 1) has its endings 1 and 3 reached.
     kiv::Var(g_GlobalObject, kv_global::mystery_ending.id).set(3, 1, true);
