@@ -28,6 +28,7 @@ TEST_F(EnemyFight, TheVillagesTwistedDogIsFoughtToTheEndWithoutAnError) {
     ASSERT_NE(f, nullptr);
     errors().clear();
     PictureTheStart(kv_object::nenm_078_twisteddog, f, "test_enemy_twisteddog");
+    if (HasFatalFailure()) return;
     // The last blow lands: the fight ends, its panel comes up, and its
     // "win" closes the fight.
     Set(f, kv_self::enemy_health, 0);

@@ -95,15 +95,6 @@ struct GLStateWarmer::Shared {
     void Release();
 };
 
-namespace {
-
-void DrainWarmErrors() {
-    while (glGetError() != GL_NO_ERROR) {
-    }
-}
-
-}  // namespace
-
 GLuint GLStateWarmer::Shared::Program(const ProgramSource& source) {
     auto found = programs.find(source.hash);
     if (found != programs.end()) return found->second;
@@ -201,7 +192,7 @@ GLuint GLStateWarmer::Shared::Target(GfxFormat format) {
 // Draws once with the state into the thread's target of a few pixels, so
 // the renderer builds its code; false where the state cannot be set up here.
 bool GLStateWarmer::Shared::Build(const DrawStateRecord& s, const ProgramSource& source) {
-    DrainWarmErrors();
+    GLDrainErrors();
     GLuint prog = Program(source);
     if (!prog) return false;
     glUseProgram(prog);
@@ -344,7 +335,7 @@ bool GLStateWarmer::Shared::Build(const DrawStateRecord& s, const ProgramSource&
     if (mode == GL_TRIANGLES) glDrawElements(GL_TRIANGLES, 12, GL_UNSIGNED_SHORT, nullptr);
     else glDrawArrays(mode, 0, (GLsizei)kWarmCorners);
     glFlush();
-    DrainWarmErrors();
+    GLDrainErrors();
     return true;
 }
 

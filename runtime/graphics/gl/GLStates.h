@@ -197,6 +197,14 @@ inline void GLRasterFaces(const GfxRasterizerDesc& r) {
     glFrontFace(r.frontCounterClockwise ? GL_CW : GL_CCW);
 }
 
+// Clears the error flags the context has raised. The reads are bounded: a
+// context that has been lost may report an error on every call, and a
+// worker must not spin on it for good.
+inline void GLDrainErrors() {
+    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+}
+
 // Puts the bound vertex array object in the layout it keeps for good. A
 // software renderer's GL front end gives a new array object's attributes
 // that share a buffer one vertex buffer between them, and once the object
@@ -221,8 +229,7 @@ inline void GLSettleVertexArray() {
     glDisableVertexAttribArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDeleteBuffers(1, &buffer);
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    GLDrainErrors();
 }
 
 // Compiles one stage of a program: its shader, or 0 where it does not

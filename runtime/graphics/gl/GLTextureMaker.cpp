@@ -10,6 +10,7 @@
 
 #include "runtime/core/PlatformThread.h"
 #include "runtime/graphics/gl/GLContext.h"
+#include "runtime/graphics/gl/GLStates.h"
 #include "runtime/graphics/gl/GLWorkerThread.h"
 
 // A texture asked for, from its request until it is taken or cancelled.
@@ -37,8 +38,7 @@ namespace {
 // the lock every texture upload takes (making it mutable holds that lock
 // throughout, and an upload of the main thread's waits for all of it).
 bool MakeBlank(MakerJob* job, bool immutable) {
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    GLStates::GLDrainErrors();
     glGenTextures(1, &job->texture);
     glBindTexture(GL_TEXTURE_2D, job->texture);
     if (immutable)
