@@ -102,6 +102,12 @@ TEST(ExtrasProgram, EveryPageOfTheExtrasTabAndTheResetAsAPlayerMeetsThem) {
             EXPECT_GT(chosen * 10, other * 7) << "the chosen tab's marker hides its number's ground";
         }
         if (std::string(p.name) != "achievements") continue;
+        // Rows 9 to 11 have no column 0: where their tile would stand the
+        // screen shows no light plate a player would read as an empty tile,
+        // while the plate still shows between the tiles above.
+        for (int row = 9; row <= 11; ++row)
+            EXPECT_EQ(picture.Count(0xFFFFFF, 242, 26 * row - 2, 258, 26 * row + 14), 0) << "row " << row << ", column 0";
+        EXPECT_GT(picture.Count(0xFFFFFF, 236, 20, 239, 200), 0) << "the plate left of column 0";
         // The first tracking slot holds the picked tile's description: its
         // first letter shows in the slot's box (the record is in window
         // pixels, 20 below and 1 left of the room's).

@@ -767,6 +767,43 @@ TEST_F(ModsTabScreen, OpeningPreviewsAgainAddsNoSprites) {
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
+// The event preview of a mod with a sound opens a stream each time: the
+// stream of the last opening is freed when another replaces it, and the
+// last one when the preview is closed, so the menu holds one stream at most.
+// (A freed stream refuses to be freed again: audio_destroy_stream gives -1.)
+TEST_F(ModsTabScreen, ReopeningTheEventPreviewKeepsOneSoundStream) {
+    Folder("custom", {{"s.ekr", "[event]\nname=S\nload_sound=s.ogg\n"}, {"q.ekr", "[event]\nname=Q\n"}});
+    SaveFile("custom/s.ogg", std::string("OggS") + std::string(60, '\0'));
+    M(kv_self::new_y) = 50;
+    auto open = [&](const char* file) {
+        int k = Text(M(kv_self::custom_event).get()[0]) == file ? 0 : 1;
+        M(kv_self::mod_preview) = 0;
+        Down(500, 31 + k * 24 + 10, 2);
+        Run(kiv_Script_option_tab_mods, {}, menu_);
+        Up(500, 31 + k * 24 + 10, 2);
+        Frame();
+        ASSERT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    };
+    auto freeAgain = [&](const kiv::Value& stream) { return B("audio_destroy_stream", {stream}).real(); };
+    std::vector<kiv::Value> streams;
+    for (int pass = 0; pass < 3; ++pass) {
+        open("s.ekr");
+        ASSERT_EQ(M(kv_self::mod_preview).real(), 1);
+        streams.push_back(M(kv_self::sound_added).get());
+        ASSERT_TRUE(streams.back().isReal() && streams.back().real() >= 0) << "pass " << pass;
+    }
+    for (size_t i = 0; i + 1 < streams.size(); ++i) EXPECT_EQ(freeAgain(streams[i]), -1) << "opening " << i << " still holds its stream";
+    // A file without a sound keeps the last stream: it is the menu's still.
+    open("q.ekr");
+    EXPECT_EQ(M(kv_self::sound_added).real(), streams.back().real());
+    M(kv_self::thing_pressed) = "back";
+    Frame();
+    EXPECT_EQ(M(kv_self::mod_preview).real(), 0);
+    EXPECT_EQ(freeAgain(streams.back()), -1) << "the closed preview still holds its stream";
+    EXPECT_EQ(M(kv_self::sound_added).real(), -1);
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
 // Before the first run of a session the run's statuses are not set: the
 // enemy preview opens from the title menu all the same, no slot taken.
 TEST_F(ModsTabScreen, TheEnemyPreviewOpensBeforeAnyRun) {

@@ -37,6 +37,13 @@ void EventPreview(kiv::Frame& frame);
 // or the path itself when it opens none.
 kiv::Value WhereFound(kiv::Frame& frame, const kiv::Value& path);
 
+// The stream the event preview's loader opened for its file's sound
+// (`sound_added` on the menu), -1 when it never opened one.
+kiv::Value PreviewSound(kiv::Frame& frame);
+// Frees a stream a preview opened, unless something still plays it; a
+// value that is no stream is left alone. True when it freed the stream.
+bool FreeSound(kiv::Frame& frame, const kiv::Value& sound);
+
 // The number a mod file's text holds; false for a text that is not a finite
 // number (the empty text included). A number is itself.
 bool NumberOf(const kiv::Value& value, double* out);

@@ -131,7 +131,11 @@ void ModsTabSelect(kiv::Frame& frame, int k, bool enemy, double o) {
     Line(63); Self(event_index) = Call(choose, 0, 1, 2);
     Line(64); Self(mod_preview) = 1;
               Self(preview_checked) = false;
+    kiv::Value before = kv_modstab::PreviewSound(frame);
     Line(65); Script(customevent_init, Self(custom_event)[k]);
+    // The loader opens the file's sound anew: the last opening's stream,
+    // replaced, is freed.
+    if (Ne(kv_modstab::PreviewSound(frame), before)) kv_modstab::FreeSound(frame, before);
 }
 
 void ModsTabEntry(kiv::Frame& frame, int k, const kiv::Value& button, bool first) {
@@ -146,6 +150,17 @@ void ModsTabEntry(kiv::Frame& frame, int k, const kiv::Value& button, bool first
 }  // namespace
 
 namespace kv_modstab {
+
+kiv::Value PreviewSound(kiv::Frame& frame) {
+    if (!Call(variable_instance_exists, Self(id), Str("sound_added")).truth()) return kiv::Value(-1);
+    return Self(sound_added).get();
+}
+
+bool FreeSound(kiv::Frame& frame, const kiv::Value& sound) {
+    if (!sound.isReal() || sound.real() < 0 || Call(audio_is_playing, sound).truth()) return false;
+    Call(audio_destroy_stream, sound);
+    return true;
+}
 
 void List(kiv::Frame& frame) {
     Line(10); if (Ne(Self(custom_event)[0], Str(""))) ModsTabEntry(frame, 0, Str("0"), true);

@@ -186,6 +186,8 @@ KIV_SCRIPT(option_tab_mods) {
                        Script(thing);
                        Self(mod_preview) = 0;
                        Self(newmouse_y) = Self(new_y);
+                       // Closed, the preview's sound is freed; the menu holds no stream.
+                       if (kv_modstab::FreeSound(frame, kv_modstab::PreviewSound(frame))) Self(sound_added) = -1;
                    }
     Line(291);     Script(text_init, 4, 16777215, 0, 0);
     Line(292);     Script(draw_text_zel, 10, 295,
