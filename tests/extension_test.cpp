@@ -35,6 +35,8 @@
 #include "runtime/values/Array.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/values/Struct.h"
+#include "runtime/values/GC.h"
+#include "runtime/values/WeakRef.h"
 #include "runtime/values/Variable.h"
 #include "support/LoopGameFixture.h"
 
@@ -543,6 +545,151 @@ TEST_F(RunnerRecordTest, ValuesAsPointersAndHashes) {
         EXPECT_EQ(r.valueHash(&c.value), c.hash) << RValue_KindName(&c.value);
         RValue_Free(&c.value);
     }
+}
+
+// ---- The record's variable members and the collector ----
+
+// A library's read or write of a variable cell through the record, with the
+// collector on: the object the library names as the cell's owner is old
+// (born in generation 2), and the call runs from the event of a young
+// instance or from no event at all.
+class RunnerRecordCollectorTest : public RunnerRecordTest {
+protected:
+    void SetUp() override {
+        RunnerRecordTest::SetUp();
+        present_ = GC_IsPresent();
+        enabled_ = GC_IsEnabled();
+        multithreaded_ = GC_IsMultithreaded();
+        frameTime_ = GC_GetTargetFrameTime();
+        birth_ = GC_GetBirthGeneration();
+        copyOnWrite_ = g_CopyOnWrite;
+        g_CopyOnWrite = true;  // the game's arrays copy on write (an option of its data file)
+        GCObjectContainer_Create();
+        Variable_CreateGlobalObject(1);
+        GC_SetPresent(true);
+        GC_SetHeadless(false);
+        GC_Enable(true);
+        GC_SetMultithreaded(false);
+        GC_SetTargetFrameTime(100);
+        GC_SetBirthGeneration(0);
+        GC_Reset();
+    }
+    void TearDown() override {
+        GC_SetBirthGeneration(birth_);
+        GC_SetTargetFrameTime(frameTime_);
+        GC_SetMultithreaded(multithreaded_);
+        GC_Enable(enabled_);
+        GC_SetPresent(present_);
+        g_CopyOnWrite = copyOnWrite_;
+        RunnerRecordTest::TearDown();
+    }
+    static QVObjectBase* StructBornIn(int32_t generation) {
+        int32_t saved = GC_GetBirthGeneration();
+        GC_SetBirthGeneration(generation);
+        QVObjectBase* o = Struct_New();
+        GC_SetBirthGeneration(saved);
+        return o;
+    }
+
+private:
+    bool present_ = true, enabled_ = true, multithreaded_ = true, copyOnWrite_ = true;
+    int64_t frameTime_ = 0;
+    int32_t birth_ = 0;
+};
+
+// The array a call makes in the cell, or the copy it takes of the array the
+// cell holds (another owner's, shared with a local), is held by the owner
+// named: young collections keep it and its values for as long as the owner
+// holds it, whatever object's event is running.
+TEST_F(RunnerRecordCollectorTest, AnArrayMadeOrCopiedInAnOldOwnersCellOutlivesYoungCollections) {
+    constexpr double kRow = -1;  // the element is an array (a row made by a reference read)
+    struct Case {
+        const char* what;
+        bool write;        // variableWrite of 99 at index 2, else a reference read of index 1 that grows
+        bool arrayBefore;  // the cell holds {10, 11, 12} of another owner, else the number 5
+        std::vector<double> after;
+    } cases[] = {
+        {"a growing reference read copies another owner's array", false, true, {10, kRow, 12}},
+        {"a reference read makes the number an array", false, false, {0, kRow}},
+        {"an element write copies another owner's shared array", true, true, {10, 11, 99}},
+        {"an element write makes the number an array", true, false, {0, 0, 99}},
+    };
+    for (const Case& c : cases)
+        for (bool youngRunning : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (youngRunning ? ", a young instance's event running" : ", no event"));
+            GC_Reset();
+            QVObjectBase* holder = StructBornIn(2);
+            QVObjectBase* local = StructBornIn(2);  // a frame that shares the array
+            GC_AddRoot(holder);
+            GC_AddRoot(local);
+            intptr_t savedOwner = g_CurrentArrayOwner;
+            g_CurrentArrayOwner = 0x1000;  // the script that filled the cell
+            GC_SetBirthGeneration(2);
+            if (c.arrayBefore) {
+                RValue a = RValue_Undefined();
+                for (int32_t j = 0; j < 3; ++j) *Array_GetWritableElement(&a, j) = RValue_Real(10 + j);
+                ObjectBase_SetMemberValue(holder, "grid", &a);
+                ObjectBase_SetMemberValue(local, "grid", &a);
+                RValue_Free(&a);
+            } else {
+                RValue five = RValue_Real(5);
+                ObjectBase_SetMemberValue(holder, "grid", &five);
+            }
+            GC_SetBirthGeneration(0);
+            RValue* cell = ObjectBase_FindMember(holder, "grid");
+            ASSERT_NE(cell, nullptr);
+            RefDynamicArrayOfRValue* before = RValue_Kind(*cell) == VALUE_ARRAY ? cell->arr : nullptr;
+            if (c.arrayBefore) {
+                ASSERT_NE(before, nullptr);
+                ASSERT_EQ(before->generation, 2);
+                ASSERT_GT(before->refcount, 1);
+            }
+
+            QVObjectBase* running = youngRunning ? Struct_New() : nullptr;
+            if (running) GC_AddRoot(running);
+            g_CurrentArrayOwner = 0x2000;  // another script's frame calls the library
+            {
+                OwnerScope owner(running);
+                if (c.write) {
+                    RValue v = RValue_Real(99);
+                    r.variableWrite(cell, &v, holder, 2);
+                } else {
+                    RValue out = RValue_Unset();
+                    ASSERT_TRUE(r.variableRead(&out, cell, holder, 1, true, true));
+                    ASSERT_EQ(RValue_Kind(out), (uint32_t)VALUE_PTR);
+                }
+            }
+            g_CurrentArrayOwner = savedOwner;
+            ASSERT_EQ(RValue_Kind(*cell), (uint32_t)VALUE_ARRAY);
+            RefDynamicArrayOfRValue* made = cell->arr;
+            ASSERT_NE(made, nullptr);
+            ASSERT_NE(made, before) << "the call made or copied the array";
+            CWeakRef* w = WeakRef_Create(made);
+            GCObjectContainer_Add(w);
+
+            GC_Collect(0);
+            GC_Collect(1);
+            ASSERT_NE(w->target, nullptr) << "a young collection freed the array the old owner holds";
+            ASSERT_EQ(ObjectBase_FindMember(holder, "grid")->arr, made);
+            ASSERT_EQ(made->length, (int32_t)c.after.size());
+            for (size_t j = 0; j < c.after.size(); ++j) {
+                const RValue& e = made->elements[j];
+                if (c.after[j] == kRow) {
+                    EXPECT_EQ(RValue_Kind(e), (uint32_t)VALUE_ARRAY) << "element " << j;
+                } else {
+                    ASSERT_EQ(RValue_Kind(e), (uint32_t)VALUE_REAL) << "element " << j;
+                    EXPECT_EQ(e.real, c.after[j]) << "element " << j;
+                }
+            }
+            if (c.arrayBefore) {
+                RefDynamicArrayOfRValue* kept = ObjectBase_FindMember(local, "grid")->arr;
+                ASSERT_EQ(kept, before);
+                EXPECT_EQ(kept->elements[2].real, 12.0) << "the local keeps the array as it was";
+            }
+            if (running) GC_RemoveRoot(running);
+            GC_RemoveRoot(local);
+            GC_RemoveRoot(holder);
+        }
 }
 
 // ---- Calls by function index ----

@@ -159,11 +159,34 @@ int32_t ValueHash(RValue* v) {
     }
 }
 
+// The library's cell is a variable of owner. An array the read or write
+// makes in the cell, or copies into it on write, is stored into owner, and
+// the barrier must name owner: filed under the object whose event is
+// running, or the global object, it would be left to a young collection
+// while an older owner still holds it. A read names owner as the slot's
+// container, a write puts it on top of the owner stack; with no owner named
+// a read files under the global object and a write under the stack's top.
+struct SlotContainerOverride {
+    explicit SlotContainerOverride(QVObjectBase* c) : saved(g_CurrentSlotContainer) { g_CurrentSlotContainer = c; }
+    ~SlotContainerOverride() { g_CurrentSlotContainer = saved; }
+    SlotContainerOverride(const SlotContainerOverride&) = delete;
+    SlotContainerOverride& operator=(const SlotContainerOverride&) = delete;
+    QVObjectBase* saved;
+};
+
 void VariableWrite(RValue* cell, RValue* value, void* owner, int32_t index) {
-    Variable_WriteSlot(cell, value, (QVObjectBase*)owner, index);
+    auto* o = static_cast<QVObjectBase*>(owner);
+    if (!o) {
+        Variable_WriteSlot(cell, value, o, index);
+        return;
+    }
+    OwnerScope holder(o);
+    Variable_WriteSlot(cell, value, o, index);
 }
 bool VariableRead(RValue* result, RValue* cell, void* owner, int32_t index, bool referenceMode, bool grow) {
-    return Variable_ReadSlot(result, cell, (QVObjectBase*)owner, index, referenceMode, grow);
+    auto* o = static_cast<QVObjectBase*>(owner);
+    SlotContainerOverride container(o);
+    return Variable_ReadSlot(result, cell, o, index, referenceMode, grow);
 }
 
 void ValueCopy(RValue* destination, RValue* source) { RValue_Assign(destination, source); }

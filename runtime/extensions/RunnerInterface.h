@@ -15,7 +15,9 @@
  * Conventions: a "value" is the address of a 16-byte script value; "args"
  * points at the first argument value of a builtin and n counts from 0; texts
  * are zero-terminated UTF-8; maps and lists are data-structure indices and
- * buffers buffer indices. Members 41-44 are locks; 45 and 46 take the
+ * buffers buffer indices. The owner of members 23 and 24 is the object that
+ * holds the cell: an array they make or copy in the cell is kept for as long
+ * as that object holds it. Members 41-44 are locks; 45 and 46 take the
  * asynchronous-request lock; the data-structure members 48-50, 56-60 and
  * 72-74 take "DsMutex". Every other member assumes the main thread.
  *
