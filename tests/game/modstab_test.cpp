@@ -44,6 +44,16 @@ protected:
         RealGame::TearDown();
     }
     kiv::Var M(const VariableRef& ref) const { return kiv::Var(menu_, ref.id); }
+    // Opens the preview of one of two mods the list shows (its first row's if
+    // that row names the file, else its second row's) by a right press on it.
+    void OpenPreview(const char* file) {
+        int k = Text(M(kv_self::custom_event).get()[0]) == file ? 0 : 1;
+        M(kv_self::mod_preview) = 0;
+        Down(500, 31 + k * 24 + 10, 2);
+        Run(kiv_Script_option_tab_mods, {}, menu_);
+        Up(500, 31 + k * 24 + 10, 2);
+        Frame();
+    }
     void Frame() {
         Calls().clear();
         Run(kiv_Script_option_tab_mods, {}, menu_);
@@ -705,14 +715,7 @@ TEST_F(ModsTabScreen, ThePreviewsFileLinesNameTheSaveAreasCopy) {
     builtin_recorder::Record("draw_text");
     builtin_recorder::Record("draw_text_ext");
     // A right click on the file's row opens its preview; the next frame draws it.
-    auto open = [&](const char* file) {
-        int k = Text(M(kv_self::custom_event).get()[0]) == file ? 0 : 1;
-        M(kv_self::mod_preview) = 0;
-        Down(500, 31 + k * 24 + 10, 2);
-        Run(kiv_Script_option_tab_mods, {}, menu_);
-        Up(500, 31 + k * 24 + 10, 2);
-        Frame();
-    };
+    auto open = [&](const char* file) { OpenPreview(file); };
     open("b.ekr");
     EXPECT_EQ(M(kv_self::mod_preview).real(), 2);
     EXPECT_FALSE(DrawnText(4, 305, "file: " + area + "b.ekr").empty()) << FirstCall("draw_text 4 305");
@@ -739,14 +742,7 @@ TEST_F(ModsTabScreen, OpeningPreviewsAgainAddsNoSprites) {
     picture("custom/two.png", 6, 6);
     picture("custom/e.png", 4, 4);
     M(kv_self::new_y) = 50;
-    auto open = [&](const char* file) {
-        int k = Text(M(kv_self::custom_event).get()[0]) == file ? 0 : 1;
-        M(kv_self::mod_preview) = 0;
-        Down(500, 31 + k * 24 + 10, 2);
-        Run(kiv_Script_option_tab_mods, {}, menu_);
-        Up(500, 31 + k * 24 + 10, 2);
-        Frame();
-    };
+    auto open = [&](const char* file) { OpenPreview(file); };
     auto width = [&](const VariableRef& sprite) { return B("sprite_get_width", {M(sprite).get()}).real(); };
     open("b.ekr");
     open("e.ekr");
@@ -776,12 +772,7 @@ TEST_F(ModsTabScreen, ReopeningTheEventPreviewKeepsOneSoundStream) {
     SaveFile("custom/s.ogg", std::string("OggS") + std::string(60, '\0'));
     M(kv_self::new_y) = 50;
     auto open = [&](const char* file) {
-        int k = Text(M(kv_self::custom_event).get()[0]) == file ? 0 : 1;
-        M(kv_self::mod_preview) = 0;
-        Down(500, 31 + k * 24 + 10, 2);
-        Run(kiv_Script_option_tab_mods, {}, menu_);
-        Up(500, 31 + k * 24 + 10, 2);
-        Frame();
+        OpenPreview(file);
         ASSERT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
     };
     auto freeAgain = [&](const kiv::Value& stream) { return B("audio_destroy_stream", {stream}).real(); };
