@@ -15,6 +15,7 @@
 #include "runtime/values/Method.h"
 #include "runtime/values/ObjectProtocol.h"
 #include "runtime/values/SharedString.h"
+#include "support/CollectorKit.h"
 #include "support/RuntimeFixture.h"
 
 namespace {
@@ -23,13 +24,7 @@ class Collector : public RuntimeTest {
 protected:
     void SetUp() override {
         RuntimeTest::SetUp();
-        GC_SetPresent(true);
-        GC_SetHeadless(false);
-        GC_Enable(true);
-        GC_SetMultithreaded(false);
-        GC_SetTargetFrameTime(100);
-        GC_SetBirthGeneration(0);
-        GC_Reset();
+        Test_StartCollectorOnTheMainThread();
     }
     void TearDown() override {
         GC_StopThread();

@@ -38,6 +38,7 @@
 #include "runtime/values/GC.h"
 #include "runtime/values/WeakRef.h"
 #include "runtime/values/Variable.h"
+#include "support/CollectorKit.h"
 #include "support/LoopGameFixture.h"
 
 using namespace DataWriter;
@@ -566,13 +567,7 @@ protected:
         g_CopyOnWrite = true;  // the game's arrays copy on write (an option of its data file)
         GCObjectContainer_Create();
         Variable_CreateGlobalObject(1);
-        GC_SetPresent(true);
-        GC_SetHeadless(false);
-        GC_Enable(true);
-        GC_SetMultithreaded(false);
-        GC_SetTargetFrameTime(100);
-        GC_SetBirthGeneration(0);
-        GC_Reset();
+        Test_StartCollectorOnTheMainThread();
     }
     void TearDown() override {
         GC_SetBirthGeneration(birth_);

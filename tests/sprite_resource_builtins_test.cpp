@@ -27,6 +27,7 @@
 #include "runtime/datafile/DataFileUpcalls.h"
 #include "io_temp_tree.h"
 #include "support/BuiltinCall.h"
+#include "support/CollectorKit.h"
 #include "support/ErrorCapture.h"
 #include "support/GameDataFixture.h"
 #include "support/GfxTestKit.h"
@@ -312,13 +313,7 @@ TEST_F(SpriteResTest, NineSliceMembersRefuseValuesThatDoNotFit) {
 }
 
 TEST_F(SpriteResTest, ASpriteKeepsItsStructAliveAndForgetsItWhenEverythingIsFreed) {
-    GC_SetPresent(true);
-    GC_SetHeadless(false);
-    GC_Enable(true);
-    GC_SetMultithreaded(false);
-    GC_SetTargetFrameTime(100);
-    GC_SetBirthGeneration(0);
-    GC_Reset();
+    Test_StartCollectorOnTheMainThread();
     const int32_t s = Made(4, 4, 1, [](int32_t, int32_t, int32_t) { return RED; });
     RValue held = CallBuiltin("sprite_get_nineslice", {Num(s)});
     RValue loose = CallBuiltin("sprite_nineslice_create", {});
