@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "GameProgram.h"
+#include "PictureGame.h"
 #include "RealGame.h"
 #include "game/PendingReport.h"
 #include "runtime/graphics/Display.h"
@@ -476,16 +477,9 @@ TEST_F(Options, ThePaletteSwapGetsItsImageFilterAndHalfTexelUVs) {
 
 // Each page drawn by the screen itself in palette 1 and in palette 2: the
 // same drawing, only the colours of the four indices told apart.
-class OptionsPicture : public RealGame {
+class OptionsPicture : public PictureGame {
 protected:
-    void SetUp() override {
-        started_ = world_.Start(kW, kH, GfxWorld::GL);
-        RealGame::SetUp();
-    }
-    void TearDown() override {
-        RealGame::TearDown();
-        world_.Stop();
-    }
+    OptionsPicture() : PictureGame(kW, kH) {}
     // The booted game's title menu on its options tab, with no help shown,
     // in the two-bit palette and the palette swap set up; null when it could
     // not be reached.
@@ -501,8 +495,6 @@ protected:
         return menu;
     }
     static constexpr int kW = 672, kH = 272;
-    GfxWorld world_;
-    bool started_ = false;
 };
 
 TEST_F(OptionsPicture, EachPageDiffersBetweenTwoPalettesOnlyInItsColours) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "GameProgram.h"
+#include "PictureGame.h"
 #include "BuiltinRecorder.h"
 #include "RealGame.h"
 #include "game/PendingReport.h"
@@ -637,20 +638,11 @@ TEST_F(TitleMenu, TheOpeningsRandomDrawsRepeatForASeed) {
 
 // The title menu drawn by its own scripts in the two-bit palette, on a
 // colour no palette holds.
-class TitleMenuPicture : public RealGame {
+class TitleMenuPicture : public PictureGame {
 protected:
-    void SetUp() override {
-        started_ = world_.Start(kW, kH, GfxWorld::GL);
-        RealGame::SetUp();
-    }
-    void TearDown() override {
-        RealGame::TearDown();
-        world_.Stop();
-    }
     static constexpr int kW = 672, kH = 336;
     static constexpr uint32_t kClear = Rgba(1, 2, 3) & 0xFFFFFFu;
-    GfxWorld world_;
-    bool started_ = false;
+    TitleMenuPicture() : PictureGame(kW, kH) {}
 };
 
 // The change log shown while the version label is hovered stands on its
