@@ -48,6 +48,13 @@ protected:
         RealGame::TearDown();
         world_.Stop();
     }
+    // Boots the game past its start-up to the title menu: the menu, or null
+    // when the game cannot boot or shows no menu.
+    QVObjectBase* BootToTheMenu() {
+        if (!Boot()) return nullptr;
+        RunFrames(60);
+        return FirstInstance(kv_object::omenu_front);
+    }
     // Boots the game past its start-up into the state a run's screens are
     // drawn in: the title menu gone, pending calls reported as in play, the
     // run's globals set up and the palettes made. False when it cannot boot.

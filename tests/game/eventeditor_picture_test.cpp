@@ -19,9 +19,7 @@ protected:
 
 TEST_F(EventEditorPicture, EachPageShowsItsFieldsMarkersAndPreview) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(Boot());
-    RunFrames(60);
-    QVObjectBase* menu = FirstInstance(kv_object::omenu_front);
+    QVObjectBase* menu = BootToTheMenu();
     ASSERT_NE(menu, nullptr);
     Run(kiv_Script_pal_swap_init_system, {});
     struct Field {

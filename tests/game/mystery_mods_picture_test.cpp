@@ -20,9 +20,7 @@ protected:
 
 TEST_F(MysteryModsPicture, TheHomePageShowsTheExampleAndItsHoverPanel) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(Boot());
-    RunFrames(60);
-    QVObjectBase* menu = FirstInstance(kv_object::omenu_front);
+    QVObjectBase* menu = BootToTheMenu();
     ASSERT_NE(menu, nullptr);
     std::ifstream in(KV_SOURCE_DIR "/game/mods/examples/mystery/tide_bell.ekr");
     std::stringstream example;

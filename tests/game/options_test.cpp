@@ -484,9 +484,7 @@ protected:
     // in the two-bit palette and the palette swap set up; null when it could
     // not be reached.
     QVObjectBase* OptionsMenu() {
-        if (!Boot()) return nullptr;
-        RunFrames(60);
-        QVObjectBase* menu = FirstInstance(kv_object::omenu_front);
+        QVObjectBase* menu = BootToTheMenu();
         if (!menu) return nullptr;
         Run(kiv_Script_pal_swap_init_system, {});
         kiv::Var(menu, kv_self::tab.id) = 1;

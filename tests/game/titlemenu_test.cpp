@@ -650,9 +650,7 @@ protected:
 // row of text, and past the text's left edge all the way down.
 TEST_F(TitleMenuPicture, TheChangeLogStandsOnItsPanelToItsLastLine) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(Boot());
-    RunFrames(60);
-    QVObjectBase* menu = FirstInstance(kv_object::omenu_front);
+    QVObjectBase* menu = BootToTheMenu();
     ASSERT_NE(menu, nullptr);
     Run(kiv_Script_pal_swap_init_system, {});
     SetGlobal(kv_global::bit_ini, 2);
