@@ -57,13 +57,6 @@ protected:
         RValue v = o ? ObjectValue(o) : RValue_Real(0);
         Variable_SetGlobal(position, ARRAY_INDEX_WHOLE, &v);
     }
-    static QVObjectBase* StructBornIn(int32_t generation) {
-        int32_t saved = GC_GetBirthGeneration();
-        GC_SetBirthGeneration(generation);
-        QVObjectBase* o = Struct_New();
-        GC_SetBirthGeneration(saved);
-        return o;
-    }
     static bool IndexConsistent(const QVObjectBase* o) {
         return o->registrySlot >= 0 && Registry_Get(o->registrySlot) == o;
     }

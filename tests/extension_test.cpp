@@ -578,13 +578,6 @@ protected:
         g_CopyOnWrite = copyOnWrite_;
         RunnerRecordTest::TearDown();
     }
-    static QVObjectBase* StructBornIn(int32_t generation) {
-        int32_t saved = GC_GetBirthGeneration();
-        GC_SetBirthGeneration(generation);
-        QVObjectBase* o = Struct_New();
-        GC_SetBirthGeneration(saved);
-        return o;
-    }
 
 private:
     bool present_ = true, enabled_ = true, multithreaded_ = true, copyOnWrite_ = true;
