@@ -24,6 +24,7 @@
 #include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/ObjectTable.h"
 #include "support/GameDataFixture.h"
+#include "support/GameManifest.h"
 #include "tools/kvdata/Assets.h"
 #include "tools/kvdata/Drawn.h"
 #include "tools/kvdata/Grids.h"
@@ -46,13 +47,6 @@ std::string ReadFile(const std::string& path) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
-}
-
-const KvData::Manifest& GameManifest() {
-    static KvData::Manifest m;
-    static bool read = KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m);
-    EXPECT_TRUE(read) << m.error;
-    return m;
 }
 
 class GameData : public GameDataTest {

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "runtime/datawriter/DataWriter_Audio.h"
 #include "runtime/datawriter/DataWriter_Shader.h"
@@ -316,27 +319,50 @@ Picture PalettePicture(bool twoBit) {
     return p;
 }
 
-std::vector<int16_t> SoundSamples(const SoundDesc& sound, int32_t index, uint32_t rate) {
-    int32_t ms = sound.milliseconds > 0 ? sound.milliseconds : (sound.loop ? 2000 : 160);
-    size_t count = (size_t)rate * (size_t)ms / 1000;
-    // Pitches step by semitones from 220 Hz through three octaves.
-    double pitch = 220.0 * std::pow(2.0, (double)(index % 36) / 12.0);
-    std::vector<int16_t> out(count);
-    double amplitude = 0.25 * sound.volume / 100.0;
-    for (size_t i = 0; i < count; ++i) {
-        double t = (double)i / rate;
-        double envelope = 1.0;
-        if (!sound.loop) {
-            double left = (double)(count - i) / (double)count;
-            envelope = std::min(1.0, (double)i / (rate * 0.005)) * left;
-        } else {
-            // A slow pulse so a loop is told from a tone; whole cycles only.
-            envelope = 0.75 + 0.25 * std::sin(6.2831853 * 2.0 * t);
-        }
-        double v = std::sin(6.2831853 * pitch * t) * envelope * amplitude;
-        out[i] = (int16_t)std::lround(v * 32767.0);
+namespace {
+
+// FNV-1a over the text a rendered sound depends on.
+uint64_t SoundKey(const std::string& text) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+}  // namespace
+
+std::vector<uint8_t> SoundImage(const SynthRecipe& recipe, double semitones, const std::string& cache, bool* compressed,
+                                std::string* error, std::string* file) {
+    // Loops and sounds of 0.4 s or more are kept compressed and decoded as they play.
+    *compressed = recipe.loop || recipe.ms >= 400;
+    // The renderer's own revision is part of the key: a change to how a
+    // recipe sounds renders every sound again.
+    char key[32];
+    std::snprintf(key, sizeof key, "%016llx",
+                  (unsigned long long)SoundKey("synth 1\n" + recipe.text + "\npitch " + std::to_string(semitones) +
+                                               "\nrate " + std::to_string(SOUND_RATE)));
+    std::string name = std::string(key) + (*compressed ? ".ogg" : ".wav");
+    if (file) *file = name;
+    std::string path = cache.empty() ? std::string() : cache + "/" + name;
+    if (!path.empty()) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!image.empty()) return image;
     }
-    return out;
+    std::vector<int16_t> pcm = SynthPcm16(SynthRender(recipe, semitones, SOUND_RATE));
+    std::vector<uint8_t> image = *compressed ? SynthOggVorbis(pcm, SOUND_RATE, cache.empty() ? std::filesystem::temp_directory_path().string() : cache, error) : DataWriter::WaveImage16(pcm, 1, SOUND_RATE);
+    if (image.empty()) return image;
+    if (!path.empty()) {
+        // Written beside and renamed, so a cache file is always whole.
+        std::error_code ec;
+        std::filesystem::create_directories(cache, ec);
+        std::string part = path + ".part";
+        std::ofstream out(part, std::ios::binary);
+        out.write((const char*)image.data(), (std::streamsize)image.size());
+        out.close();
+        if (out && !std::rename(part.c_str(), path.c_str())) return image;
+        std::remove(part.c_str());
+    }
+    return image;
 }
 
 bool AddAssets(Manifest& m, const std::set<uint32_t>& characters,
@@ -492,6 +518,7 @@ bool AddAssets(Manifest& m, const std::set<uint32_t>& characters,
     if (!m.soundTable.empty()) {
         std::vector<Sound> sounds(m.soundTable.size());
         std::map<int32_t, std::vector<std::vector<uint8_t>>> entries;
+        std::set<std::string> cached;  // the cache's files this build used
         for (size_t i = 0; i < m.soundTable.size(); ++i) {
             const SoundDesc& so = m.soundTable[i];
             Sound& s = sounds[i];
@@ -500,16 +527,29 @@ bool AddAssets(Manifest& m, const std::set<uint32_t>& characters,
                 continue;
             }
             s.name = so.name;
-            s.kind = 0;
-            s.fileName = so.name + ".wav";
             s.volume = (float)so.volume / 100.0f;
             s.group = so.group;
-            std::vector<int16_t> samples = SoundSamples(so, (int32_t)i, 22050);
-            std::vector<uint8_t> wave = WaveImage16(samples, 1, 22050);
+            bool compressed = false;
+            std::string why;
+            std::string file;
+            std::vector<uint8_t> wave =
+                SoundImage(m.recipes.at(so.recipe), so.semitones, m.soundCache, &compressed, &why, &file);
+            cached.insert(file);
+            if (wave.empty()) {
+                *error = "sound " + so.name + ": " + why;
+                return false;
+            }
+            s.kind = compressed ? 102 : 0;
+            s.fileName = so.name + (compressed ? ".ogg" : ".wav");
             while (wave.size() % 4) wave.push_back(0);
             s.audoIndex = (int32_t)entries[so.group].size();
             entries[so.group].push_back(std::move(wave));
         }
+        // Renders of recipes since changed are dropped.
+        std::error_code ec;
+        if (!m.soundCache.empty())
+            for (const auto& e : std::filesystem::directory_iterator(m.soundCache, ec))
+                if (!cached.count(e.path().filename().string())) std::filesystem::remove(e.path(), ec);
         f.raw.push_back(SoundChunk(sounds));
         std::vector<std::string> groups = m.audioGroups.empty() ? std::vector<std::string>{"audiogroup_default"} : m.audioGroups;
         f.raw.push_back(AudioGroupChunk(groups));

@@ -50,9 +50,16 @@ struct GlyphMetrics {
 };
 GlyphMetrics FontGlyph(const FontDesc& font, uint32_t ch);
 
-// 16-bit mono samples of a sound's placeholder: a tone whose pitch follows
-// its index (loops last two seconds and fade at neither end).
-std::vector<int16_t> SoundSamples(const SoundDesc& sound, int32_t index, uint32_t rate);
+// A sound's image as the data file holds it: a RIFF WAVE of 16-bit mono
+// samples for an effect, an Ogg Vorbis stream for a loop (*compressed set).
+// With a cache folder, the image of a recipe rendered before (the same
+// recipe text, transposition and rate) is read back, not rendered again.
+// *file gets the cache file's name when given.
+std::vector<uint8_t> SoundImage(const SynthRecipe& recipe, double semitones, const std::string& cache, bool* compressed,
+                                std::string* error, std::string* file = nullptr);
+
+// The rate every sound is rendered at.
+constexpr uint32_t SOUND_RATE = 22050;
 
 // Adds the textures and the SPRT, FONT, SOND, AGRP, AUDO and SHDR chunks of
 // the manifest to its data file. `characters` are the code points the fonts

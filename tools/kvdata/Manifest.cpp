@@ -667,11 +667,45 @@ private:
             if (!Slot(m_.soundTable, index, 100000, "sound", &so) || !Name(m_.sounds, s.words[2], index, "sound"))
                 return false;
             so->name = s.words[2];
-            if (!Number(s, "group", &so->group) || !Flag(s, "loop", &so->loop) || !Number(s, "ms", &so->milliseconds) ||
-                !Number(s, "volume", &so->volume))
+            std::string pitch;
+            if (!Number(s, "group", &so->group) || !Number(s, "volume", &so->volume) || !Text(s, "recipe", &so->recipe) ||
+                !Text(s, "use", &so->use) || !Text(s, "pitch", &pitch))
                 return false;
+            if (!pitch.empty()) {
+                char* end = nullptr;
+                so->semitones = std::strtod(pitch.c_str(), &end);
+                if (!end || *end || so->semitones < -36 || so->semitones > 36)
+                    return Fail("sound " + so->name + ": pitch is a number of semitones from -36 to 36");
+            }
+            if (so->recipe.empty() || so->use.empty())
+                return Fail("sound " + so->name + ": every sound names its recipe= and its use=");
+            if (!m_.recipes.count(so->recipe)) return Fail("sound " + so->name + ": no recipe " + so->recipe);
             if (so->group < 0 || so->group >= (int32_t)m_.audioGroups.size())
                 return Fail("sound " + so->name + ": no audio group " + std::to_string(so->group));
+        } else if (kind == "recipe") {
+            if (s.words.size() != 2) return Fail("recipe needs a name");
+            SynthRecipe r;
+            r.name = s.words[1];
+            if (m_.recipes.count(r.name)) return Fail("recipe " + r.name + " is written twice");
+            std::string level = "effect";
+            if (!Number(s, "ms", &r.ms) || !Flag(s, "loop", &r.loop) || !Text(s, "level", &level)) return false;
+            if (r.ms < 10 || r.ms > 60000) return Fail("recipe " + r.name + ": ms runs from 10 to 60000");
+            if (level != "effect" && level != "music") return Fail("recipe " + r.name + ": level is effect or music");
+            r.music = r.loop || level == "music";
+            r.text = "recipe " + r.name + " ms=" + std::to_string(r.ms) + (r.loop ? " loop=1" : "") +
+                     (r.music ? " level=music" : "");
+            m_.recipes[r.name] = r;
+        } else if (kind == "voice") {
+            if (s.words.size() != 3) return Fail("voice needs a recipe and a wave");
+            auto it = m_.recipes.find(s.words[1]);
+            if (it == m_.recipes.end()) return Fail("voice of no recipe: " + s.words[1]);
+            SynthVoice v;
+            std::string error;
+            if (!SynthParseVoice(s.words[2], s.options, &v, &error)) return Fail("voice of " + s.words[1] + ": " + error);
+            it->second.text += "\nvoice " + s.words[2];
+            for (const auto& [key, value] : s.options) it->second.text += " " + key + "=" + value;
+            it->second.voices.push_back(v);
+            s.options.clear();
         } else if (kind == "font") {
             FontDesc* fo = nullptr;
             int64_t index;

@@ -73,7 +73,12 @@
 //                                      (an index the game's code states: the asset must stay there)
 //   draw      SPRITE FRAME             (a frame the game's code draws: the sprite must have it)
 //   audiogroup INDEX NAME
-//   sound     INDEX NAME [group=N] [loop=0|1] [ms=N] [volume=PERCENT]
+//   recipe    NAME ms=N [loop=0|1]     (a sound's recipe: its length, an effect or a seamless loop;
+//                                       its voices follow, each mixed in; see Synth.h)
+//   voice     RECIPE WAVE [f=HZ[>HZ]] [note=A4] [slide=MS] [at=MS] [len=MS] [a=MS] [d=MS] [s=0..1]
+//             [r=MS] [gain=DB] [lp=HZ[>HZ]] [hp=HZ] [trem=HZ:DEPTH] [vib=HZ:CENTS] [duty=0..1]
+//             [detune=CENTS] [crush=BITS] [seed=N] [notes="A2 . E3+G3 -"] [step=MS]
+//   sound     INDEX NAME recipe=NAME use="WHERE IT PLAYS" [pitch=SEMITONES] [group=N] [volume=PERCENT]
 //   font      INDEX NAME [size=N] [bold=0|1] [gap=PIXELS] [face=TEXT]
 //                                      (gap: clear pixels after each glyph, the font's dot by default)
 //   shader    INDEX NAME vertex=FILE fragment=FILE [attributes=a,b,c]
@@ -104,6 +109,7 @@
 #include "runtime/datawriter/DataWriter.h"
 #include "runtime/datawriter/DataWriter_Extension.h"
 #include "runtime/datawriter/DataWriter_Shader.h"
+#include "tools/kvdata/Synth.h"
 
 namespace KvData {
 
@@ -162,9 +168,10 @@ struct SoundDesc {
     bool present = false;
     std::string name;
     int32_t group = 0;
-    bool loop = false;
-    int32_t milliseconds = 0;  // 0: by kind (short tone or two-second loop)
     int32_t volume = 100;
+    std::string recipe;      // the recipe it is rendered from
+    double semitones = 0;    // the recipe transposed
+    std::string use;         // where the game plays it, in a few words
     Origin origin;
 };
 
@@ -236,6 +243,8 @@ struct Manifest {
     std::map<std::string, Origin> objectOrigin;
     std::vector<SpriteDesc> spriteTable;
     std::vector<SoundDesc> soundTable;
+    std::map<std::string, SynthRecipe> recipes;  // by name
+    std::string soundCache;  // a folder of rendered sounds by recipe; empty: render every sound
     std::vector<std::string> audioGroups;
     std::vector<FontDesc> fontTable;
     std::vector<ShaderDesc> shaderTable;

@@ -1,0 +1,91 @@
+// The sound synthesiser: every sound of the game is rendered at build time
+// from a recipe written in content/sounds.kvm, never recorded.
+//
+// A recipe is a length, a kind (an effect, or a loop of music or ambience)
+// and a list of voices mixed together. A voice is one oscillator (sine,
+// triangle, saw, square, pulse or noise) with a pitch that may slide, an
+// envelope (attack, decay towards a sustain level, release), a tremolo and
+// a vibrato, a low-pass and a high-pass filter (the low-pass may sweep) and
+// a gain in decibels; with `notes` it plays a sequence of notes and chords
+// on a fixed step instead of one held pitch. `crush` quantises a voice's
+// oscillator to a few bits before its filters, the grain of the game's
+// low-colour look.
+//
+// Loops are seamless by construction: a loop is rendered over two periods
+// with every note played in both and the second period kept, so the notes
+// and filter tails that run over the loop point come round at its start; a
+// held voice's pitch and its tremolo and vibrato rates are rounded to whole
+// cycles of the loop, and noise repeats with the loop's period.
+//
+// The mix is then set to its level: an effect's loudest 50 ms to one level
+// for every effect; music (every loop, and the jingles) by its whole length
+// well below that, its own loudest 50 ms too, so music sits under the effects
+// at equal volume settings; no sample reaches full scale.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace KvData {
+
+struct SynthNote {
+    std::vector<double> hertz;  // one pitch, or a chord; empty: a rest
+    int32_t steps = 1;          // how many steps it holds ("-" after it ties one more)
+};
+
+struct SynthVoice {
+    std::string wave = "sine";    // sine, tri, saw, square, pulse, noise
+    double f0 = 440, f1 = 0;      // pitch in Hz, sliding to f1 when f1 > 0
+    double slideMs = 0;           // the slide's length; 0: the voice's whole length
+    double atMs = 0, lenMs = 0;   // start, and length (0: to the recipe's end)
+    double attackMs = 2, decayMs = 0, sustain = 1, releaseMs = 4;
+    double gainDb = 0;
+    double lp0 = 0, lp1 = 0, hp = 0;  // filter cut-offs in Hz (0: off); lp sweeps to lp1
+    double tremRate = 0, tremDepth = 0, vibRate = 0, vibCents = 0;
+    double duty = 0.5;            // the pulse wave's high share
+    double detuneCents = 0;       // a second oscillator this far above (a slow beat)
+    int32_t crushBits = 0;        // 0: off
+    uint32_t seed = 1;            // the noise's
+    std::vector<SynthNote> notes; // a sequence on `stepMs`; empty: one held pitch
+    double stepMs = 250;
+};
+
+struct SynthRecipe {
+    std::string name;
+    int32_t ms = 200;
+    bool loop = false;
+    bool music = false;  // set at the music's level (every loop is music)
+    std::vector<SynthVoice> voices;
+    std::string text;  // the recipe as written, canonical: what the render cache keys on
+};
+
+// Loudness targets (decibels below full scale) and the ceiling no sample passes.
+constexpr double kEffectLevelDb = -14.0;  // the loudest 50 ms of an effect
+constexpr double kMusicLevelDb = -25.0;   // the whole of a piece of music
+constexpr double kMusicPeakDb = -23.0;    // the loudest 50 ms of a piece of music
+constexpr double kPeakCeiling = 0.89;     // about -1 dB
+
+// Reads one voice from its wave word and key=value options; false with the
+// reason in *error on an unknown wave, key or value. `semitones` is not read
+// here: a sound transposes its recipe when it is rendered.
+bool SynthParseVoice(const std::string& wave, const std::map<std::string, std::string>& options, SynthVoice* voice,
+                     std::string* error);
+
+// Renders a recipe transposed by `semitones` at `rate` samples a second,
+// set to its level; mono, in [-kPeakCeiling, kPeakCeiling].
+std::vector<float> SynthRender(const SynthRecipe& recipe, double semitones, uint32_t rate);
+
+// Loudness of a rendered sound in decibels: the loudest 50 ms window's RMS.
+double SynthLoudestWindowDb(const std::vector<float>& samples, uint32_t rate);
+
+// 16-bit samples of a rendered sound.
+std::vector<int16_t> SynthPcm16(const std::vector<float>& samples);
+
+// An Ogg Vorbis image of mono 16-bit samples, encoded in `folder` (its
+// files removed after); empty with *error on failure.
+std::vector<uint8_t> SynthOggVorbis(const std::vector<int16_t>& samples, uint32_t rate, const std::string& folder,
+                                    std::string* error);
+
+}  // namespace KvData
