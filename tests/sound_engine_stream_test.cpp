@@ -61,16 +61,20 @@ std::vector<uint8_t> Damaged(std::vector<uint8_t> ogg) {
     return ogg;
 }
 
+// A sound of the data file: its kind, its file, its entry of the audio data
+// (-1 for a file of its own).
+DataWriter::Sound OggSound(const char* name, int kind, const char* file, int entry) {
+    DataWriter::Sound s;
+    s.name = name;
+    s.kind = kind;
+    s.fileName = std::string(file);
+    s.audoIndex = entry;
+    return s;
+}
+
 DataWriter::DataFile OggFile(const std::vector<uint8_t>& ogg) {
     DataWriter::DataFile f;
-    auto sound = [](const char* name, int kind, const char* file, int entry) {
-        DataWriter::Sound s;
-        s.name = name;
-        s.kind = kind;
-        s.fileName = std::string(file);
-        s.audoIndex = entry;
-        return s;
-    };
+    const auto sound = OggSound;
     f.raw.push_back(DataWriter::SoundChunk({sound("snd_loop", 50, "loop.ogg", -1),
                                             sound("snd_broken_file", 50, "broken.ogg", -1),
                                             sound("snd_broken_memory", 102, "broken_m.ogg", 0),
@@ -330,14 +334,7 @@ TEST_F(SoundEngineTest, AChainedOggStreamOfTwoFormatsIsAsLongAsItsLinks) {
     WriteFile("chain.ogg", chain);
 
     DataWriter::DataFile f;
-    auto sound = [](const char* name, int kind, const char* file, int entry) {
-        DataWriter::Sound s;
-        s.name = name;
-        s.kind = kind;
-        s.fileName = std::string(file);
-        s.audoIndex = entry;
-        return s;
-    };
+    const auto sound = OggSound;
     f.raw.push_back(DataWriter::SoundChunk({sound("snd_chain_file", 50, "chain.ogg", -1),
                                             sound("snd_chain_memory", 102, "chain_m.ogg", 0),
                                             sound("snd_same_chain", 102, "same_m.ogg", 1)}));
