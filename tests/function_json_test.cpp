@@ -342,6 +342,69 @@ TEST_F(FunctionJson, LargeDocumentsAreReadStraightOrRefusedWithTheLimitNamed) {
     }
 }
 
+// json_decode and json_parse take one depth, as the caller writes the text:
+// the object json_decode puts around an array is none of its levels, read
+// straight or through the tree (a note in the text sends it there). A
+// text is a value of its own at the top as well as inside an array: a long
+// one is read straight and never refused as too long for the tree.
+TEST_F(FunctionJson, DecodeAndParseTakeTheSameDepthsAndLongTextsAlone) {
+    auto arrays = [](int depth, const std::string& inside) {
+        return std::string(depth, '[') + inside + std::string(depth, ']');
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        bool read;
+    } cases[] = {
+        {"32 arrays", arrays(32, ""), true},
+        {"31 arrays round a number", arrays(31, "1"), true},
+        {"32 arrays round a number", arrays(32, "1"), false},
+        {"33 arrays", arrays(33, ""), false},
+        {"32 arrays and a note", "[/* a note */" + arrays(31, "") + "]", true},
+        {"33 arrays and a note", "[/* a note */" + arrays(32, "") + "]", false},
+        {"an object 32 deep", "{\"a\": " + arrays(31, "") + "}", true},
+        {"an object 33 deep", "{\"a\": " + arrays(32, "") + "}", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileLibCapture::Errors().clear();
+        Val parsed = LibCall("json_parse", {c.text});
+        EXPECT_EQ(FileLibCapture::Errors().empty(), c.read) << LastError();
+        const double map = LibCall("json_decode", {c.text}).real();
+        if (c.read) {
+            EXPECT_NE(parsed.kind(), (uint32_t)VALUE_UNDEFINED);
+            ASSERT_NE(DsMap_Lookup((int32_t)map), nullptr);
+            // An array's levels are all there: the "default" list holds the
+            // next one down (or the object's member is there).
+            const RValue inner = MapValue(map, c.text[0] == '[' ? "default" : "a");
+            EXPECT_NE(inner.kind & (DS_MARK_LIST | DS_MARK_MAP), 0u);
+        } else {
+            EXPECT_EQ(LastError(), "JSON parse error");
+            EXPECT_EQ(map, -1);
+        }
+        DsAll_ResetTables();
+    }
+
+    const std::string long_text(JSON_TREE_TEXT_MAX + 4096, 'a');
+    for (const std::string& text : {"\"" + long_text + "\"", "  \"" + long_text + "\" \n"}) {
+        FileLibCapture::Errors().clear();
+        Val alone = LibCall("json_parse", {text});
+        EXPECT_TRUE(FileLibCapture::Errors().empty()) << LastError();
+        EXPECT_EQ(alone.str(), long_text);
+        Val inArray = LibCall("json_parse", {"[" + text + "]"});
+        EXPECT_TRUE(FileLibCapture::Errors().empty()) << LastError();
+        EXPECT_EQ(inArray.kind(), (uint32_t)VALUE_ARRAY);
+    }
+    // The other values alone read as they do inside an array; null alone is
+    // no value.
+    EXPECT_EQ(LibCall("json_parse", {" -2.5e1 "}).real(), -25);
+    EXPECT_EQ(LibCall("json_parse", {"true"}).real(), 1);
+    EXPECT_EQ(LibCall("json_parse", {"\"@i64@4000000000000001$i64$\""}).kind(), (uint32_t)VALUE_INT64);
+    FileLibCapture::Errors().clear();
+    LibCall("json_parse", {"null"});
+    EXPECT_EQ(LastError(), "JSON parse error");
+}
+
 namespace {
 
 // What a decode leaves: the index and whether the text parsed, then every
@@ -437,6 +500,9 @@ std::vector<std::string> TreeTexts() {
         "\f{\"a\": 1}",
         "5",
         "\"text\"",
+        " -0.5e1 ",
+        "true",
+        "\"@i64@4000000000000001$i64$\" ",
         Nested(20),
         Nested(40),
         // The deepest texts either reads (32 levels, the outer object's

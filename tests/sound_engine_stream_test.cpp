@@ -61,16 +61,20 @@ std::vector<uint8_t> Damaged(std::vector<uint8_t> ogg) {
     return ogg;
 }
 
+// A sound of the data file: its kind, its file, its entry of the audio data
+// (-1 for a file of its own).
+DataWriter::Sound OggSound(const char* name, int kind, const char* file, int entry) {
+    DataWriter::Sound s;
+    s.name = name;
+    s.kind = kind;
+    s.fileName = std::string(file);
+    s.audoIndex = entry;
+    return s;
+}
+
 DataWriter::DataFile OggFile(const std::vector<uint8_t>& ogg) {
     DataWriter::DataFile f;
-    auto sound = [](const char* name, int kind, const char* file, int entry) {
-        DataWriter::Sound s;
-        s.name = name;
-        s.kind = kind;
-        s.fileName = std::string(file);
-        s.audoIndex = entry;
-        return s;
-    };
+    const auto sound = OggSound;
     f.raw.push_back(DataWriter::SoundChunk({sound("snd_loop", 50, "loop.ogg", -1),
                                             sound("snd_broken_file", 50, "broken.ogg", -1),
                                             sound("snd_broken_memory", 102, "broken_m.ogg", 0),
@@ -294,6 +298,51 @@ TEST_F(SoundEngineOgg, TheSyncGroupOverlayShowsTheChosenGroupAndItsSounds) {
     EXPECT_EQ(Audio_GetDebugOverlayFlags(), 0);
     EXPECT_TRUE(SyncGroupOverlay().empty());
     Call("audio_destroy_sync_group", {N(group)});
+}
+
+// One Ogg stream of a tone, made by the encoder the project installs
+// (vorbis-tools' oggenc) from raw 16-bit samples; empty when it cannot run.
+std::vector<uint8_t> EncodeOgg(const std::string& folder, const std::string& name, int rate, int channels,
+                               int frames, int serial) {
+    std::vector<int16_t> pcm;
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            pcm.push_back((int16_t)(6000 * std::sin(2 * M_PI * (330.0 + 110 * c) * i / rate)));
+    const std::string raw = folder + "/" + name + ".raw", ogg = folder + "/" + name + ".ogg";
+    {
+        std::ofstream out(raw, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(pcm.data()), (std::streamsize)(pcm.size() * sizeof(int16_t)));
+    }
+    const std::string command = "oggenc -Q -r -B 16 -C " + std::to_string(channels) + " -R " + std::to_string(rate) +
+                                " -q 0 --serial " + std::to_string(serial) + " -o '" + ogg + "' '" + raw + "'";
+    if (std::system(command.c_str()) != 0) return {};
+    return ReadAll(ogg);
+}
+
+// A chained stream: one second of 8 kHz mono, then two of 44.1 kHz stereo.
+// Each link lasts as long as its own rate says, so the sound is three
+// seconds long, streamed from its file or held in memory; a chain of one
+// format is its samples over its rate as before.
+TEST_F(SoundEngineTest, AChainedOggStreamOfTwoFormatsIsAsLongAsItsLinks) {
+    const std::vector<uint8_t> mono = EncodeOgg(folder_, "mono", 8000, 1, 8000, 101);
+    const std::vector<uint8_t> stereo = EncodeOgg(folder_, "stereo", 44100, 2, 88200, 202);
+    const std::vector<uint8_t> mono2 = EncodeOgg(folder_, "mono2", 8000, 1, 16000, 303);
+    ASSERT_FALSE(mono.empty() || stereo.empty() || mono2.empty()) << "oggenc (vorbis-tools) is needed";
+    std::vector<uint8_t> chain = mono, sameChain = mono;
+    chain.insert(chain.end(), stereo.begin(), stereo.end());
+    sameChain.insert(sameChain.end(), mono2.begin(), mono2.end());
+    WriteFile("chain.ogg", chain);
+
+    DataWriter::DataFile f;
+    const auto sound = OggSound;
+    f.raw.push_back(DataWriter::SoundChunk({sound("snd_chain_file", 50, "chain.ogg", -1),
+                                            sound("snd_chain_memory", 102, "chain_m.ogg", 0),
+                                            sound("snd_same_chain", 102, "same_m.ogg", 1)}));
+    f.raw.push_back(DataWriter::AudioDataChunk({chain, sameChain}));
+    Start(f, true);
+    EXPECT_NEAR(CallReal("audio_sound_length", {N(0)}), 3.0, 1e-3);
+    EXPECT_NEAR(CallReal("audio_sound_length", {N(1)}), 3.0, 1e-3);
+    EXPECT_NEAR(CallReal("audio_sound_length", {N(2)}), 3.0, 1e-3);
 }
 
 }  // namespace

@@ -17,6 +17,30 @@ kiv::Value GridFile(kiv::Frame& frame, const kiv::Value& folder, const char* nam
     return kiv::Literal(english, kFolders[0]) + kiv::Value(name);
 }
 
+// The 22 grid files, in loading order.
+const char* const kGridFiles[22] = {"/zel_dec.jn",   "/zel_enm.jn",   "/zel_addy.jn",  "/zel_mys.jn",     "/zel_home.jn",
+                                    "/zel_ui.jn",    "/zel_palette.jn", "/zel_event.jn", "/zel_chara.jn", "/zel_small.jn",
+                                    "/zel_comb.jn",  "/zel_perk.jn",  "/zel_chal.jn",  "/zel_spell.jn",   "/zel_ichi.jn",
+                                    "/zel_ni.jn",    "/zel_san.jn",   "/zel_yon.jn",   "/zel_go.jn",      "/zel_mod.jn",
+                                    "/zel_ver.jn",   "/zel_halo.jn"};
+
+// Whether every grid file can be read, from the language's folder or the
+// English one. The English files ship with every installation: where one is
+// missing (or a folder stands in its place), one console line names it and
+// the game ends, since none of its screens can be shown without their texts.
+bool Installed(kiv::Frame& frame, const kiv::Value& folder) {
+    static kiv::Value english;
+    for (const char* name : kGridFiles) {
+        if (Call(file_exists, folder + kiv::Value(name)).truth()) continue;
+        kiv::Value path = kiv::Literal(english, kFolders[0]) + kiv::Value(name);
+        if (Call(file_exists, path).truth()) continue;
+        Call(show_debug_message, Str("init_room: ") + path + Str(" is missing; the installation is incomplete"));
+        Call(game_end, 1);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 KIV_ROOM_CODE(Room_init_room_Create) {
@@ -36,6 +60,7 @@ KIV_ROOM_CODE(Room_init_room_Create) {
                                               Str(" has no folder; reading language/engLanguage"));
                  folder = kiv::Literal(folders[0], kFolders[0]);
              }
+             if (!Installed(frame, folder)) return;
     Line(6); G(LOC_dec) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_dec.jn"), true, Str("|"), Str("𝑓"));
     Line(7); G(LOC_enm) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_enm.jn"), true, Str("|"), Str("𝑓"));
     Line(8); G(LOC_add) = Script(scrCsv_to_grid_new, GridFile(frame, folder, "/zel_addy.jn"), true, Str("|"), Str("𝑓"));

@@ -699,6 +699,19 @@ unsigned DecompressOgg(cAudio_Sound* sound, const char* name) {
     return id;
 }
 
+double Ogg_StreamSeconds(OggVorbis_File* vf) {
+    // A chained stream's links may each have a rate of their own: the
+    // samples of one link last as long as its own rate says.
+    double seconds = 0;
+    const long links = ov_streams(vf);
+    for (long link = 0; link < links; ++link) {
+        vorbis_info* info = ov_info(vf, (int)link);
+        const ogg_int64_t samples = ov_pcm_total(vf, (int)link);
+        if (info && info->rate > 0 && samples > 0) seconds += (double)samples / (double)info->rate;
+    }
+    return seconds;
+}
+
 void Ogg_ResolveStreamPath(cAudio_Sound* sound, const char* name) {
     if (!sound) return;
     if (sound->streamed && !sound->resolvedPath) {
@@ -724,6 +737,6 @@ void Ogg_ProbeSound(cAudio_Sound* sound, const char*) {
     sound->sampleRate = rate;
     sound->channels = info ? info->channels : 1;
     sound->sampleCount = total > 0 ? total : 0;
-    sound->length = (total == -131 || total < 0 || rate <= 0) ? 0.0f : (float)((double)total / rate);
+    sound->length = (total == -131 || total < 0 || rate <= 0) ? 0.0f : (float)Ogg_StreamSeconds(&c.vf);
     c.ClearDecoder();
 }

@@ -179,6 +179,9 @@ const char* Ogg_ErrorText(int code);
 unsigned DecompressOgg(cAudio_Sound* sound, const char* name);
 // Fills length, rate, channels and total samples of an Ogg-played sound.
 void Ogg_ProbeSound(cAudio_Sound* sound, const char* name);
+// The length of an opened stream in seconds: each link of a chained stream
+// at its own rate.
+double Ogg_StreamSeconds(OggVorbis_File* vf);
 void Ogg_ResolveStreamPath(cAudio_Sound* sound, const char* name);
 
 // Sync groups (Audio_StreamSync.cpp).

@@ -14,7 +14,8 @@
 #include "runtime/core/FileConsole.h"
 #include "runtime/core/MemoryManager.h"
 
-std::string Json_PrepareDecodeText(const char* text) {
+std::string Json_PrepareDecodeText(const char* text, int* wrapLevels) {
+    if (wrapLevels) *wrapLevels = 0;
     if (!text) text = "";
     if ((unsigned char)text[0] == 0xEF && (unsigned char)text[1] == 0xBB && (unsigned char)text[2] == 0xBF) text += 3;
     size_t start = 0, end = std::strlen(text);
@@ -22,6 +23,7 @@ std::string Json_PrepareDecodeText(const char* text) {
     while (end > start && std::isspace((unsigned char)text[end - 1])) --end;
     bool object = end > start && text[start] == '{' && text[end - 1] == '}';
     if (object) return text;
+    if (wrapLevels) *wrapLevels = 1;
     bool array = end > start && text[start] == '[' && text[end - 1] == ']';
     return array ? std::string("{ \"default\" : ") + text + " }" : std::string("{ \"default\" : \"") + text + "\" }";
 }
@@ -58,9 +60,12 @@ static BUILTIN(F_JsonDecode) {
     }
     default: return;
     }
-    std::string prepared = Json_PrepareDecodeText(text.c_str());
+    int wrapLevels = 0;
+    std::string prepared = Json_PrepareDecodeText(text.c_str(), &wrapLevels);
     bool parsed = false;
-    int32_t map = Json_DecodeNewMap(prepared.c_str(), &parsed);
+    // The "default" object put around the text is no level of the caller's:
+    // its text is held to the depth json_parse allows.
+    int32_t map = Json_DecodeNewMap(prepared.c_str(), &parsed, wrapLevels);
     // A document past the readers' limits is refused whole; one nested too
     // deep is no JSON and is read as a plain text, as any other.
     std::string why;

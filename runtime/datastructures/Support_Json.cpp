@@ -267,9 +267,9 @@ bool Json_EncodeMapText(int32_t mapIndex, char** text) {
 // ---------------------------------------------------------------------------
 // Reading
 
-json_object* Json_Parse(const char* text) {
+json_object* Json_Parse(const char* text, int depth) {
     if (!text) return nullptr;
-    json_tokener* tokener = json_tokener_new();
+    json_tokener* tokener = json_tokener_new_ex(depth);
     if (!tokener) return nullptr;
     // Length -1: the terminator is part of the input, so a number at the very
     // end is complete rather than waiting for more digits.
@@ -486,14 +486,13 @@ void RefuseDepth() {
 // the tree would take.
 class PlainText {
 protected:
-    explicit PlainText(const char* text) : p_(text) {}
+    PlainText(const char* text, int deepest) : p_(text), deepest_(deepest) {}
 
-    // The tree's parser refuses deeper texts too, so a text found deeper is
-    // no JSON: TooDeep tells it from one the tree may read. A value's depth
-    // counts the containers around it and itself, a number or a text as a
-    // container does (the tree's parser counts so): a container at the
-    // deepest level holds nothing.
-    static constexpr int kDeepest = JSON_DEPTH_MAX;
+    // The tree's parser refuses deeper texts too (it is given the same
+    // limit), so a text found deeper is no JSON: TooDeep tells it from one
+    // the tree may read. A value's depth counts the containers around it
+    // and itself, a number or a text as a container does (the tree's parser
+    // counts so): a container at the deepest level holds nothing.
 
 public:
     bool TooDeep() const { return tooDeep_; }
@@ -501,7 +500,7 @@ public:
 protected:
     // At an opening past the deepest level: noted, and the read gives up.
     bool Deeper(int depth) {
-        if (depth < kDeepest) return true;
+        if (depth < deepest_) return true;
         tooDeep_ = true;
         return false;
     }
@@ -661,6 +660,7 @@ protected:
     const char* p_;
     std::string text_;    // the last string read
     std::string number_;
+    const int deepest_;
     bool tooDeep_ = false;
 };
 
@@ -672,7 +672,7 @@ protected:
 class DirectDecoder : PlainText {
 public:
     using PlainText::TooDeep;
-    DirectDecoder(const char* text, KeyTexts& keys) : PlainText(text), keys_(keys) {}
+    DirectDecoder(const char* text, int deepest, KeyTexts& keys) : PlainText(text, deepest), keys_(keys) {}
     DirectDecoder(const DirectDecoder&) = delete;
     DirectDecoder& operator=(const DirectDecoder&) = delete;
 
@@ -806,23 +806,25 @@ private:
     std::vector<RValue> pending_;  // members (key, value) and elements read, innermost container last
 };
 
-// Structs and arrays from a plain text whose outer value is an object or
-// an array, built as the tree's conversion builds them: members in order,
+// Values from a plain text (structs and arrays, or a text, number or truth
+// value standing alone), built as the tree's conversion builds them: members in order,
 // an array's elements from its last to its first, so new member names are
 // met in the same order. The whole text is checked first (repeated keys
 // included), so a text left to the tree leaves no trace: no names, no values.
 class DirectParser : PlainText {
 public:
     using PlainText::TooDeep;
-    explicit DirectParser(const char* text) : PlainText(text) {}
+    explicit DirectParser(const char* text) : PlainText(text, JSON_DEPTH_MAX) {}
     DirectParser(const DirectParser&) = delete;
     DirectParser& operator=(const DirectParser&) = delete;
 
-    // False (out untouched) when the text is for the tree's parser.
+    // False (out untouched) when the text is for the tree's parser. Any
+    // value may stand alone, a long text as well as an array, but the
+    // literal null, which parses to nothing, is the tree's to refuse.
     bool Read(RValue* out) {
         Space();
         const char* top = p_;
-        if ((*p_ != '{' && *p_ != '[') || !Check(0)) return false;
+        if (*p_ == 'n' || !Check(0)) return false;
         Space();
         if (*p_ != '\0') return false;
         p_ = top;
@@ -970,7 +972,7 @@ JsonRefusal Json_LastRefusal(std::string* why) {
     return t_Refusal;
 }
 
-int32_t Json_DecodeNewMap(const char* text, bool* parsed) {
+int32_t Json_DecodeNewMap(const char* text, bool* parsed, int wrapLevels) {
     *parsed = false;
     ClearRefusal();
     if (!text) return -1;
@@ -978,7 +980,7 @@ int32_t Json_DecodeNewMap(const char* text, bool* parsed) {
     if (TooManyContainers(text, length)) return -1;
     {
         KeyTexts keys;
-        DirectDecoder direct(text, keys);
+        DirectDecoder direct(text, JSON_DEPTH_MAX + wrapLevels, keys);
         int32_t index = direct.Document();
         if (index >= 0) {
             *parsed = true;
@@ -990,7 +992,7 @@ int32_t Json_DecodeNewMap(const char* text, bool* parsed) {
         }
     }
     if (!TreeMayRead(length)) return -1;
-    json_object* o = Json_Parse(text);
+    json_object* o = Json_Parse(text, JSON_DEPTH_MAX + wrapLevels);
     *parsed = o != nullptr;
     int32_t index = o && json_object_get_type(o) == json_type_object ? Json_ObjectToNewMap(o) : -1;
     json_object_put(o);

@@ -36,7 +36,9 @@
 //   - a text nested deeper than JSON_DEPTH_MAX (32) levels, a value's level
 //     counting the objects and arrays around it and itself (json-c's own
 //     limit, which counts a number or a text inside the deepest container
-//     as a level: such a text is no JSON here);
+//     as a level: such a text is no JSON here); the object json_decode puts
+//     around a text that is no object is not counted, so json_decode and
+//     json_parse take the same texts;
 //   - a text holding more than JSON_CONTAINERS_FREE (100,000) objects and
 //     arrays and more than one for every JSON_TEXT_PER_CONTAINER (24) bytes
 //     of its text: each costs about a hundred bytes as a map or a list and
@@ -85,8 +87,9 @@ constexpr size_t JSON_TREE_TEXT_MAX = 1u << 20;
 // json-c either, so json_decode goes on to read it as a plain text.
 enum JsonRefusal { JSON_REFUSED_NONE, JSON_REFUSED_DEPTH, JSON_REFUSED_CONTAINERS, JSON_REFUSED_TREE_TEXT };
 JsonRefusal Json_LastRefusal(std::string* why = nullptr);
-// The parsed value, or null when the text is not JSON (or is the literal null).
-json_object* Json_Parse(const char* text);
+// The parsed value, or null when the text is not JSON (or is the literal null)
+// or is nested deeper than depth levels.
+json_object* Json_Parse(const char* text, int depth = JSON_DEPTH_MAX);
 // Parses the text; -1 on failure or when it is no object. With mapIndex < 0
 // a new map is built and its index returned; with the index of a map the
 // members are added to it and -1 is returned.
@@ -94,8 +97,10 @@ int32_t Json_DecodeToMap(const char* text, int32_t mapIndex);
 // A new map from the text: its index, or -1 when the text is no JSON object.
 // *parsed tells whether the text was JSON at all. Plain texts are read
 // straight into maps and lists, holding no parsed tree; the others through
-// Json_Parse, with the same answers.
-int32_t Json_DecodeNewMap(const char* text, bool* parsed);
+// Json_Parse, with the same answers. wrapLevels: the objects the caller put
+// around its own text (json_decode's "default"), which do not count against
+// the depth limit, so the caller's text is held to the limit json_parse has.
+int32_t Json_DecodeNewMap(const char* text, bool* parsed, int wrapLevels = 0);
 int32_t Json_ObjectToNewMap(json_object* object);
 void Json_FillMapFromObject(json_object* object, CDS_Map* map);
 int32_t Json_ArrayToNewList(json_object* array);

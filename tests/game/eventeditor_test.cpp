@@ -28,6 +28,9 @@ protected:
     void SetUp() override {
         RealGame::SetUp();
         ASSERT_TRUE(BootToTheTitleMenu());
+        // The tests walk the save area: it is there whether the game was
+        // booted for this test or forked from a booted one.
+        std::filesystem::create_directories(SaveRoot());
         menu_ = FirstInstance(kv_object::omenu_front);
         ASSERT_NE(menu_, nullptr);
         SetGlobal(kv_global::device, 99);

@@ -1,10 +1,13 @@
 // The language files as a player meets them at start: a file in the save
 // folder's "language/" (read before the installed one, so a player's or a
 // mod's file) whose row opens a quote and never closes it does not stop the
-// game; the console names the file and the line.
+// game; the console names the file and the line. A save folder's copy that
+// cannot be read gives way to the installed one; an installed English file
+// that is missing is named on one line and the game ends.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -30,6 +33,71 @@ TEST(LanguageProgram, AnUnclosedQuoteInAPlayersLanguageFileIsNamedAndTheGameStar
     EXPECT_NE(log.find("zel_ui.jn: line 1: quoted text opened on this line is never closed"), std::string::npos) << log;
     EXPECT_EQ(log.find("FATAL"), std::string::npos) << log;
     // The title menu with its texts: the light buttons down the left.
+    game_program::Picture p;
+    ASSERT_TRUE(p.Load(picture));
+    EXPECT_GT(p.Count(0xFFFFFF, 2, 250, 100, 318), 2000);
+}
+
+// An installation of its own: the build's data file, audio group and
+// language folders copied beside each other, then changed by `change`.
+std::string Installation(const std::string& name, void (*change)(const std::string& folder)) {
+    namespace fs = std::filesystem;
+    const std::string folder = test_output::Path("install_") + name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const char* file : {"data.win", "audiogroup1.dat"}) {
+        std::error_code linked;
+        fs::create_hard_link(KV_BUILD_DIR "/" + std::string(file), folder + "/" + file, linked);
+        if (linked) fs::copy_file(KV_BUILD_DIR "/" + std::string(file), folder + "/" + file);
+    }
+    fs::copy(KV_BUILD_DIR "/language", folder + "/language", fs::copy_options::recursive);
+    change(folder);
+    return folder;
+}
+
+TEST(LanguageProgram, AMissingInstalledLanguageFileIsNamedOnOneLineAndTheGameEnds) {
+    struct Case {
+        const char* name;
+        void (*change)(const std::string& folder);
+    } cases[] = {
+        {"missing", [](const std::string& f) { std::filesystem::remove(f + "/language/engLanguage/zel_ui.jn"); }},
+        {"folder",
+         [](const std::string& f) {
+             std::filesystem::remove(f + "/language/engLanguage/zel_ui.jn");
+             std::filesystem::create_directories(f + "/language/engLanguage/zel_ui.jn");
+         }},
+    };
+    const std::string line = "init_room: language/engLanguage/zel_ui.jn is missing; the installation is incomplete";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string("language_install_") + c.name;
+        const std::string folder = Installation(c.name, c.change);
+        EXPECT_EQ(game_program::RunGame(name, "", 300, "", game_program::kTwoBitSave, "", "-game '" + folder + "/data.win'"),
+                  1)
+            << game_program::Log(name);
+        const std::string log = game_program::Log(name);
+        size_t at = log.find(line);
+        EXPECT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "said once: " << log;
+        EXPECT_EQ(log.find("FATAL"), std::string::npos) << log;
+        EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+        std::filesystem::remove_all(folder);
+    }
+}
+
+// A folder where the save folder's copy of a language file would be: the
+// installed file is read and the title menu shows its texts.
+TEST(LanguageProgram, AnUnreadableCopyInTheSaveFolderGivesWayToTheInstalledFile) {
+    const std::string name = "language_save_folder";
+    std::string picture = game_program::Home(name) + ".png";
+    std::remove(picture.c_str());
+    EXPECT_EQ(game_program::RunGame(name, game_program::ToTheMenu(), 130, picture, game_program::kTwoBitSave, "", "",
+                                    {{"language/engLanguage/zel_ui.jn/inside.txt", "x"}}),
+              0)
+        << game_program::Log(name);
+    std::string log = game_program::Log(name);
+    EXPECT_EQ(log.find("FATAL"), std::string::npos) << log;
+    EXPECT_EQ(log.find("is missing"), std::string::npos) << log;
     game_program::Picture p;
     ASSERT_TRUE(p.Load(picture));
     EXPECT_GT(p.Count(0xFFFFFF, 2, 250, 100, 318), 2000);

@@ -35,6 +35,7 @@ std::vector<std::string> WrittenKeys(bool zal) {
         {"inventory[0,", 0, 2}, {"story[0,", 0, 4},     {"story[1,", 0, 9},      {"apartment[0,", 0, 6},
         {"padlock[0,", 1, 5},   {"kyoto[0,", 1, 63},    {"kyoto[1,", 1, 70},     {"chiba[0,", 0, 6, true},
         {"chiba[1,", 0, 4, true}, {"osaka[0,", 0, 16},  {"osaka[1,", 0, 19},     {"osaka[2,", 1, 35},
+        {"vary[", 0, 0},        {"kyoto[2,", 1, 63},
     };
     std::vector<std::string> keys;
     for (const Family& f : families) {
@@ -287,7 +288,7 @@ TEST_F(SaveRun, TheConsoleSaveAddsTheRunToTheSaveTextAndEndsTheRunOnCompletion) 
     EXPECT_EQ(text.back(), '\0');
     text.pop_back();
     Section town = Parse(text, "town");
-    EXPECT_EQ(town.order.size(), 296u);
+    EXPECT_EQ(town.order.size(), 360u);
     EXPECT_EQ(town.values["character[0,3]"], "ICHIKA");
     EXPECT_EQ(Parse(text, "events").values["009"], "abcde");
     EXPECT_FALSE(std::filesystem::exists(Path()));
@@ -307,10 +308,10 @@ TEST_F(SaveRun, AnEmptySectionGivesNoRunAndTheDefaultsInRowsOfTheirLengths) {
     for (const VariableRef* g : {&kv_global::save_doom, &kv_global::save_mys_01, &kv_global::save_mys_05,
                                  &kv_global::temp_minute, &kv_global::temp_second})
         EXPECT_EQ(Global(*g).real(), 0) << g->name;
-    const int lengths[17] = {10, 1, 13, 7, 5, 3, 5, 10, 12, 64, 16, 71, 11, 18, 21, 36, 13};
+    const int lengths[19] = {10, 1, 13, 7, 5, 3, 5, 10, 12, 64, 16, 71, 11, 18, 21, 36, 13, 1, 64};
     kiv::Value data = Global(kv_global::continue_data);
-    ASSERT_EQ(B("array_length", {data}).int32(), 17);
-    for (int r = 0; r < 17; ++r) EXPECT_EQ(B("array_length", {data[r]}).int32(), lengths[r]) << r;
+    ASSERT_EQ(B("array_length", {data}).int32(), 19);
+    for (int r = 0; r < 19; ++r) EXPECT_EQ(B("array_length", {data[r]}).int32(), lengths[r]) << r;
     for (int c = 0; c < 10; ++c) EXPECT_EQ(Cell(0, c), "");
     EXPECT_EQ(Cell(2, 0), "0");
     EXPECT_TRUE(data[2][0].isString());
@@ -322,6 +323,10 @@ TEST_F(SaveRun, AnEmptySectionGivesNoRunAndTheDefaultsInRowsOfTheirLengths) {
     for (int c = 1; c <= 7; ++c) EXPECT_EQ(data[16][c].real(), 0) << c;
     EXPECT_EQ(data[9][63].real(), 0);
     EXPECT_TRUE(data[9][63].isReal());
+    // A run saved before the item randomisation and the injury marks were
+    // kept: no randomisation, every status an injury.
+    EXPECT_EQ(data[17][0].real(), 0);
+    for (int c = 1; c <= 63; ++c) EXPECT_EQ(data[18][c].real(), 1) << c;
 }
 
 // A saved run that lacks keys is offered, each missing key at its default
@@ -443,7 +448,10 @@ protected:
         for (int32_t object : {kv_object::o_status_small, kv_object::o_perk_small, kv_object::o_spell_small})
             for (int i = 0; i < Count(object); ++i) {
                 kiv::Value id = B("instance_find", {object, i});
-                all.push_back({id.real(), object, Text(V(Instance_FindById(id.int32()), kv_self::spell_name))});
+                QVObjectBase* entry = Instance_FindById(id.int32());
+                // A status entry held as an injury (or curse) says so.
+                const bool injury = Text(V(entry, kv_self::spell_type)) == "injury";
+                all.push_back({id.real(), object, Text(V(entry, kv_self::spell_name)) + (injury ? " (injury)" : "")});
             }
         std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
         std::vector<std::pair<int32_t, std::string>> out;
@@ -457,7 +465,7 @@ protected:
                 &kv_global::body, &kv_global::sanity, &kv_global::body_max, &kv_global::sanity_max,
                 &kv_global::strength, &kv_global::dexterity, &kv_global::perception, &kv_global::knowledge,
                 &kv_global::charisma, &kv_global::doom, &kv_global::funds, &kv_global::chosen_god,
-                &kv_global::difficulty, &kv_global::ruza_faith};
+                &kv_global::difficulty, &kv_global::ruza_faith, &kv_global::stat_vary};
     }
     static kiv::Value Name(const VariableRef& array, int i) {
         return kiv::Var(FirstInstance(kv_object::_transl), array.id).get()[i];
@@ -480,8 +488,9 @@ protected:
         return s;
     }
     // The run of the test: ScriptedRun's values, a carried item, statuses 3,
-    // 12 and 62, allies Iwa and the hiker, two spells, perks 29 and 63 and
-    // the time skip, every card settled.
+    // 12 and 62 as injuries and 58 as a condition, allies Iwa and the hiker,
+    // two spells, perks 29 and 63, the time skip and item randomisation,
+    // every card settled.
     void CardedRun() {
         ScriptedRun();
         for (const VariableRef* flag : {&kv_global::status_bite, &kv_global::upgrade_premonition, &kv_global::ally_kana,
@@ -490,8 +499,12 @@ protected:
         SetGlobal(kv_global::char_portrait, 154);
         SetGlobal(kv_global::character_name, Run(kiv_Script_scrScript, {75, Global(kv_global::LOC_cha)}));
         Run(kiv_Script_newcard_item, {kv_object::itm_015_librarynotes});
-        for (int32_t card : {kv_object::stat_003_suicidal, kv_object::stat_012_bite, kv_object::stat_062_hallucination})
+        // In position order, the order the continue gives them back in.
+        for (int32_t card : {kv_object::stat_003_suicidal, kv_object::stat_012_bite})
             Run(kiv_Script_newcard_injury, {card});
+        Run(kiv_Script_newcard_status, {kv_object::stat_058_strengthinnumbers});
+        Run(kiv_Script_newcard_injury, {kv_object::stat_062_hallucination});
+        SetGlobal(kv_global::stat_vary, 1);
         Run(kiv_Script_newcard_ally_fromname, {Name(kv_self::ally03, 0)});
         Run(kiv_Script_newcard_ally_fromname, {Name(kv_self::ally25, 0)});
         // A follower with no place in the save.
@@ -543,13 +556,12 @@ TEST_F(SaveRunRoundTrip, ARunSavedInTheTownComesBackWholeAfterARestart) {
     CardedRun();
     ExpectNoScriptError();
     Snapshot saved = Take();
-    ASSERT_EQ(saved.entries.size(), 10u);
-    ASSERT_EQ(saved.log.size(), 9u) << "the item, three statuses, three allies and two spells";
-    // Yoichi is not saved: neither his entry nor his line comes back.
+    ASSERT_EQ(saved.entries.size(), 11u);
+    ASSERT_EQ(saved.log.size(), 10u) << "the item, four statuses, three allies and two spells";
+    // Yoichi is not saved: his entry does not come back.
     const std::string yoichi = Text(Name(kv_self::ally06, 0));
     std::erase_if(saved.entries, [&](const auto& e) { return e.second == yoichi; });
-    ASSERT_EQ(saved.entries.size(), 9u);
-    std::erase_if(saved.log, [&](const std::string& l) { return l.find(yoichi) != std::string::npos; });
+    ASSERT_EQ(saved.entries.size(), 10u);
     Save();
     ExpectNoScriptError();
     ASSERT_TRUE(RestartAndContinue());
@@ -565,10 +577,10 @@ TEST_F(SaveRunRoundTrip, ARunSavedInTheTownComesBackWholeAfterARestart) {
     EXPECT_EQ(back.storage, std::vector<std::string>(back.storage.begin(), back.storage.end()));
     saved.storage[0] = back.storage[0];
     EXPECT_EQ(back.storage, saved.storage);
+    // Each card as it was held, a status as an injury or a condition.
     EXPECT_EQ(back.entries, saved.entries);
-    // The item's line is the one line not given again: the item is in the box.
-    std::vector<std::string> cardsLog(saved.log.begin() + 1, saved.log.end());
-    EXPECT_EQ(back.log, cardsLog);
+    // None of them is new to the run: the log announces none.
+    EXPECT_TRUE(back.log.empty()) << back.log.front();
     EXPECT_EQ(back.board, "5");
     EXPECT_EQ(back.enemy, "CULTIST");
     EXPECT_EQ(Global(kv_global::oldgodactive).real(), 1) << "the summoning completed";
@@ -761,25 +773,51 @@ void ExpectSeen(const std::string& base, int frame, const char* what, const std:
     for (const std::string& u : visibility_check::Unseen(screen, boxes)) ADD_FAILURE() << what << ": cannot be seen: " << u;
 }
 
+// The text boxes of a frame's record that hold `text`.
+std::vector<visibility_check::Box> TextBoxes(const std::string& record, const std::string& text) {
+    std::vector<visibility_check::Box> out;
+    for (const visibility_check::Box& b : visibility_check::ReadRecord(record))
+        if (b.text && b.what.find("\"" + text + "\"") != std::string::npos) out.push_back(b);
+    return out;
+}
+// The white pixels of a window box of a picture.
+int WhiteIn(const game_program::Picture& p, int x1, int y1, int x2, int y2) {
+    int n = 0;
+    for (int y = std::max(y1, 0); y < std::min(y2, p.h); ++y)
+        for (int x = std::max(x1, 0); x < std::min(x2, p.w); ++x)
+            if ((p.pixels[(size_t)y * (size_t)p.w + (size_t)x] & 0xFFFFFF) == 0xFFFFFF) ++n;
+    return n;
+}
+
 // The run is started from the title, saved in the town, and continued from
 // the title again. The apartment offers its save once a case is closed, or
 // in the developer mode (Ctrl+Shift+H on the title), which this walk takes.
+// The run this seed deals has no item randomisation, the start kit's ally
+// Kazumi and its condition Strength in Numbers: the continued run has them
+// as they were, and announces none of them as new.
 TEST(SaveRunProgram, ARunSavedInTheTownIsContinuedFromTheTitleAsItWasSaved) {
     std::string walk = game_program::CircleWalk() +
                        "at frame 150 key control down\nat frame 150 key shift down\nat frame 152 key H tap\n"
                        "at frame 156 key shift up\nat frame 156 key control up\n" +
-                       // The allies tab, "home", the mailbox's "continue", the
-                       // apartment's save, the prompt's "save", the end
-                       // screen's "continue"; the two start-up pages.
-                       Clicks({{1190, {582, 308}}, {1200, {88, 17}}, {1250, {417, 189}}, {1300, {36, 256}},
-                               {1340, {370, 273}}, {1400, {529, 178}}, {1480, {392, 227}}, {1490, {392, 227}}}) +
+                       // The allies tab, the status tab, "home", the
+                       // mailbox's "continue", the apartment's save, the
+                       // prompt's "save", the end screen's "continue"; the
+                       // two start-up pages.
+                       Clicks({{1190, {582, 308}}, {1196, {557, 308}}, {1200, {88, 17}}, {1250, {417, 189}},
+                               {1300, {36, 256}}, {1340, {370, 273}}, {1400, {529, 178}}, {1480, {392, 227}},
+                               {1490, {392, 227}}}) +
                        // The pointer on the title's "continue", then pressed;
-                       // the old god's card's "continue", the allies tab.
+                       // the old god's card's "continue", the allies tab, the
+                       // status tab.
                        "at frame 1590 move " + game_program::At(79, 213) + "\n" +
-                       Clicks({{1610, {79, 213}}, {1730, {337, 314}}, {1760, {582, 308}}}) + "at frame 1802 end\n";
+                       Clicks({{1610, {79, 213}}, {1730, {337, 314}}, {1760, {582, 308}}, {1797, {557, 308}}}) +
+                       "at frame 1812 end\n";
     const std::string name = "saverun_road", base = game_program::Home(name);
-    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({1195, 1330, 1395, 1605, 1795});
-    ASSERT_EQ(game_program::RunGame(name, walk, 1800, base + ".png", game_program::kTwoBitSave, environment), 0)
+    const std::vector<int> continued = {1620, 1660, 1700, 1725, 1745, 1795, 1805};
+    std::vector<int> frames = {1095, 1195, 1199, 1330, 1395, 1605};
+    frames.insert(frames.end(), continued.begin(), continued.end());
+    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+    ASSERT_EQ(game_program::RunGame(name, walk, 1810, base + ".png", game_program::kTwoBitSave, environment), 0)
         << game_program::Log(name);
     std::string log = game_program::Log(name);
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
@@ -791,7 +829,7 @@ TEST(SaveRunProgram, ARunSavedInTheTownIsContinuedFromTheTitleAsItWasSaved) {
     // The file holds the run, "status" written again by the end screen's save.
     std::ifstream file(base + "/KELDRAVEN/save.ekr", std::ios::binary);
     Section town = Parse(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()), "town");
-    EXPECT_EQ(town.order.size(), 296u);
+    EXPECT_EQ(town.order.size(), 360u);
     EXPECT_EQ(town.values["status"], "1.000000");
     const std::string character = town.values["character[0,3]"];
     EXPECT_FALSE(character.empty());
@@ -838,6 +876,47 @@ TEST(SaveRunProgram, ARunSavedInTheTownIsContinuedFromTheTitleAsItWasSaved) {
     for (const std::string& n : after.names)
         EXPECT_NE(std::find(before.names.begin(), before.names.end(), n), before.names.end()) << n;
     ExpectSeen(base, 1795, "the continued town");
+
+    // The saved run's item randomisation: the old god's card says the same
+    // of the items when the run is continued as when it was summoned, here
+    // and at the game's next start (the title's "continue" pressed at once,
+    // the card up from frame 330).
+    EXPECT_EQ(town.values["vary[0]"], "0.000000");
+    std::ifstream savedFile(base + "/KELDRAVEN/save.ekr", std::ios::binary);
+    const std::string savedText((std::istreambuf_iterator<char>(savedFile)), std::istreambuf_iterator<char>());
+    const std::string next = "saverun_next_start", nextBase = game_program::Home(next);
+    const std::string nextWalk = game_program::ToTheMenu() + "at frame 180 move " + game_program::At(79, 213) + "\n" +
+                                 Clicks({{200, {79, 213}}});
+    ASSERT_EQ(game_program::RunGame(next, nextWalk, 340, nextBase + ".png", savedText, "KV_VISIBILITY='" + nextBase + ".vis' "),
+              0)
+        << game_program::Log(next);
+    for (const std::string& record : {game_program::PictureAt(base + ".vis", 1095),
+                                      game_program::PictureAt(base + ".vis", 1725), nextBase + ".vis"}) {
+        std::string card = game_program::RecordTexts(record);
+        EXPECT_NE(card.find("Perks:"), std::string::npos) << record << ": the old god's card\n" << card;
+        EXPECT_EQ(card.find("stats vary at random"), std::string::npos) << record << "\n" << card;
+    }
+    // Strength in Numbers, a condition, on the status tab: black on its
+    // light plate before the save and after the continue (an injury's plate
+    // is dark, its name white).
+    for (int frame : {1199, 1805}) {
+        std::vector<visibility_check::Box> entry =
+            TextBoxes(game_program::PictureAt(base + ".vis", frame), "Strength in Numbers");
+        ASSERT_EQ(entry.size(), 1u) << frame;
+        EXPECT_NE(entry[0].what.find(" 000000 "), std::string::npos) << frame << ": " << entry[0].what;
+        game_program::Picture p;
+        ASSERT_TRUE(p.Load(game_program::PictureAt(base + ".png", frame)));
+        const visibility_check::Box& b = entry[0];
+        const int area = (b.x2 - b.x1) * (b.y2 - b.y1);
+        EXPECT_GT(WhiteIn(p, b.x1, b.y1, b.x2, b.y2), area / 3) << frame << ": the plate under " << b.what;
+    }
+    // The message log announces none of the cards the run already held.
+    for (int frame : continued) {
+        for (const char* line : {"New ally:", "New status:", "New injury:"}) {
+            std::string texts = game_program::RecordTexts(game_program::PictureAt(base + ".vis", frame));
+            EXPECT_EQ(texts.find(line), std::string::npos) << frame << "\n" << texts;
+        }
+    }
 }
 
 }  // namespace

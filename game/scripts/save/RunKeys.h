@@ -11,10 +11,18 @@
 // name, "" for an empty storage slot). The reader puts key number k of a
 // family into `continue_data[row][k + shift]`.
 //
-// The writer writes 308 keys (296 while neither of the old god's two
+// The writer writes 372 keys (360 while neither of the old god's two
 // "chiba" lists exists). A key a saved run lacks reads as its family's
 // default; a run with a key that holds what the run cannot use is refused
 // at load (see Check).
+//
+// Two families came later, so that a continued run holds every value it was
+// saved with: "vary[0]", the run's item randomisation (`stat_vary`, which
+// the set-up screens otherwise choose anew when a run is continued), and
+// "kyoto[2,1]" to "kyoto[2,63]", whether the status of each position was
+// held as an injury (or curse) or as a condition. A run saved before them
+// continues without item randomisation and with its statuses held as
+// injuries, as such runs always came back.
 #pragma once
 
 #include <cmath>
@@ -26,9 +34,9 @@
 namespace run_keys {
 
 enum class Form { Real, Text };
-// What a missing key reads as: the empty text, the text "0", the number 0
-// or the number 99.
-enum class Missing { Empty, ZeroText, Zero, NinetyNine };
+// What a missing key reads as: the empty text, the text "0", the number 0,
+// the number 1 or the number 99.
+enum class Missing { Empty, ZeroText, Zero, One, NinetyNine };
 // What the load accepts in a key of a saved run that holds one: what the
 // continue can rebuild the run from. Real keys must hold a finite number in
 // every case; on top of that:
@@ -39,7 +47,8 @@ enum class Check {
     Mystery,     // a whole number 0 to 21 (the run's five mysteries)
     Difficulty,  // a number 0 to 4
     God,         // a number 0 to 10, or 99
-    Optional,    // a finite number, in the old god's lists, which a run may lack
+    Optional,    // a finite number, in a family a run may lack: the old god's lists, and
+                 // the families added later, which a run saved before them lacks
 };
 
 // Why the title menu does not offer a saved run (`continue_refused`).
@@ -56,14 +65,15 @@ struct Family {
     Check check;
 };
 
-// The families in the order the reader reads them (rows 0 to 16 of
+// The families in the order the reader reads them (rows 0 to 18 of
 // `continue_data`). The writer writes them in its own order: slot, status,
 // character, lock, key, stir, board, doom, inventory, story, apartment,
-// padlock, the two kyoto families, chiba, then the three osaka families.
+// padlock, the two kyoto families, chiba, the three osaka families, then
+// vary and the injury marks.
 enum : int {
     kSlot, kStatus, kPortrait, kBodySanity, kName, kStats, kLock, kKey, kDoom, kInventory, kStory, kSolved,
     kApartment, kApartmentLate, kPadlock, kStatusFlags, kTownStatus, kPerkFlags, kBoard, kTownPlan, kAllyFlags,
-    kSpellMarks, kZalList, kZalActive, kFamilies
+    kSpellMarks, kZalList, kZalActive, kItemVary, kInjuryMarks, kFamilies
 };
 inline constexpr Family kFamily[kFamilies] = {
     {"slot[", 0, 9, Form::Text, 0, 0, Missing::Empty, Check::None},
@@ -91,6 +101,8 @@ inline constexpr Family kFamily[kFamilies] = {
     {"osaka[2,", 1, 35, Form::Real, 15, 0, Missing::Zero, Check::Number},
     {"chiba[0,", 0, 6, Form::Real, 16, 1, Missing::Zero, Check::Optional},
     {"chiba[1,", 0, 4, Form::Real, 16, 8, Missing::NinetyNine, Check::Optional},
+    {"vary[", 0, 0, Form::Real, 17, 0, Missing::Zero, Check::Optional},
+    {"kyoto[2,", 1, 63, Form::Real, 18, 0, Missing::One, Check::Optional},
 };
 // Two keys with a range of their own.
 constexpr int kGodKey = 1;         // doom[0,1]: `chosen_god`
@@ -112,6 +124,7 @@ inline kiv::Value MissingValue(int family) {
         case Missing::Empty: return kiv::Value("");
         case Missing::ZeroText: return kiv::Value(0);  // ini_read_string makes it "0"
         case Missing::Zero: return kiv::Value(0);
+        case Missing::One: return kiv::Value(1);
         case Missing::NinetyNine: return kiv::Value(99);
     }
     return kiv::Value(0);
@@ -251,6 +264,30 @@ inline const int32_t kStatusCards[64] = {
     kv_object::stat_055_masochistic, kv_object::stat_056_ghastlypresence, kv_object::stat_057_catscuriosity,
     kv_object::stat_058_strengthinnumbers, 0, 0, 0, kv_object::stat_062_hallucination,
     kv_object::stat_063_flashbacks,
+};
+
+// The text array of each status position, whose element 0 is the name its
+// list entry carries (null where no status stands).
+inline const VariableRef* const kStatusNames[64] = {
+    nullptr, &kv_self::trnsl_hangover, &kv_self::trnsl_concussion, &kv_self::trnsl_suicidal, &kv_self::trnsl_holes,
+    &kv_self::trnsl_insmasulook, &kv_self::trnsl_hunger, &kv_self::trnsl_brokenbone, &kv_self::trnsl_badlybleeding,
+    &kv_self::trnsl_tornmuscle, &kv_self::trnsl_leeches, &kv_self::trnsl_frostbite, &kv_self::trnsl_bite,
+    &kv_self::trnsl_infectedwound, &kv_self::trnsl_coughingblood, &kv_self::trnsl_slitmouth, &kv_self::trnsl_stalker,
+    &kv_self::trnsl_branded, &kv_self::trnsl_paranoia, &kv_self::trnsl_tinycuts, &kv_self::trnsl_cursedsigns,
+    &kv_self::trnsl_bloated, &kv_self::trnsl_stat_burn, &kv_self::trnsl_stat_fracturedribs,
+    &kv_self::trnsl_stat_brokennose, &kv_self::trnsl_stat_cutarmsinew, &kv_self::trnsl_stat_abdominalcut,
+    &kv_self::trnsl_stat_exposedribs, &kv_self::trnsl_stat_mangledhand, &kv_self::trnsl_stat_cutartery,
+    &kv_self::trnsl_stat_traumatized, &kv_self::trnsl_stat_braindamage, &kv_self::trnsl_stat_brokenjaw,
+    &kv_self::trnsl_stat_panic, &kv_self::trnsl_stat_nicotinerush, &kv_self::trnsl_stat_nicotinewithdrawal,
+    &kv_self::trnsl_stat_drenched, &kv_self::trnsl_stat_mayhem, &kv_self::trnsl_stat_faceless,
+    &kv_self::trnsl_stat_mimisobsession, &kv_self::trnsl_stat_swollenjoint, &kv_self::trnsl_stat_ringingears,
+    &kv_self::trnsl_weirdlump, &kv_self::trnsl_stat_collapsedlung, &kv_self::trnsl_stat_facialtrauma,
+    &kv_self::trnsl_stat_ominousletter, &kv_self::trnsl_stat_alwaysthere, &kv_self::trnsl_survivorsguilt,
+    &kv_self::trnsl_bloodfrenzy, &kv_self::trnsl_mindwipe, &kv_self::trnsl_fungalgrowth, &kv_self::trnsl_insomnia,
+    &kv_self::trnsl_dislocatedshoulder, &kv_self::trnsl_fearful, &kv_self::trnsl_irrational,
+    &kv_self::trnsl_masochistic, &kv_self::trnsl_stat_ghastlypresence, &kv_self::trnsl_stat_catscuriosity,
+    &kv_self::trnsl_stat_strengthinnumbers, nullptr, nullptr, nullptr, &kv_self::trnsl_hallucination,
+    &kv_self::trnsl_flashbacks,
 };
 
 // The seventeen `townaction` cells of "osaka[0,0]" to "osaka[0,16]".

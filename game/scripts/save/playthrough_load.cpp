@@ -13,6 +13,10 @@
 // 3. the allies, the spells, the board, the town statuses, the perks and the
 //    two values of two characters; the run is then no longer offered.
 //
+// The cards come back as the run held them, and quietly: a status held as
+// an injury (or a curse) as one, a condition as a condition, and no card
+// given back is announced in the message log as new to the run.
+//
 // The cards given back take hold a few steps later and apply their start
 // effects again to stats that were saved with them in force, so the
 // continue also leaves o_continue_settle behind, which puts the stored
@@ -44,6 +48,30 @@ kiv::Value CharacterName(kiv::Frame& frame, const Named& c) {
     return Script(scrScript, c.row, G(LOC_san));
 }
 
+// A status the saved run held, given back as it was held: the card object
+// names a status list entry (marked as an injury where it was one), with no
+// line in the message log.
+void GiveBackStatus(kiv::Frame& frame, int32_t card, bool injury) {
+    using namespace kv_cards;
+    if (injury) Self(zz) = Call(instance_create_depth, 500, 500, -2, card);
+    else Self(zz) = Script(instance_create, 500, 500, card);
+    Self(a) = NewStatusEntry(frame, injury);
+    Of(Self(a).get(), spell_name) = CardName(frame, Self(zz), kv_self::spell_name.id, card);
+    if (injury) Of(Self(a).get(), spell_type) = Str("injury");
+    DestroyTemporary(frame);
+}
+
+// An ally's or a perk's list entry (both are perk list entries), and a
+// spell's, by name, with no line in the log.
+void GiveBackPerkEntry(kiv::Frame& frame, const kiv::Value& name) {
+    Self(a) = Script(instance_create, Of(kv_object::o_newgod, x).getOr(0) + kiv::Value(57), 0, kv_object::o_perk_small);
+    Of(Self(a).get(), spell_name) = name;
+}
+void GiveBackSpell(kiv::Frame& frame, const kiv::Value& name) {
+    Self(a) = Script(instance_create, 519, 0, kv_object::o_spell_small);
+    Of(Self(a).get(), spell_name) = name;
+}
+
 // The picture of a slot's lighthouse key, by the slot's mystery 0 to 11.
 const int kKeyPictures[12] = {208, 209, 210, 211, 212, 214, 215, 216, 217, 222, 223, 224};
 
@@ -72,6 +100,7 @@ void RunValues(kiv::Frame& frame) {
     Line(7); for (int i = 0; i <= 4; ++i) G(lighthousekey_open).set(i, Stored(frame, 3, i));
              G(mystery_ended) = Stored(frame, 3, 5);
              G(timeline) = Stored(frame, 3, 6);
+             G(stat_vary) = Stored(frame, 17, 0);
     Line(8); G(doom) = Stored(frame, 4, 0);
              G(chosen_god) = Stored(frame, 4, 1);
              G(level) = Stored(frame, 4, 2);
@@ -116,7 +145,8 @@ void SlotsAndStatuses(kiv::Frame& frame) {
               G(item_lighthousekeye) = Stored(frame, 8, 9);
     // Positions 59 to 61 hold no status.
     Line(16); for (int k = 1; k <= 63; ++k)
-                  if (Gt(Stored(frame, 9, k), 0) && kStatusCards[k] != 0) Script(newcard_injury, kStatusCards[k]);
+                  if (Gt(Stored(frame, 9, k), 0) && kStatusCards[k] != 0)
+                      GiveBackStatus(frame, kStatusCards[k], Gt(Stored(frame, 18, k), 0));
 }
 
 void CardsAndFinish(kiv::Frame& frame) {
@@ -126,10 +156,10 @@ void CardsAndFinish(kiv::Frame& frame) {
                       G(kana_eyes) = 1;
                       G(mystery_numer) = 99;
                   }
-                  Script(newcard_ally_fromname, kv_cards::NameOf(frame, kAllyNames[j - 1]->id, 0));
+                  GiveBackPerkEntry(frame, kv_cards::NameOf(frame, kAllyNames[j - 1]->id, 0));
               }
     Line(21); for (int j = 1; j <= 35; ++j)
-                  if (Gt(Stored(frame, 15, j), 0)) Script(newcard_spell_fromname, kv_cards::NameOf(frame, kSpellNames[j]->id, 0));
+                  if (Gt(Stored(frame, 15, j), 0)) GiveBackSpell(frame, kv_cards::NameOf(frame, kSpellNames[j]->id, 0));
     // A board text wins over the slot's mystery unless it is empty or "999".
     Line(22); for (int j = 1; j <= 10; ++j) {
                   kiv::Value v = Stored(frame, 12, j);
@@ -142,8 +172,7 @@ void CardsAndFinish(kiv::Frame& frame) {
     // Perks 1 to 69 come back without a log line; position 70 never does.
     Line(24); for (int i = 1; i < 70; ++i) {
                   if (!Gt(Stored(frame, 11, i), 0)) continue;
-                  Self(a) = Script(instance_create, Of(kv_object::o_newgod, x).getOr(0) + kiv::Value(57), 0, kv_object::o_perk_small);
-                  Of(Self(a).get(), spell_name) = kv_cards::NameOf(frame, kv_self::trnsl_upgrade.id, i);
+                  GiveBackPerkEntry(frame, kv_cards::NameOf(frame, kv_self::trnsl_upgrade.id, i));
               }
     Line(25); if (Eq(G(char_portrait), 154) && Ne(Stored(frame, 2, 11), 0)) G(ruza_faith) = Stored(frame, 2, 11);
     Line(26); if (Eq(G(char_portrait), 316) && Gt(Stored(frame, 2, 12), 0)) {

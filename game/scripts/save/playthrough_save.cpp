@@ -133,9 +133,20 @@ KIV_SCRIPT(playthrough_save) {
                   for (int k = 1; k <= 35; ++k)
                       if (kv_cards::Named(frame, kSpellNames[k]->id, 0)) Write(frame, kSpellMarks, k, 1);
               }
-    Line(23); if (Eq(G(target_platform), 1)) save_write::CloseConsole(frame);
-    Line(24); Call(instance_create_depth, 0, 0, 999, kv_object::obj_Xbox_Saveprogress);
-    Line(25); if (Eq(G(target_platform), 0)) {
+    // The run's item randomisation, and which held statuses are injuries
+    // (or curses) rather than conditions, so the continue gives each back
+    // as it was.
+    Line(23); Write(frame, kItemVary, 0, G(stat_vary));
+              for (int k = 1; k <= 63; ++k) Write(frame, kInjuryMarks, k, 0);
+              With(kv_object::o_status_small) {
+                  if (Eq(Self(spell_type), Str("injury")))
+                      for (int k = 1; k <= 63; ++k)
+                          if (kStatusNames[k] && kv_cards::Named(frame, kStatusNames[k]->id, 0))
+                              Write(frame, kInjuryMarks, k, 1);
+              }
+    Line(24); if (Eq(G(target_platform), 1)) save_write::CloseConsole(frame);
+    Line(25); Call(instance_create_depth, 0, 0, 999, kv_object::obj_Xbox_Saveprogress);
+    Line(26); if (Eq(G(target_platform), 0)) {
                   Call(ini_close);
                   With(kv_object::o_newgod) {
                       Self(endscreen) = true;
