@@ -104,7 +104,9 @@ void* ChunkMap_Find(const void* p) {
 class CBucketBase {
 public:
     CBucketBase(size_t cellSize, size_t chunkSize, bool registered)
-        : cellSize_(cellSize), chunkSize_(chunkSize), registered_(registered) {}
+        : cellSize_(cellSize), chunkSize_(chunkSize), registered_(registered),
+          firstCell_((sizeof(ChunkHeader) + cellSize - 1) / cellSize * cellSize),
+          cellMultiplier_(~(uint64_t)0 / cellSize + 1) {}
     virtual ~CBucketBase() = default;
 
     virtual void Initialise() {
@@ -138,9 +140,9 @@ public:
     // inside a cell.
     static CBucketBase* CellOwner(const void* chunk, const void* p) {
         CBucketBase* b = ((const ChunkHeader*)chunk)->owner;
-        const char* first = (const char*)chunk + b->FirstCellOffset();
+        const char* first = (const char*)chunk + b->firstCell_;
         const char* c = (const char*)p;
-        return c >= first && (size_t)(c - first) % b->cellSize_ == 0 ? b : nullptr;
+        return c >= first && b->WholeCells((size_t)(c - first)) ? b : nullptr;
     }
     static CBucketBase* ChunkOwner(const void* chunk) { return ((const ChunkHeader*)chunk)->owner; }
 
@@ -194,8 +196,14 @@ private:
         CBucketBase* owner;
     };
 
-    size_t FirstCellOffset() const {
-        return (sizeof(ChunkHeader) + cellSize_ - 1) / cellSize_ * cellSize_;
+    size_t FirstCellOffset() const { return firstCell_; }
+    // Whether n bytes are a whole number of cells, with no division on the
+    // path every free takes: below 2^32, n is a multiple of the cell size
+    // exactly when n times the rounded-up 2^64 / size wraps below that
+    // multiplier.
+    bool WholeCells(size_t n) const {
+        if (n >> 32) return n % cellSize_ == 0;
+        return (uint64_t)n * cellMultiplier_ < cellMultiplier_;
     }
 
     static char* NextFree(char* cell) {
@@ -237,6 +245,8 @@ private:
     size_t cellSize_;
     size_t chunkSize_;
     bool registered_;
+    size_t firstCell_;          // where a chunk's first cell starts: the header fills the cells before
+    uint64_t cellMultiplier_;   // 2^64 / cellSize_ rounded up, for WholeCells
     ChunkHeader* chunks_ = nullptr;
     char* free_ = nullptr;
     int64_t freeCount_ = 0;
