@@ -866,6 +866,79 @@
 // the cores swapped; user and system CPU from /usr/bin/time): before 683 s
 // and 661 s, after 751 s and 729 s (+10%, each script's body compiled twice).
 //
+// The same work on every side. Before, every way ran in one process, only
+// Lua collected its garbage inside its time (the compiled and interpreted
+// strings left a 300,000-element array and its strings for a collection
+// that never ran, which also slowed the plain C++ run after them), fib's
+// compiled figure was the number head, and plain C++'s fib was kept out of
+// line while the number head inlined itself. Now each way runs alone in a
+// process of its own, each pays for its garbage, and the compiled fib is
+// the general head. Per unit in callgrind instructions (Release,
+// --callgrind; the strings now count their collection):
+//
+//                  compiled (general)   interpreted   Lua 5.4   plain C++   number head
+//   fib call        33.5                  208.8         252.1       8.7          9.8
+//   loop step        8.0                   95.1         116.0       6.0
+//   string        1190.1                 2189.2        3634.6     326.3
+//
+// Timed by this harness before any change below (Release, best of 5, load
+// near 40 on 15 cores): Lua / compiled fib 8.98x, the loop 5.52x, strings
+// 4.60x (compiled 29.4 ms, of which the collection 8.6 ms; Lua 135.5 ms, of
+// which its collection about 29 ms); Lua / interpreted 1.22x, 0.94x, 3.07x.
+//
+// Two changes this round:
+// - A string's record and its text are one block, the text right behind
+//   the record: one allocation and one free a string instead of two (an
+//   append that outgrows the text's block makes a new record). The memory
+//   manager's free tells a cell's start by a multiplication instead of two
+//   divisions.
+// - A number that is no NaN with a finite number that is not 0 (n - 1,
+//   n * 0.5) makes no NaN, which the helper layer tells the compiler, so a
+//   call of such a sum drops the test of its word's kind.
+// Per unit in callgrind instructions, before -> after:
+//
+//                  compiled (general)   interpreted        Lua 5.4
+//   fib call        33.5 -> 31.5          208.8              252.1
+//   loop step        8.0                   95.1              116.0
+//   string        1190.1 -> 1011.9       2189.2 -> 2010.6   3629.7
+//
+// Timed after (Release, best of 5, every way pinned to one core, two runs
+// at a load of 44 on 15 cores): Lua / compiled fib 9.01x and 8.49x, the
+// loop 5.16x and 5.35x, strings 9.64x and 8.58x (but Lua's strings took
+// 319-351 ms in these runs against 135 ms at a lower load, while ours took
+// 36-37 ms against 25 ms: the strings' ratio moves with the load more than
+// with any change here); Lua / interpreted 1.19x and 1.13x, 0.93x and
+// 0.93x, 7.10x and 5.76x.
+//
+// Where the goals stand:
+// - fib on the general head, 31.5 instructions a call against 21: the
+//   early return takes 22 (the gate 3, the frame and the argument kept in
+//   it 3, the argument's word tested and copied 3, the record linked and
+//   let go 6, the comparison 5, the return 2), a call that recurses 41
+//   (the same head, each call's argument, count and list 5 and the call,
+//   the first result kept, the sum and its test, the exit). Plain C++'s 8.7 is the same
+//   recursion with nothing to keep; what would reach 21 is a head whose
+//   first statement runs inside its caller (no call, frame or record for a
+//   call that returns at once), which the compiler gives the number head
+//   and the general head does not allow (its record must be linked before
+//   anything that can look at it, and its helpers reach variables without
+//   the frame). Not reached.
+// - The loop: the sum's additions wait for each other (the order of the
+//   additions is part of the result), so plain C++'s time is the floor of
+//   any way that keeps the sum exact: Lua / plain C++ 6.2x-6.4x in these
+//   runs. Compiled code is 8 instructions a step against plain C++'s 6 and
+//   stays within 10-20% of it; 5.4x lies below the floor and was reached
+//   in one run of three.
+// - Strings: plain C++ is 8.4x-17.7x Lua in the same runs, so 10x lies
+//   below that ceiling. Compiled code spends about 780 instructions
+//   building and joining a string and 230 collecting it; of those the
+//   memory manager's allocation and free take about 190, the builtin
+//   string's conversion 140, the array's growth 110 and the collector's
+//   decref records 130. Not reached at every load.
+// - The interpreter's loop, 95 instructions a step against Lua's 116, took
+//   0.93x-0.94x Lua's time in every run: fewer instructions, each step's
+//   values still going through memory. Not reached.
+//
 // Usage: kv_script_speed [--runs N] [--scale F] [--core N] [--only NAME] [--way WAY] [--size N]
 //                        [--no-warm-up] [--heap-only] [--callgrind] [--check]
 // (F shrinks or grows the sizes, --size sets them outright; --only runs one
