@@ -106,7 +106,8 @@ public:
     CBucketBase(size_t cellSize, size_t chunkSize, bool registered)
         : cellSize_(cellSize), chunkSize_(chunkSize), registered_(registered),
           firstCell_((sizeof(ChunkHeader) + cellSize - 1) / cellSize * cellSize),
-          cellMultiplier_(~(uint64_t)0 / cellSize + 1) {}
+          cellMultiplier_(~(uint64_t)0 / cellSize + 1),
+          cacheLimit_((int32_t)std::clamp<size_t>(65536 / cellSize, 4, 256)) {}
     virtual ~CBucketBase() = default;
 
     virtual void Initialise() {
@@ -163,7 +164,7 @@ public:
 
     // Thread caches hold at most this many of the bucket's cells, and
     // refill or spill half of it at a time.
-    int32_t CacheLimit() const { return (int32_t)std::clamp<size_t>(65536 / cellSize_, 4, 256); }
+    int32_t CacheLimit() const { return cacheLimit_; }
     int32_t ClassIndex() const { return classIndex_; }
     void SetClassIndex(int32_t i) { classIndex_ = i; }
 
@@ -247,6 +248,7 @@ private:
     bool registered_;
     size_t firstCell_;          // where a chunk's first cell starts: the header fills the cells before
     uint64_t cellMultiplier_;   // 2^64 / cellSize_ rounded up, for WholeCells
+    int32_t cacheLimit_;        // CacheLimit, worked out once
     ChunkHeader* chunks_ = nullptr;
     char* free_ = nullptr;
     int64_t freeCount_ = 0;
