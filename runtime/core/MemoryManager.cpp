@@ -295,8 +295,11 @@ Buckets& TheBuckets() {
     return *buckets;
 }
 
-CBucketBase* BucketFor(size_t size) {
-    Buckets& b = TheBuckets();
+// The buckets while the manager is started (null before and after), so an
+// allocation finds them with one load.
+std::atomic<Buckets*> g_BucketsInUse{nullptr};
+
+CBucketBase* BucketFor(Buckets& b, size_t size) {
     if (size <= 8) return &b.b8;
     if (size <= 16) return &b.b16;
     if (size <= 32) return &b.b32;
@@ -378,19 +381,27 @@ void ThreadCache_List(ThreadCache& tc) {
     t_Retirer.armed = true;
 }
 
+// The cache's list of class c refilled from the bucket, under the lock; its
+// first cell, or null when the cache cannot serve. Out of line, as are the
+// other paths that take the lock, so the paths that take no lock need no
+// stack frame.
+[[gnu::noinline]] char* ThreadCache_Refill(ThreadCache& tc, CBucketBase* b, int32_t c) {
+    if (tc.retired) return nullptr;
+    Guard guard(ManagerMutex());
+    ThreadCache_List(tc);
+    int32_t n = b->TakeCells(&tc.head[c], b->CacheLimit() / 2);
+    tc.count[c].store(n, std::memory_order_relaxed);
+    return tc.head[c];
+}
+
 // A cell from the thread's cache, refilled from the bucket when empty; null
 // when the cache cannot serve (the caller takes the lock's path).
 void* ThreadCache_Alloc(CBucketBase* b, bool zero) {
     ThreadCache& tc = t_Cache;
     int32_t c = b->ClassIndex();
     char* cell = tc.head[c];
-    if (!cell) {
-        if (tc.retired) return nullptr;
-        Guard guard(ManagerMutex());
-        ThreadCache_List(tc);
-        int32_t n = b->TakeCells(&tc.head[c], b->CacheLimit() / 2);
-        tc.count[c].store(n, std::memory_order_relaxed);
-        cell = tc.head[c];
+    if (__builtin_expect(!cell, 0)) {
+        cell = ThreadCache_Refill(tc, b, c);
         if (!cell) return nullptr;
     }
     std::memcpy(&tc.head[c], cell, sizeof(char*));
@@ -402,12 +413,18 @@ void* ThreadCache_Alloc(CBucketBase* b, bool zero) {
 
 // Puts a cell of b on the thread's cache, spilling half of a full cache to
 // the bucket; false when the cache cannot take it.
-bool ThreadCache_Free(CBucketBase* b, char* cell) {
-    ThreadCache& tc = t_Cache;
-    if (tc.retired) return false;
-    int32_t c = b->ClassIndex();
-    int32_t n = tc.count[c].load(std::memory_order_relaxed);
-    if (n >= b->CacheLimit() || !tc.listed) {
+// The cell put on the list of class c (n cells before it).
+[[gnu::always_inline]] inline bool ThreadCache_Push(ThreadCache& tc, int32_t c, int32_t n, char* cell) {
+    std::memcpy(cell, &tc.head[c], sizeof(char*));
+    tc.head[c] = cell;
+    tc.count[c].store(n + 1, std::memory_order_relaxed);
+    return true;
+}
+
+// The cache listed and its list of class c (n cells) spilled to the bucket
+// down to half the limit, under the lock; then the cell put on the list.
+[[gnu::noinline]] bool ThreadCache_SpillAndPush(ThreadCache& tc, CBucketBase* b, int32_t c, int32_t n, char* cell) {
+    {
         Guard guard(ManagerMutex());
         ThreadCache_List(tc);
         for (int32_t keep = b->CacheLimit() / 2; n > keep; --n) {
@@ -416,10 +433,16 @@ bool ThreadCache_Free(CBucketBase* b, char* cell) {
             b->FreeCell(spilled);
         }
     }
-    std::memcpy(cell, &tc.head[c], sizeof(char*));
-    tc.head[c] = cell;
-    tc.count[c].store(n + 1, std::memory_order_relaxed);
-    return true;
+    return ThreadCache_Push(tc, c, n, cell);
+}
+
+bool ThreadCache_Free(CBucketBase* b, char* cell) {
+    ThreadCache& tc = t_Cache;
+    if (tc.retired) return false;
+    int32_t c = b->ClassIndex();
+    int32_t n = tc.count[c].load(std::memory_order_relaxed);
+    if (__builtin_expect(n >= b->CacheLimit() || !tc.listed, 0)) return ThreadCache_SpillAndPush(tc, b, c, n, cell);
+    return ThreadCache_Push(tc, c, n, cell);
 }
 
 // ---------------------------------------------------------------------------
@@ -521,14 +544,10 @@ void ReportOutOfMemory(size_t size) {
 // ---------------------------------------------------------------------------
 // The full interface
 
-void* MemoryManager_Alloc(size_t size, const char*, int, bool zero) {
-    if (size == 0) return nullptr;
+namespace {
+// A block from the bucket or the heap, under the lock.
+[[gnu::noinline]] void* AllocLocked(CBucketBase* b, size_t size, bool zero) {
     void* p = nullptr;
-    CBucketBase* b = g_Started.load(std::memory_order_relaxed) ? BucketFor(size) : nullptr;
-    if (kThreadCaches && b) {
-        p = ThreadCache_Alloc(b, zero);
-        if (p) return p;
-    }
     {
         Guard guard(ManagerMutex());
         if (b) p = b->AllocCell(zero);
@@ -536,6 +555,17 @@ void* MemoryManager_Alloc(size_t size, const char*, int, bool zero) {
     }
     if (!p) ReportOutOfMemory(size);
     return p;
+}
+}  // namespace
+
+void* MemoryManager_Alloc(size_t size, const char*, int, bool zero) {
+    if (size == 0) return nullptr;
+    Buckets* inUse = g_BucketsInUse.load(std::memory_order_relaxed);
+    CBucketBase* b = inUse ? BucketFor(*inUse, size) : nullptr;
+    if (kThreadCaches && b) {
+        if (void* p = ThreadCache_Alloc(b, zero)) return p;
+    }
+    return AllocLocked(b, size, zero);
 }
 
 void* MemoryManager_AllocAligned(size_t size, size_t alignment, const char* file, int line, bool zero) {
@@ -567,6 +597,22 @@ void* MemoryManager_AllocAligned(size_t size, size_t alignment, const char* file
     return aligned;
 }
 
+namespace {
+[[gnu::noinline]] void FreeCellLocked(CBucketBase* b, void* block) {
+    Guard guard(ManagerMutex());
+    b->FreeCell(block);
+}
+// A heap block of ours, or one of the C library's.
+[[gnu::noinline]] void FreeHeapBlock(void* block) {
+    Guard guard(ManagerMutex());
+    if (char* header = FindHeader(block)) {
+        HeapFree(header);
+        return;
+    }
+    std::free(block);
+}
+}  // namespace
+
 void MemoryManager_Free(void* block) {
     if (!block) return;
     if (void* chunk = ChunkMap_Find(block)) {
@@ -574,16 +620,10 @@ void MemoryManager_Free(void* block) {
         // pushing it would corrupt the free list.
         CBucketBase* b = CBucketBase::CellOwner(chunk, block);
         if (!b || (kThreadCaches && ThreadCache_Free(b, (char*)block))) return;
-        Guard guard(ManagerMutex());
-        b->FreeCell(block);
+        FreeCellLocked(b, block);
         return;
     }
-    Guard guard(ManagerMutex());
-    if (char* header = FindHeader(block)) {
-        HeapFree(header);
-        return;
-    }
-    std::free(block);
+    FreeHeapBlock(block);
 }
 
 void* MemoryManager_Realloc(void* block, size_t size, const char* file, int line) {
@@ -680,11 +720,13 @@ void MemoryManager_GetStats(MemoryStatCallback callback, void* user, bool quiet)
 
 void MemoryManager_Start() {
     Guard guard(ManagerMutex());
+    g_BucketsInUse.store(&TheBuckets(), std::memory_order_relaxed);
     g_Started = true;
 }
 
 void MemoryManager_Stop() {
     Guard guard(ManagerMutex());
+    g_BucketsInUse.store(nullptr, std::memory_order_relaxed);
     g_Started = false;
 }
 
