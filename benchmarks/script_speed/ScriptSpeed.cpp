@@ -886,38 +886,40 @@
 // 4.60x (compiled 29.4 ms, of which the collection 8.6 ms; Lua 135.5 ms, of
 // which its collection about 29 ms); Lua / interpreted 1.22x, 0.94x, 3.07x.
 //
-// Two changes this round:
+// The changes this round:
 // - A string's record and its text are one block, the text right behind
 //   the record: one allocation and one free a string instead of two (an
-//   append that outgrows the text's block makes a new record). The memory
-//   manager's free tells a cell's start by a multiplication instead of two
-//   divisions.
+//   append that outgrows the text's block makes a new record).
+// - The memory manager's paths that take no lock need no stack frame (the
+//   refills, spills and locked paths out of line), an allocation finds the
+//   buckets with one load, and a free tells a cell's start by a
+//   multiplication instead of two divisions.
 // - A number that is no NaN with a finite number that is not 0 (n - 1,
 //   n * 0.5) makes no NaN, which the helper layer tells the compiler, so a
 //   call of such a sum drops the test of its word's kind.
 // Per unit in callgrind instructions, before -> after:
 //
 //                  compiled (general)   interpreted        Lua 5.4
-//   fib call        33.5 -> 31.5          208.8              252.1
+//   fib call        33.5 -> 31.6          208.8              252.0
 //   loop step        8.0                   95.1              116.0
-//   string        1190.1 -> 1011.9       2189.2 -> 2010.6   3629.7
+//   string        1190.1 -> 990.4        2189.2 -> 1989.0   3636.1
 //
-// Timed after (Release, best of 5, every way pinned to one core, two runs
-// at a load of 44 on 15 cores): Lua / compiled fib 9.01x and 8.49x, the
-// loop 5.16x and 5.35x, strings 9.64x and 8.58x (but Lua's strings took
-// 319-351 ms in these runs against 135 ms at a lower load, while ours took
-// 36-37 ms against 25 ms: the strings' ratio moves with the load more than
-// with any change here); Lua / interpreted 1.19x and 1.13x, 0.93x and
-// 0.93x, 7.10x and 5.76x.
+// Timed after (Release, best of 5, every way pinned to one core, three
+// runs on three cores at a load of 100-160 on 15 cores): Lua / compiled
+// fib 9.67x, 9.67x, 9.90x; the loop 5.39x, 5.40x, 5.30x; strings 7.25x,
+// 6.08x, 8.41x (compiled 26.5-28.0 ms; Lua 170-236 ms, against 135 ms at a
+// load of 40: Lua's strings move with the load more than anything else
+// here). Lua / interpreted 1.13x-1.17x, 0.92x-0.94x, 4.2x-5.7x.
 //
 // Where the goals stand:
-// - fib on the general head, 31.5 instructions a call against 21: the
+// - fib on the general head, 31.6 instructions a call against 21: the
 //   early return takes 22 (the gate 3, the frame and the argument kept in
 //   it 3, the argument's word tested and copied 3, the record linked and
 //   let go 6, the comparison 5, the return 2), a call that recurses 41
 //   (the same head, each call's argument, count and list 5 and the call,
-//   the first result kept, the sum and its test, the exit). Plain C++'s 8.7 is the same
-//   recursion with nothing to keep; what would reach 21 is a head whose
+//   the first result kept, the sum and its test, the exit). Plain C++'s
+//   8.6 is the same recursion with nothing to keep, inlined into itself as
+//   the compiler likes; what would reach 21 is a head whose
 //   first statement runs inside its caller (no call, frame or record for a
 //   call that returns at once), which the compiler gives the number head
 //   and the general head does not allow (its record must be linked before
@@ -927,16 +929,17 @@
 //   additions is part of the result), so plain C++'s time is the floor of
 //   any way that keeps the sum exact: Lua / plain C++ 6.2x-6.4x in these
 //   runs. Compiled code is 8 instructions a step against plain C++'s 6 and
-//   stays within 10-20% of it; 5.4x lies below the floor and was reached
-//   in one run of three.
-// - Strings: plain C++ is 8.4x-17.7x Lua in the same runs, so 10x lies
-//   below that ceiling. Compiled code spends about 780 instructions
-//   building and joining a string and 230 collecting it; of those the
-//   memory manager's allocation and free take about 190, the builtin
-//   string's conversion 140, the array's growth 110 and the collector's
-//   decref records 130. Not reached at every load.
+//   stays within 10-20% of it; 5.4x lies below the floor, and the runs
+//   stand at 5.2x-5.5x, on either side of it.
+// - Strings: plain C++ was 8.4x-17.7x Lua over this round's runs, so 10x lies
+//   below that ceiling. Compiled code spends about 770 instructions
+//   building and joining a string and 220 collecting it: the body's own
+//   steps 138, string() 130 and its record 35, the append 82, array_push
+//   79 and the array's growth about 170 (its copies and clearing), the
+//   join 73, the allocation and free about 110, the collector's decref
+//   records about 60 and the release 56. Not reached.
 // - The interpreter's loop, 95 instructions a step against Lua's 116, took
-//   0.93x-0.94x Lua's time in every run: fewer instructions, each step's
+//   0.92x-0.94x Lua's time in every run: fewer instructions, each step's
 //   values still going through memory. Not reached.
 //
 // Usage: kv_script_speed [--runs N] [--scale F] [--core N] [--only NAME] [--way WAY] [--size N]
@@ -949,12 +952,10 @@
 // Build with optimisation (-DCMAKE_BUILD_TYPE=Release) for figures that mean
 // anything; a build without says so in its output.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
