@@ -598,10 +598,18 @@ using IfValueAndNumber =
     std::enable_if_t<std::is_same_v<std::decay_t<V>, Value> && std::is_arithmetic_v<N> && !std::is_same_v<N, bool>,
                      int>;
 [[gnu::always_inline]] inline RValue BinaryNumber(CompoundOp op, RValue a, double b) { return BinaryValue(op, a, RValue_Real(b)); }
+// A number that is no NaN with a finite number that is not 0 makes no NaN
+// (only infinity less infinity, infinity times 0 and 0 over 0 do): told to
+// the compiler, so where it knows the operand is no NaN (an argument whose
+// word it has tested) it drops the NaN test of the answer's word too.
+[[gnu::always_inline]] inline double NoNewNaN(double a, double b, double answer) {
+    if (a == a && std::isfinite(b) && b != 0 && answer != answer) __builtin_unreachable();
+    return answer;
+}
 #define KIV_NUMBER_OPERATOR(sym, op)                                                                          \
     template <typename V, typename N, IfValueAndNumber<V, N> = 0>                                            \
     inline Value operator sym(V&& a, N b) {                                                                   \
-        if (a.isReal()) return NumberResult(a, a.v.real sym(double) b);                                      \
+        if (a.isReal()) return NumberResult(a, NoNewNaN(a.v.real, (double)b, a.v.real sym(double) b));       \
         return Value::Adopt(BinaryNumber(op, a.v, (double)b));                                                \
     }
 KIV_NUMBER_OPERATOR(+, RValue_AddAssign)

@@ -283,6 +283,35 @@ TEST(FunctionString, ReplaceThatFindsNothing) {
     EXPECT_EQ(S("string_replace_all", {"abc", "x", 5}), "abc");
 }
 
+// A string that one value holds grows by appends: in place while the text
+// fits its block, on a new record past it. Every step gives the whole text,
+// a copy taken along the way keeps what it had, and once every value is let
+// go no record is left.
+TEST(FunctionString, AppendsGrowASoleHeldStringAndLeaveNoRecord) {
+    const int64_t before = SharedString_LiveCount();
+    {
+        Val grown("");
+        Val piece("0123456789,");
+        std::string expected, copied;
+        Val copy;
+        for (int i = 0; i < 40; ++i) {
+            grown.v = String_Joined(grown.v, piece.v.str);
+            expected += "0123456789,";
+            ASSERT_EQ(grown.str(), expected) << "after " << i + 1 << " appends";
+            ASSERT_EQ(SharedString_Length(grown.v.str), expected.size());
+            if (i == 7) {
+                copy = grown;  // shared from here: the next append makes a record of its own
+                copied = expected;
+            }
+        }
+        EXPECT_EQ(copy.str(), copied);
+        // A string joined with itself reads its own text before the old one goes.
+        grown.v = String_Joined(grown.v, grown.v.str);
+        EXPECT_EQ(grown.str(), expected + expected);
+    }
+    EXPECT_EQ(SharedString_LiveCount(), before);
+}
+
 TEST(FunctionString, TrimCaseAndFilters) {
     EXPECT_EQ(S("string_trim", {"\tx\xC2\xA0"}), "x");
     EXPECT_EQ(S("string_trim", {"\xE2\x80\x8By z\xE2\x80\x8B"}), "y z");

@@ -1,19 +1,44 @@
-// Three reference programs run four ways in one process: as compiled game
-// code on the helper layer (game/kiv_core.h), as bytecode on the interpreter,
-// on the Lua 5.4 interpreter embedded from the system's library, and as plain
-// C++ (doubles and std::string, no script semantics: the ceiling compiled
-// code cannot pass). Each program's best time of several runs is printed
-// with its ratio to Lua and plain C++'s to compiled code, and the table ends
-// with the ratios the runtime aims for:
+// Three reference programs run four ways: as compiled game code on the
+// helper layer (game/kiv_core.h), as bytecode on the interpreter, on the Lua
+// 5.4 interpreter embedded from the system's library, and as plain C++
+// (doubles and std::string, no script semantics, compiled with the same
+// options as the game's code and no attribute of its own). Every way does
+// the same work and is charged for the same things:
+//   - each way runs in a process of its own, pinned to one core (the one
+//     this program starts on, or --core), the ways of a program taking turns
+//     in alternating order (each turn starts one way further on, every other
+//     turn backwards), so no way inherits another's heap or always follows
+//     the same one;
+//   - each process runs its program once untimed, then once timed; a timed
+//     run is the program, then its result let go and a full collection
+//     (GC_CollectAll for compiled and interpreted code, the collector on
+//     the main thread; lua_gc(LUA_GCCOLLECT) for Lua; plain C++ frees its
+//     strings and vectors in its destructors, inside the run), in the
+//     process's CPU time; only reading the result's text is left out;
+//   - the results are compared as whole texts (their FNV-1a digests and
+//     lengths across the processes; --check compares the texts themselves
+//     in one process, and CTest runs it);
+//   - fib's compiled figure is the general head, the one every game script
+//     uses; the number head (KIV_NUMBER_SCRIPT, which a script working on
+//     numbers alone could use) is printed apart.
+// The table prints each way's best of --runs turns, its ratio to Lua, and
+// what each way did about its garbage; it ends with the ratios the runtime
+// aims for:
 //
-//   compiled helper-layer code   >= 4x Lua on fib, >= 5x on the loop, >= 10x on strings
+//   compiled helper-layer code   >= 4x Lua on fib, >= 5.4x on the loop, >= 10x on strings
 //   interpreted bytecode         >= 1x Lua on all three
 //
 // --callgrind counts instead, in machine instructions per unit (a fib call,
-// a loop step, a string built and joined), each way run alone under
-// callgrind at two sizes; the load does not move these. Compiled code on
-// the general head (the one every game script uses) aims for at most 35 per
-// fib call, 9 per loop step and 900 per string.
+// a loop step, a string built, joined and collected), each way run alone
+// under callgrind at two sizes with no untimed run; the load does not move
+// these. Compiled code on the general head aims for at most 21 per fib
+// call, 9 per loop step and 900 per string.
+//
+// Figures from before this harness (the history below) were taken with
+// every way in one process and only Lua collecting its garbage inside its
+// time, fib's compiled figure on the number head, and plain C++'s fib kept
+// out of line: read them as the record of each change, not against the
+// figures it prints now.
 //
 // The programs: fib(30) by naive recursion; a 30-million-step loop summing
 // i * 0.5; 300,000 strings string(i) + "," appended to an array and joined.
@@ -841,25 +866,102 @@
 // the cores swapped; user and system CPU from /usr/bin/time): before 683 s
 // and 661 s, after 751 s and 729 s (+10%, each script's body compiled twice).
 //
-// Usage: kv_script_speed [--runs N] [--scale F] [--only NAME] [--way WAY] [--size N] [--heap-only]
-//                        [--callgrind]
+// The same work on every side. Before, every way ran in one process, only
+// Lua collected its garbage inside its time (the compiled and interpreted
+// strings left a 300,000-element array and its strings for a collection
+// that never ran, which also slowed the plain C++ run after them), fib's
+// compiled figure was the number head, and plain C++'s fib was kept out of
+// line while the number head inlined itself. Now each way runs alone in a
+// process of its own, each pays for its garbage, and the compiled fib is
+// the general head. Per unit in callgrind instructions (Release,
+// --callgrind; the strings now count their collection):
+//
+//                  compiled (general)   interpreted   Lua 5.4   plain C++   number head
+//   fib call        33.5                  208.8         252.1       8.7          9.8
+//   loop step        8.0                   95.1         116.0       6.0
+//   string        1190.1                 2189.2        3634.6     326.3
+//
+// Timed by this harness before any change below (Release, best of 5, load
+// near 40 on 15 cores): Lua / compiled fib 8.98x, the loop 5.52x, strings
+// 4.60x (compiled 29.4 ms, of which the collection 8.6 ms; Lua 135.5 ms, of
+// which its collection about 29 ms); Lua / interpreted 1.22x, 0.94x, 3.07x.
+//
+// The changes this round:
+// - A string's record and its text are one block, the text right behind
+//   the record: one allocation and one free a string instead of two (an
+//   append that outgrows the text's block makes a new record).
+// - The memory manager's paths that take no lock need no stack frame (the
+//   refills, spills and locked paths out of line), an allocation finds the
+//   buckets with one load, and a free tells a cell's start by a
+//   multiplication instead of two divisions.
+// - A number that is no NaN with a finite number that is not 0 (n - 1,
+//   n * 0.5) makes no NaN, which the helper layer tells the compiler, so a
+//   call of such a sum drops the test of its word's kind.
+// Per unit in callgrind instructions, before -> after:
+//
+//                  compiled (general)   interpreted        Lua 5.4
+//   fib call        33.5 -> 31.6          208.8              252.0
+//   loop step        8.0                   95.1              116.0
+//   string        1190.1 -> 990.4        2189.2 -> 1989.0   3636.1
+//
+// Timed after (Release, best of 5, every way pinned to one core, three
+// runs on three cores at a load of 100-160 on 15 cores): Lua / compiled
+// fib 9.67x, 9.67x, 9.90x; the loop 5.39x, 5.40x, 5.30x; strings 7.25x,
+// 6.08x, 8.41x (compiled 26.5-28.0 ms; Lua 170-236 ms, against 135 ms at a
+// load of 40: Lua's strings move with the load more than anything else
+// here). Lua / interpreted 1.13x-1.17x, 0.92x-0.94x, 4.2x-5.7x.
+//
+// Where the goals stand:
+// - fib on the general head, 31.6 instructions a call against 21: the
+//   early return takes 22 (the gate 3, the frame and the argument kept in
+//   it 3, the argument's word tested and copied 3, the record linked and
+//   let go 6, the comparison 5, the return 2), a call that recurses 41
+//   (the same head, each call's argument, count and list 5 and the call,
+//   the first result kept, the sum and its test, the exit). Plain C++'s
+//   8.6 is the same recursion with nothing to keep, inlined into itself as
+//   the compiler likes; what would reach 21 is a head whose
+//   first statement runs inside its caller (no call, frame or record for a
+//   call that returns at once), which the compiler gives the number head
+//   and the general head does not allow (its record must be linked before
+//   anything that can look at it, and its helpers reach variables without
+//   the frame). Not reached.
+// - The loop: the sum's additions wait for each other (the order of the
+//   additions is part of the result), so plain C++'s time is the floor of
+//   any way that keeps the sum exact: Lua / plain C++ 6.2x-6.4x in these
+//   runs. Compiled code is 8 instructions a step against plain C++'s 6 and
+//   stays within 10-20% of it; 5.4x lies below the floor, and the runs
+//   stand at 5.2x-5.5x, on either side of it.
+// - Strings: plain C++ was 8.4x-17.7x Lua over this round's runs, so 10x lies
+//   below that ceiling. Compiled code spends about 770 instructions
+//   building and joining a string and 220 collecting it: the body's own
+//   steps 138, string() 130 and its record 35, the append 82, array_push
+//   79 and the array's growth about 170 (its copies and clearing), the
+//   join 73, the allocation and free about 110, the collector's decref
+//   records about 60 and the release 56. Not reached.
+// - The interpreter's loop, 95 instructions a step against Lua's 116, took
+//   0.92x-0.94x Lua's time in every run: fewer instructions, each step's
+//   values still going through memory. Not reached.
+//
+// Usage: kv_script_speed [--runs N] [--scale F] [--core N] [--only NAME] [--way WAY] [--size N]
+//                        [--no-warm-up] [--heap-only] [--callgrind] [--check]
 // (F shrinks or grows the sizes, --size sets them outright; --only runs one
-// program and --way one of compiled, general, interpreted, lua and plain, for
-// profiling; --heap-only leaves the memory manager's size classes off, every
-// block from the C library's heap; --callgrind needs valgrind on the path)
+// program; --way runs one of compiled, interpreted, lua, plain and number in
+// this process alone, for profiling; --heap-only leaves the memory manager's
+// size classes off, every block from the C library's heap; --callgrind needs
+// valgrind on the path; --check runs every way small and compares the texts)
 // Build with optimisation (-DCMAKE_BUILD_TYPE=Release) for figures that mean
 // anything; a build without says so in its output.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <sched.h>
+#include <time.h>
 #include <unistd.h>
 
 extern "C" {
@@ -927,8 +1029,10 @@ namespace {
 // Doubles and std::string with no script semantics at all (no frames, no
 // value kinds, no epsilon): the ceiling of what compiled code can reach.
 
-// noinline keeps the compiler from folding the recursion into the caller.
-[[gnu::noinline]] double PlainFib(double n) { return n < 2 ? n : PlainFib(n - 1) + PlainFib(n - 2); }
+// Compiled as the game's code is, with the same options and no attribute of
+// its own: the compiler inlines the recursion into itself as far as it likes,
+// as it may with a compiled script's entry.
+double PlainFib(double n) { return n < 2 ? n : PlainFib(n - 1) + PlainFib(n - 2); }
 
 double PlainLoop(double n) {
     double s = 0;
@@ -936,13 +1040,13 @@ double PlainLoop(double n) {
     return s;
 }
 
-// The joined text's length, as the other ways' results are reduced to.
-double PlainStrings(double n) {
+// The joined text, as the other ways give it.
+std::string PlainStrings(double n) {
     std::vector<std::string> parts;
     for (double i = 0; i < n; i += 1) parts.push_back(std::to_string((long long)i) + ",");
     std::string joined;
     for (const std::string& p : parts) joined += p;
-    return (double)joined.size();
+    return joined;
 }
 
 // ---- The programs as bytecode -------------------------------------------------
@@ -1080,16 +1184,33 @@ public:
         if (luaL_loadstring(L_, chunk) != LUA_OK) Fail();
         return luaL_ref(L_, LUA_REGISTRYINDEX);
     }
-    // Runs the chunk; the result as a number, or a string's length.
-    double Run(int chunk, double n) {
+    // Runs the chunk, its result left on the stack for Text and Drop.
+    void Run(int chunk, double n) {
         lua_rawgeti(L_, LUA_REGISTRYINDEX, chunk);
         if (n == std::floor(n)) lua_pushinteger(L_, (lua_Integer)n);
         else lua_pushnumber(L_, n);
         if (lua_pcall(L_, 1, 1, 0) != LUA_OK) Fail();
-        double r = lua_type(L_, -1) == LUA_TSTRING ? (double)lua_rawlen(L_, -1) : lua_tonumber(L_, -1);
+    }
+    // The result's text: a string as it stands, a number to 17 digits.
+    std::string Text() {
+        if (lua_type(L_, -1) == LUA_TSTRING) {
+            size_t length = 0;
+            const char* s = lua_tolstring(L_, -1, &length);
+            return std::string(s, length);
+        }
+        return NumberText(lua_tonumber(L_, -1));
+    }
+    // The result let go and every piece of garbage collected.
+    void Drop() {
         lua_pop(L_, 1);
         lua_gc(L_, LUA_GCCOLLECT);
-        return r;
+    }
+    int KilobytesInUse() { return lua_gc(L_, LUA_GCCOUNT); }
+
+    static std::string NumberText(double x) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", x);
+        return text;
     }
 
 private:
@@ -1100,33 +1221,141 @@ private:
     lua_State* L_;
 };
 
-// ---- Timing -------------------------------------------------------------------------
+// ---- One way of one program ------------------------------------------------------
+// Every way does the same work and pays for its own garbage inside the time
+// it is charged: each timed run is the program, then the result let go and
+// a full collection (the runtime's collector for compiled and interpreted
+// code, lua_gc(LUA_GCCOLLECT) for Lua; plain C++ frees its strings and
+// vectors in its destructors, inside the run). What is not timed is reading
+// the result's text for the check that all ways agree.
 
-// A result reduced to one number for the check that all three ways agree.
-double Figure(const kiv::Value& v) {
-    if (v.isString()) return (double)SharedString_Length(v.v.str);
-    return v.real();
+const char* const kWays[] = {"compiled", "interpreted", "lua", "plain", "number"};
+constexpr int kWayCount = 5;
+int WayIndex(const char* way) {
+    for (int w = 0; w < kWayCount; ++w)
+        if (!std::strcmp(way, kWays[w])) return w;
+    return -1;
+}
+// The number head is a second way only for fib (the other two programs are
+// not number scripts).
+bool WayApplies(int way, int program) { return way != 4 || program == 0; }
+
+const char* const kPrograms[] = {"fib", "loop", "strings"};
+int ProgramIndex(const char* name) {
+    for (int k = 0; k < 3; ++k)
+        if (!std::strcmp(name, kPrograms[k])) return k;
+    return -1;
 }
 
-struct Timing {
-    double best = 1e300;  // seconds
-    double figure = 0;
-};
-
-// One more run of body, kept when it is the fastest so far.
-void TimeOnce(Timing& t, const std::function<double()>& body) {
-    auto t0 = std::chrono::steady_clock::now();
-    t.figure = body();
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    t.best = std::min(t.best, s);
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
 }
 
-struct Row {
-    const char* name;
-    double size;
-    double compiledGoal;  // times faster than Lua
-    Timing compiled, interpreted, lua, plain;
+// The text of a result of ours: a string as it stands, a number to 17 digits.
+std::string TextOf(const kiv::Value& v) {
+    if (v.isString()) return std::string(SharedString_Text(v.v.str), SharedString_Length(v.v.str));
+    return Lua::NumberText(v.real());
+}
+
+// A 64-bit FNV-1a of a result's text: the ways' texts compared across
+// processes.
+uint64_t Digest(const std::string& s) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ull;
+    return h;
+}
+
+// The plain C++ programs with the shape the others' results have.
+std::string PlainText(int program, double n) {
+    if (program == 2) return PlainStrings(n);
+    return Lua::NumberText(program == 0 ? PlainFib(n) : PlainLoop(n));
+}
+
+std::string Ms(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f ms", seconds * 1e3);
+    return text;
+}
+
+// One way of one program in this process: runs untimed once (so no way is
+// charged for its first heap growth), then `runs` timed runs.
+struct WayRun {
+    double best = 1e300;  // CPU seconds of the fastest timed run
+    double collecting = 0;  // of which letting the result go and collecting
+    std::string text;     // the result's text
+    std::string did;      // what the way did about its garbage
 };
+
+WayRun RunWay(int program, int way, double size, int runs, bool warmUp, bool sizeClasses) {
+    WayRun out;
+    auto keep = [&](double run, double collect) {
+        if (run + collect >= out.best) return;
+        out.best = run + collect;
+        out.collecting = collect;
+    };
+    const int total = runs + (warmUp ? 1 : 0);
+    if (way == 2) {
+        Lua lua;
+        int chunk = lua.Load(program == 0 ? kFibLua : program == 1 ? kLoopLua : kStringsLua);
+        for (int i = 0; i < total; ++i) {
+            double t0 = CpuSeconds();
+            lua.Run(chunk, size);
+            double t1 = CpuSeconds();
+            out.text = lua.Text();
+            double t2 = CpuSeconds();
+            lua.Drop();
+            double t3 = CpuSeconds();
+            if (i > 0 || !warmUp) keep(t1 - t0, t3 - t2);
+        }
+        out.did = "each run then lua_gc(LUA_GCCOLLECT), timed (" + Ms(out.collecting) + " of the best run); " +
+                  std::to_string(lua.KilobytesInUse()) + " KB in use after";
+        return out;
+    }
+    if (way == 3) {
+        for (int i = 0; i < total; ++i) {
+            double t0 = CpuSeconds();
+            std::string text = PlainText(program, size);
+            double t1 = CpuSeconds();
+            if (i > 0 || !warmUp) keep(t1 - t0, 0);
+            out.text = std::move(text);
+        }
+        out.did = "strings and vectors freed by their destructors inside the run";
+        return out;
+    }
+    // One runtime a process: it is started once, as the program starts it.
+    static Runtime runtime(sizeClasses);
+    ScriptFunction compiled[] = {way == 4 ? kiv_Script_fib : kiv_Script_fib_general, kiv_Script_numeric_loop,
+                                 kiv_Script_join_numbers};
+    CCode* bytecode[] = {runtime.fib(), runtime.loop(), runtime.strings()};
+    int32_t freed = 0;
+    for (int i = 0; i < total; ++i) {
+        double t0 = CpuSeconds();
+        kiv::Value r = way == 1 ? Runtime::Interpret(bytecode[program], size)
+                                : Runtime::Compiled(compiled[program], size);
+        double t1 = CpuSeconds();
+        out.text = TextOf(r);
+        double t2 = CpuSeconds();
+        int32_t before = Registry_Count();
+        r = kiv::Value();
+        GC_CollectAll();
+        double t3 = CpuSeconds();
+        freed = before - Registry_Count();
+        if (i > 0 || !warmUp) keep(t1 - t0, t3 - t2);
+    }
+    out.did = "each run then the result let go and GC_CollectAll(), timed (" + Ms(out.collecting) +
+              " of the best run); " + std::to_string(freed) +
+              " objects freed by the last collection, " + std::to_string(Registry_Count()) + " registered after";
+    return out;
+}
+
+// The size a program runs at, from the scale.
+double ProgramSize(int program, double scale) {
+    // fib's size grows the work exponentially: scale it by its logarithm.
+    if (program == 0) return std::max(1.0, std::round(30 + std::log(scale) / std::log(1.618)));
+    return std::round((program == 1 ? 30e6 : 300e3) * scale);
+}
 
 // ---- Instructions per unit (callgrind) -------------------------------------------
 // The program runs itself under callgrind, one program and one way at a time,
@@ -1155,8 +1384,8 @@ double CallgrindCount(const char* self, const char* program, const char* way, do
     close(fd);
     char command[1024];
     std::snprintf(command, sizeof command,
-                  "valgrind --tool=callgrind --callgrind-out-file=%s '%s' --only %s --way %s --runs 1 --size %.0f%s "
-                  ">/dev/null 2>&1",
+                  "valgrind --tool=callgrind --callgrind-out-file=%s '%s' --only %s --way %s --runs 1 --no-warm-up "
+                  "--size %.0f%s >/dev/null 2>&1",
                   out, self, program, way, size, sizeClasses ? "" : " --heap-only");
     double count = -1;
     if (std::system(command) == 0) {
@@ -1172,15 +1401,20 @@ double CallgrindCount(const char* self, const char* program, const char* way, do
     return count;
 }
 
+bool SelfPath(char* self, size_t size) {
+    ssize_t n = readlink("/proc/self/exe", self, size - 1);
+    if (n <= 0) return false;
+    self[n] = 0;
+    return true;
+}
+
 // The instructions per unit of every program and way, with the goals.
 int CallgrindMode(bool sizeClasses) {
     char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) {
+    if (!SelfPath(self, sizeof self)) {
         std::fprintf(stderr, "cannot find this program's own path\n");
         return 2;
     }
-    self[n] = 0;
     if (std::system("valgrind --version >/dev/null 2>&1") != 0) {
         std::fprintf(stderr, "valgrind is not installed\n");
         return 2;
@@ -1192,160 +1426,285 @@ int CallgrindMode(bool sizeClasses) {
         double goal;  // compiled code's instructions per unit, on the general head
     };
     const Program programs[] = {
-        {"fib", "call", 18, 20, 35},
+        {"fib", "call", 18, 20, 21},
         {"loop", "step", 100000, 200000, 9},
         {"strings", "string", 10000, 20000, 900},
     };
-    // "general" is compiled code on the general head: for fib, the script
-    // not marked a number script; the other two are general scripts anyway.
-    const char* ways[] = {"compiled", "interpreted", "lua", "plain", "general"};
-    std::printf("instructions per unit (callgrind)  %12s %12s %12s %12s %14s   %s\n", "compiled", "interpreted",
-                "Lua 5.4", "plain C++", "general head", "general head goal");
+    std::printf("instructions per unit (callgrind)  %12s %12s %12s %12s %12s   %s\n", "compiled", "interpreted",
+                "Lua 5.4", "plain C++", "number head", "compiled goal");
     int met = 0;
-    for (const Program& p : programs) {
-        double per[5];
-        for (int w = 0; w < 5; ++w) {
-            if (w == 4 && std::strcmp(p.name, "fib") != 0) {
-                per[w] = per[0];
+    for (int k = 0; k < 3; ++k) {
+        const Program& p = programs[k];
+        double per[kWayCount];
+        for (int w = 0; w < kWayCount; ++w) {
+            if (!WayApplies(w, k)) {
+                per[w] = -1;
                 continue;
             }
-            double a = CallgrindCount(self, p.name, ways[w], p.small, sizeClasses);
-            double b = CallgrindCount(self, p.name, ways[w], p.large, sizeClasses);
+            double a = CallgrindCount(self, p.name, kWays[w], p.small, sizeClasses);
+            double b = CallgrindCount(self, p.name, kWays[w], p.large, sizeClasses);
             per[w] = a < 0 || b < 0 ? -1 : (b - a) / (Units(p.name, p.large) - Units(p.name, p.small));
         }
         // The verdict reads the figure as printed, to a tenth: the count
         // moves by a few hundredths from run to run (where the stack lands,
         // the start-up the two sizes do not quite share), and a verdict on
-        // the unrounded figure would flip with them.
-        // The goal is the general head's: the head every game script uses
-        // (the same as the compiled column for the loop and strings).
-        double shown = std::round(per[4] * 10) / 10;
-        bool ok = per[4] >= 0 && shown <= p.goal;
+        // the unrounded figure would flip with them. The goal is the general
+        // head's, the head every game script uses.
+        double shown = std::round(per[0] * 10) / 10;
+        bool ok = per[0] >= 0 && shown <= p.goal;
         met += ok;
-        std::printf("%-8s per %-7s                %12.1f %12.1f %12.1f %12.1f %14.1f   <= %.0f %s\n", p.name, p.unit,
-                    per[0], per[1], per[2], per[3], per[4], p.goal, ok ? "met" : "not met");
+        char number[16] = "-";
+        if (per[4] >= 0) std::snprintf(number, sizeof number, "%.1f", per[4]);
+        std::printf("%-8s per %-7s                %12.1f %12.1f %12.1f %12.1f %12s   <= %.0f %s\n", p.name, p.unit,
+                    per[0], per[1], per[2], per[3], number, p.goal, ok ? "met" : "not met");
     }
     std::printf("instruction goals met: %d of 3\n", met);
     return 0;
 }
 
+// ---- Each way in a process of its own ------------------------------------------
+
+// Runs one way of one program as a child process (on the core this process
+// is pinned to) and reads back its line: CPU milliseconds, the digest and
+// length of its text, what it did.
+struct ChildRun {
+    bool ok = false;
+    double ms = 0;
+    uint64_t digest = 0;
+    size_t length = 0;
+    std::string text;  // a number's text; a string's first characters
+    std::string did;
+};
+
+ChildRun RunChild(const char* self, int program, int way, double size, bool sizeClasses) {
+    char command[4600];
+    std::snprintf(command, sizeof command, "'%s' --child --only %s --way %s --size %.0f%s", self,
+                  kPrograms[program], kWays[way], size, sizeClasses ? "" : " --heap-only");
+    ChildRun run;
+    FILE* p = popen(command, "r");
+    if (!p) return run;
+    char line[2048];
+    while (std::fgets(line, sizeof line, p)) {
+        std::string s(line);
+        if (!s.empty() && s.back() == '\n') s.pop_back();
+        if (!s.compare(0, 4, "did ")) {
+            run.did = s.substr(4);
+        } else if (!s.compare(0, 5, "text ")) {
+            run.text = s.substr(5);
+        } else {
+            unsigned long long d = 0, length = 0;
+            double ms = 0;
+            if (std::sscanf(s.c_str(), "cpu_ms %lf digest %llx length %llu", &ms, &d, &length) == 3) {
+                run.ms = ms;
+                run.digest = d;
+                run.length = length;
+                run.ok = true;
+            }
+        }
+    }
+    if (pclose(p) != 0) run.ok = false;
+    return run;
+}
+
+// The child's side: one way, one warm-up run and `runs` timed ones, printed
+// for the parent.
+int ChildMode(int program, int way, double size, int runs, bool warmUp, bool sizeClasses) {
+    WayRun r = RunWay(program, way, size, runs, warmUp, sizeClasses);
+    std::printf("cpu_ms %.6f digest %llx length %zu\n", r.best * 1e3, (unsigned long long)Digest(r.text),
+                r.text.size());
+    std::printf("text %s\n", r.text.substr(0, 24).c_str());
+    std::printf("did %s\n", r.did.c_str());
+    return 0;
+}
+
+// Every way of every program in this process, small, their texts compared
+// whole: the test that the ways do the same work (run by CTest).
+int CheckMode(bool sizeClasses) {
+    const double sizes[] = {18, 1000, 3000};
+    int differ = 0;
+    for (int k = 0; k < 3; ++k) {
+        std::string texts[kWayCount];
+        for (int w = 0; w < kWayCount; ++w) {
+            if (!WayApplies(w, k)) continue;
+            texts[w] = RunWay(k, w, sizes[k], 1, false, sizeClasses).text;
+        }
+        for (int w = 1; w < kWayCount; ++w) {
+            if (!WayApplies(w, k) || texts[w] == texts[0]) continue;
+            std::printf("%s: %s gives \"%.60s\" (%zu characters), compiled \"%.60s\" (%zu characters)\n",
+                        kPrograms[k], kWays[w], texts[w].c_str(), texts[w].size(), texts[0].c_str(),
+                        texts[0].size());
+            ++differ;
+        }
+        std::printf("%s(%.0f): %zu characters, \"%.40s%s\" on every way\n", kPrograms[k], sizes[k], texts[0].size(),
+                    texts[0].c_str(), texts[0].size() > 40 ? "..." : "");
+    }
+    std::printf(differ ? "the ways differ\n" : "every way gives the same text\n");
+    return differ ? 1 : 0;
+}
+
+// The CPU this process runs on, which it and its children keep to.
+int PinToOneCore(int core) {
+    if (core < 0) core = sched_getcpu();
+    if (core < 0) return -1;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(core, &set);
+    if (sched_setaffinity(0, sizeof set, &set) != 0) return -1;
+    return core;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 3;
+    int runs = 5;
     double scale = 1;
     const char* only = nullptr;
-    const char* way = nullptr;  // one way alone (for a profiler's counts)
+    const char* way = nullptr;  // one way alone, in this process (for a profiler's counts)
     bool sizeClasses = true;
     bool callgrind = false;
+    bool child = false;
+    bool check = false;
+    bool warmUp = true;
+    int core = -1;
     double size = 0;  // the one program's size, in place of the scaled one
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) scale = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--only") && i + 1 < argc) only = argv[++i];
         else if (!std::strcmp(argv[i], "--way") && i + 1 < argc) way = argv[++i];
+        else if (!std::strcmp(argv[i], "--core") && i + 1 < argc) core = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--heap-only")) sizeClasses = false;
         else if (!std::strcmp(argv[i], "--callgrind")) callgrind = true;
+        else if (!std::strcmp(argv[i], "--child")) child = true;
+        else if (!std::strcmp(argv[i], "--check")) check = true;
+        else if (!std::strcmp(argv[i], "--no-warm-up")) warmUp = false;
         else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) size = std::atof(argv[++i]);
         else {
             std::fprintf(stderr,
-                         "usage: %s [--runs N] [--scale F] [--only fib|loop|strings] "
-                         "[--way compiled|general|interpreted|lua|plain] [--size N] [--heap-only] [--callgrind]\n",
+                         "usage: %s [--runs N] [--scale F] [--core N] [--only fib|loop|strings] "
+                         "[--way compiled|interpreted|lua|plain|number] [--size N] [--no-warm-up] [--heap-only] "
+                         "[--callgrind] [--check]\n",
                          argv[0]);
             return 2;
         }
     }
     if (!(scale > 0)) scale = 1;
-    if (way && std::strcmp(way, "compiled") && std::strcmp(way, "interpreted") && std::strcmp(way, "lua") &&
-        std::strcmp(way, "plain") && std::strcmp(way, "general")) {
-        std::fprintf(stderr, "no way named %s (compiled, general, interpreted, lua or plain)\n", way);
+    int wayIndex = way ? WayIndex(way) : -1;
+    if (way && wayIndex < 0) {
+        std::fprintf(stderr, "no way named %s (compiled, interpreted, lua, plain or number)\n", way);
         return 2;
     }
-    // The general head runs in the compiled way's place.
-    const bool general = way && !std::strcmp(way, "general");
-    if (general) way = "compiled";
+    int onlyIndex = only ? ProgramIndex(only) : -1;
+    if (only && onlyIndex < 0) {
+        std::fprintf(stderr, "no program named %s (fib, loop or strings)\n", only);
+        return 2;
+    }
+    // The collector frees on this thread: its work is the way's own, inside
+    // its time, and no second thread shares the core.
+    GC_SetMultithreaded(false);
+    if (check) return CheckMode(sizeClasses);
+    if (child || way) {
+        if (onlyIndex < 0 || wayIndex < 0 || !WayApplies(wayIndex, onlyIndex)) {
+            std::fprintf(stderr, "one program and a way that applies to it, please (--only, --way)\n");
+            return 2;
+        }
+        double n = size > 0 ? std::round(size) : ProgramSize(onlyIndex, scale);
+        if (child) return ChildMode(onlyIndex, wayIndex, n, 1, warmUp, sizeClasses);
+        WayRun r = RunWay(onlyIndex, wayIndex, n, runs, warmUp, sizeClasses);
+        std::printf("%s %s: best %.1f ms of CPU (%s)\n", only, way, r.best * 1e3, r.did.c_str());
+        return 0;
+    }
 #ifndef __OPTIMIZE__
     std::printf("note: built without optimisation; configure with -DCMAKE_BUILD_TYPE=Release for real figures\n");
 #endif
     if (callgrind) return CallgrindMode(sizeClasses);
-    Runtime runtime(sizeClasses);
-    Lua lua;
-    int fibLua = lua.Load(kFibLua), loopLua = lua.Load(kLoopLua), stringsLua = lua.Load(kStringsLua);
 
-    // fib's size grows the work exponentially: scale it by its logarithm.
-    double fibN = std::max(1.0, std::round(30 + std::log(scale) / std::log(1.618)));
-    std::vector<Row> rows = {
-        {"fib", fibN, 4, {}, {}, {}, {}},
-        {"loop", std::round(30e6 * scale), 5, {}, {}, {}, {}},
-        {"strings", std::round(300e3 * scale), 10, {}, {}, {}, {}},
+    char self[4096];
+    if (!SelfPath(self, sizeof self)) {
+        std::fprintf(stderr, "cannot find this program's own path\n");
+        return 2;
+    }
+    core = PinToOneCore(core);
+    std::printf("every way in a process of its own on core %d, the ways taking turns in alternating order; "
+                "CPU time of each run, best of %d\n",
+                core, runs);
+    struct Row {
+        int program;
+        double size;
+        double compiledGoal;  // times faster than Lua
+        ChildRun best[kWayCount];
     };
-    if (size > 0)
-        for (Row& r : rows) r.size = std::round(size);
-    std::vector<double (*)(double)> plain = {PlainFib, PlainLoop, PlainStrings};
-    std::vector<ScriptFunction> compiled = {general ? kiv_Script_fib_general : kiv_Script_fib, kiv_Script_numeric_loop,
-                                            kiv_Script_join_numbers};
-    std::vector<CCode*> bytecode = {runtime.fib(), runtime.loop(), runtime.strings()};
-    std::vector<int> chunks = {fibLua, loopLua, stringsLua};
-    if (only) {
-        size_t k = 0;
-        while (k < rows.size() && std::strcmp(rows[k].name, only) != 0) ++k;
-        if (k == rows.size()) {
-            std::fprintf(stderr, "no program named %s\n", only);
-            return 2;
-        }
-        rows = {rows[k]};
-        compiled = {compiled[k]};
-        bytecode = {bytecode[k]};
-        chunks = {chunks[k]};
-        plain = {plain[k]};
-    }
-
-    bool agree = true;
-    for (size_t k = 0; k < rows.size(); ++k) {
-        Row& r = rows[k];
-        // The four ways take turns, so a change in the machine's load
-        // during the runs weighs on all of them alike.
-        auto runs_way = [&](const char* name) { return !way || !std::strcmp(way, name); };
+    std::vector<Row> rows;
+    for (int k = 0; k < 3; ++k)
+        if (onlyIndex < 0 || onlyIndex == k)
+            rows.push_back({k, size > 0 ? std::round(size) : ProgramSize(k, scale), k == 0 ? 4.0 : k == 1 ? 5.4 : 10.0,
+                            {}});
+    bool agree = true, failed = false;
+    for (Row& r : rows) {
+        std::vector<int> order;
+        for (int w = 0; w < kWayCount; ++w)
+            if (WayApplies(w, r.program)) order.push_back(w);
         for (int i = 0; i < runs; ++i) {
-            if (runs_way("compiled"))
-                TimeOnce(r.compiled, [&] { return Figure(Runtime::Compiled(compiled[k], r.size)); });
-            if (runs_way("interpreted"))
-                TimeOnce(r.interpreted, [&] { return Figure(Runtime::Interpret(bytecode[k], r.size)); });
-            if (runs_way("lua")) TimeOnce(r.lua, [&] { return lua.Run(chunks[k], r.size); });
-            if (runs_way("plain")) TimeOnce(r.plain, [&] { return plain[k](r.size); });
+            // Each turn starts one way further on and every other turn runs
+            // backwards, so no way always follows the same one.
+            std::vector<int> turn;
+            for (size_t j = 0; j < order.size(); ++j) turn.push_back(order[(i / 2 + j) % order.size()]);
+            if (i % 2) std::reverse(turn.begin(), turn.end());
+            for (int w : turn) {
+                ChildRun c = RunChild(self, r.program, w, r.size, sizeClasses);
+                if (!c.ok) {
+                    std::printf("%s %s: the child process failed\n", kPrograms[r.program], kWays[w]);
+                    failed = true;
+                    continue;
+                }
+                if (!r.best[w].ok || c.ms < r.best[w].ms) r.best[w] = c;
+            }
         }
-        if (way) {
-            // One way alone: its time, for a profiler run; nothing to compare.
-            const Timing* t = !std::strcmp(way, "compiled") ? &r.compiled : !std::strcmp(way, "interpreted") ? &r.interpreted
-                            : !std::strcmp(way, "lua") ? &r.lua : &r.plain;
-            std::printf("%s %s: best %.1f ms\n", r.name, way, t->best * 1e3);
-            continue;
-        }
-        if (r.compiled.figure != r.interpreted.figure || r.compiled.figure != r.lua.figure ||
-            r.compiled.figure != r.plain.figure) {
-            std::printf("%s: results differ: compiled %.17g, interpreted %.17g, Lua %.17g, plain C++ %.17g\n",
-                        r.name, r.compiled.figure, r.interpreted.figure, r.lua.figure, r.plain.figure);
-            agree = false;
+        const ChildRun& ref = r.best[0];
+        for (int w : order) {
+            if (r.best[w].ok && (r.best[w].digest != ref.digest || r.best[w].length != ref.length)) {
+                std::printf("%s: results differ: %s gives \"%s\" (%zu characters), compiled \"%s\" (%zu)\n",
+                            kPrograms[r.program], kWays[w], r.best[w].text.c_str(), r.best[w].length,
+                            ref.text.c_str(), ref.length);
+                agree = false;
+            }
         }
     }
 
-    if (way) return 0;
-    // Plain C++ is the ceiling: the furthest compiled code could go, and
-    // so how much of each goal can be reached at all.
-    std::printf("best of %d runs      %12s %12s %12s %12s   %16s %16s %16s %16s\n", runs, "compiled", "interpreted",
-                "Lua 5.4", "plain C++", "Lua / compiled", "Lua / interp.", "Lua / plain C++", "plain / compiled");
+    // What each way did: the same work, the result the same text.
     for (const Row& r : rows) {
-        std::printf("%-8s %10.0f  %9.1f ms %9.1f ms %9.1f ms %9.1f ms   %8.2fx (>=%2.0f) %8.2fx (>= 1) "
-                    "%8.2fx (ceiling) %12.2fx\n",
-                    r.name, r.size, r.compiled.best * 1e3, r.interpreted.best * 1e3, r.lua.best * 1e3,
-                    r.plain.best * 1e3, r.lua.best / r.compiled.best, r.compiledGoal, r.lua.best / r.interpreted.best,
-                    r.lua.best / r.plain.best, r.plain.best / r.compiled.best);
+        const ChildRun& c = r.best[0];
+        if (r.program == 0)
+            std::printf("fib(%.0f): %.0f calls of fib on every way, result %s\n", r.size, Units("fib", r.size),
+                        c.text.c_str());
+        else if (r.program == 1)
+            std::printf("loop(%.0f): %.0f steps of s += i * 0.5 on every way, result %s\n", r.size, r.size,
+                        c.text.c_str());
+        else
+            std::printf("strings(%.0f): %.0f strings string(i) + \",\" appended to a list and joined on every way, "
+                        "the same %zu characters (FNV-1a %016llx)\n",
+                        r.size, r.size, c.length, (unsigned long long)c.digest);
+        for (int w = 0; w < kWayCount; ++w)
+            if (WayApplies(w, r.program) && r.best[w].ok)
+                std::printf("  %-12s %s\n", kWays[w], r.best[w].did.c_str());
     }
+
+    auto ms = [](const ChildRun& c) { return c.ok ? c.ms : NAN; };
+    std::printf("\nbest of %d runs      %12s %12s %12s %12s   %16s %16s %16s %16s\n", runs, "compiled", "interpreted",
+                "Lua 5.4", "plain C++", "Lua / compiled", "Lua / interp.", "Lua / plain C++", "plain / compiled");
     int met = 0, goals = 0;
     for (const Row& r : rows) {
+        double c = ms(r.best[0]), in = ms(r.best[1]), lua = ms(r.best[2]), pl = ms(r.best[3]);
+        std::printf("%-8s %10.0f  %9.1f ms %9.1f ms %9.1f ms %9.1f ms   %8.2fx (>=%3.1f) %8.2fx (>= 1) "
+                    "%8.2fx (ceiling) %12.2fx\n",
+                    kPrograms[r.program], r.size, c, in, lua, pl, lua / c, r.compiledGoal, lua / in, lua / pl, pl / c);
         goals += 2;
-        met += (r.lua.best / r.compiled.best >= r.compiledGoal) + (r.lua.best / r.interpreted.best >= 1);
+        met += (lua / c >= r.compiledGoal) + (lua / in >= 1);
     }
+    for (const Row& r : rows)
+        if (r.program == 0 && r.best[4].ok)
+            std::printf("fib on the number head (KIV_NUMBER_SCRIPT, not the head game scripts use): %.1f ms, %.2fx Lua\n",
+                        r.best[4].ms, ms(r.best[2]) / r.best[4].ms);
     std::printf("goals met: %d of %d\n", met, goals);
-    return agree ? 0 : 1;
+    return agree && !failed ? 0 : 1;
 }

@@ -104,7 +104,10 @@ void* ChunkMap_Find(const void* p) {
 class CBucketBase {
 public:
     CBucketBase(size_t cellSize, size_t chunkSize, bool registered)
-        : cellSize_(cellSize), chunkSize_(chunkSize), registered_(registered) {}
+        : cellSize_(cellSize), chunkSize_(chunkSize), registered_(registered),
+          firstCell_((sizeof(ChunkHeader) + cellSize - 1) / cellSize * cellSize),
+          cellMultiplier_(~(uint64_t)0 / cellSize + 1),
+          cacheLimit_((int32_t)std::clamp<size_t>(65536 / cellSize, 4, 256)) {}
     virtual ~CBucketBase() = default;
 
     virtual void Initialise() {
@@ -138,9 +141,9 @@ public:
     // inside a cell.
     static CBucketBase* CellOwner(const void* chunk, const void* p) {
         CBucketBase* b = ((const ChunkHeader*)chunk)->owner;
-        const char* first = (const char*)chunk + b->FirstCellOffset();
+        const char* first = (const char*)chunk + b->firstCell_;
         const char* c = (const char*)p;
-        return c >= first && (size_t)(c - first) % b->cellSize_ == 0 ? b : nullptr;
+        return c >= first && b->WholeCells((size_t)(c - first)) ? b : nullptr;
     }
     static CBucketBase* ChunkOwner(const void* chunk) { return ((const ChunkHeader*)chunk)->owner; }
 
@@ -161,7 +164,7 @@ public:
 
     // Thread caches hold at most this many of the bucket's cells, and
     // refill or spill half of it at a time.
-    int32_t CacheLimit() const { return (int32_t)std::clamp<size_t>(65536 / cellSize_, 4, 256); }
+    int32_t CacheLimit() const { return cacheLimit_; }
     int32_t ClassIndex() const { return classIndex_; }
     void SetClassIndex(int32_t i) { classIndex_ = i; }
 
@@ -194,8 +197,14 @@ private:
         CBucketBase* owner;
     };
 
-    size_t FirstCellOffset() const {
-        return (sizeof(ChunkHeader) + cellSize_ - 1) / cellSize_ * cellSize_;
+    size_t FirstCellOffset() const { return firstCell_; }
+    // Whether n bytes are a whole number of cells, with no division on the
+    // path every free takes: below 2^32, n is a multiple of the cell size
+    // exactly when n times the rounded-up 2^64 / size wraps below that
+    // multiplier.
+    bool WholeCells(size_t n) const {
+        if (n >> 32) return n % cellSize_ == 0;
+        return (uint64_t)n * cellMultiplier_ < cellMultiplier_;
     }
 
     static char* NextFree(char* cell) {
@@ -237,6 +246,9 @@ private:
     size_t cellSize_;
     size_t chunkSize_;
     bool registered_;
+    size_t firstCell_;          // where a chunk's first cell starts: the header fills the cells before
+    uint64_t cellMultiplier_;   // 2^64 / cellSize_ rounded up, for WholeCells
+    int32_t cacheLimit_;        // CacheLimit, worked out once
     ChunkHeader* chunks_ = nullptr;
     char* free_ = nullptr;
     int64_t freeCount_ = 0;
@@ -283,8 +295,11 @@ Buckets& TheBuckets() {
     return *buckets;
 }
 
-CBucketBase* BucketFor(size_t size) {
-    Buckets& b = TheBuckets();
+// The buckets while the manager is started (null before and after), so an
+// allocation finds them with one load.
+std::atomic<Buckets*> g_BucketsInUse{nullptr};
+
+CBucketBase* BucketFor(Buckets& b, size_t size) {
     if (size <= 8) return &b.b8;
     if (size <= 16) return &b.b16;
     if (size <= 32) return &b.b32;
@@ -366,19 +381,27 @@ void ThreadCache_List(ThreadCache& tc) {
     t_Retirer.armed = true;
 }
 
+// The cache's list of class c refilled from the bucket, under the lock; its
+// first cell, or null when the cache cannot serve. Out of line, as are the
+// other paths that take the lock, so the paths that take no lock need no
+// stack frame.
+[[gnu::noinline]] char* ThreadCache_Refill(ThreadCache& tc, CBucketBase* b, int32_t c) {
+    if (tc.retired) return nullptr;
+    Guard guard(ManagerMutex());
+    ThreadCache_List(tc);
+    int32_t n = b->TakeCells(&tc.head[c], b->CacheLimit() / 2);
+    tc.count[c].store(n, std::memory_order_relaxed);
+    return tc.head[c];
+}
+
 // A cell from the thread's cache, refilled from the bucket when empty; null
 // when the cache cannot serve (the caller takes the lock's path).
 void* ThreadCache_Alloc(CBucketBase* b, bool zero) {
     ThreadCache& tc = t_Cache;
     int32_t c = b->ClassIndex();
     char* cell = tc.head[c];
-    if (!cell) {
-        if (tc.retired) return nullptr;
-        Guard guard(ManagerMutex());
-        ThreadCache_List(tc);
-        int32_t n = b->TakeCells(&tc.head[c], b->CacheLimit() / 2);
-        tc.count[c].store(n, std::memory_order_relaxed);
-        cell = tc.head[c];
+    if (__builtin_expect(!cell, 0)) {
+        cell = ThreadCache_Refill(tc, b, c);
         if (!cell) return nullptr;
     }
     std::memcpy(&tc.head[c], cell, sizeof(char*));
@@ -390,12 +413,18 @@ void* ThreadCache_Alloc(CBucketBase* b, bool zero) {
 
 // Puts a cell of b on the thread's cache, spilling half of a full cache to
 // the bucket; false when the cache cannot take it.
-bool ThreadCache_Free(CBucketBase* b, char* cell) {
-    ThreadCache& tc = t_Cache;
-    if (tc.retired) return false;
-    int32_t c = b->ClassIndex();
-    int32_t n = tc.count[c].load(std::memory_order_relaxed);
-    if (n >= b->CacheLimit() || !tc.listed) {
+// The cell put on the list of class c (n cells before it).
+[[gnu::always_inline]] inline bool ThreadCache_Push(ThreadCache& tc, int32_t c, int32_t n, char* cell) {
+    std::memcpy(cell, &tc.head[c], sizeof(char*));
+    tc.head[c] = cell;
+    tc.count[c].store(n + 1, std::memory_order_relaxed);
+    return true;
+}
+
+// The cache listed and its list of class c (n cells) spilled to the bucket
+// down to half the limit, under the lock; then the cell put on the list.
+[[gnu::noinline]] bool ThreadCache_SpillAndPush(ThreadCache& tc, CBucketBase* b, int32_t c, int32_t n, char* cell) {
+    {
         Guard guard(ManagerMutex());
         ThreadCache_List(tc);
         for (int32_t keep = b->CacheLimit() / 2; n > keep; --n) {
@@ -404,10 +433,16 @@ bool ThreadCache_Free(CBucketBase* b, char* cell) {
             b->FreeCell(spilled);
         }
     }
-    std::memcpy(cell, &tc.head[c], sizeof(char*));
-    tc.head[c] = cell;
-    tc.count[c].store(n + 1, std::memory_order_relaxed);
-    return true;
+    return ThreadCache_Push(tc, c, n, cell);
+}
+
+bool ThreadCache_Free(CBucketBase* b, char* cell) {
+    ThreadCache& tc = t_Cache;
+    if (tc.retired) return false;
+    int32_t c = b->ClassIndex();
+    int32_t n = tc.count[c].load(std::memory_order_relaxed);
+    if (__builtin_expect(n >= b->CacheLimit() || !tc.listed, 0)) return ThreadCache_SpillAndPush(tc, b, c, n, cell);
+    return ThreadCache_Push(tc, c, n, cell);
 }
 
 // ---------------------------------------------------------------------------
@@ -509,14 +544,10 @@ void ReportOutOfMemory(size_t size) {
 // ---------------------------------------------------------------------------
 // The full interface
 
-void* MemoryManager_Alloc(size_t size, const char*, int, bool zero) {
-    if (size == 0) return nullptr;
+namespace {
+// A block from the bucket or the heap, under the lock.
+[[gnu::noinline]] void* AllocLocked(CBucketBase* b, size_t size, bool zero) {
     void* p = nullptr;
-    CBucketBase* b = g_Started.load(std::memory_order_relaxed) ? BucketFor(size) : nullptr;
-    if (kThreadCaches && b) {
-        p = ThreadCache_Alloc(b, zero);
-        if (p) return p;
-    }
     {
         Guard guard(ManagerMutex());
         if (b) p = b->AllocCell(zero);
@@ -524,6 +555,17 @@ void* MemoryManager_Alloc(size_t size, const char*, int, bool zero) {
     }
     if (!p) ReportOutOfMemory(size);
     return p;
+}
+}  // namespace
+
+void* MemoryManager_Alloc(size_t size, const char*, int, bool zero) {
+    if (size == 0) return nullptr;
+    Buckets* inUse = g_BucketsInUse.load(std::memory_order_relaxed);
+    CBucketBase* b = inUse ? BucketFor(*inUse, size) : nullptr;
+    if (kThreadCaches && b) {
+        if (void* p = ThreadCache_Alloc(b, zero)) return p;
+    }
+    return AllocLocked(b, size, zero);
 }
 
 void* MemoryManager_AllocAligned(size_t size, size_t alignment, const char* file, int line, bool zero) {
@@ -555,6 +597,22 @@ void* MemoryManager_AllocAligned(size_t size, size_t alignment, const char* file
     return aligned;
 }
 
+namespace {
+[[gnu::noinline]] void FreeCellLocked(CBucketBase* b, void* block) {
+    Guard guard(ManagerMutex());
+    b->FreeCell(block);
+}
+// A heap block of ours, or one of the C library's.
+[[gnu::noinline]] void FreeHeapBlock(void* block) {
+    Guard guard(ManagerMutex());
+    if (char* header = FindHeader(block)) {
+        HeapFree(header);
+        return;
+    }
+    std::free(block);
+}
+}  // namespace
+
 void MemoryManager_Free(void* block) {
     if (!block) return;
     if (void* chunk = ChunkMap_Find(block)) {
@@ -562,16 +620,10 @@ void MemoryManager_Free(void* block) {
         // pushing it would corrupt the free list.
         CBucketBase* b = CBucketBase::CellOwner(chunk, block);
         if (!b || (kThreadCaches && ThreadCache_Free(b, (char*)block))) return;
-        Guard guard(ManagerMutex());
-        b->FreeCell(block);
+        FreeCellLocked(b, block);
         return;
     }
-    Guard guard(ManagerMutex());
-    if (char* header = FindHeader(block)) {
-        HeapFree(header);
-        return;
-    }
-    std::free(block);
+    FreeHeapBlock(block);
 }
 
 void* MemoryManager_Realloc(void* block, size_t size, const char* file, int line) {
@@ -668,11 +720,13 @@ void MemoryManager_GetStats(MemoryStatCallback callback, void* user, bool quiet)
 
 void MemoryManager_Start() {
     Guard guard(ManagerMutex());
+    g_BucketsInUse.store(&TheBuckets(), std::memory_order_relaxed);
     g_Started = true;
 }
 
 void MemoryManager_Stop() {
     Guard guard(ManagerMutex());
+    g_BucketsInUse.store(nullptr, std::memory_order_relaxed);
     g_Started = false;
 }
 

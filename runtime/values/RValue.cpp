@@ -14,10 +14,10 @@
 namespace {
 // lhs (a string value) becomes its text followed by b's, with both lengths
 // read from the records. A record that lhs alone holds and whose text it owns
-// takes the joined text in place: in its own block when it fits there (owned
-// texts are kept in blocks of SharedString_TextBlock bytes), else in a new
-// one. Otherwise lhs gets a new record. The joined text is complete before an
-// old block goes, so b may be lhs's own record.
+// takes the joined text in place when it fits in the text's block (owned
+// texts are kept in blocks of SharedString_TextBlock bytes); otherwise lhs
+// gets a new record, and lets the old one go. The joined text is complete
+// before the old record goes, so b may be lhs's own record.
 void AppendString(RValue* lhs, const SharedString* b) {
     SharedString* a = lhs->str;
     uint32_t na = SharedString_Length(a), nb = SharedString_Length(b);
@@ -32,24 +32,12 @@ void AppendString(RValue* lhs, const SharedString* b) {
         lhs->kind = VALUE_STRING;
         return;
     }
-    if (!mine) {
-        RValue out;
-        char* text = RValue_InitStringBuffer(&out, length);
-        if (na) String_CopyBytes(text, a->text, na);
-        if (nb) String_CopyBytes(text + na, b->text, nb);
-        RValue_Free(lhs);
-        *lhs = out;
-        return;
-    }
-    char* text = (char*)String_AllocRaw(SharedString_TextBlock(length));
+    RValue out;
+    char* text = RValue_InitStringBuffer(&out, length);
     if (na) String_CopyBytes(text, a->text, na);
     if (nb) String_CopyBytes(text + na, b->text, nb);
-    text[length] = 0;
-    MemoryManager_Free((void*)a->text);
-    a->text = text;
-    a->length = length;
-    lhs->flags = 0;
-    lhs->kind = VALUE_STRING;
+    RValue_Free(lhs);
+    *lhs = out;
 }
 }  // namespace
 

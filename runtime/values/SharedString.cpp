@@ -15,6 +15,17 @@ SharedString* NewRecord() {
     ++g_LiveRecords;
     return (SharedString*)String_AllocRaw(sizeof(SharedString));
 }
+// A record whose text block of len bytes lies right behind it, in the same
+// block: one allocation and one free a string. Such a block is at least 32
+// bytes, so no other block starts where its text does, and a record tells
+// its own text from a separate block by the address alone.
+SharedString* NewRecordWithText(uint32_t len) {
+    ++g_LiveRecords;
+    auto* s = (SharedString*)String_AllocRaw(sizeof(SharedString) + SharedString_TextBlock(len));
+    s->text = (char*)(s + 1);
+    return s;
+}
+bool TextBehindRecord(const SharedString* s) { return s->text == (const char*)(s + 1); }
 }  // namespace
 
 void* String_AllocRaw(size_t n) {
@@ -47,7 +58,8 @@ void SharedString_Release(SharedString* record) {
     // One atomic step lowers the count, so two releases of one record never
     // interleave and exactly one of them sees it reach zero; no lock is taken.
     if (__atomic_sub_fetch(&record->refcount, 1, __ATOMIC_ACQ_REL) == 0) {
-        if (!(record->length & SHAREDSTRING_LITERAL)) MemoryManager_Free((void*)record->text);
+        if (!(record->length & SHAREDSTRING_LITERAL) && !TextBehindRecord(record))
+            MemoryManager_Free((void*)record->text);
         record->text = nullptr;
         record->length = 0;
         MemoryManager_Free(record);
@@ -66,29 +78,27 @@ void RValue_InitLiteral(RValue* v, const char* text) {
 }
 
 void RValue_InitStringCopy(RValue* v, const char* text) {
-    SharedString* s = NewRecord();
-    SharedString_InitCopy(s, text);
-    v->v64 = 0;
-    v->str = s;
-    v->flags = 0;
-    v->kind = VALUE_STRING;
+    RValue_InitStringCopyN(v, text, text ? (uint32_t)std::strlen(text) : 0);
 }
 
 void RValue_InitStringCopyN(RValue* v, const char* text, uint32_t len) {
-    SharedString* s = NewRecord();
-    SharedString_InitCopyN(s, text, len);
-    v->v64 = 0;
-    v->str = s;
-    v->flags = 0;
-    v->kind = VALUE_STRING;
+    if (!text) {
+        SharedString* s = NewRecord();
+        SharedString_InitCopyN(s, nullptr, 0);
+        v->v64 = 0;
+        v->str = s;
+        v->flags = 0;
+        v->kind = VALUE_STRING;
+        return;
+    }
+    String_CopyBytes(RValue_InitStringBuffer(v, len), text, len);
 }
 
 char* RValue_InitStringBuffer(RValue* v, uint32_t len) {
-    SharedString* s = NewRecord();
-    char* text = (char*)String_AllocRaw(SharedString_TextBlock(len));
+    SharedString* s = NewRecordWithText(len);
+    char* text = const_cast<char*>(s->text);
     text[len] = 0;
     s->refcount = 1;
-    s->text = text;
     s->length = len & 0x7FFFFFFFu;
     v->v64 = 0;
     v->str = s;
