@@ -139,6 +139,29 @@ TEST_F(TitleMenu, TheSavedRunsPlayTimeAndMysteriesAreText) {
     EXPECT_EQ(Global(kv_global::mys_solved).real(), 2);
 }
 
+// The saved run's summary under the pointer on "continue" counts its
+// closed cases in words that read right for one case as for several.
+TEST_F(TitleMenu, TheSavedRunsSummaryCountsItsClosedCasesForAnyNumber) {
+    builtin_recorder::Record("draw_text_ext");
+    M(kv_self::logo) = 1;
+    M(kv_self::timer) = 1;
+    M(kv_self::clicked) = 1;
+    M(kv_self::logged_in) = true;
+    M(kv_self::tab) = 0;
+    M(kv_self::xx) = 0;
+    SetGlobal(kv_global::can_load, 1);
+    SetGlobal(kv_global::mys_solved, 1);
+    SetGlobal(kv_global::device, 99);  // the mouse's pointer
+    Mouse(79, 213, false);
+    Fire(kiv_Object_omenu_front_Draw_0);
+    builtin_recorder::StopRecording();
+    std::string summary;
+    for (const std::string& call : builtin_recorder::Calls())
+        if (call.find("closed") != std::string::npos) summary = call;
+    EXPECT_NE(summary.find("1 case(s) closed"), std::string::npos) << summary;
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
 // Each pack opens only when its achievement mark holds the stored token; an
 // achievement earned in an unrecorded run ("yes") opens nothing.
 TEST_F(TitleMenu, TheCardPacksFollowTheirAchievementTokens) {
