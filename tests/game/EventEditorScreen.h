@@ -1,11 +1,8 @@
 // What of the title menu shows while its event editor tab is open. The
-// menu's column stays drawn under the editor's sheet (the rows the card
-// covers take no press while it is open), which
-// leaves it clear where the card leaves room: the rows of "new story",
-// "extras" and "mods", the way back to the mods list. Where the card and a
-// row meet, the card shows: its picture over the menu's head, its
-// what's-new box and "continue", option A's strip over "options" and the
-// help's band over "quit".
+// editor's sheet covers the whole room and the menu's column is off under
+// it, the menu's way back to the mods list drawn on the sheet. A record's
+// boxes in the column's covered rows (none while the column is off) are
+// left out of what a player must see.
 #pragma once
 
 #include <vector>

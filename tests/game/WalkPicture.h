@@ -79,12 +79,18 @@ inline bool ExpectFrameSeen(const std::string& base, int f, bool popup = false, 
 // every control but two kinds of box that are no control of the tab: the
 // title menu's two gamepad anchors on its left, and the hover bands of the
 // rows below the list's foot (room y 280, window y 300), where no row is
-// drawn but the pointer still reads a row's details.
-inline bool ExpectTitleFrameSeen(const std::string& base, int f) {
+// drawn but the pointer still reads a row's details. With `fullScreen` the
+// walk ran at the default settings, full screen on the 1920 x 1080 display
+// at scale 2, whose record places room (x, y) at (2x + 285, 2y + 204).
+inline bool ExpectTitleFrameSeen(const std::string& base, int f, bool fullScreen = false) {
     SCOPED_TRACE(f);
     return ExpectFrameSeenWhere(
         base, f,
-        [](const visibility_check::Box& b) {
+        [fullScreen](visibility_check::Box b) {
+            if (fullScreen) {  // as the windowed record has it: room (x - 1, y + 20)
+                b.x1 = (b.x1 - 285) / 2 - 1, b.x2 = (b.x2 - 285) / 2 - 1;
+                b.y1 = (b.y1 - 204) / 2 + 20, b.y2 = (b.y2 - 204) / 2 + 20;
+            }
             const bool anchor = b.x1 < 10 && b.x2 > 150 && b.x2 < 190 && b.y1 >= 184 && b.y2 <= 242;
             return !anchor && !(b.x1 >= 376 && b.y1 >= 300);
         },

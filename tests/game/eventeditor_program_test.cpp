@@ -1,8 +1,9 @@
 // The event editor as a player meets it: the real program from the title
 // menu's "mods" to the mods list's "EVENT EDITOR", every field of the form
 // typed in and committed, the place, the tests and the prizes chosen on the
-// five pages, "generate" as "t1", then back by "mods" to the list, which
-// lists the new file once rescanned, and its preview with both options.
+// five pages, "generate" as "t1", then back by the menu's way out of the
+// editor to the list, which lists the new file once rescanned, and its
+// preview with both options.
 // Each pictured screen is held to the visibility check.
 #include <gtest/gtest.h>
 
@@ -124,10 +125,10 @@ TEST(EventEditorProgram, FromTheModsListThroughTheFormToAFileTheListPreviews) {
         int prizeX, prizeY;
     };
     const Page outcomes[] = {
-        {464, 38, 556, 194, "They lead you home.", 566, 217},  // reason
-        {464, 59, 556, 261, "Cold water.", 545, 284},          // stamina
-        {485, 38, 640, 194, "Away.", 650, 238},                // nothing
-        {485, 59, 640, 261, "They follow.", 629, 305},         // doom
+        {464, 38, 556, 194, "They lead you home.", 553, 217},  // reason
+        {464, 59, 556, 261, "Cold water.", 534, 284},          // stamina
+        {485, 38, 640, 194, "Away.", 635, 238},                // nothing
+        {485, 59, 640, 261, "They follow.", 616, 305},         // doom
     };
     for (const Page& p : outcomes) {
         w.Click(p.tabX, p.tabY);
@@ -136,7 +137,7 @@ TEST(EventEditorProgram, FromTheModsListThroughTheFormToAFileTheListPreviews) {
         pages.push_back(w.Picture());
     }
     w.Click(399, 33, 6);    // generate
-    w.Click(79, 293, 10);   // back to the mods list by the menu's "mods"
+    w.Click(81, 277, 10);   // back to the mods list by the menu's way out
     w.Click(310, 9, 10);    // CUSTOM: the folder rescanned
     const int relisted = w.Picture();
     // The new file's row: its preview, once the card has come up.

@@ -134,16 +134,16 @@ TEST_F(EventEditorTab, TheMenusEventEditPressOpensTheTabWhichKeepsTheForm) {
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
-// The menu's column stays drawn under the editor, but the rows the card
-// covers take no press there: a click on option A's strip left of the
-// column's edge reaches no "options", while the rows the card leaves clear
-// ("extras" among them) answer as ever.
-TEST_F(EventEditorTab, TheMenuRowsUnderTheCardTakeNoPress) {
+// The editor's sheet covers the menu's column, which takes no press while
+// it is open (not "options" under option A's strip, not the saved run's
+// "continue", not "extras" or "mods" where the sheet once left them clear);
+// the menu's way out below option A's strip leads back to the mods list.
+TEST_F(EventEditorTab, TheMenuRowsTakeNoPressUnderTheEditorWhoseWayOutLeadsToTheModsList) {
     struct Case {
-        int y;
+        int x, y;
         double tab;
     };
-    for (const Case& c : {Case{253, 5}, Case{213, 5}, Case{273, 2}}) {
+    for (const Case& c : {Case{79, 253, 5}, Case{79, 213, 5}, Case{155, 273, 5}, Case{79, 293, 5}, Case{81, 277, 4}}) {
         SCOPED_TRACE(c.y);
         SetGlobal(kv_global::can_load, 1);
         SetGlobal(kv_global::game_loaded, false);
@@ -152,12 +152,12 @@ TEST_F(EventEditorTab, TheMenuRowsUnderTheCardTakeNoPress) {
         M(kv_self::clicked) = 1;
         M(kv_self::xx) = 0;
         M(kv_self::thing_pressed) = "";
-        Mouse(79, c.y, true);
+        Mouse(c.x, c.y, true);
         kiv_Object_omenu_front_Draw_0(menu_, menu_);
         Mouse(300, 330, false);
         kiv_Object_omenu_front_Draw_0(menu_, menu_);
         EXPECT_EQ(N(kv_self::tab), c.tab);
-        EXPECT_EQ(Global(kv_global::game_loaded).real(), 0) << "the saved run's \"continue\" under the card";
+        EXPECT_EQ(Global(kv_global::game_loaded).real(), 0) << "the saved run's \"continue\" under the sheet";
     }
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
@@ -299,13 +299,13 @@ TEST_F(EventEditorTab, TabsTestsPrizesPlacesAndSetChooseOneValueEach) {
     EXPECT_EQ(T(kv_self::temp_testb), "strength");
     Press(477, 30, 494, 47);  // the "state3" tab
     EXPECT_EQ(N(kv_self::state), 3);
-    Press(663, 230, 680, 247);  // "winprizeb8"
+    Press(646, 230, 663, 247);  // "winprizeb8"
     EXPECT_EQ(T(kv_self::temp_winprizeb), "injury");
     Press(579, 121, 596, 138);  // page 0's tests are not laid on page 3
     EXPECT_EQ(T(kv_self::temp_testa), "story");
     Press(456, 51, 473, 68);  // "state2"
     EXPECT_EQ(N(kv_self::state), 2);
-    Press(516, 276, 533, 293);  // "failprizea7"
+    Press(507, 276, 524, 293);  // "failprizea7"
     EXPECT_EQ(T(kv_self::temp_failprizea), "curse");
     EXPECT_EQ(N(kv_self::temp_failnumbera), -1);
     struct Place {

@@ -46,6 +46,13 @@ protected:
     }
     kiv::Var M(const VariableRef& ref) const { return kiv::Var(menu_, ref.id); }
     void Fire(EventFn event) { event(menu_, menu_); }
+    // The menu called up and its buttons live, its player signed in.
+    void MenuUp() {
+        M(kv_self::logo) = 1;
+        M(kv_self::timer) = 1;
+        M(kv_self::clicked) = 1;
+        M(kv_self::logged_in) = true;
+    }
     static std::string T(const kiv::Value& v) { return Text(v); }
     double Alarm(int n) const {
         RValue out = RValue_Undefined();
@@ -139,6 +146,26 @@ TEST_F(TitleMenu, TheSavedRunsPlayTimeAndMysteriesAreText) {
     EXPECT_EQ(Global(kv_global::mys_solved).real(), 2);
 }
 
+// The saved run's summary under the pointer on "continue" counts its
+// closed cases in words that read right for one case as for several.
+TEST_F(TitleMenu, TheSavedRunsSummaryCountsItsClosedCasesForAnyNumber) {
+    builtin_recorder::Record("draw_text_ext");
+    MenuUp();
+    M(kv_self::tab) = 0;
+    M(kv_self::xx) = 0;
+    SetGlobal(kv_global::can_load, 1);
+    SetGlobal(kv_global::mys_solved, 1);
+    SetGlobal(kv_global::device, 99);  // the mouse's pointer
+    Mouse(79, 213, false);
+    Fire(kiv_Object_omenu_front_Draw_0);
+    builtin_recorder::StopRecording();
+    std::string summary;
+    for (const std::string& call : builtin_recorder::Calls())
+        if (call.find("closed") != std::string::npos) summary = call;
+    EXPECT_NE(summary.find("1 case(s) closed"), std::string::npos) << summary;
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
 // Each pack opens only when its achievement mark holds the stored token; an
 // achievement earned in an unrecorded run ("yes") opens nothing.
 TEST_F(TitleMenu, TheCardPacksFollowTheirAchievementTokens) {
@@ -207,14 +234,11 @@ TEST_F(TitleMenu, TheVersionFollowsTheEditionAndThePlatform) {
 }
 
 // The label stands on the front screen and the pages that leave the lower
-// right corner free; the event editor's prize buttons reach into it, so it
-// is left off there as on the mods list.
+// right corner free; it is left off the mods list, which fills it, and the
+// event editor, whose sheet covers the menu's whole panel.
 TEST_F(TitleMenu, TheVersionLabelIsLeftOffThePagesThatFillItsCorner) {
     builtin_recorder::Record("draw_text_ext");
-    M(kv_self::logo) = 1;
-    M(kv_self::timer) = 1;
-    M(kv_self::clicked) = 1;
-    M(kv_self::logged_in) = true;
+    MenuUp();
     const std::string label = "draw_text_ext 665 313 ";  // the white label over its outline
     for (int tab : {0, 1, 5}) {
         M(kv_self::tab) = tab;

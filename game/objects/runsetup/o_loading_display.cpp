@@ -44,7 +44,10 @@ void DisplayPage(kiv::Frame& frame, const SharedTexts& texts) {
                   else G(askagain_ini) = 0;
               }
     Line(40); Script(text_init, 4, 0, 1, 0);
-    Line(41); Script(draw_text_zel, 335, 204, texts.randomCaption, 1);
+    // The palette row's caption names the look in use, which "<" and ">"
+    // step, and then what a press on it does: draws a look at random.
+    Line(41); Script(draw_text_zel, 335, 204,
+                     Script(scrScript, G(my_palette), G(LOC_pal)) + Str(" (") + texts.randomCaption + Str(")"), 1);
     Line(42); Script(draw_text_zel, 335, 226, texts.next, 0);
     Line(43); Script(draw_text_zel, 336, 226, texts.next, 0);
     Line(44); if (Eq(G(askagain_ini), 0)) Script(draw_text_zel, 335, 248, texts.rememberOff, 1);

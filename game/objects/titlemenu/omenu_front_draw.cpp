@@ -61,9 +61,8 @@ void Panel(kiv::Frame& frame) {
                       Script(draw_text_zel, x + kiv::Value(166), 205, Self(st_continuerefused), 0);
                   }
               }
-    // The mods list and the event editor fill the lower right corner where
-    // the label stands (the editor's last prize row reaches y 314), so the
-    // label is left off both.
+    // The mods list fills the lower right corner where the label stands, so
+    // the label is left off it (the editor hides the whole panel).
     Line(98); if (Ne(Self(tab), 4) && Ne(Self(tab), 5)) Script(version_display);
 }
 
@@ -82,20 +81,14 @@ void DemoStart(kiv::Frame& frame, const kiv::Value& name, int demo) {
 // The buttons, each box 158 pixels wide from `xx`.
 void Buttons(kiv::Frame& frame) {
     kiv::Value x = Self(xx), right = Self(xx) + kiv::Value(158);
-    // The event editor's card lies over the column's "continue", "options"
-    // and "exit" rows: while it is open those take no press, so a click on
-    // the card never acts on a button the player cannot see (least of all
-    // "exit", which ends the game at once).
-    const bool underCard = Eq(Self(tab), 5);
     Line(100); if (Eq(Self(logged_in), true)) {
-    Line(101);     if (Eq(G(can_load), 1)) {
-                       if (!underCard) Script(clickable, x, 205, right, 222, Str("continue"));
-                   } else Script(draw_sprite_tiled_area, 84, 0, 0, 0, x, 205, right, 222);
+    Line(101);     if (Eq(G(can_load), 1)) Script(clickable, x, 205, right, 222, Str("continue"));
+                   else Script(draw_sprite_tiled_area, 84, 0, 0, 0, x, 205, right, 222);
     Line(102);     Script(clickable, x, 225, right, 242, Str("new"));
-    Line(103);     if (!underCard) Script(clickable, x, 245, right, 262, Str("options"));
+    Line(103);     Script(clickable, x, 245, right, 262, Str("options"));
     Line(104);     Script(clickable, x, 265, right, 282, Str("extra"));
     Line(105);     if (Eq(G(target_platform), 0)) Script(clickable, x, 285, right, 302, Str("mods"));
-    Line(106);     if (!underCard) Script(clickable, x, 305, right, 322, Str("exit"));
+    Line(106);     Script(clickable, x, 305, right, 322, Str("exit"));
                    Script(omenu_debug, 1);
                }
     Line(107); if (Eq(Self(logged_in), false)) {
@@ -242,6 +235,22 @@ void Summary(kiv::Frame& frame) {
                }
 }
 
+// The way out of the event editor, the menu's own as the editor never
+// changes `tab`: a button on the sheet's plate under option A's strip, and
+// Escape while no field is in entry, back to the mods list the editor was
+// opened from.
+void EditorWayOut(kiv::Frame& frame) {
+    Line(175); Script(text_init, 2, 0, 1, 1);
+    Line(176); Script(clickable_text, 10, 265, 152, 289, Str("editorback"), 0, G(newvalign)[2] - kiv::Value(1),
+                      Str("< BACK TO MODS"));
+    Line(177); bool escape = Call(keyboard_check_pressed, 27).truth() && Eq(Self(typing_what), Str(""));
+    Line(178); if (Pressed(frame, Str("editorback")) || escape) {
+    Line(179);     Script(thing);
+    Line(180);     Script(audio_play_sound_ext, 27, 1, 0);
+    Line(181);     Self(tab) = 4;
+               }
+}
+
 // The translation-check overlay: one row of one grid, the current
 // language's column on the left and the Japanese column on the right.
 void Overlay(kiv::Frame& frame) {
@@ -365,21 +374,23 @@ KIV_EVENT(omenu_front, Draw_0) {
                           Call(draw_sprite, 314, Self(imago), 256 * j, 288);
                       }
                   }
-    Line(47);     if (Ne(Self(tab), 2) && Ne(Self(tab), 4)) Panel(frame);
+    // The event editor's sheet covers the whole room: the panel and its
+    // buttons are off under it as under the extras and mods pages.
+    Line(47);     if (Ne(Self(tab), 2) && Ne(Self(tab), 4) && Ne(Self(tab), 5)) Panel(frame);
     Line(48);     if (Gt(Self(imago), 5)) Call(draw_sprite, 130, 3, 0, 0);
-    Line(49);     if (Eq(Self(clicked), 1) && Ne(Self(tab), 2) && Ne(Self(tab), 4)) Buttons(frame);
+    Line(49);     if (Eq(Self(clicked), 1) && Ne(Self(tab), 2) && Ne(Self(tab), 4) && Ne(Self(tab), 5)) Buttons(frame);
     Line(50);     Dispatch(frame);
               }
     // The change log over the what's-new caption, and the saved run's summary.
     Line(142); if (Eq(Self(logo), 1) && Eq(Self(timer), 1)) {
     Line(143);     if (Eq(Script(check_mousehover, Self(xx) + kiv::Value(1), 164, Self(xx) + kiv::Value(181), 200), true) &&
-                       Ne(Self(tab), 4) && Eq(G(target_platform), 0)) {
+                       Ne(Self(tab), 4) && Ne(Self(tab), 5) && Eq(G(target_platform), 0)) {
     Line(144);         Call(draw_sprite, 130, 19, 0, 0);
     Line(145);         Script(text_init, 4, 16777215, 0, 0);
     Line(146);         Script(draw_text_hext, 298, 3, Script(scrScript, 1, G(LOC_ver)), 10, 365);
                    }
     Line(150);     if (Eq(Script(check_mousehover, Self(xx), 205, Self(xx) + kiv::Value(158), 222), true) &&
-                       Eq(G(can_load), 1) && Ne(Self(tab), 2))
+                       Eq(G(can_load), 1) && Ne(Self(tab), 2) && Ne(Self(tab), 5))
                        Summary(frame);
                }
     // The open page.
@@ -388,7 +399,10 @@ KIV_EVENT(omenu_front, Draw_0) {
     Line(171);     if (Eq(page, 1)) Script(option_tab_options);
     Line(172);     if (Eq(page, 2)) Script(option_tab_achievements);
     Line(173);     if (Eq(page, 4)) Script(option_tab_mods);
-    Line(174);     if (Eq(page, 5)) Script(option_tab_eventedit);
+    Line(174);     if (Eq(page, 5)) {
+                       Script(option_tab_eventedit);
+                       EditorWayOut(frame);
+                   }
                }
     Line(200); if (Eq(Self(testing_lines), true)) Overlay(frame);
 }

@@ -278,16 +278,19 @@ struct Outcome {
 };
 const Outcome kOutcomes[] = {
     {1, "temp_successa", &kv_self::temp_successa, {537, 186, 575, 203}, {579, 186, 596, 203}, &kv_self::temp_winnumbera,
-     &kv_self::temp_winprizea, "winprizea", {537, 558, 579}, 516, {209, 230}},
+     &kv_self::temp_winprizea, "winprizea", {526, 545, 564}, 507, {209, 230}},
     {2, "temp_failurea", &kv_self::temp_failurea, {537, 253, 575, 270}, {579, 253, 596, 270}, &kv_self::temp_failnumbera,
-     &kv_self::temp_failprizea, "failprizea", {537, 558, 579}, 516, {276, 297}},
+     &kv_self::temp_failprizea, "failprizea", {526, 545, 564}, 507, {276, 297}},
     {3, "temp_successb", &kv_self::temp_successb, {621, 186, 659, 203}, {600, 186, 617, 203}, &kv_self::temp_winnumberb,
-     &kv_self::temp_winprizeb, "winprizeb", {600, 621, 642}, 663, {209, 230}},
+     &kv_self::temp_winprizeb, "winprizeb", {589, 608, 627}, 646, {209, 230}},
     {4, "temp_failureb", &kv_self::temp_failureb, {621, 253, 659, 270}, {600, 253, 617, 270}, &kv_self::temp_failnumberb,
-     &kv_self::temp_failprizeb, "failprizeb", {600, 621, 642}, 663, {276, 297}},
+     &kv_self::temp_failprizeb, "failprizeb", {589, 608, 627}, 646, {276, 297}},
 };
 
-// Where prize button k (0 to 7) of an outcome stands.
+// Where prize button k (0 to 7) of an outcome stands. Each option's four
+// columns stand 19 apart (option A's extra column left of its grid, option
+// B's right of it) and the two options' 8 apart, so all end inside the view
+// (x 669); 21 apart, option B's extra column stood at 663 to 680, past it.
 Box PrizeBox(const Outcome& o, int k) {
     int x = k < 6 ? o.columns[k % 3] : o.extra, y = o.rows[k < 6 ? k / 3 : k - 6];
     return {x, y, x + 17, y + 17};

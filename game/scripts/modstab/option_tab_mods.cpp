@@ -9,16 +9,18 @@
 
 namespace {
 
-// The three mods folders: the button, its caption and box.
+// The three mods folders: the button, its caption (and the caption while
+// the folder is in use) and box.
 struct ModsTabFolder {
     const char* name;
     const char* caption;
+    const char* chosen;
     int y1, y2;
 };
 const ModsTabFolder kModsTabFolders[] = {
-    {"custom", "CUSTOM", 4, 15},
-    {"sandbox", "SANDBOX A", 20, 31},
-    {"test", "TEST", 36, 47},
+    {"custom", "CUSTOM", "> CUSTOM <", 4, 15},
+    {"sandbox", "SANDBOX A", "> SANDBOX A <", 20, 31},
+    {"test", "TEST", "> TEST <", 36, 47},
 };
 
 // The drag of the list, right of x 370 only: a press anchors it, a release
@@ -42,14 +44,20 @@ void ModsTabHeader(kiv::Frame& frame) {
 
 // The folder switch: a missing folder's button is marked and only clicks;
 // "custom" is rescanned whether it is there or not. A relative name is
-// looked up in the save area, then beside the game.
+// looked up in the save area, then beside the game. The captions are in the
+// small font, which fits the buttons' 11-pixel boxes (the label font's
+// 12-pixel lines stood past them), set 3 pixels higher than the label
+// font's so they stand in the middle; the folder in use shows its caption
+// between arrows, so a press that switches shows on its button.
 void ModsTabFolders(kiv::Frame& frame) {
-    static kiv::Value names[3], captions[3];
-    Line(30); Script(text_init, 2, 0, 1, 1);
+    static kiv::Value names[3], captions[3], chosen[3];
+    Line(30); Script(text_init, 4, 0, 1, 1);
     Line(31); for (int i = 0; i < 3; ++i) {
                   const ModsTabFolder& f = kModsTabFolders[i];
-                  Script(clickable_text, 265, f.y1, 355, f.y2, kiv::Literal(names[i], f.name), 0,
-                         G(newvalign)[2] - kiv::Value(1), kiv::Literal(captions[i], f.caption));
+                  kiv::Value caption = Eq(G(mod_folder), kiv::Literal(names[i], f.name))
+                                           ? kiv::Literal(chosen[i], f.chosen)
+                                           : kiv::Literal(captions[i], f.caption);
+                  Script(clickable_text, 265, f.y1, 355, f.y2, names[i], 0, G(newvalign)[2] - kiv::Value(4), caption);
               }
     Line(34); for (int i = 0; i < 3; ++i) {
                   const ModsTabFolder& f = kModsTabFolders[i];
@@ -141,12 +149,11 @@ void ModsTabJustMods(kiv::Frame& frame) {
 
 // The way to the event editor, under the folder switch and drawn as its
 // buttons are: the press is the title menu's, which opens the editor's tab
-// next frame. The editor leaves by the front page's buttons beside it
-// ("mods" comes back here).
+// next frame. The menu's way out of the editor comes back here.
 void ModsTabEditor(kiv::Frame& frame) {
     static kiv::Value caption;
-    Line(63); Script(text_init, 2, 0, 1, 1);
-    Line(64); Script(clickable_text, 265, 52, 355, 63, Str("eventedit"), 0, G(newvalign)[2] - kiv::Value(1),
+    Line(63); Script(text_init, 4, 0, 1, 1);
+    Line(64); Script(clickable_text, 265, 52, 355, 63, Str("eventedit"), 0, G(newvalign)[2] - kiv::Value(4),
                      kiv::Literal(caption, "EVENT EDITOR"));
 }
 

@@ -66,6 +66,12 @@ void AchievementsPage(kiv::Frame& frame) {
                    for (int column = 0; column <= 8; ++column)
                        if (HasTile(row, column) && !Eq(G(achiev)[row][column], AchievToken(row, column)))
                            Call(draw_sprite, 236, CoverFrame(row, column), 26 * column + 240, 26 * row - 4);
+    // The ring over the selected tile, over its cover too: the details box
+    // is that tile's, earned or not (the page opens on tile 1,1).
+               for (int row = 1; row <= 11; ++row)
+                   for (int column = 0; column <= 8; ++column)
+                       if (HasTile(row, column) && Eq(Self(achievx), row) && Eq(Self(achievy), column))
+                           Call(draw_sprite, 0, 175, 26 * column + 242, 26 * row - 2);
     Line(171); Script(text_init, 4, 0, 0, 0);
                Script(draw_text_zel, 482, 318, Script(scrScript, 384, ui), 0);
     Line(172); Script(clickable, 636, 316, 648, 329, L(kBb));

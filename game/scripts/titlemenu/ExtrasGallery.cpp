@@ -111,6 +111,11 @@ void EndingsGallery(kiv::Frame& frame) {
                   Script(draw_text_hext, 581, 42, name, Self(sep), 170);
     Line(65);     Script(draw_sprite_tiled_area, 102, picture, 86, 53, 180, 100, 692, 380);
     Line(66);     Call(draw_sprite_ext, 75, 0, 169, 99, 505, 1, 0, 16777215, 1);
+              } else {
+                  // An ending not found yet keeps its name to itself, but the
+                  // name's plate says so rather than standing empty.
+                  Script(text_init, 2, 0, 1, 0);
+                  Script(draw_text_hext, 581, 42, L(kUnknown), Self(sep), 170);
               }
     Line(67); if (kiv::Pressed(frame, L(kBback))) {
     Line(68);     Script(thing);

@@ -1,0 +1,260 @@
+// The title menu, its tabs and the run set-up screen as a new player meets
+// them at the default settings: full screen on the headless 1920 x 1080
+// display at scale 2 (the 960 x 540 view at (-142.5, -102), room (x, y) at
+// window (2x + 285, 2y + 204)). Each walk pictures the screens where a
+// player found them at fault and holds every pictured frame to the
+// visibility check.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameProgram.h"
+#include "VisibilityCheck.h"
+#include "WalkPicture.h"
+
+namespace {
+
+// The settings of a fresh install: full screen at scale 2; the two-bit
+// palette, whose texts show (the one-bit palette's are black on black).
+const char* const kDefaultSave = "[options]\nbit=\"2\"\n";
+
+// Window pixels of a room position.
+int WX(int x) { return 2 * x + 285; }
+int WY(int y) { return 2 * y + 204; }
+
+// A walk's input, a line a step: clicks, moves and key taps at room
+// positions, and the frames to picture.
+class Walk {
+public:
+    Walk() : s_(game_program::ToTheMenu()) {}
+    Walk& Click(int frame, int x, int y, const char* button = "") {
+        return Step(frame, "click " + Pos(x, y) + button);
+    }
+    Walk& Move(int frame, int x, int y) { return Step(frame, "move " + Pos(x, y)); }
+    Walk& Key(int frame, const char* key) { return Step(frame, std::string("key ") + key + " tap"); }
+    // `held`: the frame is held to the visibility check, which reads the
+    // two-bit grey palette's white and black (not another palette's).
+    Walk& Picture(int frame, bool held = true) {
+        frames_.push_back(frame);
+        if (held) held_.push_back(frame);
+        return *this;
+    }
+    const std::vector<int>& Frames() const { return frames_; }
+    const std::vector<int>& Held() const { return held_; }
+    std::string Text(int end) const { return s_ + "at frame " + std::to_string(end) + " end\n"; }
+
+private:
+    static std::string Pos(int x, int y) { return std::to_string(WX(x)) + " " + std::to_string(WY(y)); }
+    Walk& Step(int frame, const std::string& what) {
+        s_ += "at frame " + std::to_string(frame) + " " + what + "\n";
+        return *this;
+    }
+    std::string s_;
+    std::vector<int> frames_, held_;
+};
+
+// One run of a walk: its pictures, records and log under the test's name.
+struct TitleRun {
+    std::string name, base;
+    explicit TitleRun(const std::string& n) : name(n), base(game_program::Home(n)) {}
+    void Play(const Walk& walk, int end, const std::vector<std::pair<std::string, std::string>>& files = {}) {
+        const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(walk.Frames());
+        ASSERT_EQ(game_program::RunGame(name, walk.Text(end), end, base + ".png", kDefaultSave, environment, "", files), 0)
+            << game_program::Log(name);
+        const std::string log = game_program::Log(name);
+        EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+        EXPECT_EQ(log.find("not built yet"), std::string::npos) << log;
+        for (int f : walk.Held()) game_program::ExpectTitleFrameSeen(base, f, true);
+    }
+    std::vector<visibility_check::Box> Record(int f) const {
+        return visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", f));
+    }
+    std::string Texts(int f) const { return game_program::RecordTexts(game_program::PictureAt(base + ".vis", f)); }
+    // Whether frame f draws a text that reads exactly `text`.
+    bool Shows(int f, const std::string& text) const { return Texts(f).find("\"" + text + "\"\n") != std::string::npos; }
+    // Frame f's picture, read by room position.
+    struct Shot {
+        game_program::Picture p;
+        uint32_t At(int x, int y) const { return p.pixels[(size_t)WY(y) * (size_t)p.w + (size_t)WX(x)] & 0xFFFFFF; }
+        // Pixels of the colour over the room box (both corners in).
+        int Count(uint32_t colour, int x1, int y1, int x2, int y2) const {
+            int n = 0;
+            for (int y = y1; y <= y2; ++y)
+                for (int x = x1; x <= x2; ++x) n += At(x, y) == colour;
+            return n;
+        }
+        // Rows of the room box in which the colour shows.
+        int RowsWith(uint32_t colour, int x1, int y1, int x2, int y2) const {
+            int n = 0;
+            for (int y = y1; y <= y2; ++y) n += Count(colour, x1, y, x2, y) > 0;
+            return n;
+        }
+    };
+    Shot Picture(int f) const {
+        Shot s;
+        EXPECT_TRUE(s.p.Load(game_program::PictureAt(base + ".png", f))) << "frame " << f;
+        EXPECT_EQ(s.p.w, 1920);
+        return s;
+    }
+};
+
+const uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
+
+// The event editor, opened from the mods list: its sheet covers the room,
+// so none of the menu's rows shows through (or takes a press) under it; the
+// menu's way out stands readable on the sheet, and every control of every
+// page lies inside the view (option B's last prize column stood past it).
+// Escape and the way out both lead back to the mods list.
+TEST(TitleFullScreenProgram, TheEventEditorShowsItsWayOutAndKeepsItsControlsInTheView) {
+    Walk w;
+    w.Click(200, 79, 293).Click(230, 310, 57).Move(240, 600, 330).Picture(255);  // mods, then EVENT EDITOR
+    w.Click(260, 485, 38).Move(265, 600, 330).Picture(275);                      // page 3: option B's success
+    w.Click(280, 485, 59).Move(285, 600, 330).Picture(295);                      // page 4: its failure
+    w.Key(300, "escape").Picture(315);
+    w.Click(320, 310, 57).Move(330, 600, 330).Click(335, 81, 277).Move(340, 600, 330).Picture(355);
+    TitleRun run("title_fs_editor");
+    run.Play(w, 360);
+
+    for (const char* row : {"NEW STORY", "EXTRAS", "MODS", "OPTIONS", "QUIT", "CONTINUE"})
+        EXPECT_FALSE(run.Shows(255, row)) << "the menu's \"" << row << "\" under the editor: " << run.Texts(255);
+    EXPECT_TRUE(run.Shows(255, "< BACK TO MODS")) << run.Texts(255);
+    TitleRun::Shot editor = run.Picture(255);
+    EXPECT_GT(editor.Count(kWhite, 12, 267, 150, 287), 1500) << "the way out's light plate";
+    EXPECT_GT(editor.Count(kBlack, 20, 270, 142, 284), 80) << "its dark caption";
+    for (int f : {255, 275, 295})
+        for (const visibility_check::Box& b : run.Record(f))
+            if (!b.text) {
+                EXPECT_LE(b.x2, WX(669)) << "frame " << f << ", a control past the view's right edge: " << b.what;
+                EXPECT_LE(b.y2, WY(336)) << "frame " << f << ", a control below the view: " << b.what;
+            }
+    for (int f : {315, 355}) {
+        EXPECT_TRUE(run.Shows(f, "EVENT EDITOR")) << "back on the mods list: " << run.Texts(f);
+        EXPECT_FALSE(run.Shows(f, "< BACK TO MODS")) << run.Texts(f);
+    }
+}
+
+// The mods tab's folder switch: the captions fit their buttons, the folder
+// in use is marked on its button and named in the header, a press on an
+// existing folder moves the mark and the header there, one on a missing
+// folder ("test") leaves both; the list says how a row's preview opens.
+TEST(TitleFullScreenProgram, TheModsTabShowsTheFolderInUseAndHowAPreviewOpens) {
+    Walk w;
+    w.Click(200, 79, 293).Move(215, 600, 330).Picture(225);
+    w.Click(230, 310, 25).Move(235, 600, 330).Picture(250);  // SANDBOX A
+    w.Click(255, 310, 41).Move(260, 600, 330).Picture(275);  // TEST, missing
+    TitleRun run("title_fs_mods");
+    run.Play(w, 280,
+             {{"custom/a_lamps.ekr", "[event]\nname=Lamps\nauthor=Ann\nlocation=downtown\n"},
+              {"sandbox/s_sand.ekr", "[event]\nname=Sand\nauthor=Bo\nlocation=forest\n"}});
+
+    struct Shown {
+        int frame;
+        const char* custom;
+        const char* sandbox;
+        const char* header;
+        const char* row;
+    };
+    // A row's title as the record writes it, its quotes escaped.
+    for (const Shown& s : {Shown{225, "> CUSTOM <", "SANDBOX A", "custom", R"(\"LAMPS\" [by Ann])"},
+                           Shown{250, "CUSTOM", "> SANDBOX A <", "sandbox", R"(\"SAND\" [by Bo])"},
+                           Shown{275, "CUSTOM", "> SANDBOX A <", "sandbox", R"(\"SAND\" [by Bo])"}}) {
+        SCOPED_TRACE(s.frame);
+        EXPECT_TRUE(run.Shows(s.frame, s.custom)) << run.Texts(s.frame);
+        EXPECT_TRUE(run.Shows(s.frame, s.sandbox)) << run.Texts(s.frame);
+        EXPECT_TRUE(run.Shows(s.frame, "TEST")) << run.Texts(s.frame);
+        EXPECT_TRUE(run.Shows(s.frame, s.header)) << "the header names the folder in use: " << run.Texts(s.frame);
+        EXPECT_TRUE(run.Shows(s.frame, s.row)) << run.Texts(s.frame);
+    }
+    // Each folder caption stands inside its button's box, rows 4 to 15, 20
+    // to 31 and 36 to 47 (the label font's lines stood a pixel past them).
+    int captions = 0;
+    for (const visibility_check::Box& b : run.Record(250)) {
+        if (!b.text || b.x1 < WX(265) || b.x2 > WX(355) || b.y1 >= WY(50)) continue;
+        ++captions;
+        const int top = (b.y1 - WY(0)) / 2, row = top < 18 ? 4 : top < 34 ? 20 : 36;
+        EXPECT_GE(b.y1, WY(row)) << b.what;
+        EXPECT_LE(b.y2, WY(row + 11)) << b.what;
+    }
+    EXPECT_EQ(captions, 3);
+    // Under the status line, the hint in large dark letters on the list's
+    // light frame.
+    TitleRun::Shot list = run.Picture(250);
+    EXPECT_GE(list.RowsWith(kBlack, 378, 302, 640, 318), 9) << "how a row's preview opens";
+}
+
+// The front screen, the options sheet and the extras pages: the news plate's
+// words large on a plain plate, the logo's name clear of the options sheet,
+// the help field's lower edge on the sheet, the reset button inside the
+// main page's sheet, the endings gallery's board in line with no black
+// gap under its completion line and a name's plate that is never blank,
+// and the achievements page's ring on the tile it opens on.
+TEST(TitleFullScreenProgram, TheFrontTheOptionsAndTheExtrasPagesStandOnTheirSheets) {
+    Walk w;
+    w.Move(160, 600, 330).Picture(170);
+    w.Click(200, 79, 253).Move(210, 600, 330).Picture(240);  // options
+    w.Click(250, 79, 273).Move(260, 600, 330).Picture(275);  // extras
+    w.Click(280, 400, 128).Move(290, 600, 330).Picture(295);  // endings
+    w.Click(300, 651, 22).Click(320, 400, 77).Move(330, 600, 330).Picture(340);  // back, achievements
+    TitleRun run("title_fs_front");
+    run.Play(w, 345);
+
+    // The news plate at (0, 163): its two lines of large letters, on a
+    // plain ground below them.
+    TitleRun::Shot front = run.Picture(170);
+    EXPECT_GE(front.RowsWith(kBlack, 40, 165, 156, 200), 15) << "the news plate's words";
+    EXPECT_EQ(front.Count(kBlack, 36, 197, 156, 200), 0) << "the plate's ground under them";
+
+    // The logo's name ends above the options sheet, which starts at row 63.
+    TitleRun::Shot options = run.Picture(240);
+    EXPECT_GT(options.Count(kWhite, 342, 50, 406, 57), 30) << "the logo's name";
+    EXPECT_EQ(options.Count(kWhite, 342, 58, 406, 62), 0) << "the logo's name reaches the options sheet";
+    // The help field's lower edge at row 258, the sheet's light margin below.
+    EXPECT_GT(options.Count(kBlack, 450, 258, 630, 258), 150) << "the help field's lower edge";
+    EXPECT_GT(options.Count(kWhite, 450, 260, 630, 264), 800) << "the sheet under the help field";
+
+    // The reset button: its white caption on a dark plate with the light
+    // sheet round it.
+    TitleRun::Shot extras = run.Picture(275);
+    EXPECT_TRUE(run.Shows(275, "RESET PROGRESS")) << run.Texts(275);
+    EXPECT_GT(extras.Count(kWhite, 316, 184, 330, 210), 300) << "the sheet beside the reset button";
+    EXPECT_GT(extras.Count(kBlack, 336, 192, 483, 206), 1000) << "the reset button's dark plate";
+
+    // The gallery: the slot under ending 20 is framed like the board's cells,
+    // the band under the completion line is the sheet, and the name's plate
+    // says the selected ending is not found yet.
+    TitleRun::Shot gallery = run.Picture(295);
+    EXPECT_GT(gallery.Count(kWhite, 303, 75, 316, 88), 100) << "the slot's inside";
+    EXPECT_GT(gallery.Count(gallery.At(302, 74), 302, 74, 317, 74), 14) << "the slot's frame";
+    EXPECT_NE(gallery.At(302, 74), kWhite) << "the slot's frame";
+    EXPECT_GT(gallery.Count(kWhite, 380, 27, 555, 35), 1200) << "the sheet under the completion line";
+    EXPECT_TRUE(run.Shows(295, "???")) << run.Texts(295);
+
+    // The achievements page opens on tile 1,1, not earned: its cover under
+    // the ring that marks the selection.
+    TitleRun::Shot cheevo = run.Picture(340);
+    EXPECT_TRUE(run.Shows(340, "Chain Smoker")) << run.Texts(340);
+    EXPECT_GT(cheevo.Count(kWhite, 268, 24, 285, 41), 40) << "the ring over tile 1,1";
+    EXPECT_EQ(cheevo.Count(kWhite, 294, 24, 311, 41), 0) << "no ring over tile 1,2";
+}
+
+// The run set-up's display page: the palette row's caption names the look
+// in use, and ">" moves it on, the caption with it (in the new look's
+// colours).
+TEST(TitleFullScreenProgram, TheRunSetUpsPaletteRowNamesTheLookInUse) {
+    Walk w;
+    w.Click(200, 79, 233).Move(240, 600, 330).Picture(255);
+    w.Click(260, 431, 209).Move(265, 600, 330).Picture(280, false);
+    TitleRun run("title_fs_setup");
+    run.Play(w, 285);
+    auto caption = [&](int f) {
+        for (const visibility_check::Box& b : run.Record(f))
+            if (b.text && b.what.find("(RANDOM)") != std::string::npos) return b.what.substr(b.what.find('"'));
+        return std::string();
+    };
+    EXPECT_NE(caption(255), "") << run.Texts(255);
+    EXPECT_NE(caption(280), "") << run.Texts(280);
+    EXPECT_NE(caption(255), caption(280)) << "\">\" changed the look, the caption stayed";
+}
+
+}  // namespace
