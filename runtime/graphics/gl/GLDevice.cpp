@@ -152,6 +152,11 @@ public:
     uint32_t pendingClear = 0;
     float pendingDepth = 1;
     uint8_t pendingStencil = 0;
+    // A depth-stencil texture's storage, not made yet: made the moment the
+    // texture is first attached, bound or written. The software renderer
+    // fills a texture's storage as it makes it, so a window-sized depth
+    // buffer that no draw tests would otherwise cost its whole size.
+    bool storageDue = false;
 };
 
 class GLBlendImpl final : public GfxBlendState {};
@@ -371,12 +376,17 @@ private:
     }
     void ForgetReferences(GfxObject* object);
     void BindForUpload(GLTextureImpl* t) {
+        MakeStorage(t);
         glActiveTexture(GL_TEXTURE0 + uploadUnit);
         glBindTexture(t->target, t->id);
     }
     void AttachToFbo(GLenum fboTarget, GLTextureImpl* t, GLenum attachment) {
+        MakeStorage(t);
         glFramebufferTexture2D(fboTarget, attachment, t ? t->target : GL_TEXTURE_2D, t ? t->id : 0, 0);
     }
+    // Makes the levels of a texture whose storage waits (storageDue).
+    void MakeStorage(GLTextureImpl* t);
+    void MakeLevels(GLTextureImpl* t, const GfxSubresourceData* initial);
     void SetupAttributes();
     // Makes the clear still waiting on a depth-stencil texture.
     void MakePendingClear(GLTextureImpl* t) {
@@ -1043,6 +1053,38 @@ GfxResult GLDevice::CreateBuffer(const GfxBufferDesc& desc, const void* initial,
     return GFX_OK;
 }
 
+// The levels of a single-sampled texture bound for upload, from the data
+// given (none: contents undefined), complete at exactly the levels it has.
+void GLDevice::MakeLevels(GLTextureImpl* t, const GfxSubresourceData* initial) {
+    const TexFormat& f = t->format;
+    uint32_t w = t->desc.width, h = t->desc.height;
+    uint32_t bytes = Gfx_FormatBytes(t->desc.format);
+    for (uint32_t level = 0; level < t->levels; ++level) {
+        const void* data = initial ? initial[level].data : nullptr;
+        if (data && f.internal == GL_RGBA4)
+            data = FourBitTexels(data, w, h, initial[level].rowPitch ? initial[level].rowPitch : w * 4, &fourBits);
+        else if (data && bytes)
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, (GLint)(initial[level].rowPitch / bytes));
+        glTexImage2D(GL_TEXTURE_2D, (GLint)level, (GLint)f.internal, (GLsizei)w, (GLsizei)h, 0, f.format, f.type, data);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        TrimScratch(&fourBits);
+        w = std::max(w / 2, 1u);
+        h = std::max(h / 2, 1u);
+    }
+    // Complete at exactly the levels it has, whatever the sampler asks.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, (GLint)t->levels - 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t->levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+void GLDevice::MakeStorage(GLTextureImpl* t) {
+    if (!t || !t->storageDue) return;
+    t->storageDue = false;
+    BindForUpload(t);
+    MakeLevels(t, nullptr);
+}
+
 GfxResult GLDevice::CreateTexture2D(const GfxTextureDesc& desc, const GfxSubresourceData* initial, GfxTexture** out) {
     if (!out) return GFX_E_INVALIDARG;
     *out = nullptr;
@@ -1070,27 +1112,12 @@ GfxResult GLDevice::CreateTexture2D(const GfxTextureDesc& desc, const GfxSubreso
     if (multisampled) {
         glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, (GLsizei)desc.sampleCount, f.internal, (GLsizei)desc.width,
                                 (GLsizei)desc.height, GL_TRUE);
+    } else if (f.depth && !initial) {
+        // A depth-stencil texture with nothing to start from waits for its
+        // first use: most targets' depth is never tested.
+        t->storageDue = true;
     } else {
-        uint32_t w = desc.width, h = desc.height;
-        uint32_t bytes = Gfx_FormatBytes(desc.format);
-        for (uint32_t level = 0; level < levels; ++level) {
-            const void* data = initial ? initial[level].data : nullptr;
-            if (data && f.internal == GL_RGBA4)
-                data = FourBitTexels(data, w, h, initial[level].rowPitch ? initial[level].rowPitch : w * 4, &fourBits);
-            else if (data && bytes)
-                glPixelStorei(GL_UNPACK_ROW_LENGTH, (GLint)(initial[level].rowPitch / bytes));
-            glTexImage2D(GL_TEXTURE_2D, (GLint)level, (GLint)f.internal, (GLsizei)w, (GLsizei)h, 0, f.format, f.type,
-                         data);
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-            TrimScratch(&fourBits);
-            w = std::max(w / 2, 1u);
-            h = std::max(h / 2, 1u);
-        }
-        // Complete at exactly the levels it has, whatever the sampler asks.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, (GLint)levels - 1);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        MakeLevels(t, initial);
     }
     GfxResult r = TakeGLError();
     if (Gfx_Failed(r)) {
@@ -1640,6 +1667,7 @@ void GLDevice::PSSetShaderResource(uint32_t slot, GfxTexture* texture) {
     if (slot >= MAX_TEXTURE_SLOTS) return;
     auto* t = static_cast<GLTextureImpl*>(texture);
     if (t && t->target != GL_TEXTURE_2D) t = nullptr;  // multisampled pictures are read after a resolve
+    MakeStorage(t);
     MakePendingClear(t);
     if (t == shaderResources[slot] && t) return;        // uploads use a unit of their own: still bound
     shaderResources[slot] = t;
