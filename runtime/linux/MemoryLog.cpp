@@ -76,9 +76,11 @@ MemoryLog::Owners MemoryLog::Measure() {
     o.otherPageBytes = pages.otherBytes;
     o.keptBytes = TextureResidency_KeptBytes();
     o.decodeBytes = TexturePrefetch_HeldBytes();
-    o.dataFileBytes = g_GameData.ownsImage ? g_GameData.image.size : 0;
-    // Our heap blocks hold the decoded pages and the data file image too.
-    int64_t heap = MemoryManager_Stats().bytesInUse - (int64_t)o.decodeBytes - (int64_t)o.dataFileBytes;
+    // A mapped data file is in memory where it was touched and not let go.
+    o.dataFileBytes = GameData_ImageResidentBytes();
+    // Our heap blocks hold the decoded pages and a data file read whole too.
+    int64_t heap = MemoryManager_Stats().bytesInUse - (int64_t)o.decodeBytes -
+                   (g_GameData.imageMapped ? 0 : (int64_t)o.dataFileBytes);
     o.heapBytes = heap > 0 ? (uint64_t)heap : 0;
     return o;
 }
