@@ -291,18 +291,27 @@ std::string FS_CopyAside(const std::string& path, const char* suffix) {
     return kept;
 }
 
-uint8_t* FS_ReadWhole(const char* path, int64_t* size, uint64_t limit, FSReadStatus* status) {
+namespace {
+// Opens a regular file of at most limit bytes for a whole-file read (fd -1
+// when not, a file too large leaving its size in *size), with the status.
+int OpenWhole(const char* path, uint64_t limit, int64_t* size, FSReadStatus* status, uint64_t* fileSize) {
     if (size) *size = 0;
     FSReadStatus why;
-    uint64_t fileSize = 0;
-    int fd = OpenRegular(path, &why, &fileSize);
-    if (fd >= 0 && fileSize > limit) {
+    int fd = OpenRegular(path, &why, fileSize);
+    if (fd >= 0 && *fileSize > limit) {
         why = FS_READ_TOO_LARGE;
-        if (size) *size = (int64_t)fileSize;
+        if (size) *size = (int64_t)*fileSize;
         ::close(fd);
         fd = -1;
     }
     if (status) *status = why;
+    return fd;
+}
+}  // namespace
+
+uint8_t* FS_ReadWhole(const char* path, int64_t* size, uint64_t limit, FSReadStatus* status) {
+    uint64_t fileSize = 0;
+    int fd = OpenWhole(path, limit, size, status, &fileSize);
     if (fd < 0) return nullptr;
     // The size is learnt from the file; a file that shrinks meanwhile ends
     // where the data ends, one that grows is read up to the size first seen.
@@ -360,18 +369,11 @@ size_t PageSize() { return (size_t)::sysconf(_SC_PAGESIZE); }
 }  // namespace
 
 uint8_t* FS_MapWhole(const char* path, int64_t* size, uint64_t limit, FSReadStatus* status) {
-    if (size) *size = 0;
-    FSReadStatus why;
     uint64_t fileSize = 0;
-    int fd = OpenRegular(path, &why, &fileSize);
-    if (fd >= 0 && fileSize > limit) {
-        why = FS_READ_TOO_LARGE;
-        if (size) *size = (int64_t)fileSize;
-    }
-    if (status) *status = why;
+    int fd = OpenWhole(path, limit, size, status, &fileSize);
     if (fd < 0) return nullptr;
     void* data = MAP_FAILED;
-    if (why == FS_READ_OK && fileSize > 0 && fileSize <= (uint64_t)SIZE_MAX)
+    if (fileSize > 0 && fileSize <= (uint64_t)SIZE_MAX)
         data = ::mmap(nullptr, (size_t)fileSize, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
     ::close(fd);
     if (data == MAP_FAILED) return nullptr;
