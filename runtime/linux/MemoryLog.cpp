@@ -95,6 +95,10 @@ void MemoryLog::Frame() {
     if (!file_) return;
     if (frame_++ == 0) firstFrameMicros_ = MicrosSinceStart();
     Owners now = Measure();
+    // Each frame's own line, for figures by screen: its resident size, the
+    // anonymous part, and the data file's pages on the device.
+    std::fprintf(file_, "frame %lld %.1f %.1f %.1f\n", (long long)(frame_ - 1), now.resident / kMB,
+                 now.anonymous / kMB, now.filePageBytes / kMB);
     highest_.filePageBytes = std::max(highest_.filePageBytes, now.filePageBytes);
     highest_.filePages = std::max(highest_.filePages, now.filePages);
     highest_.decodeBytes = std::max(highest_.decodeBytes, now.decodeBytes);

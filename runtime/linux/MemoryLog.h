@@ -9,7 +9,8 @@
 // its compiler and code, libraries, other allocations). The log gives the
 // peak resident size the kernel recorded, the breakdown at the highest
 // frame, each owner's own highest figure, how long after the process's
-// start the first frame ended, and how many pages were let go.
+// start the first frame ended, and how many pages were let go; before them,
+// a line a frame: "frame N resident anonymous pages" (MB).
 #pragma once
 
 #include <cstdint>
