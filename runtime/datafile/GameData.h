@@ -1,8 +1,11 @@
 // GameData: finding, reading and walking the game data file.
 //
-// RunnerLoadGame finds "data.win" (or the "-game" file), reads it whole into
-// one block that stays unmoved for the run, takes the compiled code's link
-// record, and reads "options.ini" and the debug side file beside it. Two
+// RunnerLoadGame finds "data.win" (or the "-game" file), maps it whole,
+// unmoved for the run (read into one block where it cannot be mapped): its
+// pages are read from the file as they are touched, and the encoded texture
+// pages, most of the file, leave memory again once read. It takes the
+// compiled code's link record, and reads "options.ini" and the debug side
+// file beside it. Two
 // passes then walk the chunks from offset 8 to the end:
 //   - GameData_ReadHeaderChunks (before the window exists): header, strings,
 //     code, variable references, extensions; the builtins are registered when
