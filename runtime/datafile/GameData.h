@@ -5,8 +5,7 @@
 // pages are read from the file as they are touched, and the encoded texture
 // pages, most of the file, leave memory again once read. It takes the
 // compiled code's link record, and reads "options.ini" and the debug side
-// file beside it. Two
-// passes then walk the chunks from offset 8 to the end:
+// file beside it. Two passes then walk the chunks from offset 8 to the end:
 //   - GameData_ReadHeaderChunks (before the window exists): header, strings,
 //     code, variable references, extensions; the builtins are registered when
 //     the header is read, so they exist before anything refers to them;
