@@ -388,6 +388,10 @@ uint8_t* FS_MapWhole(const char* path, int64_t* size, uint64_t limit, FSReadStat
         return nullptr;
     }
     g_MappedEnd[slot].store((uintptr_t)data + (size_t)fileSize);
+    // The file is read into the system's cache ahead (not into the process),
+    // so a page first touched later, on a decode or a mixing thread, waits
+    // for no disk.
+    ::madvise(data, (size_t)fileSize, MADV_WILLNEED);
     if (size) *size = (int64_t)fileSize;
     return (uint8_t*)data;
 }
