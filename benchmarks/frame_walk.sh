@@ -443,6 +443,7 @@ while [ $# -gt 0 ]; do
 done
 [ -n "$build" ] || { echo "usage: $0 BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--windowed] [--cold-shaders] [--logs DIR] [--again DIR]" >&2; exit 2; }
 case "$walk" in
+    menu) frames="${frames:-300}" ;;  # the title menu, and no further
     title) frames="${frames:-1800}" ;;
     road|school|screens|end) frames="${frames:-18000}" ;;
     *) echo "unknown walk $walk (title, road, school, screens or end)" >&2; exit 2 ;;
@@ -517,8 +518,10 @@ end_walk() {
     click 1250 392 227; click 1260 392 227                    # past the start-up screens again
     click 1380 79 253; click 1410 420 92; click 1440 340 92   # options; its gameplay and display pages
 }
+menu_walk() { click 70 392 227; click 80 392 227; }  # past the start-up screens to the title menu
 {
     case "$walk" in
+        menu) menu_walk ;;
         road) road_walk ;;
         school) school_walk ;;
         screens) screens_walk ;;

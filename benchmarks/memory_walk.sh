@@ -17,7 +17,8 @@
 # other walks, the first frame within 400 ms.
 #
 # Walks: --walk title (300 frames: the title menu), --walk map (the road to
-# the endless mode's town map, 3,000 frames), --walk road (the whole road,
+# the endless mode's town map, 3,000 frames), --walk fight (the ordinary run
+# to the town and a fight there, 1,550 frames), --walk road (the whole road,
 # ten minutes), or any walk frame_walk.sh knows, with --frames to change its
 # length.
 #
@@ -65,13 +66,60 @@
 # the device at the title windowed 21.4-28.5 MB (19.0-23.6). The first frame
 # 444-1,880 ms after the start in both builds at that load.
 #
-# Usage: benchmarks/memory_walk.sh BUILD [BUILD_BEFORE] [--walk title|map|road|school|screens|end] [--frames N] [--windowed] [--cores "3 4"] [--logs DIR]
+# The screen: --screen window is the 668 x 356 window at scale 1 that the
+# figures above were taken in; --screen full the game as a new player's
+# opens, full screen at scale 2 (the settings' defaults), on the headless
+# run's 1920 x 1080 monitor, where the application surface is 1920 x 1080
+# (benchmarks/frame_walk.sh's --screen full places the walk's clicks there);
+# --screen both (the default) runs the window and then the full screen, one
+# report each. The title walk stays on the title menu for its 300 frames
+# (frame_walk.sh's menu walk). After the totals each report gives the
+# resident size by screen, its highest, mean and median over the frames of
+# each room the walk shows, and the game room's screens (room 4: the god
+# card, the town, the map, the fight) apart, each past its first two frames.
+#
+# Figures (Release, headless, one core each, side by side with the build
+# before; load average 40 to 185 on 15 cores), peak resident, the build
+# before in brackets: at the title menu 187.7-190.9 MB at the default full
+# screen (238.4-240.0) and 174.1 MB in the window (192.0-194.5); over the
+# 3,000-frame map walk 214.2 MB full screen (257.4-259.6) and 196.2 MB in
+# the window (214.7); over the fight walk 206.0 MB full screen (254.1) and
+# 187.5 MB in the window (210.1). Full screen, by screen (highest, median):
+# the god card 196.5 and 193.1 MB, the town 203.2 and 193.3, the map 195.7
+# and 188.7, the fight 206.0 and 196.9; the highest of the map walk falls
+# between them (the hospital and the store).
+#
+# Where the bytes went at the default before (a census of the process's
+# large blocks by their callers, with the pages of each in memory): six
+# 1920 x 1080 textures of 8.1 MB each, all in memory (the software renderer
+# fills a texture's storage as it makes it): the application surface and its
+# depth buffer, the screen target and its depth buffer, the swap chain's
+# buffer and the window's depth buffer. No draw of the game tests depth, and
+# the present shows the screen target itself when it fills the window, so
+# the three depth buffers and the chain's buffer now get their storage at
+# their first use (-32.4 MB). The game data file, read whole into 20.4 MB of
+# heap, is mapped instead, and its encoded texture pages (19.3 of its 21.4
+# MB) leave memory after the load reads their headers and after each
+# decode: 4.1 to 5.8 MB of it stays (the tables, texts and code the load
+# reads, and what the system maps around the pages read). What is left of a
+# full-screen title at its highest frame (frame 82 to 114, where the start-up
+# screen's pages and the title menu's are on the device together): the
+# renderer, its compiler and the libraries' code about 142 MB (85 MB of it
+# the libraries' files mapped, 8 MB the compiler library's relocated data,
+# about 23 MB the renderer's compiled shader variants), the data file's pages
+# on the device 30-33 MB, the two full-screen colour buffers 16.2 MB (the
+# application surface and the screen target). Windowed (--windowed), the
+# chain's buffer is still made at the start, where its present blit is
+# built from it.
+#
+# Usage: benchmarks/memory_walk.sh BUILD [BUILD_BEFORE] [--walk title|map|fight|road|school|screens|end] [--screen window|full|both] [--frames N] [--windowed] [--cores "3 4"] [--logs DIR]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-build="" before="" walk=title frames="" windowed="" cores="3 4" logs=""
+build="" before="" walk=title frames="" windowed="" cores="3 4" logs="" screen=both
 while [ $# -gt 0 ]; do
     case "$1" in
         --walk) walk="$2"; shift 2 ;;
+        --screen) screen="$2"; shift 2 ;;
         --frames) frames="$2"; shift 2 ;;
         --windowed) windowed=--windowed; shift ;;
         --cores) cores="$2"; shift 2 ;;
@@ -80,13 +128,30 @@ while [ $# -gt 0 ]; do
         *) if [ -z "$build" ]; then build="$1"; else before="$1"; fi; shift ;;
     esac
 done
-[ -n "$build" ] || { echo "usage: $0 BUILD [BUILD_BEFORE] [--walk title|map|road|school|screens|end] [--frames N] [--windowed] [--cores LIST] [--logs DIR]" >&2; exit 2; }
+[ -n "$build" ] || { echo "usage: $0 BUILD [BUILD_BEFORE] [--walk title|map|fight|road|school|screens|end] [--screen window|full|both] [--frames N] [--windowed] [--cores LIST] [--logs DIR]" >&2; exit 2; }
 goal=250
 case "$walk" in
-    title) frames="${frames:-300}"; goal=200; fw=title ;;
+    title) frames="${frames:-300}"; goal=200; fw=menu ;;
     map) frames="${frames:-3000}"; fw=road ;;
+    fight) frames="${frames:-1550}"; fw=fight ;;
     road|school|screens|end) frames="${frames:-18000}"; fw="$walk" ;;
     *) echo "unknown walk $walk" >&2; exit 2 ;;
+esac
+case "$screen" in
+    window) screen_args=() ;;
+    full)
+        screen_args=(--screen full)
+        grep -q -- '--screen' "$here/frame_walk.sh" ||
+            { echo "frame_walk.sh places no walk on the full screen (it has no --screen)" >&2; exit 2; } ;;
+    both)
+        # The window, then the default full screen: each a whole run and report.
+        for s in window full; do
+            echo "== $s =="
+            "$0" "$build" ${before:+"$before"} --walk "$walk" --frames "$frames" --cores "$cores" ${windowed:+--windowed} \
+                ${logs:+--logs "$logs/$s"} --screen "$s"
+        done
+        exit 0 ;;
+    *) echo "unknown screen $screen (window, full or both)" >&2; exit 2 ;;
 esac
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -119,7 +184,7 @@ run() {  # dir, core, name
     watch "$1" "$3" &
     local watcher=$!
     KV_MEMORY_LOG="$work/$3/memory.log" "$here/frame_walk.sh" "$1" --walk "$fw" --frames "$frames" --cores "$2" \
-        $windowed --logs "$work/$3" > "$work/$3/frame_walk.txt" 2>&1 || true
+        "${screen_args[@]}" $windowed --logs "$work/$3" > "$work/$3/frame_walk.txt" 2>&1 || true
     touch "$work/$3.done"
     wait "$watcher"
 }
@@ -144,7 +209,8 @@ report() {  # name, dir
     local own
     own="$(awk '$1 == "first_frame_ms" { print $2 }' "$m" 2>/dev/null || true)"
     [ -z "$own" ] || first="$own"
-    printf '%s %s: %s walk, %s frames%s\n' "$name" "$2" "$walk" "$frames" "${windowed:+, windowed}"
+    printf '%s %s: %s walk, %s frames, %s%s\n' "$name" "$2" "$walk" "$frames" \
+        "$([ "$screen" = full ] && echo "the default full screen" || echo "the window at scale 1")" "${windowed:+, windowed}"
     printf '  peak resident %.1f MB (goal %d MB)\n' "$peak" "$goal"
     printf '  first frame %s ms after the process started (goal 400 ms)\n' "$first"
     if [ -s "$m" ]; then
@@ -165,5 +231,46 @@ report() {  # name, dir
         echo "  (no breakdown: the build keeps no memory log)"
     fi
 }
+# The game room's screens by the walk's frames, as benchmarks/frame_walk.sh's
+# walks reach them: name, first frame, end (the frame after its last).
+game_room=4
+game_screens() {
+    case "$fw" in
+        road) echo "god_card 1082 1140"; echo "town 1142 1240"
+              if [ "$frames" -gt 2300 ]; then echo "map 2222 $frames"; else echo "map 1702 $((frames < 1760 ? frames : 1760))"; fi ;;
+        school) echo "god_card 1082 1140"; echo "town 1142 1240"; echo "map 1702 $((frames < 1760 ? frames : 1760))" ;;
+        screens) echo "god_card 1042 1100"; echo "town 1102 1200" ;;
+        end) echo "god_card 1042 1050" ;;
+        fight) echo "god_card 1042 1100"; echo "town 1102 1200"; echo "fight 1252 $frames" ;;
+    esac
+}
+# The resident size by screen: each room's frames (the frame log's room
+# column) and the game room's screens apart, past each one's first two frames.
+by_screen() {  # name
+    local m="$work/$1/memory.log" f="$work/$1/build.log"
+    [ -s "$f" ] && grep -q '^frame ' "$m" 2>/dev/null || return 0
+    awk -v room="$game_room" -v table="$(game_screens)" '
+        BEGIN {
+            screens = split(table, rows, "\n")
+            for (i = 1; i <= screens; ++i) { split(rows[i], c, " "); sname[i] = c[1]; from[i] = c[2] + 2; to[i] = c[3] }
+        }
+        FNR == NR { rooms[$1] = $4; next }
+        $1 == "frame" && ($2 in rooms) {
+            r = rooms[$2]
+            if (r != last) { seen = 0; last = r }
+            if (++seen > 2) print "room_" r, $3
+            if (r == room) for (i = 1; i <= screens; ++i) if ($2 >= from[i] && $2 < to[i]) print i ":" sname[i], $3
+        }' "$f" "$m" | sort -k1,1 -k2,2n | awk '
+        function flush() {
+            if (n == 0) return
+            printf "    %-12s %7d %9.1f %9.1f %9.1f\n", key, n, v[n], sum / n, (n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2)
+        }
+        BEGIN { printf "  resident by screen (MB), past each one'"'"'s first two frames:\n    %-12s %7s %9s %9s %9s\n", "screen", "frames", "highest", "mean", "median" }
+        $1 != key { flush(); key = $1; n = 0; sum = 0 }
+        { v[++n] = $2; sum += $2 }
+        END { flush() }' | sed 's/^\(    \)[0-9]*:/\1/'
+}
+
 report build "$build"
-[ -z "$before" ] || report before "$before"
+by_screen build
+[ -z "$before" ] || { report before "$before"; by_screen before; }

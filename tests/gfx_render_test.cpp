@@ -435,6 +435,38 @@ TEST_F(RenderTest, ADepthClearHoldsForTheFirstDrawThatTestsDepth) {
     Surface_Free(surface, true);
 }
 
+// The swap chain's buffer gets its storage at its first use, with the clear
+// that waited for it: read before anything drew into it, it holds its last
+// clear (the one made with the chain, then a later one made while it is the
+// target); a present that draws the screen into it covers that clear.
+TEST_F(RenderTest, TheChainBuffersClearWaitsForItsFirstUseAndADrawCoversIt) {
+    GfxDevice* d = GR_D3D_Device;
+    GfxTexture* buffer = Display_BackBuffer();
+    ASSERT_NE(buffer, nullptr);
+    const uint32_t w = buffer->desc.width, h = buffer->desc.height;
+    auto read = [&] {
+        VertexBatch_Flush();
+        std::vector<uint32_t> pixels((size_t)w * h, 0xDEADBEEF);
+        EXPECT_EQ(d->ReadTexture(buffer, 0, 0, w, h, pixels.data(), w * 4), GFX_OK);
+        return pixels;
+    };
+    auto all = [&](uint32_t colour) { return std::vector<uint32_t>((size_t)w * h, colour); };
+    EXPECT_EQ(read(), all(Rgba(0, 0, 0)));
+    d->OMSetRenderTargets(1, &buffer, nullptr);
+    // Read in the buffer's own channel order: a colour the same either way.
+    const float magenta[4] = {1, 0, 1, 1};
+    d->ClearRenderTargetView(buffer, magenta);
+    EXPECT_EQ(read(), all(Rgba(255, 0, 255)));
+    RenderTarget_Apply();
+    // A screen smaller than the buffer is drawn into it, filling it.
+    Graphics_SetScreenSize((int32_t)w / 2, (int32_t)h);
+    ClearScreen(Rgba(0, 255, 0));
+    g_FrameTiming.sleepTiming = 1;
+    ASSERT_TRUE(Graphics_EndFrame(true));
+    EXPECT_EQ(read(), all(Rgba(0, 255, 0)));
+    Graphics_StartFrame();
+}
+
 TEST_F(RenderTest, ARotatedViewTurnsThePicture) {
     Graphics_SetupView(0, 0, W, H, 90);
     Quad16(0, 0, 16, 16, Rgba(255, 0, 0));  // the room's top-left quarter

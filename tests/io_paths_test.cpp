@@ -318,6 +318,9 @@ TEST_F(IoPaths, OnlyRegularFilesOfALoadableSizeAreRead) {
         int64_t size = 0;
         EXPECT_EQ(FS_ReadWhole(path.c_str(), &size, INT32_MAX, &status), nullptr);
         EXPECT_EQ(status, c.status);
+        status = FS_READ_OK;
+        EXPECT_EQ(FS_MapWhole(path.c_str(), &size, INT32_MAX, &status), nullptr);
+        EXPECT_EQ(status, c.status);
         testing::internal::CaptureStderr();
         int32_t loaded = -1;
         EXPECT_EQ(File_LoadWhole(path.c_str(), &loaded), nullptr);
@@ -330,6 +333,45 @@ TEST_F(IoPaths, OnlyRegularFilesOfALoadableSizeAreRead) {
     }
     EXPECT_TRUE(std::filesystem::remove(sparse));
     EXPECT_TRUE(std::filesystem::remove(pipe));
+}
+
+// A mapped file reads as the file; what the process writes stays its own;
+// pages let go come back from the file when touched, and only then count as
+// in memory; a file cut short on the disk reads as zeros past its new end
+// instead of faulting.
+TEST_F(IoPaths, AMappedFileReadsAsTheFileAndSurvivesBeingCutShort) {
+    std::filesystem::create_directories(save);
+    const std::string path = save + "/mapped.bin";
+    const size_t page = (size_t)::sysconf(_SC_PAGESIZE), length = 4 * page + 100;
+    std::string bytes(length, '\0');
+    for (size_t i = 0; i < length; ++i) bytes[i] = (char)(1 + i % 251);
+    Put(path, bytes);
+
+    int64_t size = 0;
+    FSReadStatus status = FS_READ_MISSING;
+    uint8_t* data = FS_MapWhole(path.c_str(), &size, UINT64_MAX, &status);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(status, FS_READ_OK);
+    ASSERT_EQ(size, (int64_t)length);
+    EXPECT_EQ(std::memcmp(data, bytes.data(), length), 0);
+
+    data[0] = 0;  // the process's own copy of the page
+    EXPECT_EQ(Get(path)[0], bytes[0]);
+
+    // Pages 1 and 2 lie wholly inside; the partial pages at both ends stay.
+    FS_ForgetMappedPages(data + page - 1, 2 * page + 2);
+    EXPECT_EQ(FS_ResidentBytes(data + page, 2 * page), 0u);
+    EXPECT_EQ(FS_ResidentBytes(data, page), page);
+    EXPECT_EQ(data[0], 0);
+    EXPECT_EQ(std::memcmp(data + page, bytes.data() + page, 2 * page), 0);
+    EXPECT_EQ(FS_ResidentBytes(data + page, 2 * page), 2 * page);
+
+    FS_ForgetMappedPages(data + 2 * page, 2 * page + 100);
+    ASSERT_EQ(::truncate(path.c_str(), (off_t)(2 * page)), 0);
+    EXPECT_EQ(data[2 * page + 5], 0);
+    EXPECT_EQ(data[4 * page + 99], 0);
+    EXPECT_EQ(data[page + 5], (uint8_t)bytes[page + 5]);
+    FS_Unmap(data, size);
 }
 
 TEST_F(IoPaths, SaveKeepsPermissionsOfTheFileItReplaces) {

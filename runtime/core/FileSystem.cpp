@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -289,18 +291,27 @@ std::string FS_CopyAside(const std::string& path, const char* suffix) {
     return kept;
 }
 
-uint8_t* FS_ReadWhole(const char* path, int64_t* size, uint64_t limit, FSReadStatus* status) {
+namespace {
+// Opens a regular file of at most limit bytes for a whole-file read (fd -1
+// when not, a file too large leaving its size in *size), with the status.
+int OpenWhole(const char* path, uint64_t limit, int64_t* size, FSReadStatus* status, uint64_t* fileSize) {
     if (size) *size = 0;
     FSReadStatus why;
-    uint64_t fileSize = 0;
-    int fd = OpenRegular(path, &why, &fileSize);
-    if (fd >= 0 && fileSize > limit) {
+    int fd = OpenRegular(path, &why, fileSize);
+    if (fd >= 0 && *fileSize > limit) {
         why = FS_READ_TOO_LARGE;
-        if (size) *size = (int64_t)fileSize;
+        if (size) *size = (int64_t)*fileSize;
         ::close(fd);
         fd = -1;
     }
     if (status) *status = why;
+    return fd;
+}
+}  // namespace
+
+uint8_t* FS_ReadWhole(const char* path, int64_t* size, uint64_t limit, FSReadStatus* status) {
+    uint64_t fileSize = 0;
+    int fd = OpenWhole(path, limit, size, status, &fileSize);
     if (fd < 0) return nullptr;
     // The size is learnt from the file; a file that shrinks meanwhile ends
     // where the data ends, one that grows is read up to the size first seen.
@@ -311,6 +322,111 @@ uint8_t* FS_ReadWhole(const char* path, int64_t* size, uint64_t limit, FSReadSta
     data[got] = 0;
     if (size) *size = (int64_t)got;
     return data;
+}
+
+namespace {
+// The mappings FS_MapWhole made, for the bus-error guard: a page of one that
+// lies past its file's end (the file was cut short on the disk) faults with
+// SIGBUS when touched; the guard puts a page of zeros there instead and the
+// touch goes on. Slots are claimed and cleared atomically, as the handler may
+// run on any thread at any moment.
+constexpr int kMappedSlots = 8;
+std::atomic<uintptr_t> g_MappedStart[kMappedSlots], g_MappedEnd[kMappedSlots];
+struct sigaction g_BusBefore;
+std::atomic<bool> g_BusGuarded{false};
+
+void BusGuard(int signal, siginfo_t* info, void* context) {
+    uintptr_t at = (uintptr_t)info->si_addr;
+    for (int i = 0; i < kMappedSlots; ++i) {
+        uintptr_t start = g_MappedStart[i].load(), end = g_MappedEnd[i].load();
+        if (start && at >= start && at < end) {
+            uintptr_t page = at & ~(uintptr_t)(::sysconf(_SC_PAGESIZE) - 1);
+            if (::mmap((void*)page, (size_t)::sysconf(_SC_PAGESIZE), PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED)
+                return;
+        }
+    }
+    // Not ours: whatever handled it before.
+    if (g_BusBefore.sa_flags & SA_SIGINFO) {
+        if (g_BusBefore.sa_sigaction) return g_BusBefore.sa_sigaction(signal, info, context);
+    } else if (g_BusBefore.sa_handler != SIG_DFL && g_BusBefore.sa_handler != SIG_IGN) {
+        return g_BusBefore.sa_handler(signal);
+    }
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+void GuardBusErrors() {
+    if (g_BusGuarded.exchange(true)) return;
+    struct sigaction action = {};
+    action.sa_sigaction = BusGuard;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGBUS, &action, &g_BusBefore);
+}
+
+size_t PageSize() { return (size_t)::sysconf(_SC_PAGESIZE); }
+}  // namespace
+
+uint8_t* FS_MapWhole(const char* path, int64_t* size, uint64_t limit, FSReadStatus* status) {
+    uint64_t fileSize = 0;
+    int fd = OpenWhole(path, limit, size, status, &fileSize);
+    if (fd < 0) return nullptr;
+    void* data = MAP_FAILED;
+    if (fileSize > 0 && fileSize <= (uint64_t)SIZE_MAX)
+        data = ::mmap(nullptr, (size_t)fileSize, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (data == MAP_FAILED) return nullptr;
+    GuardBusErrors();
+    int slot = -1;
+    for (int i = 0; i < kMappedSlots && slot < 0; ++i) {
+        uintptr_t free = 0;
+        if (g_MappedStart[i].compare_exchange_strong(free, (uintptr_t)data)) slot = i;
+    }
+    if (slot < 0) {  // too many at once to guard: the caller reads the file instead
+        ::munmap(data, (size_t)fileSize);
+        return nullptr;
+    }
+    g_MappedEnd[slot].store((uintptr_t)data + (size_t)fileSize);
+    // The file is read into the system's cache ahead (not into the process),
+    // so a page first touched later, on a decode or a mixing thread, waits
+    // for no disk.
+    ::madvise(data, (size_t)fileSize, MADV_WILLNEED);
+    if (size) *size = (int64_t)fileSize;
+    return (uint8_t*)data;
+}
+
+void FS_Unmap(uint8_t* data, int64_t size) {
+    if (!data || size <= 0) return;
+    for (int i = 0; i < kMappedSlots; ++i)
+        if (g_MappedStart[i].load() == (uintptr_t)data) {
+            g_MappedStart[i].store(0);
+            g_MappedEnd[i].store(0);
+        }
+    ::munmap(data, (size_t)size);
+}
+
+void FS_ForgetMappedPages(const void* data, size_t length) {
+    size_t page = PageSize();
+    uintptr_t start = ((uintptr_t)data + page - 1) & ~(uintptr_t)(page - 1);
+    uintptr_t end = ((uintptr_t)data + length) & ~(uintptr_t)(page - 1);
+    if (data && end > start) ::madvise((void*)start, end - start, MADV_DONTNEED);
+}
+
+uint64_t FS_ResidentBytes(const void* data, size_t length) {
+    if (!data || length == 0) return 0;
+    // The process's own page table (bit 63 of each page's word: present),
+    // not the system's page cache that mincore reports for a file's pages.
+    size_t page = PageSize();
+    uintptr_t first = (uintptr_t)data / page, last = ((uintptr_t)data + length - 1) / page;
+    int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    std::vector<uint64_t> words(last - first + 1);
+    ssize_t got = ::pread(fd, words.data(), words.size() * 8, (off_t)(first * 8));
+    ::close(fd);
+    uint64_t resident = 0;
+    for (ssize_t i = 0; i < got / 8; ++i) resident += words[(size_t)i] >> 63;
+    return resident * page;
 }
 
 FSReadStatus FS_ReadHead(const char* path, void* out, size_t capacity, size_t* got, uint64_t* fileSize) {

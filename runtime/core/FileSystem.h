@@ -78,6 +78,22 @@ const char* FS_ReadStatusText(FSReadStatus status);
 // allocated (*size then holds the file's size). The reason for a refusal
 // goes to *status when given.
 uint8_t* FS_ReadWhole(const char* path, int64_t* size, uint64_t limit = UINT64_MAX, FSReadStatus* status = nullptr);
+// Maps the whole regular file privately: its pages are read from the file
+// as they are first touched, and what the process writes into them stays
+// its own, so a large file costs memory only for the parts in use. Null
+// when it cannot be opened, is not a regular file, is empty or is larger
+// than limit (*status says which; FS_READ_OK when only the mapping failed,
+// and the caller may read it instead). A file cut short on the disk while
+// it is mapped reads as zeros past its new end instead of faulting.
+uint8_t* FS_MapWhole(const char* path, int64_t* size, uint64_t limit = UINT64_MAX, FSReadStatus* status = nullptr);
+// Gives back a mapping FS_MapWhole made (data and size as it gave them).
+void FS_Unmap(uint8_t* data, int64_t size);
+// Lets the pages of a mapping that lie wholly inside [data, data + length)
+// leave memory: they are read from the file again when next touched. Only
+// for bytes the process never wrote (a write there would be lost).
+void FS_ForgetMappedPages(const void* data, size_t length);
+// Bytes of [data, data + length) in this process's memory now (mapped in).
+uint64_t FS_ResidentBytes(const void* data, size_t length);
 // Reads at most capacity bytes from the start of a regular file into out:
 // the bytes read in *got and the whole file's size in *fileSize. Lets a
 // reader check a header against the file's size before reading the rest.

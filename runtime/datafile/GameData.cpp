@@ -126,10 +126,12 @@ enum GameFileRead { GAME_FILE_READ, GAME_FILE_MISSING, GAME_FILE_REFUSED };
 // Reads the game data file. Only a regular file is opened, and its size is
 // checked against what the format can hold and against its own FORM header
 // before the rest is read, so a foreign or oversized file costs one small
-// read. A refusal leaves its message in *why.
-GameFileRead ReadGameFile(const std::string& path, uint8_t** data, uint32_t* size, std::string* why) {
+// read. A refusal leaves its message in *why; *mapped tells a mapped file
+// from one read into a memory-manager block.
+GameFileRead ReadGameFile(const std::string& path, uint8_t** data, uint32_t* size, bool* mapped, std::string* why) {
     *data = nullptr;
     *size = 0;
+    *mapped = false;
     uint8_t head[8];
     size_t got = 0;
     uint64_t fileSize = 0;
@@ -152,8 +154,13 @@ GameFileRead ReadGameFile(const std::string& path, uint8_t** data, uint32_t* siz
             return GAME_FILE_REFUSED;
         }
     }
+    // Mapped, so that the texture pages' encoded images, most of the file,
+    // are in memory only while a page is decoded from them; read whole
+    // where the file cannot be mapped.
     int64_t length = 0;
-    *data = FS_ReadWhole(path.c_str(), &length, GAME_FILE_LARGEST, &status);
+    *data = FS_MapWhole(path.c_str(), &length, GAME_FILE_LARGEST, &status);
+    *mapped = *data != nullptr;
+    if (!*data && status == FS_READ_OK) *data = FS_ReadWhole(path.c_str(), &length, GAME_FILE_LARGEST, &status);
     if (!*data) return status == FS_READ_MISSING ? GAME_FILE_MISSING : GAME_FILE_REFUSED;
     *size = (uint32_t)length;
     return GAME_FILE_READ;
@@ -287,6 +294,11 @@ bool ReadTextures(GameImage& image, uint32_t payload, uint32_t size) {
     }
     // The texture module finishes its pages and groups with the whole map.
     if (g_TextureChunkFinished) g_TextureChunkFinished(g_GameData.textureIds, count);
+    // Reading the records and the images' headers brought in most of the
+    // chunk (the system maps the pages around each one read): a page's
+    // encoded image is needed again only when it is decoded. Nothing in this
+    // chunk is ever written.
+    GameData_ForgetImageBytes(image.base + payload, size);
     return true;
 }
 
@@ -339,9 +351,11 @@ void TakeLink() {
 
 void FreeImage() {
     g_VMGameTables = VMGameTables();  // its texts lie inside the image
-    if (g_GameData.ownsImage) MemoryManager_Free(g_GameData.image.base);
+    if (g_GameData.imageMapped) FS_Unmap(g_GameData.image.base, g_GameData.image.size);
+    else if (g_GameData.ownsImage) MemoryManager_Free(g_GameData.image.base);
     g_GameData.image = GameImage();
     g_GameData.ownsImage = false;
+    g_GameData.imageMapped = false;
 }
 
 void FreeDebugSideFile() {
@@ -397,11 +411,12 @@ void ReadOptionsFile(const std::string& gameFile) {
     Options_LoadIniFile(path.c_str());
 }
 
-bool AdoptImage(uint8_t* data, uint32_t size, bool owns) {
+bool AdoptImage(uint8_t* data, uint32_t size, bool owns, bool mapped = false) {
     FreeImage();
     g_GameData.image.base = data;
     g_GameData.image.size = size;
     g_GameData.ownsImage = owns;
+    g_GameData.imageMapped = owns && mapped;
     if (size >= 4) {
         uint32_t magic = 0;
         std::memcpy(&magic, data, 4);
@@ -503,7 +518,8 @@ bool RunnerLoadGame(const char* gameFileName) {
     uint8_t* data = nullptr;
     uint32_t size = 0;
     std::string why;
-    GameFileRead read = ReadGameFile(path, &data, &size, &why);
+    bool mapped = false;
+    GameFileRead read = ReadGameFile(path, &data, &size, &mapped, &why);
     if (read != GAME_FILE_READ) {
         OutputConsole.Output("FAILED to load File %s\n", path.c_str());
         // The file the player named comes first; a name found only in the
@@ -521,7 +537,19 @@ bool RunnerLoadGame(const char* gameFileName) {
         return false;
     }
     DebugConsole.Output("Loaded File %s(%u)\n", path.c_str(), size);
-    return AdoptImage(data, size, true);
+    return AdoptImage(data, size, true, mapped);
+}
+
+void GameData_ForgetImageBytes(const void* data, size_t length) {
+    const GameImage& image = g_GameData.image;
+    if (!g_GameData.imageMapped || !image.Owns(data) || !image.Contains(image.OffsetOf(data), length)) return;
+    FS_ForgetMappedPages(data, length);
+}
+
+uint64_t GameData_ImageResidentBytes() {
+    const GameImage& image = g_GameData.image;
+    if (!g_GameData.imageMapped) return g_GameData.ownsImage ? image.size : 0;
+    return FS_ResidentBytes(image.base, image.size);
 }
 
 bool GameData_UseImage(const uint8_t* data, uint32_t size, const char* fileName) {

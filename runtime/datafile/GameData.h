@@ -1,9 +1,11 @@
 // GameData: finding, reading and walking the game data file.
 //
-// RunnerLoadGame finds "data.win" (or the "-game" file), reads it whole into
-// one block that stays unmoved for the run, takes the compiled code's link
-// record, and reads "options.ini" and the debug side file beside it. Two
-// passes then walk the chunks from offset 8 to the end:
+// RunnerLoadGame finds "data.win" (or the "-game" file), maps it whole,
+// unmoved for the run (read into one block where it cannot be mapped): its
+// pages are read from the file as they are touched, and the encoded texture
+// pages, most of the file, leave memory again once read. It takes the
+// compiled code's link record, and reads "options.ini" and the debug side
+// file beside it. Two passes then walk the chunks from offset 8 to the end:
 //   - GameData_ReadHeaderChunks (before the window exists): header, strings,
 //     code, variable references, extensions; the builtins are registered when
 //     the header is read, so they exist before anything refers to them;
@@ -65,6 +67,7 @@ struct GameDataState {
     GameImage image;                  // the whole file
     char* fileName = nullptr;         // full path as finally resolved (owned)
     bool ownsImage = false;           // false for an embedded image
+    bool imageMapped = false;         // the image is the file mapped (FS_MapWhole), not a block
     bool hasCodeChunk = false;
     uint32_t stringCount = 0;         // STRG
     uint32_t strings = 0;             // offset of the STRG offset array
@@ -86,6 +89,13 @@ extern GameDataState g_GameData;
 // link record, reads "options.ini" and the debug side file. False when no
 // file can be read: the message "Unable to find game!!: %s" has been shown
 // and the runner ends with exit code 1.
+// Bytes of the image read once and not needed again soon (a texture page's
+// encoded image, decoded): where the image is the file mapped, the pages
+// that lie wholly inside leave memory and are read from the file again when
+// next touched; otherwise nothing. Never for bytes a reader patched. Any thread.
+void GameData_ForgetImageBytes(const void* data, size_t length);
+// The image's bytes in memory now: all of it when read into a block.
+uint64_t GameData_ImageResidentBytes();
 bool RunnerLoadGame(const char* gameFileName);
 // Takes a copy of an image that is already in memory (tests, tools, the
 // fuzzer) as the game file, as RunnerLoadGame does after reading.

@@ -126,6 +126,8 @@ void DecodeBlob(const GPUTexture* t, GPUTextureBlobPixels* out) {
             break;
         default: break;
     }
+    // Decoded into memory of its own (a raw blob's pixels are the blob).
+    if (out->owned || out->pngReader) GameData_ForgetImageBytes(t->blob, t->blobSize);
     if (out->pixels && w > 0) {
         out->width = w;
         out->height = h;

@@ -12,6 +12,7 @@
 
 #include "runtime/core/MemoryManager.h"
 #include "runtime/core/PlatformThread.h"
+#include "runtime/datafile/GameData.h"
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/TextureCodec.h"
 #include "runtime/graphics/TexturePage.h"
@@ -156,6 +157,7 @@ struct Prefetch {
             int32_t w = -1, h = -1;
             uint32_t* pixels = r->tag == TEXTURE_BLOB_PNG ? PngDecode_ToNewBuffer(r->blob, r->size, &w, &h, r->scale)
                                                           : TextureCodec_Decode(r->blob, r->size, &w, &h);
+            GameData_ForgetImageBytes(r->blob, r->size);
             TextureCellMask cells;
             if (pixels && w > 0 && h > 0) TextureCellMask_Build(&cells, pixels, w, h);
             guard.lock();

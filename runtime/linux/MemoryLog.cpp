@@ -76,9 +76,11 @@ MemoryLog::Owners MemoryLog::Measure() {
     o.otherPageBytes = pages.otherBytes;
     o.keptBytes = TextureResidency_KeptBytes();
     o.decodeBytes = TexturePrefetch_HeldBytes();
-    o.dataFileBytes = g_GameData.ownsImage ? g_GameData.image.size : 0;
-    // Our heap blocks hold the decoded pages and the data file image too.
-    int64_t heap = MemoryManager_Stats().bytesInUse - (int64_t)o.decodeBytes - (int64_t)o.dataFileBytes;
+    // A mapped data file is in memory where it was touched and not let go.
+    o.dataFileBytes = GameData_ImageResidentBytes();
+    // Our heap blocks hold the decoded pages and a data file read whole too.
+    int64_t heap = MemoryManager_Stats().bytesInUse - (int64_t)o.decodeBytes -
+                   (g_GameData.imageMapped ? 0 : (int64_t)o.dataFileBytes);
     o.heapBytes = heap > 0 ? (uint64_t)heap : 0;
     return o;
 }
@@ -93,6 +95,10 @@ void MemoryLog::Frame() {
     if (!file_) return;
     if (frame_++ == 0) firstFrameMicros_ = MicrosSinceStart();
     Owners now = Measure();
+    // Each frame's own line, for figures by screen: its resident size, the
+    // anonymous part, and the data file's pages on the device.
+    std::fprintf(file_, "frame %lld %.1f %.1f %.1f\n", (long long)(frame_ - 1), now.resident / kMB,
+                 now.anonymous / kMB, now.filePageBytes / kMB);
     highest_.filePageBytes = std::max(highest_.filePageBytes, now.filePageBytes);
     highest_.filePages = std::max(highest_.filePages, now.filePages);
     highest_.decodeBytes = std::max(highest_.decodeBytes, now.decodeBytes);

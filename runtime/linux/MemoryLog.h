@@ -4,11 +4,13 @@
 // Each frame reads the process's resident size and its breakdown by owner: the texture pages on the
 // device (the software renderer keeps its own copy of each, in the
 // process), the decoded pages waiting for their upload, the game data file
-// held in memory, our own heap blocks besides, and the rest (the renderer,
+// held in memory (of a mapped file, the pages in memory now), our own heap
+// blocks besides, and the rest (the renderer,
 // its compiler and code, libraries, other allocations). The log gives the
 // peak resident size the kernel recorded, the breakdown at the highest
 // frame, each owner's own highest figure, how long after the process's
-// start the first frame ended, and how many pages were let go.
+// start the first frame ended, and how many pages were let go; before them,
+// a line a frame: "frame N resident anonymous pages" (MB).
 #pragma once
 
 #include <cstdint>

@@ -152,6 +152,16 @@ public:
     uint32_t pendingClear = 0;
     float pendingDepth = 1;
     uint8_t pendingStencil = 0;
+    // The storage of a depth-stencil texture or of a swap chain's buffer,
+    // not made yet: made the moment the texture is first attached, bound or
+    // written. The software renderer fills a texture's storage as it makes
+    // it, so a window-sized depth buffer that no draw tests, or a chain
+    // buffer the present never needs (the screen target is shown in its
+    // place), would otherwise cost its whole size.
+    bool storageDue = false;
+    // A clear of the whole of such a colour texture, made with its storage.
+    bool pendingColour = false;
+    float pendingRgba[4] = {0, 0, 0, 0};
 };
 
 class GLBlendImpl final : public GfxBlendState {};
@@ -342,6 +352,10 @@ private:
     GfxRasterizerState* rasterState = nullptr;
     GLSamplerImpl* samplers[MAX_TEXTURE_SLOTS] = {};
     GLTextureImpl* colourTargets[MAX_TARGETS] = {};
+    // What the draw framebuffer has attached of them: a target whose storage
+    // waits is attached at the first draw into it (colourWaiting till then).
+    GLTextureImpl* attachedColour[MAX_TARGETS] = {};
+    bool colourWaiting = false;
     // The depth-stencil texture of the targets, and the one attached to the
     // draw framebuffer: it is attached only once a draw tests depth or
     // stencil, and clears of it wait until then, so that a frame that never
@@ -371,12 +385,23 @@ private:
     }
     void ForgetReferences(GfxObject* object);
     void BindForUpload(GLTextureImpl* t) {
+        MakeStorage(t);
         glActiveTexture(GL_TEXTURE0 + uploadUnit);
         glBindTexture(t->target, t->id);
     }
     void AttachToFbo(GLenum fboTarget, GLTextureImpl* t, GLenum attachment) {
+        MakeStorage(t);
         glFramebufferTexture2D(fboTarget, attachment, t ? t->target : GL_TEXTURE_2D, t ? t->id : 0, 0);
     }
+    // Makes the levels of a texture whose storage waits (storageDue), and
+    // the clear waiting with it.
+    void MakeStorage(GLTextureImpl* t);
+    void MakeLevels(GLTextureImpl* t, const GfxSubresourceData* initial);
+    void ClearColourAside(GLTextureImpl* t, const float rgba[4]);
+    // CreateTexture2D, where a texture made with nothing in it may wait for
+    // its storage until its first use.
+    GfxResult MakeTexture(const GfxTextureDesc& desc, const GfxSubresourceData* initial, bool storageWaits,
+                          GfxTexture** out);
     void SetupAttributes();
     // Makes the clear still waiting on a depth-stencil texture.
     void MakePendingClear(GLTextureImpl* t) {
@@ -396,7 +421,18 @@ private:
         MakePendingClear(depthTarget);
         haveTarget = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
+    void AttachWaitingColour() {
+        if (!colourWaiting) return;
+        colourWaiting = false;
+        for (uint32_t i = 0; i < MAX_TARGETS; ++i)
+            if (colourTargets[i] && attachedColour[i] != colourTargets[i]) {
+                attachedColour[i] = colourTargets[i];
+                AttachToFbo(GL_DRAW_FRAMEBUFFER, colourTargets[i], GL_COLOR_ATTACHMENT0 + i);
+            }
+        haveTarget = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
     void PrepareDepthForDraw() {
+        AttachWaitingColour();
         if (wantedDepth != depthTarget && (depthTestOn || stencilTestOn)) AttachWantedDepth();
     }
     // Vertices the bound offset lies behind the attribute pointers' offset.
@@ -600,6 +636,8 @@ void GLDevice::ForgetReferences(GfxObject* o) {
     bool targetsChanged = false;
     for (auto& t : colourTargets)
         if (t == o) { t = nullptr; targetsChanged = true; }
+    for (auto& t : attachedColour)
+        if (t == o) t = nullptr;  // the framebuffer lets a texture deleted go
     if (depthTarget == o) { depthTarget = nullptr; targetsChanged = true; }
     if (wantedDepth == o) { wantedDepth = nullptr; targetsChanged = true; }
     if (targetsChanged) {
@@ -720,7 +758,8 @@ GfxResult GLDevice::PrepareChainBuffer(GLSwapChainImpl* chain, uint32_t width, u
     d.format = format;
     d.bindFlags = GFX_BIND_RENDER_TARGET | GFX_BIND_SHADER_RESOURCE;
     GfxTexture* t = nullptr;
-    GfxResult r = CreateTexture2D(d, nullptr, &t);
+    // Drawn into only where the screen target cannot be shown in its place.
+    GfxResult r = MakeTexture(d, nullptr, true, &t);
     if (Gfx_Failed(r)) return r;
     // The chain owns its buffers; they live outside the live list.
     Unlink(t);
@@ -1043,7 +1082,65 @@ GfxResult GLDevice::CreateBuffer(const GfxBufferDesc& desc, const void* initial,
     return GFX_OK;
 }
 
+// The levels of a single-sampled texture bound for upload, from the data
+// given (none: contents undefined), complete at exactly the levels it has.
+void GLDevice::MakeLevels(GLTextureImpl* t, const GfxSubresourceData* initial) {
+    const TexFormat& f = t->format;
+    uint32_t w = t->desc.width, h = t->desc.height;
+    uint32_t bytes = Gfx_FormatBytes(t->desc.format);
+    for (uint32_t level = 0; level < t->levels; ++level) {
+        const void* data = initial ? initial[level].data : nullptr;
+        if (data && f.internal == GL_RGBA4)
+            data = FourBitTexels(data, w, h, initial[level].rowPitch ? initial[level].rowPitch : w * 4, &fourBits);
+        else if (data && bytes)
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, (GLint)(initial[level].rowPitch / bytes));
+        glTexImage2D(GL_TEXTURE_2D, (GLint)level, (GLint)f.internal, (GLsizei)w, (GLsizei)h, 0, f.format, f.type, data);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        TrimScratch(&fourBits);
+        w = std::max(w / 2, 1u);
+        h = std::max(h / 2, 1u);
+    }
+    // Complete at exactly the levels it has, whatever the sampler asks.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, (GLint)t->levels - 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t->levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+void GLDevice::MakeStorage(GLTextureImpl* t) {
+    if (!t || !t->storageDue) return;
+    t->storageDue = false;
+    BindForUpload(t);
+    MakeLevels(t, nullptr);
+    if (!t->pendingColour) return;
+    t->pendingColour = false;
+    glDisable(GL_SCISSOR_TEST);
+    ApplyColourMask(15);
+    ClearColourAside(t, t->pendingRgba);
+    RestoreMasksAndScissor();
+}
+
+// Clears a colour texture through the scratch framebuffer, whatever is
+// bound for drawing (bound again after).
+void GLDevice::ClearColourAside(GLTextureImpl* t, const float rgba[4]) {
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratchFbo);
+    AttachToFbo(GL_DRAW_FRAMEBUFFER, t, GL_COLOR_ATTACHMENT0);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glClearBufferfv(GL_COLOR, 0, rgba);
+    AttachToFbo(GL_DRAW_FRAMEBUFFER, nullptr, GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, (GLuint)bound);
+}
+
 GfxResult GLDevice::CreateTexture2D(const GfxTextureDesc& desc, const GfxSubresourceData* initial, GfxTexture** out) {
+    // Most targets' depth is never tested.
+    TexFormat f;
+    return MakeTexture(desc, initial, TextureFormatOf(desc.format, &f) && f.depth, out);
+}
+
+GfxResult GLDevice::MakeTexture(const GfxTextureDesc& desc, const GfxSubresourceData* initial, bool storageWaits,
+                                GfxTexture** out) {
     if (!out) return GFX_E_INVALIDARG;
     *out = nullptr;
     TexFormat f;
@@ -1070,27 +1167,10 @@ GfxResult GLDevice::CreateTexture2D(const GfxTextureDesc& desc, const GfxSubreso
     if (multisampled) {
         glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, (GLsizei)desc.sampleCount, f.internal, (GLsizei)desc.width,
                                 (GLsizei)desc.height, GL_TRUE);
+    } else if (storageWaits && !initial) {
+        t->storageDue = true;
     } else {
-        uint32_t w = desc.width, h = desc.height;
-        uint32_t bytes = Gfx_FormatBytes(desc.format);
-        for (uint32_t level = 0; level < levels; ++level) {
-            const void* data = initial ? initial[level].data : nullptr;
-            if (data && f.internal == GL_RGBA4)
-                data = FourBitTexels(data, w, h, initial[level].rowPitch ? initial[level].rowPitch : w * 4, &fourBits);
-            else if (data && bytes)
-                glPixelStorei(GL_UNPACK_ROW_LENGTH, (GLint)(initial[level].rowPitch / bytes));
-            glTexImage2D(GL_TEXTURE_2D, (GLint)level, (GLint)f.internal, (GLsizei)w, (GLsizei)h, 0, f.format, f.type,
-                         data);
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-            TrimScratch(&fourBits);
-            w = std::max(w / 2, 1u);
-            h = std::max(h / 2, 1u);
-        }
-        // Complete at exactly the levels it has, whatever the sampler asks.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, (GLint)levels - 1);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        MakeLevels(t, initial);
     }
     GfxResult r = TakeGLError();
     if (Gfx_Failed(r)) {
@@ -1640,6 +1720,7 @@ void GLDevice::PSSetShaderResource(uint32_t slot, GfxTexture* texture) {
     if (slot >= MAX_TEXTURE_SLOTS) return;
     auto* t = static_cast<GLTextureImpl*>(texture);
     if (t && t->target != GL_TEXTURE_2D) t = nullptr;  // multisampled pictures are read after a resolve
+    MakeStorage(t);
     MakePendingClear(t);
     if (t == shaderResources[slot] && t) return;        // uploads use a unit of their own: still bound
     shaderResources[slot] = t;
@@ -1712,13 +1793,17 @@ void GLDevice::OMSetDepthStencilState(GfxDepthStencilState* state, uint32_t sten
 void GLDevice::OMSetRenderTargets(uint32_t count, GfxTexture* const* colour, GfxTexture* depth) {
     GLenum drawBuffers[MAX_TARGETS];
     haveTarget = false;
+    colourWaiting = false;
     for (uint32_t i = 0; i < MAX_TARGETS; ++i) {
         auto* t = (colour && i < count) ? static_cast<GLTextureImpl*>(colour[i]) : nullptr;
         if (t && t->format.depth) t = nullptr;
-        if (t != colourTargets[i]) {
-            colourTargets[i] = t;
-            AttachToFbo(GL_DRAW_FRAMEBUFFER, t, GL_COLOR_ATTACHMENT0 + i);
+        colourTargets[i] = t;
+        GLTextureImpl* attach = t && t->storageDue ? nullptr : t;
+        if (attach != attachedColour[i]) {
+            attachedColour[i] = attach;
+            AttachToFbo(GL_DRAW_FRAMEBUFFER, attach, GL_COLOR_ATTACHMENT0 + i);
         }
+        if (t && !attach) colourWaiting = true;
         drawBuffers[i] = t ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
         if (t) haveTarget = true;
     }
@@ -1735,7 +1820,8 @@ void GLDevice::OMSetRenderTargets(uint32_t count, GfxTexture* const* colour, Gfx
     }
     if (d) haveTarget = true;
     glDrawBuffers((GLsizei)MAX_TARGETS, drawBuffers);
-    if (haveTarget && glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) haveTarget = false;
+    if (haveTarget && !colourWaiting && glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        haveTarget = false;
 }
 
 void GLDevice::RSSetState(GfxRasterizerState* state) {
@@ -1771,16 +1857,15 @@ void GLDevice::ClearRenderTargetView(GfxTexture* target, const float rgba[4]) {
     ApplyColourMask(15);
     int bound = -1;
     for (uint32_t i = 0; i < MAX_TARGETS; ++i)
-        if (colourTargets[i] == t) bound = (int)i;
+        if (colourTargets[i] == t && attachedColour[i] == t) bound = (int)i;
     if (bound >= 0) {
         glClearBufferfv(GL_COLOR, bound, rgba);
+    } else if (t->storageDue) {
+        // Its storage waits: the clear is made with it.
+        t->pendingColour = true;
+        std::copy(rgba, rgba + 4, t->pendingRgba);
     } else {
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratchFbo);
-        AttachToFbo(GL_DRAW_FRAMEBUFFER, t, GL_COLOR_ATTACHMENT0);
-        glDrawBuffer(GL_COLOR_ATTACHMENT0);
-        glClearBufferfv(GL_COLOR, 0, rgba);
-        AttachToFbo(GL_DRAW_FRAMEBUFFER, nullptr, GL_COLOR_ATTACHMENT0);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
+        ClearColourAside(t, rgba);
     }
     RestoreMasksAndScissor();
 }
