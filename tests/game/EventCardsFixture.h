@@ -68,8 +68,6 @@ protected:
         kiv::Var(over, kv_self::currentcard_otherworld.id) = 0;
         kiv::Var(over, kv_self::maxcard_otherworld.id) = 0;
         kiv::Var(over, kv_self::howoften_otherworld_enemies.id) = 100;
-        // As in play: a card's set-up meets the cassette check, not built yet.
-        kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
         errors().clear();
         Lines().clear();
     }

@@ -159,10 +159,18 @@ TEST_F(DebugToolsHub, EachNumberNamesOneCardOfItsOwn) {
         objects.insert(object);
     }
     EXPECT_EQ(objects.size(), 183u);
-    EXPECT_EQ(kv_debug::NumberedCard(73), kv_object::evt_073_yasugi);
-    EXPECT_EQ(kv_debug::NumberedCard(80), kv_object::evt_080_desperatesolution);
-    EXPECT_EQ(kv_debug::NumberedCard(128), kv_object::evt_128_towardstheperfectformb);
-    EXPECT_EQ(kv_debug::NumberedCard(183), kv_object::evt_183_crumblingreality);
+    // Where the data file has two names with one number, the card is the
+    // one with events of its own, whichever index is higher.
+    const std::pair<int, int32_t> cards[] = {
+        {1, kv_object::evt_001_gruesomealtar},
+        {73, kv_object::evt_073_yasugi},
+        {80, kv_object::evt_080_desperatesolution},
+        {111, kv_object::evt_111_agentsofgoizo},
+        {112, kv_object::evt_112_pillarofflame},
+        {128, kv_object::evt_128_towardstheperfectformb},
+        {183, kv_object::evt_183_crumblingreality},
+    };
+    for (const auto& [number, card] : cards) EXPECT_EQ(kv_debug::NumberedCard(number), card) << number;
     for (const char* none : {"17", "0017", " 017", "184", "000", "1a7", "-17"}) EXPECT_EQ(kv_debug::CommandNumber(none), 0) << none;
     EXPECT_EQ(kv_debug::CommandNumber("001"), 1);
 }

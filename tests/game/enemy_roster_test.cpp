@@ -717,7 +717,8 @@ TEST_F(EnemyRoster, EveryRecordNamesOnlyPicturesTheDataFileHas) {
 // Each Destroy variant after a won fight, an escape and the player's death:
 // the follow-up it creates, whether it clears the input first, and the
 // ending choice the fight left. The death ending is already under way when
-// the player dies, so no variant creates anything over it.
+// the player dies: only a further fight is made over it (the gory
+// student's school), never a mystery's ending or closing card.
 TEST_F(EnemyRoster, EachDestroyVariantHandsOnTheFightByHowItEnded) {
     enum Outcome { Won, Escaped, Died };
     struct Case {
@@ -726,6 +727,7 @@ TEST_F(EnemyRoster, EachDestroyVariantHandsOnTheFightByHowItEnded) {
         double choice;  // mystery_end_choice the fight leaves (-1: the Create's)
         int32_t follow_up;
         bool clears;
+        bool fight = false;  // a further fight: made over the death too, with an ending choice of its own
     };
     const Case cases[] = {
         {80, kv_object::nenm_080_ichirosan, -1, kv_object::q011_painting_END, false},
@@ -737,6 +739,7 @@ TEST_F(EnemyRoster, EachDestroyVariantHandsOnTheFightByHowItEnded) {
         {72, kv_object::nenm_072_namelesshorror, -1, kv_object::q010_endinga, true},
         {72, kv_object::nenm_072_namelesshorror, 2, kv_object::q010_END, true},
         {83, kv_object::nenm_083_kabukikiller, -1, kv_object::q014_nails_END, false},
+        {89, kv_object::nenm_089_gorystudent, -1, kv_object::nenm_088_rodovezoschool, false, true},
     };
     // The ending each Create records for its mystery's closing object.
     const std::pair<int, double> recorded[] = {{70, 1}, {71, 2}, {72, 0}, {83, 1}, {15, 0}};
@@ -760,9 +763,11 @@ TEST_F(EnemyRoster, EachDestroyVariantHandsOnTheFightByHowItEnded) {
             builtin_recorder::Calls().clear();
             B("instance_destroy", {c.object});
             EXPECT_EQ(Count(c.object), 0);
-            EXPECT_EQ(Count(c.follow_up) - before, outcome == Died ? 0 : 1);
+            EXPECT_EQ(Count(c.follow_up) - before, outcome == Died && !c.fight ? 0 : 1);
             EXPECT_EQ(!builtin_recorder::Calls().empty(), c.clears);
-            EXPECT_EQ(Global(kv_global::mystery_end_choice).real(), choice);
+            if (!c.fight) {
+                EXPECT_EQ(Global(kv_global::mystery_end_choice).real(), choice);
+            }
             B("instance_destroy", {c.follow_up});
         }
 }

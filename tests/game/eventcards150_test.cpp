@@ -18,6 +18,10 @@ class EventCards150 : public EventCardsInARun {
 protected:
     static kiv::Value Texts(const VariableRef& array) { return kiv::Var(FirstInstance(kv_object::_transl), array.id).get(); }
     static double Killed() { return Global(kv_global::mystery_trigger)[0].real(); }
+    static bool Called(const std::string& call) {
+        const std::vector<std::string>& calls = builtin_recorder::Calls();
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
     void ExpectNoErrors() {
         for (const std::string& e : ScriptErrors()) ADD_FAILURE() << e;
         errors().clear();
@@ -97,9 +101,15 @@ TEST_F(EventCards150, TheKillersEncountersAndKillingTimeAnswerFromTheirArrays) {
         const std::string at = std::to_string(a.card) + " option " + std::to_string(a.option);
         Rest(a.pass ? 12 : 0, 3);
         SetGlobal(kv_global::mystery_trigger, B("array_create", {4, 2}));
+        builtin_recorder::Record("show_debug_message");
+        builtin_recorder::Calls().clear();
         QVObjectBase* card = Make(a.card, 0, 0);
         ASSERT_NE(card, nullptr) << at;
         const kiv::Value texts = V(card, kv_self::card);
+        // The set-up's own title, which the console shows: the killer's in
+        // the player's language, killing time's as the card has it.
+        const std::string title = a.card == evt_180_killingtime ? "KILLING TIME" : Text(texts[a.title]);
+        EXPECT_TRUE(Called("show_debug_message " + title)) << at;
         EXPECT_EQ(Text(V(card, kv_self::event_name)), Text(texts[a.title])) << at;
         EXPECT_EQ(Text(V(card, kv_self::event_flavor)), Text(texts[a.title + 1])) << at;
         EXPECT_FALSE(Text(texts[a.title]).empty()) << at;
@@ -135,8 +145,13 @@ TEST_F(EventCards150, TheNoticeAndTheRoutinePayOnTheirOneButton) {
     for (const One& o : ones) {
         Rest(5, 3);
         SetGlobal(kv_global::mystery_trigger, B("array_create", {4, 0}));
+        builtin_recorder::Record("show_debug_message");
+        builtin_recorder::Calls().clear();
         QVObjectBase* card = Make(o.card, 0, 0);
         ASSERT_NE(card, nullptr) << o.card;
+        if (o.card == evt_xxx_killertwo) {
+            EXPECT_TRUE(Called("show_debug_message " + Element(card, o.title))) << "the set-up's title, translated";
+        }
         EXPECT_EQ(V(card, kv_self::event_choices).real(), 1) << o.card;
         EXPECT_EQ(Text(V(card, kv_self::event)[1][0]), Text(resolve[0])) << o.card;
         EXPECT_EQ(Text(V(card, kv_self::event_name)), Element(card, o.title)) << o.card;

@@ -511,4 +511,21 @@ TEST_F(Vigil, TheEndingCardOpensOnItsPageAndTheCloserBooksTheEnding) {
     ExpectNoScriptError();
 }
 
+// The ending card's picture starts in full waves and settles as the closing
+// cards' step runs: in 50 steps the wave has died out and the card faded in.
+TEST_F(Vigil, TheEndingCardsWaveSettles) {
+    SetGlobal(kv_global::mystery_end_choice, 0);
+    QVObjectBase* card = Make(kv_object::q018_ending, 0, 0);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(V(card, kv_self::freq).real(), 0.5);
+    EXPECT_EQ(V(card, kv_self::amp_mix).real(), 0);
+    RunFrames(60);
+    ASSERT_EQ(Count(kv_object::q018_ending), 1);
+    EXPECT_NEAR(V(card, kv_self::freq).real(), 0, 1e-6);
+    EXPECT_NEAR(V(card, kv_self::amp_mix).real(), 0.5, 1e-6);
+    EXPECT_EQ(V(card, kv_self::teraz).real(), 1) << "still on the old man's page";
+    B("instance_destroy", {kv_object::q018_ending});
+    ExpectNoScriptError();
+}
+
 }  // namespace

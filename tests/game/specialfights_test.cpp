@@ -300,14 +300,14 @@ TEST_F(SpecialFights, TheSchoolRecordsItsEndingByTheSideQuestAndTheGoryStudentHa
         EXPECT_EQ(Global(kv_global::mystery_end_choice).real(), done ? 0 : 1);
         EXPECT_EQ(V(kv_self::combat_specialmoves)[1].real(), 4) << "the attack on the teacher";
     }
-    // However the gory student's fight ends, the school's follows, but not
-    // over the player's death.
+    // However the gory student's fight ends, the school's follows, over the
+    // player's death too (its own first step sees the fall).
     struct Case {
         double health;
         bool dead;
         int schools;
     };
-    for (const Case& c : {Case{0, false, 1}, Case{6, false, 1}, Case{6, true, 0}}) {
+    for (const Case& c : {Case{0, false, 1}, Case{6, false, 1}, Case{6, true, 1}}) {
         B("instance_destroy", {kv_object::nenm_088_rodovezoschool});
         Meet(kv_object::nenm_089_gorystudent);
         Set(kv_self::enemy_health, c.health);

@@ -5,6 +5,8 @@
 #include "game/PendingReport.h"
 #include "game/ProgressTokens.h"
 #include "game/objects/event_flow/Investigating.h"
+#include "runtime/rooms/ObjectDefinition.h"
+#include "runtime/rooms/ObjectTable.h"
 
 namespace kv_combat {
 
@@ -522,13 +524,27 @@ void At(kiv::Frame& frame, SetUpHook hook, SetUpStage stage) {
 
 bool DeathEnds(kiv::Frame& frame) { return Eq(Self(character_dead), true); }
 
-// The follow-up, unless the player's death ends the fight. In play a
-// follow-up whose object has no event built yet is reported and not made:
-// after a story fight, which nothing else follows, the player goes back to
-// the town, since an inert instance would leave nothing on screen; after
-// an ordinary fight the place's next card follows as ever.
+// Whether the object is an enemy card: a fight of its own.
+bool IsFight(int object) {
+    for (const ObjectDefinition* d = Object_Get(object); d; d = d->parent)
+        if (d->index == kv_object::parent_newcombat) return true;
+    return false;
+}
+
+// The follow-up. While the player's death ends the fight, only a further
+// fight is made: its own first step sees the fall and falls too, leaving
+// the death ending the only screen. A mystery's ending or closing card is
+// not: under the death ending it would stand live and unseen, its buttons
+// taking the clicks meant for the ending and opening the mystery's
+// closing, and a closing card's completion gives back stamina and reason
+// at once, so that the fall would show no death ending at all and book the
+// mystery as solved instead. In play a follow-up whose object has no event
+// built yet is reported and not made: after a story fight, which nothing
+// else follows, the player goes back to the town, since an inert instance
+// would leave nothing on screen; after an ordinary fight the place's next
+// card follows as ever.
 void Create(kiv::Frame& frame, int follow_up) {
-    if (DeathEnds(frame)) return;
+    if (DeathEnds(frame) && !IsFight(follow_up)) return;
     if (kv_pending::CurrentMode() == kv_pending::Mode::ReportInPlay && kv_pending::ObjectPending(follow_up)) {
         if (Eq(Self(story_combat), 1)) kv_investigating::BackToTheTown(frame);
         return;

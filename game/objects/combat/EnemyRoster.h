@@ -93,11 +93,12 @@ void SetUpRosterEnemy(kiv::Frame& frame, int number);
 // whose statements live in its own file passes them here).
 void SetUpRosterEnemy(kiv::Frame& frame, int number, SetUpHook hook);
 
-// The Destroy variants. Each creates its follow-up at (0, 0) and never
-// while the player's death ends the fight (character_dead true): the death
-// ending is already on its way and nothing may start over it. In play a
-// follow-up not built yet is reported and not made; a story fight then
-// takes the player back to the town.
+// The Destroy variants. Each creates its follow-up at (0, 0); while the
+// player's death ends the fight (character_dead true) only a follow-up
+// that is a further fight, since a mystery's ending or closing card would
+// stand live under the death ending (or, by its completion, undo the
+// death). In play a follow-up not built yet is reported and not made; a
+// story fight then takes the player back to the town.
 void DestroyBeaten(kiv::Frame& frame, int follow_up);
 void DestroyBeatenClearInput(kiv::Frame& frame, int follow_up);
 void DestroyAlways(kiv::Frame& frame, int follow_up);

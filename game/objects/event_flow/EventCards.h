@@ -117,6 +117,7 @@ struct Card {
     bool freshDie;         // every option press first calls new_card
     Effect closingEffects[3];  // after event_generic on the closing press
     const struct Hooks* hooks;  // the card's own steps, or null
+    int titleText = -1;    // >= 0: event_init's title is this element of texts instead of title
 };
 
 // A card's own steps, each at its place in the shared events: after the

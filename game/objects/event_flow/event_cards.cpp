@@ -496,8 +496,9 @@ KIV_EVENT(o_event, CardCreate) {
     Line(1); Script(event_status_ini);
     Line(2); Script(event_threat_ini, c->threat);
     Line(3); if (c->cardview) Script(event_cardview_ini, c->number);
-    Line(4); Script(event_init, kiv::Value(c->title), kiv::Value(c->location), c->image, c->number, Str("zovar"),
-                    c->layout);
+    Line(4); Script(event_init,
+                    c->titleText >= 0 ? kv_event::Transl(frame, c->texts->id, c->titleText) : kiv::Value(c->title),
+                    kiv::Value(c->location), c->image, c->number, Str("zovar"), c->layout);
     Line(5); if (c->look >= 0) Self(event_look) = c->look;
     Line(6); Self(card) = kiv::TargetVar(kv_object::_transl, c->texts->id).get();
              Self(event_name) = Self(card).get()[0];

@@ -126,17 +126,17 @@ const Card kCards150[] = {
      {Story(2, {4, "resolve", {Stamina(-1), Reason(3)}}), Story(3, {5, "resolve", {Own(Insomnia150)}})},
      {}, Write::Button, false, {}, nullptr},
     // The killer's encounters, special events of the nails mystery (number
-    // 999: never recorded as discovered).
+    // 999: never recorded as discovered), titled from the mystery's texts.
     {obj::evt_xxx_killerone, "THE KILLER", "nails", 128, 999, 99, true, 2, 69, &trn_mystery14_event, -1,
      {Story(3, {5, "resolve", {StaminaExt(1), Own(Encounter150)}}),
       Stat(4, dexterity, "dexterity", {6, "resolve", {Experience(5), Own(Encounter150)}}, {7, "resolve", {StaminaExt(2)}})},
-     {}, Write::Button, false, {}, &kKillerOne150},
+     {}, Write::Button, false, {}, &kKillerOne150, 1},
     {obj::evt_xxx_killertwo, "THE KILLER", "nails", 128, 999, 99, true, 1, 70, &trn_mystery14_event, 0, {}, {},
-     Write::Button, false, {}, &kKillerTwo150},
+     Write::Button, false, {}, &kKillerTwo150, 8},
     {obj::evt_xxx_killerthree, "THE KILLER", "nails", 128, 999, 99, true, 2, 71, &trn_mystery14_event, -1,
      {Story(12, {14, "resolve", {StaminaExt(1), Own(Encounter150)}}),
       Story(13, {15, "resolve", {DoomAdd(1), Own(Encounter150)}})},
-     {}, Write::Button, false, {}, &kKillerThree150},
+     {}, Write::Button, false, {}, &kKillerThree150, 10},
 };
 
 }  // namespace

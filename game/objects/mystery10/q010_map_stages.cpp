@@ -149,11 +149,7 @@ void kv_festival::LastStage(kiv::Frame& frame, const FrameTexts& t) {
     // The factory ends the night: captured before dawn, the morning after.
     Line(80); if (Pressed(frame, "factory")) {
                   const int32_t next = Gt(G(mystery_trigger)[3], 3) ? kv_object::q010_factorymorning : kv_object::q010_endcaptured;
-                  if (!NotBuilt(next)) {
-                      Call(instance_destroy);
-                      Script(instance_create, 0, 0, next);
-                  } else {
-                      Self(thing_pressed) = Str("");
-                  }
+                  Call(instance_destroy);
+                  Script(instance_create, 0, 0, next);
               }
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "runtime/rooms/ObjectDefinition.h"
 #include "runtime/rooms/ObjectTable.h"
 
 namespace kv_debug {
@@ -13,6 +14,12 @@ struct Table {
     int objects = -1;  // Object_Count() when it was read
     std::array<int, kLastNumberedCard + 1> card{};
 };
+
+// Whether the object defines events of its own: a card that can be opened.
+bool HasOwnEvents(int object) {
+    const ObjectDefinition* d = Object_Get(object);
+    return d && !d->ownEvents.empty();
+}
 
 }  // namespace
 
@@ -34,7 +41,11 @@ int NumberedCard(int number) {
             const char* name = Object_GetName(i);
             if (!name || std::strncmp(name, "evt_", 4) != 0 || std::strlen(name) < 9 || name[7] != '_') continue;
             int n = CommandNumber(std::string(name + 4, 3));
-            if (n) table.card[n] = i;
+            if (!n) continue;
+            // A name that carries the number without a card's events (left
+            // in the data file beside the card) yields to the card.
+            int held = table.card[n];
+            if (held < 0 || HasOwnEvents(i) || !HasOwnEvents(held)) table.card[n] = i;
         }
         table.objects = count;
     }

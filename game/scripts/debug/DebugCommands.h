@@ -11,8 +11,9 @@ namespace kv_debug {
 inline constexpr int kLastNumberedCard = 183;
 
 // The object of card `number` (1 to 183), or -1 when the data file has none.
-// Where two objects carry one number, the later index is the numbered card
-// (the other is a follow-up card that its deck deals).
+// Where two objects carry one number, the numbered card is the one that
+// defines events of its own (the other is a name without a card behind it);
+// between two such, the later index.
 int NumberedCard(int number);
 
 // The number a console command names, or 0: exactly three digits, "001" to

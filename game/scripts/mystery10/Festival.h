@@ -11,7 +11,6 @@
 #pragma once
 
 #include "game/kiv.h"
-#include "game/PendingReport.h"
 #include "game/scripts/text/TranslText.h"
 #include "game/scripts/town/TownTexts.h"
 
@@ -59,13 +58,6 @@ inline kiv::Value Intro(kiv::Frame& frame, int i) {
 }
 // The mystery's display name.
 inline kiv::Value Name(kiv::Frame& frame) { return kv_town::Transl(frame, kv_self::trn_mystery10_name, 0, 371, G(LOC_mys)); }
-
-// In play, a place of the night whose screen has no event built yet is
-// reported and not opened, so the map stays on screen instead of leaving
-// the player before an empty one.
-inline bool NotBuilt(int32_t object) {
-    return kv_pending::CurrentMode() == kv_pending::Mode::ReportInPlay && kv_pending::ObjectPending(object);
-}
 
 // Element i of the running mystery's flags.
 inline kiv::Value Trigger(int i) { return G(mystery_trigger)[i]; }

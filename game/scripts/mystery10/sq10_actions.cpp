@@ -61,10 +61,8 @@ KIV_SCRIPT(sq10_actions) {
              }
     Line(5); if (Pressed(frame, "inn")) {
                  Script(thing);
-                 if (!NotBuilt(kv_object::q010_inn)) {
-                     Call(instance_destroy);
-                     Script(instance_create, 0, 0, kv_object::q010_inn);
-                 }
+                 Call(instance_destroy);
+                 Script(instance_create, 0, 0, kv_object::q010_inn);
              }
     Line(6); if (Pressed(frame, "village")) {
                  Script(thing);
