@@ -105,16 +105,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string written = fuzzsetup::ReadFile<std::string>(save);
     IniFile next;
     next.ParseText(written.c_str());
+    // A key the quick save writes may hold another value now: its name
+    // counts (a section or key name given twice is kept twice).
     const std::map<Key, int> saved = KeysOf(next);
+    std::map<Key, int> savedNames, expectedNames;
+    for (const auto& [key, count] : saved) savedNames[Key(std::get<0>(key), std::get<1>(key), "")] += count;
     for (const auto& [key, count] : expected) {
         const auto& [section, name, value] = key;
         if (QuickSaveKey(section, name)) {
-            if (!next.Find(section.c_str(), name.c_str())) std::abort();
+            expectedNames[Key(section, name, "")] += count;
             continue;
         }
         auto at = saved.find(key);
         if (at == saved.end() || at->second < count) std::abort();
     }
+    for (const auto& [key, count] : expectedNames)
+        if (savedNames[key] < count) std::abort();
     std::filesystem::remove(damaged, ignored);
     std::filesystem::remove(save, ignored);
     return 0;
