@@ -402,6 +402,7 @@ bool AdoptImage(uint8_t* data, uint32_t size, bool owns) {
     g_GameData.image.base = data;
     g_GameData.image.size = size;
     g_GameData.ownsImage = owns;
+    ++g_GameData.imageSerial;
     if (size >= 4) {
         uint32_t magic = 0;
         std::memcpy(&magic, data, 4);
