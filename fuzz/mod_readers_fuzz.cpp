@@ -199,6 +199,14 @@ std::set<double> Instances() {
     return ids;
 }
 
+// Destroys every instance that is not among `kept`, and takes them out of
+// the room at once, as at the end of a step.
+void DestroyAllBut(const std::set<double>& kept) {
+    for (double made : Instances())
+        if (!kept.count(made)) Builtin("instance_destroy", {made});
+    Room_RemoveDestroyedInstances(g_RunRoom, false);
+}
+
 // The run's values the prizes change, put back after each outcome so that
 // no input starts from what an earlier one gave.
 const VariableRef* const kPrized[] = {&kv_global::body,       &kv_global::sanity,          &kv_global::doom,
@@ -240,10 +248,7 @@ void Outcomes() {
                 if (Eq(Self(has_image), true) && image.isReal() && image.real() > kv_mods::kMissingPicture &&
                     Builtin("sprite_exists", {image}).truth())
                     Builtin("sprite_delete", {image});
-                for (double made : Instances())
-                    if (!before.count(made)) Builtin("instance_destroy", {made});
-                // Gone from the room now, as at the end of a step, not only marked.
-                Room_RemoveDestroyedInstances(g_RunRoom, false);
+                DestroyAllBut(before);
                 for (size_t i = 0; i < std::size(kPrized); ++i) kiv::Var(g_GlobalObject, kPrized[i]->id) = kept[i];
             }
 }
@@ -284,6 +289,10 @@ void Previews() {
 }
 
 int RunInput(const uint8_t* data, size_t size) {
+    // The instances the passes make (the mods tab's buttons and curtains
+    // among them) go with the input: left, they piled up by the hundred an
+    // input, and every later pass walked them all.
+    static const std::set<double> atTheMenu = Instances();
     std::string bytes(reinterpret_cast<const char*>(data), size);
     Write("character/input.ekr", bytes);
     Write("character/pic.png", bytes);
@@ -308,6 +317,7 @@ int RunInput(const uint8_t* data, size_t size) {
     ReadCustom();
     Previews();
     Outcomes();
+    DestroyAllBut(atTheMenu);
     Release();
     if (g_Errors) {
         std::fprintf(stderr, "mod_readers_fuzz: a script error on this input\n");

@@ -27,6 +27,7 @@
 #include "runtime/values/Array.h"
 #include "runtime/values/Crc32.h"
 #include "runtime/values/Error.h"
+#include "runtime/values/GC.h"
 #include "runtime/values/ObjectProtocol.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/values/Struct.h"
@@ -104,6 +105,13 @@ void LoadSnapshot(const std::vector<uint8_t>& body, bool mustLoad) {
     if (!Game_LoadSnapshot(&b) && mustLoad) std::abort();
 }
 
+// What an input left to the collector (the state a snapshot replaced, the
+// records a value read made) is freed before the input ends: an input that
+// leaves more blocks than it frees is run again by libFuzzer and the whole
+// heap of the game scanned for leaks after it, which costs far more than the
+// input itself.
+void Collect() { GC_CollectAll(); }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -116,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                        : std::vector<uint8_t>(data + 2, data + size);
     if (record == kSnapshot) {
         LoadSnapshot(bytes, edits && size == 2);
+        Collect();
         return 0;
     }
     Buffer_Standard b(bytes.empty() ? nullptr : bytes.data(), (int32_t)bytes.size(), BUFFER_FIXED, 1, false);
@@ -130,5 +139,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SavedRoom saved;
         SavedRoom_Parse(&b, &saved);
     }
+    Collect();
     return 0;
 }

@@ -51,6 +51,8 @@ TEST(IniFile, ReadsValuesAsTheTextSays) {
         {"[s]\nk=\"open\nn=2\n", "s", "k", "open"},                 // unclosed quote ends at the line
         {"[s]\nk=\"open\nn=2\n", "s", "n", "2"},
         {"k=1\n[s]\nj=2\n", "s", "k", nullptr},                     // keys before the first section
+        {"slot[0]=1\n[s]\nj=2\n", "0", "", nullptr},                 // a '[' in such a key's name is no section
+        {"slot[0]=1\n[s]\nj=2\n", "s", "j", "2"},
         {"\xEF\xBB\xBF[s]\nk=bom\n", "s", "k", "bom"},              // byte-order mark skipped
         {"[s]\nk=1\nk=2\n", "s", "k", "2"},                         // the last occurrence wins
         {"[s]\nk=1\n[s]\nk=2\n", "s", "k", "2"},
@@ -262,25 +264,32 @@ TEST_F(IniFileOnDisk, DamagedAndOversizedSaveFilesAreKeptBesideIt) {
     EXPECT_FALSE(Exists(save + "/save.ekr.damaged-3"));
 }
 
-// Files that read as empty or that end inside a value, which no writer
-// leaves, are damaged too: kept aside with the same line, not overwritten
-// by the next flush. A file of blanks and comments is merely empty.
+// Files that read as empty, that end inside a value or that hold keys
+// before their first section line, which no writer leaves, are damaged
+// too: copied aside with the same line, and the file itself stays as it
+// was until a flush writes what could be read over it. A file of blanks
+// and comments is merely empty.
 TEST_F(IniFileOnDisk, SaveFilesThatReadAsNothingOrEndInsideAValueAreKeptAside) {
     struct Case {
         const char* name;
         std::string bytes;
-        bool damaged;
-        const char* volume;  // what the document reads, null for no key
+        int damagedAt;        // the line the console names; 0: whole
+        const char* volume;   // what the document reads, null for no key
     };
     const Case cases[] = {
-        {"zero bytes", std::string(4096, '\0'), true, nullptr},
-        {"no section header", "volume=7\r\nthis is no save\r\n", true, nullptr},
-        {"cut inside a value", "[options]\r\nscale=\"2.000000\"\r\nvolume=\"0.8", true, "0.8"},
-        {"cut inside a single-quoted value", "[options]\r\nvolume='0.8", true, "0.8"},
-        {"empty", "", false, nullptr},
-        {"blanks and comments", " \r\n; a note\r\n# another\r\n\t\r\n", false, nullptr},
-        {"whole", "[options]\r\nvolume=\"0.8\"\r\n", false, "0.8"},
-        {"whole without the last line end", "[options]\r\nvolume=\"0.8\"", false, "0.8"},
+        {"zero bytes", std::string(4096, '\0'), 1, nullptr},
+        {"no section header", "volume=7\r\nthis is no save\r\n", 1, nullptr},
+        {"section lines lost, a '[' inside a key name", "volume=\"7\"\r\nslot[0]=\"x\"\r\nstir[1]=\"2\"\r\n", 1,
+         nullptr},
+        {"keys before the first section line", "; note\r\nvolume=\"7\"\r\nslot[0]=\"x\"\r\n  [options]\r\nvolume=\"0.8\"\r\n",
+         2, "0.8"},
+        {"cut inside a value", "[options]\r\nscale=\"2.000000\"\r\nvolume=\"0.8", 3, "0.8"},
+        {"cut inside a single-quoted value", "[options]\r\nvolume='0.8", 2, "0.8"},
+        {"empty", "", 0, nullptr},
+        {"blanks and comments", " \r\n; a note\r\n# another\r\n\t\r\n", 0, nullptr},
+        {"whole", "[options]\r\nvolume=\"0.8\"\r\n", 0, "0.8"},
+        {"whole without the last line end", "[options]\r\nvolume=\"0.8\"", 0, "0.8"},
+        {"a key name holding '['", "[town]\r\nslot[0]=\"x\"\r\n[options]\r\nvolume=\"0.8\"\r\n", 0, "0.8"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(save + "/save.ekr.damaged");
@@ -288,20 +297,71 @@ TEST_F(IniFileOnDisk, SaveFilesThatReadAsNothingOrEndInsideAValueAreKeptAside) {
         testing::internal::CaptureStderr();
         {
             IniFile doc("save.ekr");
-            EXPECT_EQ(doc.WasDamaged(), c.damaged) << c.name;
+            EXPECT_EQ(doc.WasDamaged(), c.damagedAt != 0) << c.name;
+            EXPECT_EQ(doc.DamagedAtLine(), c.damagedAt) << c.name;
             const char* volume = Value(&doc, "options", "volume");
             if (c.volume) EXPECT_STREQ(volume, c.volume) << c.name;
             else EXPECT_EQ(volume, nullptr) << c.name;
+            EXPECT_EQ(doc.FindSection("0"), nullptr) << c.name << ": no section from inside a key name";
+            EXPECT_EQ(doc.FindSection("1"), nullptr) << c.name;
         }
         std::string console = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(Exists(save + "/save.ekr.damaged"), c.damaged) << c.name;
-        EXPECT_EQ(Exists(save + "/save.ekr"), !c.damaged) << c.name;
-        if (c.damaged) {
+        EXPECT_EQ(Exists(save + "/save.ekr.damaged"), c.damagedAt != 0) << c.name;
+        EXPECT_TRUE(Get(save + "/save.ekr") == c.bytes) << c.name << ": reading leaves the file as it was";
+        if (c.damagedAt) {
             EXPECT_TRUE(Get(save + "/save.ekr.damaged") == c.bytes) << c.name << ": the copy holds the file's bytes";
-            EXPECT_NE(console.find("IniFile: 'save.ekr' is damaged at line "), std::string::npos) << c.name << console;
-            EXPECT_NE(console.find("it is kept as '" + save + "/save.ekr.damaged'"), std::string::npos) << c.name;
+            EXPECT_NE(console.find("IniFile: 'save.ekr' is damaged at line " + std::to_string(c.damagedAt)),
+                      std::string::npos)
+                << c.name << console;
+            EXPECT_NE(console.find("it is kept as '" + save + "/save.ekr.damaged' and what could be read is used"),
+                      std::string::npos)
+                << c.name;
         } else {
             EXPECT_EQ(console.find("damaged"), std::string::npos) << c.name << console;
         }
     }
+}
+
+// What was read of a damaged file is what the next flush writes over it,
+// with the changes made since, as over a whole file; the copy kept aside
+// keeps the damaged bytes, and opening the file again before then keeps no
+// second copy of the same bytes. A file with other bytes damaged later is
+// kept under the next name.
+TEST_F(IniFileOnDisk, TheNextFlushOfADamagedFileWritesWhatWasReadAndTheCopyStays) {
+    const std::string cut = "[events]\r\n001=\"abcde\"\r\n[options]\r\nscale=\"2.000000\"\r\nvolume=\"0.8";
+    Put(save + "/save.ekr", cut);
+    testing::internal::CaptureStderr();
+    { IniFile load("save.ekr"); }
+    {
+        IniFile quick("save.ekr");
+        ASSERT_TRUE(quick.WasDamaged());
+        quick.SetValue("options", "language", "7");
+        MemoryManager_Free(quick.Flush());
+    }
+    std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Get(save + "/save.ekr.damaged"), cut);
+    EXPECT_FALSE(Exists(save + "/save.ekr.damaged-2")) << "the same bytes are kept once";
+    EXPECT_EQ(Get(save + "/save.ekr"),
+              "[options]\r\nlanguage=\"7\"\r\nvolume=\"0.8\"\r\nscale=\"2.000000\"\r\n[events]\r\n001=\"abcde\"\r\n");
+    EXPECT_EQ(console.find("not written"), std::string::npos) << console;
+
+    // The file is whole now: it is read and written as any other.
+    {
+        IniFile next("save.ekr");
+        EXPECT_FALSE(next.WasDamaged());
+        EXPECT_STREQ(Value(&next, "events", "001"), "abcde");
+    }
+    const std::string stray = "volume=\"0.3\"\r\n[events]\r\n002=\"fghij\"\r\n";
+    Put(save + "/save.ekr", stray);
+    testing::internal::CaptureStderr();
+    {
+        IniFile doc("save.ekr");
+        EXPECT_STREQ(Value(&doc, "events", "002"), "fghij");
+        doc.SetValue("events", "003", "yes");
+        MemoryManager_Free(doc.Flush());
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Get(save + "/save.ekr.damaged"), cut);
+    EXPECT_EQ(Get(save + "/save.ekr.damaged-2"), stray);
+    EXPECT_EQ(Get(save + "/save.ekr"), "[events]\r\n003=\"yes\"\r\n002=\"fghij\"\r\n");
 }

@@ -11,8 +11,9 @@
 void Ini_OpenFromString(const char* text);
 // Closes the open document, writing it when it changed; nothing without one.
 void Ini_CloseOpen();
-// Whether the open document's file was found damaged when it was read (it
-// is then kept aside as name + ".damaged", and the document may lack keys).
+// Whether the open document's file was found damaged when it was read (a
+// copy of it is then kept aside as name + ".damaged", and the document may
+// lack keys).
 bool Ini_OpenWasDamaged();
 // Keeps a copy of the open document's save-area file beside it (name +
 // ".damaged", "-2", ... unless one of them holds the same bytes), with a

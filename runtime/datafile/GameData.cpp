@@ -417,6 +417,9 @@ bool AdoptImage(uint8_t* data, uint32_t size, bool owns, bool mapped = false) {
     g_GameData.image.size = size;
     g_GameData.ownsImage = owns;
     g_GameData.imageMapped = owns && mapped;
+    // Counted apart from the state, which is reset whole between games.
+    static uint64_t serials = 0;
+    g_GameData.imageSerial = ++serials;
     if (size >= 4) {
         uint32_t magic = 0;
         std::memcpy(&magic, data, 4);

@@ -82,6 +82,9 @@ struct GameDataState {
     uint32_t textureCount = 0;
     const char** features = nullptr;  // FEAT names (inside the image)
     uint32_t featureCount = 0;
+    uint64_t imageSerial = 0;         // a number of its own for each image adopted (never
+                                      // again, also after a reset): what was worked out from
+                                      // the image's bytes holds while this is unchanged
 };
 extern GameDataState g_GameData;
 

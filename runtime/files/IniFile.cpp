@@ -81,7 +81,7 @@ IniFile::IniFile(const char* fileName) {
             char why[96];
             std::snprintf(why, sizeof why, "is too large (%lld bytes; at most %lld)", (long long)length,
                           (long long)INI_FILE_MAX);
-            KeepDamagedFile(savePath, why);
+            KeepDamagedFile(savePath, why, true);
         }
         size = (int32_t)length;
     } else {
@@ -91,9 +91,10 @@ IniFile::IniFile(const char* fileName) {
     m_text = (char*)data;  // the read leaves one zero byte after the data
     m_length = size;
     Parse();
-    if ((m_cursor < m_length || m_cutShort) && savePath[0]) {
-        char why[64];
-        std::snprintf(why, sizeof why, "is damaged at line %d", (int)m_lines + 1);
+    if (m_damageLine > 0 && savePath[0]) {
+        char why[96];
+        std::snprintf(why, sizeof why, "is damaged at line %d%s", (int)m_damageLine,
+                      m_strayKeys ? " (text before its first section line)" : "");
         KeepDamagedFile(savePath, why);
     }
     MemoryManager_Free(m_text);
@@ -101,13 +102,22 @@ IniFile::IniFile(const char* fileName) {
     m_length = 0;
 }
 
-void IniFile::KeepDamagedFile(const char* path, const char* why) {
+// A damaged file stays where it is and a copy of it is kept beside it: the
+// next flush writes what could be read (with the changes made since) over
+// the file, so nothing read is lost and the damaged bytes are kept whole.
+// A file too large to read is moved aside instead: nothing of it was read,
+// and copying it would cost as much as reading it. Should neither work, the
+// document never writes over the file.
+void IniFile::KeepDamagedFile(const char* path, const char* why, bool move) {
     m_damaged = 1;
-    std::string aside = FS_KeepAside(path, ".damaged");
+    m_keptAside = 0;
+    std::string aside = move ? FS_KeepAside(path, ".damaged") : FS_CopyAside(path, ".damaged");
     if (aside.empty()) {
-        Debug_Printf("IniFile: '%s' %s; it could not be moved aside\n", m_fileName, why);
+        Debug_Printf("IniFile: '%s' %s; no copy of it could be kept, so it is not written over\n", m_fileName,
+                     why);
         return;
     }
+    m_keptAside = 1;
     Debug_Printf("IniFile: '%s' %s; it is kept as '%s' and what could be read is used\n", m_fileName, why,
                  aside.c_str());
 }
@@ -150,6 +160,7 @@ void IniFile::InitEmpty() {
     m_fileName = nullptr;
     m_changed = 0;
     m_damaged = 0;
+    m_keptAside = 0;
 }
 
 void IniFile::FreeAll() {
@@ -165,11 +176,11 @@ void IniFile::FreeAll() {
     m_current = nullptr;
 }
 
-bool IniFile::ParseText(const char* text) {
-    const char* source = text ? text : "";
-    size_t length = std::strlen(source);
+bool IniFile::ParseText(const char* text) { return ParseBytes(text ? text : "", text ? std::strlen(text) : 0); }
+
+bool IniFile::ParseBytes(const char* bytes, size_t length) {
     if (length > 0x7FFFFFFE) length = 0x7FFFFFFE;
-    m_text = CopyBytes(source, (int32_t)length);
+    m_text = CopyBytes(bytes, (int32_t)length);
     m_length = (int32_t)length;
     Parse();
     MemoryManager_Free(m_text);
@@ -281,34 +292,54 @@ bool IniFile::ParseKey() {
     return true;
 }
 
+// Text before the first section line (the cursor is on it): the cursor
+// moves to the first '[' that begins a line, past blanks, which is a
+// section line (a key name never begins with '['); false when there is none.
+bool IniFile::SkipToSectionLine() {
+    bool lineStart = false;
+    for (; m_cursor < m_length; ++m_cursor) {
+        char c = m_text[m_cursor];
+        if (c == '\n' || c == '\r') {
+            if (c == '\n') ++m_lines;
+            lineStart = true;
+        } else if (c == '[' && lineStart) {
+            return true;
+        } else if (c != ' ' && c != '\t') {
+            lineStart = false;
+        }
+    }
+    return false;
+}
+
 void IniFile::Parse() {
     m_cursor = 0;
     m_lines = 0;
     m_current = nullptr;
     m_cutShort = 0;
+    m_strayKeys = 0;
+    m_damageLine = 0;
     if (m_length >= 3 && (uint8_t)m_text[0] == 0xEF && (uint8_t)m_text[1] == 0xBB && (uint8_t)m_text[2] == 0xBF)
         m_cursor = 3;
     SkipBlanksAndComments();
-    // Everything before the first section header is ignored; but a text
-    // that holds something besides blanks and comments and no header at all
-    // (zero bytes, a stray text) is no INI document: the parse stops at its
-    // first byte.
-    int32_t first = m_cursor;
-    while (m_cursor < m_length && m_text[m_cursor] != '[') ++m_cursor;
-    if (m_cursor >= m_length && first < m_length) {
-        m_cursor = first;
-        return;
+    if (m_cursor >= m_length) return;
+    // Keys before the first section line belong to no section and are not
+    // read. No writer leaves any: a text that holds some lost its section
+    // lines or is no INI text (zero bytes, a stray text), so it is damaged.
+    // A '[' inside such a key's name ("slot[0]") is no section: reading
+    // goes on from the first section line, if there is one.
+    if (m_text[m_cursor] != '[') {
+        m_strayKeys = 1;
+        m_damageLine = m_lines + 1;
+        if (!SkipToSectionLine()) return;
     }
-    if (m_cursor >= m_length || !ParseSectionHeader()) return;
-    while (m_cursor < m_length) {
+    bool whole = ParseSectionHeader();
+    while (whole && m_cursor < m_length) {
         SkipBlanksAndComments();
         if (m_cursor >= m_length) break;
-        if (m_text[m_cursor] == '[') {
-            if (!ParseSectionHeader()) return;
-        } else if (!ParseKey()) {
-            return;
-        }
+        whole = m_text[m_cursor] == '[' ? ParseSectionHeader() : ParseKey();
     }
+    // The parse stopped before the end, or the text ends inside a quoted value.
+    if ((!whole || m_cutShort) && m_damageLine == 0) m_damageLine = m_lines + 1;
 }
 
 IniSection* IniFile::FindSection(const char* section) const {
@@ -403,7 +434,9 @@ char* IniFile::Flush() {
         }
     }
     *out = 0;
-    if (m_changed && m_fileName) {
+    if (m_changed && m_fileName && m_damaged && !m_keptAside) {
+        Debug_Printf("IniFile: '%s' is not written: it is damaged and no copy of it could be kept\n", m_fileName);
+    } else if (m_changed && m_fileName) {
         if (File_SaveToSaveArea(m_fileName, text, (int32_t)length))
             m_changed = 0;
         else

@@ -27,10 +27,13 @@
 // keep the order above.
 //
 // A save-area file that is damaged (its parse stops before the end, it ends
-// inside a quoted value, or it holds no section header but other text) or
-// too large to read (over INI_FILE_MAX) is moved aside under the name +
-// ".damaged" (never over an earlier one) with a line on the debug console,
-// so the next flush does not replace it; what could be read is used.
+// inside a quoted value, or it holds text before its first section line) is
+// copied aside under the name + ".damaged" (never over an earlier file, and
+// not again when one already holds the same bytes) with a line on the debug
+// console, and what could be read is used: the next flush writes it, with
+// the changes made since, over the damaged file, as it would over a whole
+// one. A file too large to read (over INI_FILE_MAX) is moved aside. When no
+// copy can be kept, the document never writes over the file.
 #pragma once
 
 #include <cstdint>
@@ -70,6 +73,8 @@ public:
 
     void InitEmpty();
     bool ParseText(const char* text);  // parses a copy of the text; true
+    // The same for bytes that may hold zero bytes, read as a file's are.
+    bool ParseBytes(const char* bytes, size_t length);
 
     // The first key of that name in the first section of that name, or null.
     IniKey* Find(const char* section, const char* key) const;
@@ -88,9 +93,13 @@ public:
     const char* FileName() const { return m_fileName; }
     IniSection* Sections() const { return m_sections; }
     bool IsChanged() const { return m_changed != 0; }
-    // The file was found damaged or too large when it was read (and moved
+    // The file was found damaged or too large when it was read (and kept
     // aside, when it could be): what the document holds may lack keys.
     bool WasDamaged() const { return m_damaged != 0; }
+    // The line at which the last text parsed was found damaged (see above;
+    // also for a document read from a string, which keeps nothing aside);
+    // 0 for a whole text.
+    int32_t DamagedAtLine() const { return m_damageLine; }
 
 private:
     struct KeyName {
@@ -106,11 +115,12 @@ private:
     void IndexKey(IniSection* section, IniKey* key);
     void UnindexKey(IniSection* section, IniKey* key);
     void UnindexSection(IniSection* section);
-    void KeepDamagedFile(const char* path, const char* why);
+    void KeepDamagedFile(const char* path, const char* why, bool move = false);
 
     void Parse();
     void SkipBlanksAndComments();
     bool ParseSectionHeader();
+    bool SkipToSectionLine();
     bool ParseKey();
     void FreeAll();
     IniSection* AddSection(const char* name, int32_t length);
@@ -124,6 +134,9 @@ private:
     uint8_t m_changed = 0;           // set by every change, cleared by a successful write
     uint8_t m_damaged = 0;           // the file read was damaged (KeepDamagedFile ran)
     uint8_t m_cutShort = 0;          // the last parse ended inside a quoted value
+    uint8_t m_strayKeys = 0;         // the last parse met text before its first section line
+    uint8_t m_keptAside = 0;         // the damaged file was copied (or moved) aside
+    int32_t m_damageLine = 0;        // where the last parse found the text damaged; 0: whole
     IniSection* m_current = nullptr; // section receiving keys while parsing
     std::unordered_map<std::string_view, IniSection*> m_sectionIndex;  // names point into the sections
     std::unordered_map<KeyName, IniKey*, KeyNameHash> m_keyIndex;

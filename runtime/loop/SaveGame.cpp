@@ -60,11 +60,18 @@ struct DataIdentity {
     }
 };
 
-// Computed afresh each time: a data file loaded again may reuse the memory
-// and size of the last one, so neither can stand for its contents.
+// The checksum is worked out once for each image adopted (its serial): a
+// data file loaded again may reuse the memory and size of the last one, so
+// neither can stand for its contents; and the whole file's checksum on every
+// snapshot read or written would cost more than the rest of the snapshot.
 DataIdentity CurrentIdentity() {
+    static uint64_t serial = 0;
+    static uint32_t crc = 0;
     const GameImage& image = g_GameData.image;
-    uint32_t crc = image.base ? Crc32_Buffer(image.base, image.size) : 0;
+    if (serial != g_GameData.imageSerial || !image.base) {
+        crc = image.base ? Crc32_Buffer(image.base, image.size) : 0;
+        serial = image.base ? g_GameData.imageSerial : 0;
+    }
     return {crc, image.size, Object_Count(), Room_GetCount()};
 }
 

@@ -1,5 +1,6 @@
 // The save file as a player meets it at start: a damaged "save.ekr" does not
-// stop the game on its way to the title menu, and is kept whole beside it.
+// stop the game on its way to the title menu, and a copy of it is kept
+// whole beside it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,7 +27,9 @@ TEST(SaveProgram, ADamagedSaveIsKeptAsideAndTheGameReachesTheTitleMenu) {
     const std::string folder = game_program::Home("save_damaged") + "/KELDRAVEN/";
     std::ifstream kept(folder + "save.ekr.damaged", std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), damaged);
-    EXPECT_FALSE(std::filesystem::exists(folder + "save.ekr"));
+    std::ifstream left(folder + "save.ekr", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(left)), std::istreambuf_iterator<char>()), damaged)
+        << "nothing is written over it before a save";
     // What could be read was used: the two-bit palette draws the title
     // menu's light buttons down the left.
     game_program::Picture p;

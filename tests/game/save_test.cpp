@@ -492,9 +492,10 @@ TEST_F(Save, TheProgressSectionsReadTheirKeysAsStored) {
 }
 
 // Hand-edited and damaged files: each boots to the title menu without a
-// script error, and the file is left as it was (or, where the INI reader
-// cannot read it to its end, finds it cut inside a value, or finds no
-// section in it, kept whole as "save.ekr.damaged").
+// script error, and the file is left as it was (and, where the INI reader
+// cannot read it to its end, finds it cut inside a value, or finds keys
+// before its first section line, a copy of it kept whole as
+// "save.ekr.damaged").
 TEST_F(Save, HandEditedAndDamagedFilesBootToTheTitleMenuAndLoseNothing) {
     std::mt19937 random(94);
     std::string noise;
@@ -538,7 +539,7 @@ TEST_F(Save, HandEditedAndDamagedFilesBootToTheTitleMenuAndLoseNothing) {
         EXPECT_TRUE(HasLine("language loaded: 0"));
         EXPECT_EQ(std::filesystem::exists(Path("save.ekr.damaged")), c.damaged);
         if (c.damaged) {
-            EXPECT_FALSE(std::filesystem::exists(Path()));
+            EXPECT_TRUE(Bytes() == c.bytes) << "nothing is written over it before a save";
             EXPECT_TRUE(Bytes("save.ekr.damaged") == c.bytes) << "the damaged file is kept whole";
             EXPECT_NE(console.find("'save.ekr' is damaged at line"), std::string::npos) << console;
         } else {

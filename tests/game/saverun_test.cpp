@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "CardPanelGame.h"
@@ -428,6 +429,155 @@ TEST_F(SaveRun, ASavedRunTakesDefaultsForMissingKeysAndRefusesOneItCannotRead) {
     EXPECT_TRUE(HasLine("[LOAD]: the saved run is not offered: the save file is damaged"));
     EXPECT_TRUE(std::filesystem::exists(aside));
     ExpectNoScriptError();
+}
+
+// ---- A damaged save ----
+
+// One key of a text in the writers' form, where it stands.
+struct Entry {
+    std::string section, key, value;
+    size_t line;  // 1 for the text's first line
+};
+std::vector<Entry> Entries(const std::string& text) {
+    std::vector<Entry> out;
+    size_t line = 0;
+    save_text::Walk(
+        text, [&](const std::string&) { ++line; },
+        [&](const std::string& section, const std::string& key, const std::string& value) {
+            out.push_back({section, key, value, ++line});
+        });
+    return out;
+}
+
+// A save of every section as the game writes it: a run saved in the town,
+// then the full save of the end-of-run screen over it, with marks in every
+// progress section and settings off their defaults.
+class DamagedSave : public SaveRun {
+protected:
+    std::string SaveOfEverySection() {
+        Load();
+        ScriptedRun();
+        Save();
+        for (int r = 1; r <= 10; ++r) Gv(kv_global::achiev).set(r, r % 9, "2222");
+        for (int n = 1; n <= 21; n += 4) Gv(kv_global::ending).set(n, "0417");
+        kiv::Var(g_GlobalObject, Variable_FindSlotIdForName("coma_b")) = "yes";
+        kiv::Var(g_GlobalObject, Variable_FindSlotIdForName("vek03_a")) = "123456";
+        for (int n = 1; n <= 9; n += 2) Gv(kv_global::check_pantheon).set(n, 0, "yes");
+        for (int n = 1; n <= 100; n += 3) Gv(kv_global::check_enemy).set(n, 0, n % 2 ? "abcde" : "yes");
+        for (int n = 1; n <= 180; n += 2) Gv(kv_global::check_event).set(n, 0, n % 4 ? "fghij" : "yes");
+        Gv(kv_global::my_palette) = 5;
+        Gv(kv_global::volume_ini) = 0.3;
+        Gv(kv_global::cityaction).set(2, 3, 4);
+        Run(kiv_Script_scr_systemsave, {});
+        return Bytes();
+    }
+    // The keys the quick save writes, whose values the save may change.
+    static bool QuickSaveKey(const Entry& e) {
+        if (e.section == "options" || e.section == "translation") return true;
+        if (e.section != "city") return false;
+        return e.key == "0,1" || e.key == "0,2" || e.key.find(',') == std::string::npos;
+    }
+};
+
+// A damaged save loses nothing that could be read. The file is kept aside
+// whole with a console line, and what was read is used; the first settings
+// change (the quick save) then writes every key that was read, as over a
+// whole file, so the next start reads them all from "save.ekr" again. Keys
+// before the first section line belong to no section: not read, and never
+// taken into a section named after a '[' in their name ("slot[0]").
+TEST_F(DamagedSave, WhatCouldBeReadIsInTheNextSaveAndTheDamagedBytesAreKeptAside) {
+    const std::string full = SaveOfEverySection();
+    const std::vector<Entry> all = Entries(full);
+    std::set<std::string> sections;
+    for (const Entry& e : all) sections.insert(e.section);
+    ASSERT_EQ(sections, (std::set<std::string>{"options", "town", "city", "translation", "achievement", "mysteries",
+                                               "pantheon", "enemies", "events"}));
+    ASSERT_GT(all.size(), 800u);
+
+    struct Case {
+        std::string name, bytes;
+        std::vector<Entry> read;  // what the reader can read of it
+        size_t line;              // where the console says it is damaged
+    };
+    std::vector<Case> cases;
+    {
+        // Every line that begins with '[' taken out.
+        std::string bytes;
+        std::istringstream in(full);
+        for (std::string line; std::getline(in, line);)
+            if (line[0] != '[') bytes += line + "\n";
+        cases.push_back({"no section line", bytes, {}, 1});
+    }
+    {
+        // The first section line taken out: its keys lead the file.
+        const std::string first = all.front().section;
+        std::vector<Entry> read;
+        for (const Entry& e : all)
+            if (e.section != first) read.push_back(e);
+        cases.push_back({"no first section line", full.substr(full.find("\r\n") + 2), read, 1});
+    }
+    {
+        // Cut inside a value in the middle of the file, two bytes into it.
+        size_t at = all.size() / 2;
+        while (all[at].value.size() < 4) ++at;
+        size_t lineStart = 0;
+        for (size_t l = 1; l < all[at].line; ++l) lineStart = full.find("\r\n", lineStart) + 2;
+        size_t cutAt = lineStart + all[at].key.size() + 2 + 2;
+        std::vector<Entry> read(all.begin(), all.begin() + (long)at);
+        read.push_back({all[at].section, all[at].key, all[at].value.substr(0, 2), all[at].line});
+        cases.push_back({"cut inside a value", full.substr(0, cutAt), read, all[at].line});
+    }
+    const std::string aside = Path() + ".damaged";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(aside);
+        SaveFile("save.ekr", c.bytes);
+        errors().clear();
+        testing::internal::CaptureStderr();
+        Load();
+        std::string console = testing::internal::GetCapturedStderr();
+        ExpectNoScriptError();
+        EXPECT_NE(console.find("IniFile: 'save.ekr' is damaged at line " + std::to_string(c.line)), std::string::npos)
+            << console;
+        EXPECT_NE(console.find("it is kept as '" + aside + "' and what could be read is used"), std::string::npos)
+            << console;
+        std::ifstream kept(aside, std::ios::binary);
+        EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()) == c.bytes)
+            << "the damaged bytes are kept aside whole";
+        EXPECT_EQ(Global(kv_global::can_load).real(), 0) << "a run from a damaged file is not offered";
+
+        // The first settings change.
+        testing::internal::CaptureStderr();
+        Run(kiv_Script_scr_systemsave_quick, {});
+        testing::internal::GetCapturedStderr();
+        ExpectNoScriptError();
+        std::map<std::string, std::map<std::string, std::string>> next;
+        size_t keys = 0;
+        for (const Entry& e : Entries(Bytes())) {
+            next[e.section][e.key] = e.value;
+            ++keys;
+        }
+        size_t quick = 0;
+        for (const Entry& e : c.read) {
+            ASSERT_TRUE(next[e.section].count(e.key)) << e.section << " " << e.key << " is lost";
+            if (QuickSaveKey(e)) ++quick;
+            else EXPECT_EQ(next[e.section][e.key], e.value) << e.section << " " << e.key;
+        }
+        // Nothing else: the read keys and the quick save's own 31.
+        EXPECT_EQ(keys, c.read.size() - quick + 31);
+        for (auto& [section, k] : next) EXPECT_TRUE(sections.count(section)) << "a section [" << section << "]";
+
+        // The next start reads them from "save.ekr", which is whole again.
+        testing::internal::CaptureStderr();
+        Load();
+        console = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(console.find("damaged"), std::string::npos) << console;
+        for (const Entry& e : c.read) {
+            if (e.section == "events") {
+                EXPECT_EQ(Text(Global(kv_global::check_event)[std::stoi(e.key)][0]), e.value) << e.key;
+            }
+        }
+    }
 }
 
 // ---- The continue ----

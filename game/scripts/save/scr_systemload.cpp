@@ -6,17 +6,18 @@
 // A hand-edited or damaged file never stops the game: a missing key reads as
 // its default, and a setting that no screen could have stored (not a finite
 // number, or outside the values its screen offers) takes its default with a
-// console line naming it. A file the INI reader cannot read to its end is
-// kept aside by the runtime as "save.ekr.damaged", and what could be read is
-// used.
+// console line naming it. A file the INI reader finds damaged (it cannot
+// read it to its end, or keys stand before its first section line) is
+// copied aside by the runtime as "save.ekr.damaged", and what could be read
+// is used: the next save writes it all back over the damaged file.
 //
 // [town] holds the saved run: ten of its keys are read first, for the title
 // menu's summary, and all of them last, into `continue_data`. A key the
 // saved run lacks reads as its default (one console line says how many and
 // names the first), and the run is offered. Only a run that cannot be
 // rebuilt is refused (`can_load` 0, `continue_refused` says why for the
-// title menu): one in a file the reader found damaged (cut short, say; the
-// file is then kept aside already), or one with a key whose value cannot be
+// title menu): one in a file the reader found damaged (cut short, say; a
+// copy of the file is then kept aside already), or one with a key whose value cannot be
 // read as the run needs it (a text where a number belongs, a mystery, old
 // god or difficulty that does not exist), whose file is copied aside as a
 // damaged file is, so the run is not lost with the next save.
