@@ -414,9 +414,26 @@
 # to 370 ms headless, and windowed no more than that plus the one-to-one
 # blit's 30 to 40 ms.
 #
-# Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--windowed] [--cold-shaders] [--logs DIR] [--again DIR]
+# The screen the game opens on: with --screen full the runs start as a new
+# player's game does, full screen at scale 2 (the settings' defaults "ful" 1
+# and "scale" 2), on the headless run's 1920 x 1080 monitor (the application
+# surface 1920 x 1080, the view 960 x 540 from (-142.5, -102)); the walk's
+# clicks are placed on the same room positions there. --screen window (the
+# default) is the 668 x 356 window at --scale; --screen both runs the window
+# and then the full screen, one report each. --walk fight takes the ordinary
+# run to the town, whose developer key deals the vent crawler, and plays its
+# fight (the enemy card's play script's walk) until the player falls. The
+# game room's screens are told apart by the walk's frames: after the rooms
+# each walk that reaches the game room gives its god card, town, map and
+# fight (those it reaches) with the median and the mean CPU of a frame, past
+# each screen's first two frames.
+#
+# Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight] [--windowed] [--cold-shaders] [--pictures LIST] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)
+#   --screen S   window (default), full (the default full screen at scale 2) or both
+#   --pictures L the frames of the comma-separated list L written as pictures,
+#                build_N.png and anchor_N.png beside the logs of --logs
 #   --cores L    cores for the runs, one each (default "3 4"); with
 #                --cores "3-5" a run gets the three cores 3 to 5
 #   --cold-shaders  each run starts with an empty shader cache of its own
@@ -426,11 +443,13 @@
 #                running anything (BUILD names the run; ANCHOR_BUILD, when
 #                given, has its log read too)
 set -euo pipefail
-build="" anchor="" frames="" scale=1 cores="3 4" walk=title logs="" again="" windowed="" cold=""
+build="" anchor="" frames="" scale=1 cores="3 4" walk=title logs="" again="" windowed="" cold="" screen=window pictures=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --frames) frames="$2"; shift 2 ;;
         --scale) scale="$2"; shift 2 ;;
+        --screen) screen="$2"; shift 2 ;;
+        --pictures) pictures="$2"; shift 2 ;;
         --cores) cores="$2"; shift 2 ;;
         --walk) walk="$2"; shift 2 ;;
         --windowed) windowed=1; shift ;;
@@ -441,23 +460,41 @@ while [ $# -gt 0 ]; do
         *) if [ -z "$build" ]; then build="$1"; else anchor="$1"; fi; shift ;;
     esac
 done
-[ -n "$build" ] || { echo "usage: $0 BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--windowed] [--cold-shaders] [--logs DIR] [--again DIR]" >&2; exit 2; }
+[ -n "$build" ] || { echo "usage: $0 BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight] [--windowed] [--cold-shaders] [--pictures LIST] [--logs DIR] [--again DIR]" >&2; exit 2; }
 case "$walk" in
     title) frames="${frames:-1800}" ;;
+    fight) frames="${frames:-1550}" ;;
     road|school|screens|end) frames="${frames:-18000}" ;;
-    *) echo "unknown walk $walk (title, road, school, screens or end)" >&2; exit 2 ;;
+    *) echo "unknown walk $walk (title, road, school, screens, end or fight)" >&2; exit 2 ;;
+esac
+case "$screen" in
+    window|full) ;;
+    both)
+        # The window, then the default full screen: each a whole run and report.
+        for s in window full; do
+            echo "== $s =="
+            "$0" "$build" ${anchor:+"$anchor"} --frames "$frames" --scale "$scale" --cores "$cores" --walk "$walk" \
+                ${windowed:+--windowed} ${cold:+--cold-shaders} ${logs:+--logs "$logs/$s"} ${again:+--again "$again/$s"} \
+                ${pictures:+--pictures "$pictures"} --screen "$s"
+        done
+        exit 0 ;;
+    *) echo "unknown screen $screen (window, full or both)" >&2; exit 2 ;;
 esac
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-# A click at a room position: the headless window shows the view from (1, -20).
-click() { echo "at frame $1 click $(( $2 - 1 )) $(( $3 + 20 ))"; }
+# A click at a room position: the headless window shows the view from (1, -20)
+# at scale 1; the default full screen the view from (-142.5, -102) at scale 2.
+at() {
+    if [ "$screen" = full ]; then echo "$(( 2 * $1 + 285 )) $(( 2 * $2 + 204 ))"
+    else echo "$(( $1 - 1 )) $(( $2 + 20 ))"; fi
+}
+click() { echo "at frame $1 click $(at "$2" "$3")"; }
 title_walk() {
-    echo "at frame 70 click 391 247"    # the title: click to begin
-    echo "at frame 80 click 391 247"
-    echo "at frame 200 click 78 253"    # new story
-    echo "at frame 262 click 334 257"   # the set-up page: continue
-    echo "at frame 360 click 410 208"   # the newspaper: quick play
-    for f in $(seq 580 15 1400); do echo "at frame $f click 334 200"; done  # intro pages, selections
+    click 70 392 227; click 80 392 227  # the title: click to begin
+    click 200 79 233                    # new story
+    click 262 335 237                   # the set-up page: continue
+    click 360 411 188                   # the newspaper: quick play
+    for f in $(seq 580 15 1400); do click "$f" 335 180; done  # intro pages, selections
 }
 # The endless run's town map from the title; the map is open from frame 1700.
 road_to_the_map() {
@@ -479,7 +516,7 @@ road_walk() {
     click 1760 340 200; click 1790 70 236                     # the map: to the hospital, in
     click 1840 410 204; click 1880 420 245                    # treat; the doctor's exit
     click 1960 339 179; click 1990 70 236                     # downtown, the general store
-    echo "at frame 2048 move $(( 67 - 1 )) $(( 99 + 20 ))"; click 2056 67 99  # its first shelf bought
+    echo "at frame 2048 move $(at 67 99)"; click 2056 67 99  # its first shelf bought
     click 2160 68 259; click 2220 68 259                      # the storage page and back
 }
 # The ordinary run, endless mode locked, to the old god's card (its own
@@ -509,6 +546,18 @@ screens_walk() {
     click 1350 334 148; click 1380 36 208; click 1430 36 208  # the drawer; the bath, warm
     click 1490 36 208                                         # the bath again: refused
 }
+# The ordinary run to the town, where the developer mode (Ctrl+Shift+H on
+# the title, its overlay hidden again with Ctrl+J) deals the vent crawler at
+# the down arrow: its intro, the wheel's kick twice and "launch"; the fight
+# goes on until the player, left at 1 stamina, falls.
+fight_walk() {
+    run_to_the_card
+    click 1100 337 314                                        # the god card: to the town
+    echo "at frame 150 key control down"; echo "at frame 150 key shift down"; echo "at frame 152 key H tap"
+    echo "at frame 156 key shift up"; echo "at frame 158 key J tap"; echo "at frame 160 key control up"
+    echo "at frame 1200 key down tap"
+    click 1250 256 144; click 1300 453 216; click 1310 453 216; click 1330 317 259
+}
 end_walk() {
     run_to_the_card
     echo "at frame 1050 key Q down"; echo "at frame 1096 key Q up"  # the run given up
@@ -523,9 +572,10 @@ end_walk() {
         school) school_walk ;;
         screens) screens_walk ;;
         end) end_walk ;;
+        fight) fight_walk ;;
         *) title_walk ;;
     esac
-} > "$work/walk.txt"
+} | sort -t' ' -k3,3n -s > "$work/walk.txt"
 
 run() {  # build dir, core list, log, renderer threads
     local home="$work/home.$3"
@@ -537,14 +587,21 @@ run() {  # build dir, core list, log, renderer threads
         mode=(xvfb-run -a -s "-screen 0 1280x1024x24" env SDL_AUDIODRIVER=dummy)
     fi
     mkdir -p "$home/KELDRAVEN"
-    printf '[options]\nful="0"\nscale="%s"\nbit="2"\n' "$scale" > "$home/KELDRAVEN/save.ekr"
+    if [ "$screen" = full ]; then
+        printf '[options]\nful="1"\nscale="2"\nbit="2"\n' > "$home/KELDRAVEN/save.ekr"
+    else
+        printf '[options]\nful="0"\nscale="%s"\nbit="2"\n' "$scale" > "$home/KELDRAVEN/save.ekr"
+    fi
     # The road's endless mode is unlocked by its achievement's token.
     case "$walk" in road|school) printf '[achievement]\n6,1="4463"\n' >> "$home/KELDRAVEN/save.ekr" ;; esac
     # With --cold-shaders the renderer's shader cache starts empty, in a
     # folder of the run's own, as on a machine's first run.
     local cache=()
     if [ -n "$cold" ]; then mkdir -p "$work/shaders.$3"; cache=(MESA_SHADER_CACHE_DIR="$work/shaders.$3"); fi
-    (cd "$1" && env "${cache[@]}" XDG_DATA_HOME="$home" KV_INPUT="$work/walk.txt" KV_FRAMES="$frames" \
+    # With --pictures the frames listed are written as pictures (kept with --logs).
+    local shots=()
+    [ -z "$pictures" ] || shots=(KV_SCREENSHOT="$work/$3.png" KV_SCREENSHOT_AT="$pictures")
+    (cd "$1" && env "${cache[@]}" "${shots[@]}" XDG_DATA_HOME="$home" KV_INPUT="$work/walk.txt" KV_FRAMES="$frames" \
         KV_FRAME_LOG="$work/$3.log" LP_NUM_THREADS="$4" taskset -c "$2" "${mode[@]}" \
         bash -c 'perl -MTime::HiRes=clock_gettime,CLOCK_MONOTONIC -e "printf qq(%d\\n), clock_gettime(CLOCK_MONOTONIC) * 1e6" > "$0"; exec ./keldraven' "$work/$3.start" > "$work/$3.out" 2>&1)
 }
@@ -560,7 +617,10 @@ else
     run "$build" "$1" build "$(threads "$1")" &
     if [ -n "$anchor" ]; then run "$anchor" "${2:-$1}" anchor "$(threads "${2:-$1}")" & fi
     wait
-    if [ -n "$logs" ]; then mkdir -p "$logs" && cp "$work"/*.log "$work"/*.out "$work"/*.start "$logs"/; fi
+    if [ -n "$logs" ]; then
+        mkdir -p "$logs" && cp "$work"/*.log "$work"/*.out "$work"/*.start "$logs"/
+        [ -z "$pictures" ] || cp "$work"/*_*.png "$logs"/ 2>/dev/null || true
+    fi
 fi
 
 summary() {
@@ -586,17 +646,57 @@ summary() {
     }
     END {
         printf "%s: %d frames, CPU %.2f ms a frame on average\n", name, frames, total / 1000.0 / frames
-        printf "  %-6s %7s %10s %10s %10s %14s %9s %14s %10s %10s %8s %10s %10s\n", "room", "frames", "cpu_med", "cpu_p95", "fps", "max_interval", "at_frame", "room_change", "first", "second", "decodes", "page_max", "draw_max"
+        printf "  %-6s %7s %10s %10s %10s %10s %14s %9s %14s %10s %10s %8s %10s %10s\n", "room", "frames", "cpu_med", "cpu_mean", "cpu_p95", "fps", "max_interval", "at_frame", "room_change", "first", "second", "decodes", "page_max", "draw_max"
         for (r = 1; r <= rooms; ++r) {
             room = order[r]; m = n[room]
             if (seen[room]++) continue
             delete one; delete two
-            for (i = 1; i <= m; ++i) { one[i] = cpu[room, i]; two[i] = gap[room, i] }
+            sum = 0
+            for (i = 1; i <= m; ++i) { one[i] = cpu[room, i]; two[i] = gap[room, i]; sum += one[i] }
             mi = m ? pct(two, m, 0.5) : 0
-            printf "  %-6s %7d %9.2fms %9.2fms %10.1f %12.1fms %9d %12.1fms %8.1fms %8.1fms %8d %8.1fms %8.1fms\n", room, m, m ? pct(one, m, 0.5) : 0, m ? pct(one, m, 0.95) : 0, (mi > 0 ? 1000.0 / mi : 0), maxi[room] / 1000.0, maxf[room], change[room] / 1000.0, first[room] / 1000.0, second[room] / 1000.0, decodes[room], pagemax[room] / 1000.0, drawmax[room] / 1000.0
+            printf "  %-6s %7d %9.2fms %9.2fms %9.2fms %10.1f %12.1fms %9d %12.1fms %8.1fms %8.1fms %8d %8.1fms %8.1fms\n", room, m, m ? pct(one, m, 0.5) : 0, m ? sum / m : 0, m ? pct(one, m, 0.95) : 0, (mi > 0 ? 1000.0 / mi : 0), maxi[room] / 1000.0, maxf[room], change[room] / 1000.0, first[room] / 1000.0, second[room] / 1000.0, decodes[room], pagemax[room] / 1000.0, drawmax[room] / 1000.0
             med[room] = m ? pct(one, m, 0.5) : 0
         }
         for (room in med) print "MEDIAN", room, med[room] > "/dev/stderr"
+    }' "$2"
+}
+# The game room's screens, by the walk's frames: name, first frame, end (the
+# frame after its last). Each screen's first two frames are left out.
+game_room=4
+game_screens() {
+    case "$walk" in
+        road) echo "god_card 1082 1140"; echo "town 1142 1240"
+              # The map after the store, where the walk stays; a shorter walk its first opening.
+              if [ "$frames" -gt 2300 ]; then echo "map 2222 $frames"; else echo "map 1702 $((frames < 1760 ? frames : 1760))"; fi ;;
+        school) echo "god_card 1082 1140"; echo "town 1142 1240"; echo "map 1702 $((frames < 1760 ? frames : 1760))" ;;
+        screens) echo "god_card 1042 1100"; echo "town 1102 1200" ;;
+        end) echo "god_card 1042 1050" ;;
+        fight) echo "god_card 1042 1100"; echo "town 1102 1200"; echo "fight 1252 $frames" ;;
+    esac
+}
+screens() {
+    local table
+    table="$(game_screens)"
+    [ -n "$table" ] || return 0
+    awk -v name="$1" -v room="$game_room" -v table="$table" '
+    function pct(arr, n, p,   i, j, t, k) {
+        for (i = 1; i <= n; ++i) s[i] = arr[i]
+        for (i = 2; i <= n; ++i) { t = s[i]; for (j = i - 1; j >= 1 && s[j] > t; --j) s[j + 1] = s[j]; s[j + 1] = t }
+        k = int(p * (n - 1) + 1.5); if (k > n) k = n; return s[k]
+    }
+    BEGIN {
+        screens = split(table, rows, "\n")
+        for (i = 1; i <= screens; ++i) { split(rows[i], f, " "); sname[i] = f[1]; from[i] = f[2] + 2; to[i] = f[3] }
+    }
+    $4 == room { for (i = 1; i <= screens; ++i) if ($1 >= from[i] && $1 < to[i]) { c = ++n[i]; cpu[i, c] = $3 / 1000.0; sum[i] += $3 / 1000.0 } }
+    END {
+        printf "%s: the game room'"'"'s screens (room %d), CPU a frame past each screen'"'"'s first two frames\n", name, room
+        printf "  %-9s %7s %10s %10s %10s %10s\n", "screen", "frames", "cpu_med", "cpu_mean", "cpu_p95", "cpu_max"
+        for (i = 1; i <= screens; ++i) {
+            m = n[i]; delete one
+            for (j = 1; j <= m; ++j) one[j] = cpu[i, j]
+            printf "  %-9s %7d %9.2fms %9.2fms %9.2fms %9.2fms\n", sname[i], m, m ? pct(one, m, 0.5) : 0, m ? sum[i] / m : 0, m ? pct(one, m, 0.95) : 0, m ? pct(one, m, 1) : 0
+        }
     }' "$2"
 }
 # Every visit of a room with its change (first two intervals) and its longest
@@ -663,5 +763,7 @@ if [ -n "$anchor" ]; then
     join <(awk '{print $2, $3}' "$work/build.med" | sort) <(awk '{print $2, $3}' "$work/anchor.med" | sort) |
         awk '{ printf "  room %-6s %.2f\n", $1, ($2 > 0 ? $3 / $2 : 0) }'
 fi
+screens "build $build" "$work/build.log"
+[ -z "$anchor" ] || screens "anchor $anchor" "$work/anchor.log"
 visits "build $build" "$work/build.log"
 if [ -n "$anchor" ]; then visits "anchor $anchor" "$work/anchor.log"; fi
