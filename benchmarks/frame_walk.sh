@@ -428,12 +428,14 @@
 # fight (those it reaches) with the median and the mean CPU of a frame, past
 # each screen's first two frames.
 #
-# Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight] [--windowed] [--cold-shaders] [--pictures LIST] [--logs DIR] [--again DIR]
+# Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)
 #   --screen S   window (default), full (the default full screen at scale 2) or both
 #   --pictures L the frames of the comma-separated list L written as pictures,
 #                build_N.png and anchor_N.png beside the logs of --logs
+#   --census     each run keeps a draw census (KV_DRAW_CENSUS; its queries make
+#                the frames' times meaningless), reported per room and screen
 #   --cores L    cores for the runs, one each (default "3 4"); with
 #                --cores "3-5" a run gets the three cores 3 to 5
 #   --cold-shaders  each run starts with an empty shader cache of its own
@@ -443,13 +445,14 @@
 #                running anything (BUILD names the run; ANCHOR_BUILD, when
 #                given, has its log read too)
 set -euo pipefail
-build="" anchor="" frames="" scale=1 cores="3 4" walk=title logs="" again="" windowed="" cold="" screen=window pictures=""
+build="" anchor="" frames="" scale=1 cores="3 4" walk=title logs="" again="" windowed="" cold="" screen=window pictures="" census=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --frames) frames="$2"; shift 2 ;;
         --scale) scale="$2"; shift 2 ;;
         --screen) screen="$2"; shift 2 ;;
         --pictures) pictures="$2"; shift 2 ;;
+        --census) census=1; shift ;;
         --cores) cores="$2"; shift 2 ;;
         --walk) walk="$2"; shift 2 ;;
         --windowed) windowed=1; shift ;;
@@ -460,7 +463,7 @@ while [ $# -gt 0 ]; do
         *) if [ -z "$build" ]; then build="$1"; else anchor="$1"; fi; shift ;;
     esac
 done
-[ -n "$build" ] || { echo "usage: $0 BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight] [--windowed] [--cold-shaders] [--pictures LIST] [--logs DIR] [--again DIR]" >&2; exit 2; }
+[ -n "$build" ] || { echo "usage: $0 BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]" >&2; exit 2; }
 case "$walk" in
     title) frames="${frames:-1800}" ;;
     fight) frames="${frames:-1550}" ;;
@@ -475,7 +478,7 @@ case "$screen" in
             echo "== $s =="
             "$0" "$build" ${anchor:+"$anchor"} --frames "$frames" --scale "$scale" --cores "$cores" --walk "$walk" \
                 ${windowed:+--windowed} ${cold:+--cold-shaders} ${logs:+--logs "$logs/$s"} ${again:+--again "$again/$s"} \
-                ${pictures:+--pictures "$pictures"} --screen "$s"
+                ${pictures:+--pictures "$pictures"} ${census:+--census} --screen "$s"
         done
         exit 0 ;;
     *) echo "unknown screen $screen (window, full or both)" >&2; exit 2 ;;
@@ -601,6 +604,7 @@ run() {  # build dir, core list, log, renderer threads
     # With --pictures the frames listed are written as pictures (kept with --logs).
     local shots=()
     [ -z "$pictures" ] || shots=(KV_SCREENSHOT="$work/$3.png" KV_SCREENSHOT_AT="$pictures")
+    [ -z "$census" ] || shots+=(KV_DRAW_CENSUS="$work/$3.census")
     (cd "$1" && env "${cache[@]}" "${shots[@]}" XDG_DATA_HOME="$home" KV_INPUT="$work/walk.txt" KV_FRAMES="$frames" \
         KV_FRAME_LOG="$work/$3.log" LP_NUM_THREADS="$4" taskset -c "$2" "${mode[@]}" \
         bash -c 'perl -MTime::HiRes=clock_gettime,CLOCK_MONOTONIC -e "printf qq(%d\\n), clock_gettime(CLOCK_MONOTONIC) * 1e6" > "$0"; exec ./keldraven' "$work/$3.start" > "$work/$3.out" 2>&1)
@@ -612,14 +616,15 @@ if [ -n "$again" ]; then
     # The figures of the frame logs an earlier run kept, without a run.
     cp "$again/build.log" "$work/build.log"
     [ -n "$anchor" ] && cp "$again/anchor.log" "$work/anchor.log"
-    cp "$again"/*.start "$work"/ 2>/dev/null || true
+    cp "$again"/*.start "$again"/*.census "$work"/ 2>/dev/null || true
 else
     run "$build" "$1" build "$(threads "$1")" &
     if [ -n "$anchor" ]; then run "$anchor" "${2:-$1}" anchor "$(threads "${2:-$1}")" & fi
     wait
     if [ -n "$logs" ]; then
-        mkdir -p "$logs" && cp "$work"/*.log "$work"/*.out "$work"/*.start "$logs"/
+        mkdir -p "$logs" && cp "$work"/*.log "$work"/*.out "$work"/*.start "$work"/walk.txt "$logs"/
         [ -z "$pictures" ] || cp "$work"/*_*.png "$logs"/ 2>/dev/null || true
+        [ -z "$census" ] || cp "$work"/*.census "$logs"/
     fi
 fi
 
@@ -765,5 +770,40 @@ if [ -n "$anchor" ]; then
 fi
 screens "build $build" "$work/build.log"
 [ -z "$anchor" ] || screens "anchor $anchor" "$work/anchor.log"
+# The draw census (--census, from builds that keep it): per room, and per
+# screen of the game room, what a frame draws on average, by target, kind
+# of operation, program, blending and palette (an identity palette maps each
+# colour index to its own grey), with the passes over a whole target.
+census_report() {  # name, census, frame log
+    [ -s "$2" ] || { echo "$1: no draw census (a build that does not keep one)"; return 0; }
+    local ranges
+    ranges="$(awk 'NR == 1 || $4 != room { if (NR > 1) printf "room_%s:%d:%d,", room, from + 2, $1; room = $4; from = $1 } END { printf "room_%s:%d:%d", room, from + 2, $1 + 1 }' "$3")"
+    ranges="$ranges$(game_screens | awk '{ printf ",%s:%d:%d", $1, $2 + 2, $3 }')"
+    echo "$1: draw census, a frame on average"
+    awk -v ranges="$ranges" '
+    BEGIN { n = split(ranges, r, ","); for (i = 1; i <= n; ++i) { split(r[i], f, ":"); nm[i] = f[1]; lo[i] = f[2]; hi[i] = f[3] } }
+    {
+        for (i = 1; i <= n; ++i) if ($1 >= lo[i] && $1 < hi[i]) {
+            if (!seen[i, $1]++) ++m[i]
+            key = sprintf("%-9s %-5s %-22s blend %d palette %-8s", $3, $4, $5, $6, $7)
+            if (!known[i, key]++) order[i, ++keys[i]] = key
+            ops[i, key] += $8; pix[i, key] += $9; whole[i, key] += $10; total[i] += $9; passes[i] += $10
+        }
+    }
+    END {
+        for (i = 1; i <= n; ++i) {
+            if (!m[i]) continue
+            printf "  %s (%d frames): %.2f Mpx, %.2f passes over a whole target\n", nm[i], m[i], total[i] / m[i] / 1e6, passes[i] / m[i]
+            for (k = 1; k <= keys[i]; ++k) {
+                key = order[i, k]
+                printf "    %s %6.1f ops %7.3f Mpx %5.2f whole\n", key, ops[i, key] / m[i], pix[i, key] / m[i] / 1e6, whole[i, key] / m[i]
+            }
+        }
+    }' "$2"
+}
+if [ -n "$census" ] || [ -s "$work/build.census" ]; then
+    census_report "build $build" "$work/build.census" "$work/build.log"
+    [ -z "$anchor" ] || census_report "anchor $anchor" "$work/anchor.census" "$work/anchor.log"
+fi
 visits "build $build" "$work/build.log"
 if [ -n "$anchor" ]; then visits "anchor $anchor" "$work/anchor.log"; fi
