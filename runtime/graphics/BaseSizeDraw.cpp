@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -19,10 +17,13 @@
 
 namespace {
 
-// At most this many patches, together at most this share of the surface:
-// past either the base picture is put on the surface whole.
+// At most this many patches, together at most this share of the surface
+// (a cursor's trail, a few small pieces): past either the base picture is
+// put on the surface whole. Larger patches cost more than they save: each
+// takes the base picture first, and every draw at the base size that
+// reaches one is drawn there again.
 constexpr size_t kMostPatches = 8;
-constexpr int64_t kPatchShare = 8;
+constexpr int64_t kPatchShare = 64;
 // Views drawn at the surface's size after one whose draws left the base size.
 constexpr int32_t kRestViews = 30;
 
@@ -337,24 +338,6 @@ bool ReachesPatch() {
     return false;
 }
 
-void DebugNote(const char* what) {
-    static const bool on = std::getenv("KV_BASE_DEBUG") != nullptr;
-    if (!on) return;
-    const VertexBatch& b = g_VertexBatch;
-    GfxRect r{};
-    bool known = BatchBounds(&r);
-    std::fprintf(stderr, "base %s: prim %d quads %d count %u format %u tex %dx%d white %d user %d texelOnly %d bounds %d %d %d %d (%d) patches %zu\n", what,
-                 b.primType, b.quads, b.count, b.format, b.texture ? b.texture->width : 0, b.texture ? b.texture->height : 0,
-                 b.texture == g_WhiteTexture, g_GraphicsUpcalls.userShaderCurrent() != 0,
-                 Shader_Current() ? (int)Shader_Current()->texelOnly : -1, r.left, r.top, r.right, r.bottom, known, g_Base.patches.size());
-    for (uint32_t i = 0; i < b.count && i < 8 && b.format == 24; ++i) {
-        const float* f = (const float*)(b.vertices + (size_t)i * b.stride);
-        double px = 0, py = 0;
-        PixelOf(f[3], f[4], f[5], true, &px, &py);
-        std::fprintf(stderr, "  uv %.5f %.5f col %08x pos %.3f %.3f -> %.3f %.3f\n", f[0], f[1], ((const uint32_t*)f)[2], f[3], f[4], px, py);
-    }
-}
-
 }  // namespace
 
 const BaseSizeStats& BaseSize_Stats() { return g_Base.stats; }
@@ -477,11 +460,10 @@ void BaseSize_CheckBatch() {
             LeaveBase();
         } else if (BatchKeepsBlocks()) {
             g_Base.batchAgain = ReachesPatch();
-        } else if (DebugNote("patch"), PatchFor()) {
+        } else if (PatchFor()) {
             g_Base.batchOnSurface = g_Base.onSurface = true;
             Rebind();
         } else {
-            DebugNote("whole");
             LeaveBase();
         }
     } else if (IntoPending()) {

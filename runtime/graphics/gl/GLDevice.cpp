@@ -271,6 +271,8 @@ public:
     void WarmPresentBlits(GLTextureImpl* source, bool scaledToo);
     void WarmScaledBlitOfLaterBuffers(GfxFormat format);
     bool WarmPresentBlit(GLTextureImpl* source, bool scaled);
+    GLuint BuildCopyProgram(const char* vertex, const char* pixel);
+    void MakeCopySamplers();
     void BlitToWindow(GLTextureImpl* source, int width, int height, int toWidth, int toHeight);
 
 private:
@@ -872,6 +874,51 @@ void main() { colour = texture(u_source, v_uv); }
 )";
 }  // namespace
 
+// A program of the device's own that draws a texture's texels (its sampler
+// u_source reads the upload unit; its output is "colour"); 0 when it cannot
+// be made.
+GLuint GLDevice::BuildCopyProgram(const char* vertex, const char* pixel) {
+    std::string log;
+    GLuint vs = GLCompileStage(GL_VERTEX_SHADER, vertex, &log);
+    GLuint ps = vs ? GLCompileStage(GL_FRAGMENT_SHADER, pixel, &log) : 0;
+    GLuint program = vs && ps ? glCreateProgram() : 0;
+    GLint linked = 0;
+    if (program) {
+        glAttachShader(program, vs);
+        glAttachShader(program, ps);
+        glBindFragDataLocation(program, 0, "colour");
+        glLinkProgram(program);
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    }
+    if (vs) glDeleteShader(vs);
+    if (ps) glDeleteShader(ps);
+    if (program && !linked) {
+        glDeleteProgram(program);
+        program = 0;
+    }
+    if (program) {
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "u_source"), (GLint)uploadUnit);
+        glUseProgram((GLuint)current);
+    }
+    return program;
+}
+
+// The nearest and the linear sampler of those programs, clamped, made once.
+void GLDevice::MakeCopySamplers() {
+    if (presentSamplers[0]) return;
+    glGenSamplers(2, presentSamplers);
+    for (int i = 0; i < 2; ++i) {
+        GLint filter = i ? GL_LINEAR : GL_NEAREST;
+        glSamplerParameteri(presentSamplers[i], GL_TEXTURE_MIN_FILTER, filter);
+        glSamplerParameteri(presentSamplers[i], GL_TEXTURE_MAG_FILTER, filter);
+        glSamplerParameteri(presentSamplers[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(presentSamplers[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+}
+
 // A software renderer builds a blit's program anew at every start (its
 // shader cache keeps none of them: 80 to 150 ms of a windowed start), and a
 // program of the device's own once, kept in that cache after: the present
@@ -882,48 +929,10 @@ bool GLDevice::DrawToWindow(GLTextureImpl* source, int width, int height, int to
     if (!presentTried) {
         presentTried = true;
         TakeGLError();
-        auto compile = [](GLenum type, const char* text) {
-            GLuint shader = glCreateShader(type);
-            glShaderSource(shader, 1, &text, nullptr);
-            glCompileShader(shader);
-            GLint ok = 0;
-            glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-            if (!ok) {
-                glDeleteShader(shader);
-                return 0u;
-            }
-            return shader;
-        };
-        GLuint vs = compile(GL_VERTEX_SHADER, kPresentVertex), ps = compile(GL_FRAGMENT_SHADER, kPresentPixel);
-        GLuint program = vs && ps ? glCreateProgram() : 0;
-        GLint linked = 0;
-        if (program) {
-            glAttachShader(program, vs);
-            glAttachShader(program, ps);
-            glBindFragDataLocation(program, 0, "colour");
-            glLinkProgram(program);
-            glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        }
-        if (vs) glDeleteShader(vs);
-        if (ps) glDeleteShader(ps);
-        if (program && linked) {
-            GLint current = 0;
-            glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-            glUseProgram(program);
-            glUniform1i(glGetUniformLocation(program, "u_source"), (GLint)uploadUnit);
-            glUseProgram((GLuint)current);
-            presentRegion = glGetUniformLocation(program, "u_region");
-            if (!presentSamplers[0]) glGenSamplers(2, presentSamplers);
-            for (int i = 0; i < 2; ++i) {
-                GLint filter = i ? GL_LINEAR : GL_NEAREST;
-                glSamplerParameteri(presentSamplers[i], GL_TEXTURE_MIN_FILTER, filter);
-                glSamplerParameteri(presentSamplers[i], GL_TEXTURE_MAG_FILTER, filter);
-                glSamplerParameteri(presentSamplers[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                glSamplerParameteri(presentSamplers[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            }
-            presentProgram = program;
-        } else if (program) {
-            glDeleteProgram(program);
+        presentProgram = BuildCopyProgram(kPresentVertex, kPresentPixel);
+        if (presentProgram) {
+            presentRegion = glGetUniformLocation(presentProgram, "u_region");
+            MakeCopySamplers();
         }
         if (TakeGLError() != GFX_OK && presentProgram) {
             glDeleteProgram(presentProgram);
@@ -1628,41 +1637,11 @@ bool GLDevice::StretchTexture(GfxTexture* destination, const GfxRect& to, GfxTex
     if (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_viewport_array")) return false;
     if (!stretchTried) {
         stretchTried = true;
-        std::string log;
-        GLuint vs = GLCompileStage(GL_VERTEX_SHADER, kStretchVertex, &log);
-        GLuint ps = vs ? GLCompileStage(GL_FRAGMENT_SHADER, kStretchPixel, &log) : 0;
-        GLuint program = vs && ps ? glCreateProgram() : 0;
-        GLint linked = 0;
-        if (program) {
-            glAttachShader(program, vs);
-            glAttachShader(program, ps);
-            glBindFragDataLocation(program, 0, "colour");
-            glLinkProgram(program);
-            glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        }
-        if (vs) glDeleteShader(vs);
-        if (ps) glDeleteShader(ps);
-        if (program && linked) {
-            GLint current = 0;
-            glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-            glUseProgram(program);
-            glUniform1i(glGetUniformLocation(program, "u_source"), (GLint)uploadUnit);
-            glUseProgram((GLuint)current);
-            stretchRect = glGetUniformLocation(program, "u_rect");
-            stretchFrom = glGetUniformLocation(program, "u_from");
-            stretchProgram = program;
-        } else if (program) {
-            glDeleteProgram(program);
-        }
-        if (!presentSamplers[0]) {
-            glGenSamplers(2, presentSamplers);
-            for (int i = 0; i < 2; ++i) {
-                GLint filter = i ? GL_LINEAR : GL_NEAREST;
-                glSamplerParameteri(presentSamplers[i], GL_TEXTURE_MIN_FILTER, filter);
-                glSamplerParameteri(presentSamplers[i], GL_TEXTURE_MAG_FILTER, filter);
-                glSamplerParameteri(presentSamplers[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                glSamplerParameteri(presentSamplers[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            }
+        stretchProgram = BuildCopyProgram(kStretchVertex, kStretchPixel);
+        if (stretchProgram) {
+            stretchRect = glGetUniformLocation(stretchProgram, "u_rect");
+            stretchFrom = glGetUniformLocation(stretchProgram, "u_from");
+            MakeCopySamplers();
         }
     }
     if (!stretchProgram) return false;
