@@ -428,6 +428,47 @@
 # fight (those it reaches) with the median and the mean CPU of a frame, past
 # each screen's first two frames.
 #
+# Where the default full screen's pixels go (--census; Release, the fight
+# walk seeded, the game drawing at the application surface's own size,
+# KV_BASE_SIZE=0): every screen draws about 9.2 to 10.3 million pixels a
+# frame on 1920 x 1080 targets, three passes over a whole target among them:
+# the clear of the application surface, the clear of the screen target and
+# the application surface drawn onto the screen target one to one (the one
+# copy of it on the way to the screen; headless, presenting copies nothing
+# more, windowed the flip into the window is one more); the rest is the
+# room's own draws, 1.5 to 2.5 million pixels blended and 1 to 2.5 million
+# opaque. Every draw but a handful goes through the palette-swap shader,
+# and with the two-bit palette ("bit" 2, as these walks set it) its palette
+# maps each colour index to its own grey (identity, the census says), the
+# surface's drawing onto the screen target included. A whole pass on this
+# renderer, one core (benchmarks/gfx_bench.cpp, BM_FullSurfacePass; load
+# average near 80): a clear 0.45-0.54 ms at 1920 x 1080, a copy texel for
+# pixel 0.72-0.94 ms, the cheapest program drawing an opaque 1920 x 1080
+# texture texel for pixel 10.9-11.3 ms, a 961 x 540 one magnified twice over
+# it 8.2 ms, the same 961 x 540 texture one to one 1.5-2.8 ms (668 x 356: 0.7
+# ms): a frame that shades the whole screen once is 8 ms of the 16 ms goal.
+#
+# With the room's one view drawn at its base size where the screen allows it
+# (runtime/graphics/BaseSizeDraw.h; Release, the fight walk seeded, side by
+# side with the build before, one core each, load average 80 to 160 on 15
+# cores; the main thread's CPU a frame, median, frame log column 8, since
+# the process's CPU counts the page threads filling the time a faster frame
+# leaves): the run set-up 18.2 ms (27.2 before), the intro pages 16.0 ms
+# (27.6), the god card 27.7 (29.4), the title menu 26.5 (26.5), the town 29.7
+# (30.0), the fight 39.3 (39.7); the window at scale 1 unchanged (title 5.2,
+# god card 6.2, town 6.5, fight 9.0 ms). Unpaced, the first 780 frames (the
+# title menu, the run set-up, the intro) take 18.6 s of CPU (23.3 s before).
+# The title menu, the town and the fight keep most of their frames at the
+# surface's size: their draws put whole blocks of pixels off the base size's
+# grid (text at fractional positions, cards turned or scaled, a picture
+# drawn row by row with sub-pixel shifts, a texel stretched with linear
+# filtering, the cursor trail's dither on the surface's own pixels), which
+# only the full size draws as it is; a frame whose such draws reach more
+# than a sixty-fourth of the screen goes back to the full size (30 views).
+# The pictures are the same pixel for pixel (BaseSizeProgram, and the walk's
+# --pictures at 12 frames compared with KV_BASE_SIZE=0: only the log's clock
+# stamps differ between two runs).
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)
