@@ -63,7 +63,8 @@ bool Near(double v, double tolerance) { return std::fabs(v - std::nearbyint(v)) 
 
 GfxTexture* DeviceTexture(GPUTexture* t) {
     if (!t) return nullptr;
-    if (!t->deviceObjects || t->deviceObjects->generation != g_DeviceGeneration) GPUTexture_EnsureDeviceObjects(t, false, -1);
+    if (!t->deviceObjects || t->deviceObjects->generation != g_DeviceGeneration)
+        GPUTexture_EnsureDeviceObjects(t, false, -1);
     return t->deviceObjects && !(t->deviceObjects->flags & 0x2) ? t->deviceObjects->texture : nullptr;
 }
 
@@ -216,6 +217,11 @@ bool QuadKeepsBlocks(const double px[4], const double py[4], const float u[4], c
         if (std::fabs(px[i] - xa) > 1e-4 && std::fabs(px[i] - xb) > 1e-4) return false;
         if (std::fabs(py[i] - ya) > 1e-4 && std::fabs(py[i] - yb) > 1e-4) return false;
     }
+    // Drawn as the triangles c0 c1 c2 and c2 c3 c0: c0 and c2 opposite, and
+    // c1 and c3, so that the two cover the rectangle between them.
+    auto opposite = [&](int i, int j) { return std::fabs(px[i] - px[j]) > 1e-4 && std::fabs(py[i] - py[j]) > 1e-4; };
+    const bool flat = std::fabs(xb - xa) <= 1e-4 || std::fabs(yb - ya) <= 1e-4;  // covers nothing
+    if (!flat && (!opposite(0, 2) || !opposite(1, 3))) return false;
     if (!Near(xa, edge) || !Near(xb, edge) || !Near(ya, edge) || !Near(yb, edge)) return false;
     const double width = std::fabs(std::nearbyint(xb) - std::nearbyint(xa)),
                  height = std::fabs(std::nearbyint(yb) - std::nearbyint(ya));

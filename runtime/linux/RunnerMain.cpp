@@ -278,7 +278,8 @@ void RunPass() {
     // Headless runs say how much was drawn at a base size (tests read it).
     if (Platform_HeadlessRequested() && BaseSize_Stats().framesBegun > 0) {
         const BaseSizeStats& b = BaseSize_Stats();
-        RunnerConsole.Output("Views at the base size: %llu begun, %llu ended there, %llu shown from it; %llu base pictures put on the surface\n",
+        RunnerConsole.Output("Views at the base size: %llu begun, %llu ended there, %llu shown from it; "
+                             "%llu base pictures put on the surface\n",
                              (unsigned long long)b.framesBegun, (unsigned long long)b.framesAtBase,
                              (unsigned long long)b.composites, (unsigned long long)b.resolves);
     }
