@@ -455,7 +455,9 @@
 # the process's CPU counts the page threads filling the time a faster frame
 # leaves): the run set-up 18.2 ms (27.2 before), the intro pages 16.0 ms
 # (27.6), the god card 27.7 (29.4), the title menu 26.5 (26.5), the town 29.7
-# (30.0), the fight 39.3 (39.7); the window at scale 1 unchanged (title 5.2,
+# (30.0), the fight 39.3 (39.7); on the road, the map after the store 16.6 ms
+# (27.8), its first opening 20.5 (33.9), the town 26.8 (29.0), the god card
+# 27.2 (29.3); the window at scale 1 unchanged (title 5.2,
 # god card 6.2, town 6.5, fight 9.0 ms). Unpaced, the first 780 frames (the
 # title menu, the run set-up, the intro) take 18.6 s of CPU (23.3 s before).
 # The title menu, the town and the fight keep most of their frames at the
