@@ -414,9 +414,71 @@
 # to 370 ms headless, and windowed no more than that plus the one-to-one
 # blit's 30 to 40 ms.
 #
-# Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--windowed] [--cold-shaders] [--logs DIR] [--again DIR]
+# The screen the game opens on: with --screen full the runs start as a new
+# player's game does, full screen at scale 2 (the settings' defaults "ful" 1
+# and "scale" 2), on the headless run's 1920 x 1080 monitor (the application
+# surface 1920 x 1080, the view 960 x 540 from (-142.5, -102)); the walk's
+# clicks are placed on the same room positions there. --screen window (the
+# default) is the 668 x 356 window at --scale; --screen both runs the window
+# and then the full screen, one report each. --walk fight takes the ordinary
+# run to the town, whose developer key deals the vent crawler, and plays its
+# fight (the enemy card's play script's walk) until the player falls. The
+# game room's screens are told apart by the walk's frames: after the rooms
+# each walk that reaches the game room gives its god card, town, map and
+# fight (those it reaches) with the median and the mean CPU of a frame, past
+# each screen's first two frames.
+#
+# Where the default full screen's pixels go (--census; Release, the fight
+# walk seeded, the game drawing at the application surface's own size,
+# KV_BASE_SIZE=0): every screen draws about 9.2 to 10.3 million pixels a
+# frame on 1920 x 1080 targets, three passes over a whole target among them:
+# the clear of the application surface, the clear of the screen target and
+# the application surface drawn onto the screen target one to one (the one
+# copy of it on the way to the screen; headless, presenting copies nothing
+# more, windowed the flip into the window is one more); the rest is the
+# room's own draws, 1.5 to 2.5 million pixels blended and 1 to 2.5 million
+# opaque. Every draw but a handful goes through the palette-swap shader,
+# and with the two-bit palette ("bit" 2, as these walks set it) its palette
+# maps each colour index to its own grey (identity, the census says), the
+# surface's drawing onto the screen target included. A whole pass on this
+# renderer, one core (benchmarks/gfx_bench.cpp, BM_FullSurfacePass; load
+# average near 80): a clear 0.45-0.54 ms at 1920 x 1080, a copy texel for
+# pixel 0.72-0.94 ms, the cheapest program drawing an opaque 1920 x 1080
+# texture texel for pixel 10.9-11.3 ms, a 961 x 540 one magnified twice over
+# it 8.2 ms, the same 961 x 540 texture one to one 1.5-2.8 ms (668 x 356: 0.7
+# ms): a frame that shades the whole screen once is 8 ms of the 16 ms goal.
+#
+# With the room's one view drawn at its base size where the screen allows it
+# (runtime/graphics/BaseSizeDraw.h; Release, the fight walk seeded, side by
+# side with the build before, one core each, load average 80 to 160 on 15
+# cores; the main thread's CPU a frame, median, frame log column 8, since
+# the process's CPU counts the page threads filling the time a faster frame
+# leaves): the run set-up 18.2 ms (27.2 before), the intro pages 16.0 ms
+# (27.6), the god card 27.7 (29.4), the title menu 26.5 (26.5), the town 29.7
+# (30.0), the fight 39.3 (39.7); on the road, the map after the store 16.6 ms
+# (27.8), its first opening 20.5 (33.9), the town 26.8 (29.0), the god card
+# 27.2 (29.3); the window at scale 1 unchanged (title 5.2,
+# god card 6.2, town 6.5, fight 9.0 ms). Unpaced, the first 780 frames (the
+# title menu, the run set-up, the intro) take 18.6 s of CPU (23.3 s before).
+# The title menu, the town and the fight keep most of their frames at the
+# surface's size: their draws put whole blocks of pixels off the base size's
+# grid (text at fractional positions, cards turned or scaled, a picture
+# drawn row by row with sub-pixel shifts, a texel stretched with linear
+# filtering, the cursor trail's dither on the surface's own pixels), which
+# only the full size draws as it is; a frame whose such draws reach more
+# than a sixty-fourth of the screen goes back to the full size (30 views).
+# The pictures are the same pixel for pixel (BaseSizeProgram, and the walk's
+# --pictures at 12 frames compared with KV_BASE_SIZE=0: only the log's clock
+# stamps differ between two runs).
+#
+# Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)
+#   --screen S   window (default), full (the default full screen at scale 2) or both
+#   --pictures L the frames of the comma-separated list L written as pictures,
+#                build_N.png and anchor_N.png beside the logs of --logs
+#   --census     each run keeps a draw census (KV_DRAW_CENSUS; its queries make
+#                the frames' times meaningless), reported per room and screen
 #   --cores L    cores for the runs, one each (default "3 4"); with
 #                --cores "3-5" a run gets the three cores 3 to 5
 #   --cold-shaders  each run starts with an empty shader cache of its own
@@ -426,11 +488,14 @@
 #                running anything (BUILD names the run; ANCHOR_BUILD, when
 #                given, has its log read too)
 set -euo pipefail
-build="" anchor="" frames="" scale=1 cores="3 4" walk=title logs="" again="" windowed="" cold=""
+build="" anchor="" frames="" scale=1 cores="3 4" walk=title logs="" again="" windowed="" cold="" screen=window pictures="" census=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --frames) frames="$2"; shift 2 ;;
         --scale) scale="$2"; shift 2 ;;
+        --screen) screen="$2"; shift 2 ;;
+        --pictures) pictures="$2"; shift 2 ;;
+        --census) census=1; shift ;;
         --cores) cores="$2"; shift 2 ;;
         --walk) walk="$2"; shift 2 ;;
         --windowed) windowed=1; shift ;;
@@ -441,24 +506,42 @@ while [ $# -gt 0 ]; do
         *) if [ -z "$build" ]; then build="$1"; else anchor="$1"; fi; shift ;;
     esac
 done
-[ -n "$build" ] || { echo "usage: $0 BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--cores LIST] [--walk title|road|school|screens|end] [--windowed] [--cold-shaders] [--logs DIR] [--again DIR]" >&2; exit 2; }
+[ -n "$build" ] || { echo "usage: $0 BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]" >&2; exit 2; }
 case "$walk" in
     menu) frames="${frames:-300}" ;;  # the title menu, and no further
     title) frames="${frames:-1800}" ;;
+    fight) frames="${frames:-1550}" ;;
     road|school|screens|end) frames="${frames:-18000}" ;;
-    *) echo "unknown walk $walk (title, road, school, screens or end)" >&2; exit 2 ;;
+    *) echo "unknown walk $walk (title, road, school, screens, end or fight)" >&2; exit 2 ;;
+esac
+case "$screen" in
+    window|full) ;;
+    both)
+        # The window, then the default full screen: each a whole run and report.
+        for s in window full; do
+            echo "== $s =="
+            "$0" "$build" ${anchor:+"$anchor"} --frames "$frames" --scale "$scale" --cores "$cores" --walk "$walk" \
+                ${windowed:+--windowed} ${cold:+--cold-shaders} ${logs:+--logs "$logs/$s"} ${again:+--again "$again/$s"} \
+                ${pictures:+--pictures "$pictures"} ${census:+--census} --screen "$s"
+        done
+        exit 0 ;;
+    *) echo "unknown screen $screen (window, full or both)" >&2; exit 2 ;;
 esac
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-# A click at a room position: the headless window shows the view from (1, -20).
-click() { echo "at frame $1 click $(( $2 - 1 )) $(( $3 + 20 ))"; }
+# A click at a room position: the headless window shows the view from (1, -20)
+# at scale 1; the default full screen the view from (-142.5, -102) at scale 2.
+at() {
+    if [ "$screen" = full ]; then echo "$(( 2 * $1 + 285 )) $(( 2 * $2 + 204 ))"
+    else echo "$(( $1 - 1 )) $(( $2 + 20 ))"; fi
+}
+click() { echo "at frame $1 click $(at "$2" "$3")"; }
 title_walk() {
-    echo "at frame 70 click 391 247"    # the title: click to begin
-    echo "at frame 80 click 391 247"
-    echo "at frame 200 click 78 253"    # new story
-    echo "at frame 262 click 334 257"   # the set-up page: continue
-    echo "at frame 360 click 410 208"   # the newspaper: quick play
-    for f in $(seq 580 15 1400); do echo "at frame $f click 334 200"; done  # intro pages, selections
+    click 70 392 227; click 80 392 227  # the title: click to begin
+    click 200 79 233                    # new story
+    click 262 335 237                   # the set-up page: continue
+    click 360 411 188                   # the newspaper: quick play
+    for f in $(seq 580 15 1400); do click "$f" 335 180; done  # intro pages, selections
 }
 # The endless run's town map from the title; the map is open from frame 1700.
 road_to_the_map() {
@@ -480,7 +563,7 @@ road_walk() {
     click 1760 340 200; click 1790 70 236                     # the map: to the hospital, in
     click 1840 410 204; click 1880 420 245                    # treat; the doctor's exit
     click 1960 339 179; click 1990 70 236                     # downtown, the general store
-    echo "at frame 2048 move $(( 67 - 1 )) $(( 99 + 20 ))"; click 2056 67 99  # its first shelf bought
+    echo "at frame 2048 move $(at 67 99)"; click 2056 67 99  # its first shelf bought
     click 2160 68 259; click 2220 68 259                      # the storage page and back
 }
 # The ordinary run, endless mode locked, to the old god's card (its own
@@ -510,6 +593,18 @@ screens_walk() {
     click 1350 334 148; click 1380 36 208; click 1430 36 208  # the drawer; the bath, warm
     click 1490 36 208                                         # the bath again: refused
 }
+# The ordinary run to the town, where the developer mode (Ctrl+Shift+H on
+# the title, its overlay hidden again with Ctrl+J) deals the vent crawler at
+# the down arrow: its intro, the wheel's kick twice and "launch"; the fight
+# goes on until the player, left at 1 stamina, falls.
+fight_walk() {
+    run_to_the_card
+    click 1100 337 314                                        # the god card: to the town
+    echo "at frame 150 key control down"; echo "at frame 150 key shift down"; echo "at frame 152 key H tap"
+    echo "at frame 156 key shift up"; echo "at frame 158 key J tap"; echo "at frame 160 key control up"
+    echo "at frame 1200 key down tap"
+    click 1250 256 144; click 1300 453 216; click 1310 453 216; click 1330 317 259
+}
 end_walk() {
     run_to_the_card
     echo "at frame 1050 key Q down"; echo "at frame 1096 key Q up"  # the run given up
@@ -526,9 +621,10 @@ menu_walk() { click 70 392 227; click 80 392 227; }  # past the start-up screens
         school) school_walk ;;
         screens) screens_walk ;;
         end) end_walk ;;
+        fight) fight_walk ;;
         *) title_walk ;;
     esac
-} > "$work/walk.txt"
+} | sort -t' ' -k3,3n -s > "$work/walk.txt"
 
 run() {  # build dir, core list, log, renderer threads
     local home="$work/home.$3"
@@ -540,14 +636,22 @@ run() {  # build dir, core list, log, renderer threads
         mode=(xvfb-run -a -s "-screen 0 1280x1024x24" env SDL_AUDIODRIVER=dummy)
     fi
     mkdir -p "$home/KELDRAVEN"
-    printf '[options]\nful="0"\nscale="%s"\nbit="2"\n' "$scale" > "$home/KELDRAVEN/save.ekr"
+    if [ "$screen" = full ]; then
+        printf '[options]\nful="1"\nscale="2"\nbit="2"\n' > "$home/KELDRAVEN/save.ekr"
+    else
+        printf '[options]\nful="0"\nscale="%s"\nbit="2"\n' "$scale" > "$home/KELDRAVEN/save.ekr"
+    fi
     # The road's endless mode is unlocked by its achievement's token.
     case "$walk" in road|school) printf '[achievement]\n6,1="4463"\n' >> "$home/KELDRAVEN/save.ekr" ;; esac
     # With --cold-shaders the renderer's shader cache starts empty, in a
     # folder of the run's own, as on a machine's first run.
     local cache=()
     if [ -n "$cold" ]; then mkdir -p "$work/shaders.$3"; cache=(MESA_SHADER_CACHE_DIR="$work/shaders.$3"); fi
-    (cd "$1" && env "${cache[@]}" XDG_DATA_HOME="$home" KV_INPUT="$work/walk.txt" KV_FRAMES="$frames" \
+    # With --pictures the frames listed are written as pictures (kept with --logs).
+    local shots=()
+    [ -z "$pictures" ] || shots=(KV_SCREENSHOT="$work/$3.png" KV_SCREENSHOT_AT="$pictures")
+    [ -z "$census" ] || shots+=(KV_DRAW_CENSUS="$work/$3.census")
+    (cd "$1" && env "${cache[@]}" "${shots[@]}" XDG_DATA_HOME="$home" KV_INPUT="$work/walk.txt" KV_FRAMES="$frames" \
         KV_FRAME_LOG="$work/$3.log" LP_NUM_THREADS="$4" taskset -c "$2" "${mode[@]}" \
         bash -c 'perl -MTime::HiRes=clock_gettime,CLOCK_MONOTONIC -e "printf qq(%d\\n), clock_gettime(CLOCK_MONOTONIC) * 1e6" > "$0"; exec ./keldraven' "$work/$3.start" > "$work/$3.out" 2>&1)
 }
@@ -558,12 +662,16 @@ if [ -n "$again" ]; then
     # The figures of the frame logs an earlier run kept, without a run.
     cp "$again/build.log" "$work/build.log"
     [ -n "$anchor" ] && cp "$again/anchor.log" "$work/anchor.log"
-    cp "$again"/*.start "$work"/ 2>/dev/null || true
+    cp "$again"/*.start "$again"/*.census "$work"/ 2>/dev/null || true
 else
     run "$build" "$1" build "$(threads "$1")" &
     if [ -n "$anchor" ]; then run "$anchor" "${2:-$1}" anchor "$(threads "${2:-$1}")" & fi
     wait
-    if [ -n "$logs" ]; then mkdir -p "$logs" && cp "$work"/*.log "$work"/*.out "$work"/*.start "$logs"/; fi
+    if [ -n "$logs" ]; then
+        mkdir -p "$logs" && cp "$work"/*.log "$work"/*.out "$work"/*.start "$work"/walk.txt "$logs"/
+        [ -z "$pictures" ] || cp "$work"/*_*.png "$logs"/ 2>/dev/null || true
+        [ -z "$census" ] || cp "$work"/*.census "$logs"/
+    fi
 fi
 
 summary() {
@@ -589,17 +697,57 @@ summary() {
     }
     END {
         printf "%s: %d frames, CPU %.2f ms a frame on average\n", name, frames, total / 1000.0 / frames
-        printf "  %-6s %7s %10s %10s %10s %14s %9s %14s %10s %10s %8s %10s %10s\n", "room", "frames", "cpu_med", "cpu_p95", "fps", "max_interval", "at_frame", "room_change", "first", "second", "decodes", "page_max", "draw_max"
+        printf "  %-6s %7s %10s %10s %10s %10s %14s %9s %14s %10s %10s %8s %10s %10s\n", "room", "frames", "cpu_med", "cpu_mean", "cpu_p95", "fps", "max_interval", "at_frame", "room_change", "first", "second", "decodes", "page_max", "draw_max"
         for (r = 1; r <= rooms; ++r) {
             room = order[r]; m = n[room]
             if (seen[room]++) continue
             delete one; delete two
-            for (i = 1; i <= m; ++i) { one[i] = cpu[room, i]; two[i] = gap[room, i] }
+            sum = 0
+            for (i = 1; i <= m; ++i) { one[i] = cpu[room, i]; two[i] = gap[room, i]; sum += one[i] }
             mi = m ? pct(two, m, 0.5) : 0
-            printf "  %-6s %7d %9.2fms %9.2fms %10.1f %12.1fms %9d %12.1fms %8.1fms %8.1fms %8d %8.1fms %8.1fms\n", room, m, m ? pct(one, m, 0.5) : 0, m ? pct(one, m, 0.95) : 0, (mi > 0 ? 1000.0 / mi : 0), maxi[room] / 1000.0, maxf[room], change[room] / 1000.0, first[room] / 1000.0, second[room] / 1000.0, decodes[room], pagemax[room] / 1000.0, drawmax[room] / 1000.0
+            printf "  %-6s %7d %9.2fms %9.2fms %9.2fms %10.1f %12.1fms %9d %12.1fms %8.1fms %8.1fms %8d %8.1fms %8.1fms\n", room, m, m ? pct(one, m, 0.5) : 0, m ? sum / m : 0, m ? pct(one, m, 0.95) : 0, (mi > 0 ? 1000.0 / mi : 0), maxi[room] / 1000.0, maxf[room], change[room] / 1000.0, first[room] / 1000.0, second[room] / 1000.0, decodes[room], pagemax[room] / 1000.0, drawmax[room] / 1000.0
             med[room] = m ? pct(one, m, 0.5) : 0
         }
         for (room in med) print "MEDIAN", room, med[room] > "/dev/stderr"
+    }' "$2"
+}
+# The game room's screens, by the walk's frames: name, first frame, end (the
+# frame after its last). Each screen's first two frames are left out.
+game_room=4
+game_screens() {
+    case "$walk" in
+        road) echo "god_card 1082 1140"; echo "town 1142 1240"
+              # The map after the store, where the walk stays; a shorter walk its first opening.
+              if [ "$frames" -gt 2300 ]; then echo "map 2222 $frames"; else echo "map 1702 $((frames < 1760 ? frames : 1760))"; fi ;;
+        school) echo "god_card 1082 1140"; echo "town 1142 1240"; echo "map 1702 $((frames < 1760 ? frames : 1760))" ;;
+        screens) echo "god_card 1042 1100"; echo "town 1102 1200" ;;
+        end) echo "god_card 1042 1050" ;;
+        fight) echo "god_card 1042 1100"; echo "town 1102 1200"; echo "fight 1252 $frames" ;;
+    esac
+}
+screens() {
+    local table
+    table="$(game_screens)"
+    [ -n "$table" ] || return 0
+    awk -v name="$1" -v room="$game_room" -v table="$table" '
+    function pct(arr, n, p,   i, j, t, k) {
+        for (i = 1; i <= n; ++i) s[i] = arr[i]
+        for (i = 2; i <= n; ++i) { t = s[i]; for (j = i - 1; j >= 1 && s[j] > t; --j) s[j + 1] = s[j]; s[j + 1] = t }
+        k = int(p * (n - 1) + 1.5); if (k > n) k = n; return s[k]
+    }
+    BEGIN {
+        screens = split(table, rows, "\n")
+        for (i = 1; i <= screens; ++i) { split(rows[i], f, " "); sname[i] = f[1]; from[i] = f[2] + 2; to[i] = f[3] }
+    }
+    $4 == room { for (i = 1; i <= screens; ++i) if ($1 >= from[i] && $1 < to[i]) { c = ++n[i]; cpu[i, c] = $3 / 1000.0; sum[i] += $3 / 1000.0 } }
+    END {
+        printf "%s: the game room'"'"'s screens (room %d), CPU a frame past each screen'"'"'s first two frames\n", name, room
+        printf "  %-9s %7s %10s %10s %10s %10s\n", "screen", "frames", "cpu_med", "cpu_mean", "cpu_p95", "cpu_max"
+        for (i = 1; i <= screens; ++i) {
+            m = n[i]; delete one
+            for (j = 1; j <= m; ++j) one[j] = cpu[i, j]
+            printf "  %-9s %7d %9.2fms %9.2fms %9.2fms %9.2fms\n", sname[i], m, m ? pct(one, m, 0.5) : 0, m ? sum[i] / m : 0, m ? pct(one, m, 0.95) : 0, m ? pct(one, m, 1) : 0
+        }
     }' "$2"
 }
 # Every visit of a room with its change (first two intervals) and its longest
@@ -665,6 +813,43 @@ if [ -n "$anchor" ]; then
     echo "ratio of median CPU per frame (anchor / build), per room:"
     join <(awk '{print $2, $3}' "$work/build.med" | sort) <(awk '{print $2, $3}' "$work/anchor.med" | sort) |
         awk '{ printf "  room %-6s %.2f\n", $1, ($2 > 0 ? $3 / $2 : 0) }'
+fi
+screens "build $build" "$work/build.log"
+[ -z "$anchor" ] || screens "anchor $anchor" "$work/anchor.log"
+# The draw census (--census, from builds that keep it): per room, and per
+# screen of the game room, what a frame draws on average, by target, kind
+# of operation, program, blending and palette (an identity palette maps each
+# colour index to its own grey), with the passes over a whole target.
+census_report() {  # name, census, frame log
+    [ -s "$2" ] || { echo "$1: no draw census (a build that does not keep one)"; return 0; }
+    local ranges
+    ranges="$(awk 'NR == 1 || $4 != room { if (NR > 1) printf "room_%s:%d:%d,", room, from + 2, $1; room = $4; from = $1 } END { printf "room_%s:%d:%d", room, from + 2, $1 + 1 }' "$3")"
+    ranges="$ranges$(game_screens | awk '{ printf ",%s:%d:%d", $1, $2 + 2, $3 }')"
+    echo "$1: draw census, a frame on average"
+    awk -v ranges="$ranges" '
+    BEGIN { n = split(ranges, r, ","); for (i = 1; i <= n; ++i) { split(r[i], f, ":"); nm[i] = f[1]; lo[i] = f[2]; hi[i] = f[3] } }
+    {
+        for (i = 1; i <= n; ++i) if ($1 >= lo[i] && $1 < hi[i]) {
+            if (!seen[i, $1]++) ++m[i]
+            key = sprintf("%-9s %-5s %-22s blend %d palette %-8s", $3, $4, $5, $6, $7)
+            if (!known[i, key]++) order[i, ++keys[i]] = key
+            ops[i, key] += $8; pix[i, key] += $9; whole[i, key] += $10; total[i] += $9; passes[i] += $10
+        }
+    }
+    END {
+        for (i = 1; i <= n; ++i) {
+            if (!m[i]) continue
+            printf "  %s (%d frames): %.2f Mpx, %.2f passes over a whole target\n", nm[i], m[i], total[i] / m[i] / 1e6, passes[i] / m[i]
+            for (k = 1; k <= keys[i]; ++k) {
+                key = order[i, k]
+                printf "    %s %6.1f ops %7.3f Mpx %5.2f whole\n", key, ops[i, key] / m[i], pix[i, key] / m[i] / 1e6, whole[i, key] / m[i]
+            }
+        }
+    }' "$2"
+}
+if [ -n "$census" ] || [ -s "$work/build.census" ]; then
+    census_report "build $build" "$work/build.census" "$work/build.log"
+    [ -z "$anchor" ] || census_report "anchor $anchor" "$work/anchor.census" "$work/anchor.log"
 fi
 visits "build $build" "$work/build.log"
 if [ -n "$anchor" ]; then visits "anchor $anchor" "$work/anchor.log"; fi

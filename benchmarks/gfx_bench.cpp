@@ -32,13 +32,13 @@ struct Scene {
     PlatformWindow* window = nullptr;
     GPUTexture* texture = nullptr;
 
-    bool Start(bool null) {
+    bool Start(bool null, int32_t width = 640, int32_t height = 480) {
         GraphicsUpcalls_Reset();
         g_DisplayState = DisplayState();
         g_FrameTiming = FrameTiming();
-        window = PlatformWindow_CreateHeadless(640, 480);
+        window = PlatformWindow_CreateHeadless(width, height);
         Display_SetDeviceFactory(null ? NullFactory : nullptr);
-        GR_D3D_Init(window, 640, 480, 0);
+        GR_D3D_Init(window, width, height, 0);
         if (!GR_D3D_Device) return false;
         std::vector<uint32_t> pixels(64 * 64);
         for (int i = 0; i < 64 * 64; ++i) pixels[i] = 0xFF000000u | (uint32_t)(i * 2654435761u);
@@ -106,6 +106,58 @@ void BM_OpaqueBackgroundHeadlessMesa(benchmark::State& state) {
     scene.Stop();
 }
 
+// The floor of a frame's pixels on the software renderer: one pass of the
+// cheapest program over a whole screen target of width x height (range 0
+// and 1), an opaque texture of its size drawn texel for pixel with blending
+// off after the clear (range 2: 0 the clear alone, 1 the clear and the pass,
+// 2 the clear and the texture copied onto the target, as a quad texel for
+// pixel under no program is; 3 the clear and a texture of half the sides
+// drawn over the target magnified twice, point-sampled, as a picture drawn
+// at a base size is shown).
+void BM_FullSurfacePassHeadlessMesa(benchmark::State& state) {
+    const int32_t w = (int32_t)state.range(0), h = (int32_t)state.range(1);
+    Scene scene;
+    if (!scene.Start(false, w, h)) {
+        state.SkipWithError("no EGL device can be created");
+        scene.Stop();
+        return;
+    }
+    std::vector<uint32_t> pixels((size_t)w * h);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | (uint32_t)(i * 2654435761u);
+    const bool half = state.range(2) == 3;
+    GPUTexture* picture = GPUTexture_CreateFromRaw32(pixels.data(), half ? (w + 1) / 2 : w, half ? (h + 1) / 2 : h);
+    const bool pass = state.range(2) == 1 || half, copy = state.range(2) == 2;
+    if (half) {
+        g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
+        g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
+    }
+    const float fw = (float)w, fh = (float)h;
+    const float xs[4] = {0, fw, fw, 0}, ys[4] = {0, 0, fh, fh};
+    const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    int64_t copied = 0;
+    for (auto _ : state) {
+        Graphics_StartFrame();
+        Graphics_ClearTargets(0xFF000000u, 1.0f, 1);
+        if (copy && GPUTexture_CopyForQuad(picture, 0, 0, w, h, xs, ys, 0, white, true)) ++copied;
+        if (pass) {
+            GpuState_SetBlendEnable(false);
+            auto* v = (Vertex24*)VertexBatch_AllocQuads(picture, 24, 1);
+            v[0] = {0, 0, 0xFFFFFFFFu, 0, 0, 0};
+            v[1] = {1, 0, 0xFFFFFFFFu, fw, 0, 0};
+            v[2] = {1, 1, 0xFFFFFFFFu, fw, fh, 0};
+            v[3] = {0, 1, 0xFFFFFFFFu, 0, fh, 0};
+            VertexBatch_Flush();
+            GpuState_SetBlendEnable(true);
+        }
+        Graphics_EndScene();
+        MemoryManager_Free(GPUTexture_ReadRect(g_ScreenTarget, 0, 0, 1, 1));
+    }
+    if (copy && copied != state.iterations()) state.SkipWithError("the picture was not copied");
+    state.counters["Mpx/s"] = benchmark::Counter((double)state.iterations() * w * h / 1e6, benchmark::Counter::kIsRate);
+    GPUTexture_Free(picture);
+    scene.Stop();
+}
+
 void RunSprites(benchmark::State& state, bool null) {
     Scene scene;
     if (!scene.Start(null)) {
@@ -127,4 +179,14 @@ void BM_SpritesNullDevice(benchmark::State& state) { RunSprites(state, true); }
 
 BENCHMARK(BM_SpritesHeadlessMesa)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpaqueBackgroundHeadlessMesa)->ArgName("copied")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullSurfacePassHeadlessMesa)
+    ->ArgNames({"w", "h", "pass"})
+    ->Args({668, 356, 0})
+    ->Args({668, 356, 1})
+    ->Args({961, 540, 1})
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})
+    ->Args({1920, 1080, 2})
+    ->Args({1920, 1080, 3})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpritesNullDevice)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,5 +1,6 @@
 #include "runtime/graphics/GPUTexture.h"
 
+#include "runtime/graphics/BaseSizeDraw.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -561,6 +562,7 @@ void GPUTexture_ReleaseAllDeviceObjects() {
 
 void GPUTexture_Free(GPUTexture* t) {
     if (!t) return;
+    BaseSize_Forget(t);
     if (g_VertexBatch.texture == t) g_VertexBatch.texture = nullptr;
     if (t != g_ScreenTarget) {
         for (int32_t level = 0; level <= g_TargetTop; ++level)
@@ -593,6 +595,7 @@ void GPUTexture_Bind(int32_t stage, GPUTexture* t) { GPUTexture_BindStage(stage,
 
 void GPUTexture_BindStage(int32_t stage, GPUTexture* t, bool force) {
     if (stage < 0 || stage > 7) return;
+    BaseSize_Touch(t);
     if (!force) {
         if (t && g_Stages[stage] == t) return;
         if (t && g_TargetTop > 0) {
@@ -676,6 +679,7 @@ void RenderTarget_Apply() {
         if (!rec) continue;
         if (rec->flags & 0x2) rec->flags |= 0x1;
         colour[slot] = (rec->flags & 0x2) ? rec->multisampled : rec->texture;
+        if (GfxTexture* base = BaseSize_DeviceTarget(t)) colour[slot] = base;
         if (colour[slot]) any = true;
         for (int32_t s = 0; s < 8; ++s)
             if (g_Stages[s] == t) GPUTexture_BindStage(s, nullptr, true);
@@ -684,6 +688,8 @@ void RenderTarget_Apply() {
         if (!t->deviceObjects || t->deviceObjects->generation != g_DeviceGeneration)
             GPUTexture_EnsureDeviceObjects(t, false, -1);
         if (t->deviceObjects) depth = t->deviceObjects->depth;
+        // Drawn at a base size: no test reads depth there.
+        if (BaseSize_DeviceTarget(t)) depth = nullptr;
     }
     if (!any && !depth) {
         colour[0] = Display_BackBuffer();
@@ -708,6 +714,7 @@ void RenderTarget_ResetToScreen() {
 
 uint32_t* GPUTexture_ReadRect(GPUTexture* t, int32_t x, int32_t y, int32_t width, int32_t height) {
     VertexBatch_Flush();
+    BaseSize_Touch(t);
     if (!t || !GR_D3D_Device || width <= 0 || height <= 0) return nullptr;
     int32_t left = std::max(x, 0), top = std::max(y, 0);
     int32_t cw = x + width > t->width ? t->width - left : (x < 0 ? width + x : width);
@@ -743,16 +750,18 @@ void Graphics_SetDeviceViewport(int32_t x, int32_t y, int32_t width, int32_t hei
     GfxDevice* d = GR_D3D_Device;
     if (!d) return;
     GfxViewport v;
-    v.x = (float)x;
-    v.y = (float)y;
-    v.width = (float)width;
-    v.height = (float)height;
-    d->RSSetViewport(v);
     GfxRect r;
-    r.left = x;
-    r.top = y;
-    r.right = x + width;
-    r.bottom = y + height;
+    if (!BaseSize_MapViewport(x, y, width, height, &v, &r)) {
+        v.x = (float)x;
+        v.y = (float)y;
+        v.width = (float)width;
+        v.height = (float)height;
+        r.left = x;
+        r.top = y;
+        r.right = x + width;
+        r.bottom = y + height;
+    }
+    d->RSSetViewport(v);
     d->RSSetScissorRect(r);
 }
 
@@ -963,6 +972,8 @@ void GPUTexture_CopyRegion(GPUTexture* target, int32_t x, int32_t y, GPUTexture*
                            int32_t width, int32_t height) {
     if (!target || !source || source->width <= 0 || source->height <= 0) return;
     VertexBatch_Flush();
+    BaseSize_Touch(target);
+    BaseSize_Touch(source);
     float view[16], projection[16], world[16];
     Graphics_GetMatrix(MATRIX_VIEW, view);
     Graphics_GetMatrix(MATRIX_PROJECTION, projection);

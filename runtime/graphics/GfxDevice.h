@@ -414,6 +414,14 @@ public:
         (void)destination, (void)dx, (void)dy, (void)source, (void)sx, (void)sy, (void)width, (void)height;
         return false;
     }
+    // Draws the texels `from` of level 0 of a texture over the rectangle `to`
+    // of another, in their pixels (top row first), each pixel taking the
+    // texel its centre lies in, replacing what was there whatever the
+    // pipeline's state. False, with nothing drawn, when the device cannot.
+    virtual bool StretchTexture(GfxTexture* destination, const GfxRect& to, GfxTexture* source, const GfxRect& from) {
+        (void)destination, (void)to, (void)source, (void)from;
+        return false;
+    }
 
     // Blank textures made elsewhere than on the calling thread, where the
     // device can (a software renderer fills a texture's storage as it makes

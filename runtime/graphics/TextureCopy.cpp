@@ -8,6 +8,7 @@
 // replace the target (no blending) or, all opaque, blend to themselves.
 #include <cmath>
 
+#include "runtime/graphics/BaseSizeDraw.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/GraphicsServices.h"
@@ -97,6 +98,9 @@ bool GPUTexture_CopyForQuad(GPUTexture* source, int32_t sx, int32_t sy, int32_t 
                             const float ys[4], float z, const uint32_t colours[4], bool opaque) {
     GfxDevice* d = GR_D3D_Device;
     if (!d || !source || sw <= 0 || sh <= 0) return false;
+    // Drawn at a base size, a quad texel for pixel is the batch's to judge.
+    if (BaseSize_Drawing()) return false;
+    BaseSize_Touch(source);
     for (int32_t i = 0; i < 4; ++i)
         if (colours[i] != 0xFFFFFFFFu) return false;
     if (!StateWritesTexelsUnchanged(opaque)) return false;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/graphics/BaseSizeDraw.h"
 #include "runtime/graphics/BuiltinShaders.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/GPUTexture.h"
@@ -260,6 +261,7 @@ void* VertexBatch_AllocOpaqueQuads(GPUTexture* texture, uint32_t format, uint32_
 
 void VertexBatch_Flush() {
     VertexBatch& v = g_VertexBatch;
+    BaseSize_CheckBatch();
     if (v.primType != -1) {
         ProfileScope marker(PROFILE_KIND_STAGE, PROFILE_STAGE_GRAPHICS_FLUSH);
         v.stats.largestBatch = std::max(v.stats.largestBatch, v.count);
@@ -298,13 +300,16 @@ void VertexBatch_Flush() {
                 if (unblended) GpuState_SetBlendEnable(false);
                 uint32_t drawn = v.quads ? vertexCount / 4 * 6 : vertexCount;
                 if (PrepareDraw(drawType, pool->used, v.format, pool->buffer, ReadBatchFacts())) {
-                    if (v.quads) {
-                        GR_D3D_Device->IASetIndexBuffer(indices, GFX_FORMAT_R16_UINT, 0);
-                        GR_D3D_Device->DrawIndexed(drawn, 0, 0);
-                    } else {
-                        GR_D3D_Device->Draw(vertexCount, 0);
-                    }
+                    do {
+                        if (v.quads) {
+                            GR_D3D_Device->IASetIndexBuffer(indices, GFX_FORMAT_R16_UINT, 0);
+                            GR_D3D_Device->DrawIndexed(drawn, 0, 0);
+                        } else {
+                            GR_D3D_Device->Draw(vertexCount, 0);
+                        }
+                    } while (BaseSize_DrawAgainOnSurface());
                 }
+                BaseSize_BatchDrawn();
                 if (unblended) {
                     GpuState_SetBlendEnable(true);
                     ++v.stats.unblendedDraws;
@@ -331,6 +336,7 @@ void VertexBatch_EndFrame() {
 
 void Graphics_DrawVertexBuffer(int32_t primType, uint32_t vertexCount, uint32_t byteOffset, uint32_t format,
                                GfxBuffer* buffer) {
+    BaseSize_CheckOtherDraw();
     if (PrepareDraw(primType, byteOffset, format, buffer)) GR_D3D_Device->Draw(vertexCount, 0);
 }
 
@@ -449,7 +455,8 @@ uint8_t Graphics_ClearTargets(uint32_t colour, float depth, uint32_t flags) {
         if (!t->deviceObjects) continue;
         GPUTextureDevice* rec = t->deviceObjects;
         records[targetCount] = t;
-        targets[targetCount++] = (rec->flags & 0x2) ? rec->multisampled : rec->texture;
+        GfxTexture* base = BaseSize_DeviceTarget(t);
+        targets[targetCount++] = base ? base : (rec->flags & 0x2) ? rec->multisampled : rec->texture;
         if (targetCount == 1) {
             width = t->width;
             height = t->height;
@@ -476,6 +483,7 @@ uint8_t Graphics_ClearTargets(uint32_t colour, float depth, uint32_t flags) {
             const float rgba[4] = {(float)(colour & 0xFF) / 255.0f, (float)((colour >> 8) & 0xFF) / 255.0f,
                                    (float)((colour >> 16) & 0xFF) / 255.0f, (float)((colour >> 24) & 0xFF) / 255.0f};
             for (int32_t i = 0; i < targetCount; ++i) d->ClearRenderTargetView(targets[i], rgba);
+            BaseSize_NoteClear();
         }
         if ((flags & 2) && depthTarget) d->ClearDepthStencilView(depthTarget, GFX_CLEAR_DEPTH | GFX_CLEAR_STENCIL, 1.0f, 0);
         GpuState_Restore();

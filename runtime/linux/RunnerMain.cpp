@@ -22,6 +22,7 @@
 #include "runtime/linux/MemoryLog.h"
 #include "runtime/loop/CommandLine.h"
 #include "runtime/loop/DebugOverlay.h"
+#include "runtime/graphics/BaseSizeDraw.h"
 #include "runtime/graphics/DrawStateList.h"
 #include "runtime/graphics/Frame.h"
 #include "runtime/graphics/GfxDevice.h"
@@ -95,6 +96,13 @@ void WriteDebugMessage(const char* text) { RunnerConsole.Output("%s", text); }
 // the program, or the one KV_DRAW_STATES names (a file), none with
 // KV_DRAW_STATES=0; KV_DRAW_STATES_RECORD names a file the states met are
 // added to (benchmarks/record_draw_states.sh makes the list with it).
+// KV_BASE_SIZE=0 draws the application surface at its own size always, as
+// a device with a GPU does (tests compare the two pictures).
+void ChooseBaseSize() {
+    const char* v = std::getenv("KV_BASE_SIZE");
+    if (v && std::strcmp(v, "0") == 0) BaseSize_SetEnabled(false);
+}
+
 void ChooseDrawStates() {
     const char* record = std::getenv("KV_DRAW_STATES_RECORD");
     if (record && *record) DrawStateList_SetRecordPath(record);
@@ -129,6 +137,7 @@ void ChooseDrawStates() {
 void InstallPlatformHooks() {
     ErrorDialog_Install();
     ChooseDrawStates();
+    ChooseBaseSize();
     // Page textures are made on a thread of their own where the device can,
     // out of the frames' way; KV_TEXTURE_MAKER=0 keeps them to the main
     // thread (to compare).
@@ -266,6 +275,14 @@ void RunPass() {
     // Ends the game (its Game End events) and frees everything the pass made.
     Runner_ShutdownGame();
     JobWorkerPool_Shutdown(&g_JobWorkerPool);
+    // Headless runs say how much was drawn at a base size (tests read it).
+    if (Platform_HeadlessRequested() && BaseSize_Stats().framesBegun > 0) {
+        const BaseSizeStats& b = BaseSize_Stats();
+        RunnerConsole.Output("Views at the base size: %llu begun, %llu ended there, %llu shown from it; "
+                             "%llu base pictures put on the surface\n",
+                             (unsigned long long)b.framesBegun, (unsigned long long)b.framesAtBase,
+                             (unsigned long long)b.composites, (unsigned long long)b.resolves);
+    }
     RunnerGraphics_Shutdown();
     Window_Destroy();
     Runner_PrepareRestart();

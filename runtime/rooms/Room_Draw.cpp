@@ -6,6 +6,7 @@
 #include "runtime/sprites/Background_Class.h"
 #include "runtime/values/Error.h"
 #include "runtime/values/Function.h"
+#include "runtime/graphics/BaseSizeDraw.h"
 #include "runtime/graphics/Camera.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/DrawState.h"
@@ -119,7 +120,9 @@ void AppSurface_Prepare() {
 
 // ---- Views ----
 
-void DrawOneView(CRoom* room, int32_t index) {
+// With atBase, the view is the room's only one, drawn into the application
+// surface: it may be drawn at its base size (runtime/graphics/BaseSizeDraw.h).
+void DrawOneView(CRoom* room, int32_t index, bool atBase) {
     RoomView& view = room->views[index];
     const float keptX = g_ViewPortScaleX, keptY = g_ViewPortScaleY;
     const bool v2 = IsVersion2();
@@ -144,6 +147,7 @@ void DrawOneView(CRoom* room, int32_t index) {
     } else {
         Graphics_SetupView(view.xview, view.yview, view.wview, view.hview, view.angle);
     }
+    if (atBase && !ownTarget) BaseSize_BeginView(Surface_GetGPUTexture(g_AppSurfaceState.id));
     Room_DrawView(CurrentCullRect());
     if (v2) {
         g_CameraManager.SetActive(view.cameraId);
@@ -292,11 +296,14 @@ void Room_DrawViews() {
 
     if (room && room->enableViews) {
         if (room->clearViewBackground) Graphics_Clear(RoomDraw_WindowClearColour());
+        int32_t visible = 0;
+        for (int32_t v = 0; v < VIEW_COUNT; ++v) visible += room->views[v].visible ? 1 : 0;
         for (int32_t v = 0; v < VIEW_COUNT; ++v) {
             SetViewCurrent(v);
-            if (room->views[v].visible) DrawOneView(room, v);
+            if (room->views[v].visible) DrawOneView(room, v, appInUse && visible == 1);
         }
         VertexBatch_Flush();
+        BaseSize_EndViews();
     } else if (room) {
         SetViewCurrent(0);
         VertexBatch_Flush();

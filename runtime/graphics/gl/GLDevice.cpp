@@ -14,6 +14,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <bit>
 #include <cstring>
 #include <ctime>
@@ -29,6 +30,7 @@
 #include "runtime/graphics/GfxDevice.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/gl/GLContext.h"
+#include "runtime/graphics/gl/GLDrawCensus.h"
 #include "runtime/graphics/gl/GLStates.h"
 #include "runtime/graphics/gl/GLStateWarmer.h"
 #include "runtime/graphics/gl/GLTextureMaker.h"
@@ -238,6 +240,7 @@ public:
     void ResolveSubresource(GfxTexture* destination, GfxTexture* multisampled) override;
     bool CopyTextureRegion(GfxTexture* destination, int32_t dx, int32_t dy, GfxTexture* source, int32_t sx, int32_t sy,
                            uint32_t width, uint32_t height) override;
+    bool StretchTexture(GfxTexture* destination, const GfxRect& to, GfxTexture* source, const GfxRect& from) override;
     void IASetVertexBuffer(GfxBuffer* buffer, uint32_t stride, uint32_t byteOffset) override;
     void IASetIndexBuffer(GfxBuffer* buffer, GfxFormat format, uint32_t byteOffset) override;
     void IASetInputLayout(GfxInputLayout* layout) override;
@@ -278,6 +281,8 @@ public:
     void WarmPresentBlits(GLTextureImpl* source, bool scaledToo);
     void WarmScaledBlitOfLaterBuffers(GfxFormat format);
     bool WarmPresentBlit(GLTextureImpl* source, bool scaled);
+    GLuint BuildCopyProgram(const char* vertex, const char* pixel);
+    void MakeCopySamplers();
     void BlitToWindow(GLTextureImpl* source, int width, int height, int toWidth, int toHeight);
 
 private:
@@ -287,6 +292,11 @@ private:
     bool DrawToWindow(GLTextureImpl* source, int width, int height, int toWidth, int toHeight);
     GLuint presentProgram = 0;
     GLint presentRegion = -1;
+    // StretchTexture's program (0: not made yet, or it could not be) and its
+    // rectangle's uniform.
+    GLuint stretchProgram = 0;
+    GLint stretchRect = -1, stretchFrom = -1;
+    bool stretchTried = false;
     GLuint presentSamplers[2] = {0, 0};  // nearest, linear
     bool presentTried = false;
     // The kinds of present blit made so far (PresentKind's bits).
@@ -450,9 +460,15 @@ private:
     void StartStateNotes(bool software);
     void NoteDrawState();
     DrawStateRecord CurrentDrawState() const;
+
+    // The pixels of each draw, clear and copy, when KV_DRAW_CENSUS asks.
+    GLDrawCensus* census = nullptr;
+    void CensusDraw();
+    const char* CensusPalette() const;
 };
 
 GLDevice::~GLDevice() {
+    delete census;
     delete warmer;
     warmer = nullptr;
     if (stateRecord) std::fclose(stateRecord);
@@ -470,6 +486,7 @@ GLDevice::~GLDevice() {
     OrphanAll();
     if (vao) glDeleteVertexArrays(1, &vao);
     if (presentProgram) glDeleteProgram(presentProgram);
+    if (stretchProgram) glDeleteProgram(stretchProgram);
     if (presentSamplers[0]) glDeleteSamplers(2, presentSamplers);
     GLuint fbos[] = {drawFbo, scratchFbo, readFbo};
     glDeleteFramebuffers(3, fbos);
@@ -526,6 +543,7 @@ bool GLDevice::Init() {
     // starts: made at the first page texture it fell in the first frame.
     if (Gfx_TexturesMadeElsewhere()) Maker();
     StartStateNotes(software);
+    census = GLDrawCensus::Start();
     return true;
 }
 
@@ -895,6 +913,51 @@ void main() { colour = texture(u_source, v_uv); }
 )";
 }  // namespace
 
+// A program of the device's own that draws a texture's texels (its sampler
+// u_source reads the upload unit; its output is "colour"); 0 when it cannot
+// be made.
+GLuint GLDevice::BuildCopyProgram(const char* vertex, const char* pixel) {
+    std::string log;
+    GLuint vs = GLCompileStage(GL_VERTEX_SHADER, vertex, &log);
+    GLuint ps = vs ? GLCompileStage(GL_FRAGMENT_SHADER, pixel, &log) : 0;
+    GLuint program = vs && ps ? glCreateProgram() : 0;
+    GLint linked = 0;
+    if (program) {
+        glAttachShader(program, vs);
+        glAttachShader(program, ps);
+        glBindFragDataLocation(program, 0, "colour");
+        glLinkProgram(program);
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    }
+    if (vs) glDeleteShader(vs);
+    if (ps) glDeleteShader(ps);
+    if (program && !linked) {
+        glDeleteProgram(program);
+        program = 0;
+    }
+    if (program) {
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "u_source"), (GLint)uploadUnit);
+        glUseProgram((GLuint)current);
+    }
+    return program;
+}
+
+// The nearest and the linear sampler of those programs, clamped, made once.
+void GLDevice::MakeCopySamplers() {
+    if (presentSamplers[0]) return;
+    glGenSamplers(2, presentSamplers);
+    for (int i = 0; i < 2; ++i) {
+        GLint filter = i ? GL_LINEAR : GL_NEAREST;
+        glSamplerParameteri(presentSamplers[i], GL_TEXTURE_MIN_FILTER, filter);
+        glSamplerParameteri(presentSamplers[i], GL_TEXTURE_MAG_FILTER, filter);
+        glSamplerParameteri(presentSamplers[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(presentSamplers[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+}
+
 // A software renderer builds a blit's program anew at every start (its
 // shader cache keeps none of them: 80 to 150 ms of a windowed start), and a
 // program of the device's own once, kept in that cache after: the present
@@ -905,48 +968,10 @@ bool GLDevice::DrawToWindow(GLTextureImpl* source, int width, int height, int to
     if (!presentTried) {
         presentTried = true;
         TakeGLError();
-        auto compile = [](GLenum type, const char* text) {
-            GLuint shader = glCreateShader(type);
-            glShaderSource(shader, 1, &text, nullptr);
-            glCompileShader(shader);
-            GLint ok = 0;
-            glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-            if (!ok) {
-                glDeleteShader(shader);
-                return 0u;
-            }
-            return shader;
-        };
-        GLuint vs = compile(GL_VERTEX_SHADER, kPresentVertex), ps = compile(GL_FRAGMENT_SHADER, kPresentPixel);
-        GLuint program = vs && ps ? glCreateProgram() : 0;
-        GLint linked = 0;
-        if (program) {
-            glAttachShader(program, vs);
-            glAttachShader(program, ps);
-            glBindFragDataLocation(program, 0, "colour");
-            glLinkProgram(program);
-            glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        }
-        if (vs) glDeleteShader(vs);
-        if (ps) glDeleteShader(ps);
-        if (program && linked) {
-            GLint current = 0;
-            glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-            glUseProgram(program);
-            glUniform1i(glGetUniformLocation(program, "u_source"), (GLint)uploadUnit);
-            glUseProgram((GLuint)current);
-            presentRegion = glGetUniformLocation(program, "u_region");
-            glGenSamplers(2, presentSamplers);
-            for (int i = 0; i < 2; ++i) {
-                GLint filter = i ? GL_LINEAR : GL_NEAREST;
-                glSamplerParameteri(presentSamplers[i], GL_TEXTURE_MIN_FILTER, filter);
-                glSamplerParameteri(presentSamplers[i], GL_TEXTURE_MAG_FILTER, filter);
-                glSamplerParameteri(presentSamplers[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                glSamplerParameteri(presentSamplers[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            }
-            presentProgram = program;
-        } else if (program) {
-            glDeleteProgram(program);
+        presentProgram = BuildCopyProgram(kPresentVertex, kPresentPixel);
+        if (presentProgram) {
+            presentRegion = glGetUniformLocation(presentProgram, "u_region");
+            MakeCopySamplers();
         }
         if (TakeGLError() != GFX_OK && presentProgram) {
             glDeleteProgram(presentProgram);
@@ -1028,11 +1053,17 @@ GfxResult GLDevice::PresentChain(GLSwapChainImpl* chain, uint32_t interval) {
         }
     }
     if (context->IsHeadless()) {
+        if (census) census->EndFrame();
         glFlush();
         return GFX_OK;
     }
     int w = 0, h = 0;
     context->GetDrawableSize(&w, &h);
+    if (census) {
+        // The flip into the window (target 0 of the census: no texture of ours).
+        if (w > 0 && h > 0) census->Copy(0, (uint32_t)w, (uint32_t)h, (uint64_t)w * h);
+        census->EndFrame();
+    }
     if (w <= 0 || h <= 0) return GFX_STATUS_OCCLUDED;
     GLTextureImpl* source = chain->buffer;
     if (wanted && wanted->target == GL_TEXTURE_2D && !wanted->format.depth && wanted->desc.width == chain->width &&
@@ -1643,9 +1674,94 @@ bool GLDevice::CopyTextureRegion(GfxTexture* destination, int32_t dx, int32_t dy
     ApplyColourMask(15);
     glBlitFramebuffer(sx, sy, sx + (GLint)width, sy + (GLint)height, dx, dy, dx + (GLint)width, dy + (GLint)height,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (census) census->Copy(d->id, d->desc.width, d->desc.height, (uint64_t)width * height);
     AttachToFbo(GL_DRAW_FRAMEBUFFER, nullptr, GL_COLOR_ATTACHMENT0);
     AttachToFbo(GL_READ_FRAMEBUFFER, nullptr, GL_COLOR_ATTACHMENT0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
+    RestoreMasksAndScissor();
+    return true;
+}
+
+namespace {
+// StretchTexture's quad: the source's u_from (left, top, right, bottom in
+// texture coordinates) over u_rect (the same in the target's normalised
+// coordinates), its first row at the top.
+constexpr const char* kStretchVertex = R"(#version 330 core
+uniform vec4 u_rect;
+uniform vec4 u_from;
+out vec2 v_uv;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    v_uv = mix(u_from.xy, u_from.zw, corner);
+    gl_Position = vec4(mix(u_rect.xy, u_rect.zw, corner), 0.0, 1.0);
+}
+)";
+constexpr const char* kStretchPixel = R"(#version 330 core
+uniform sampler2D u_source;
+in vec2 v_uv;
+out vec4 colour;
+void main() { colour = texture(u_source, v_uv); }
+)";
+}  // namespace
+
+// Drawn by a program of the device's own with the nearest texel, through the
+// scratch framebuffer; the state it changes is put back as it was found.
+bool GLDevice::StretchTexture(GfxTexture* destination, const GfxRect& to, GfxTexture* source, const GfxRect& from) {
+    auto* d = static_cast<GLTextureImpl*>(destination);
+    auto* s = static_cast<GLTextureImpl*>(source);
+    if (!d || !s || d == s || d->target != GL_TEXTURE_2D || s->target != GL_TEXTURE_2D || d->format.depth ||
+        s->format.depth || d->desc.width == 0 || d->desc.height == 0 || s->desc.width == 0 || s->desc.height == 0 ||
+        to.right <= to.left || to.bottom <= to.top || from.right <= from.left || from.bottom <= from.top)
+        return false;
+    // Drawing at a base size needs viewports off whole pixels as well.
+    if (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_viewport_array")) return false;
+    if (!stretchTried) {
+        stretchTried = true;
+        stretchProgram = BuildCopyProgram(kStretchVertex, kStretchPixel);
+        if (stretchProgram) {
+            stretchRect = glGetUniformLocation(stretchProgram, "u_rect");
+            stretchFrom = glGetUniformLocation(stretchProgram, "u_from");
+            MakeCopySamplers();
+        }
+    }
+    if (!stretchProgram) return false;
+    GLint program = 0, viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLint fill[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, fill);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    const GLenum off[] = {GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE, GL_SCISSOR_TEST};
+    GLboolean was[5];
+    for (int i = 0; i < 5; ++i) {
+        was[i] = glIsEnabled(off[i]);
+        glDisable(off[i]);
+    }
+    MakePendingClear(s);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratchFbo);
+    AttachToFbo(GL_DRAW_FRAMEBUFFER, d, GL_COLOR_ATTACHMENT0);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    const float w = (float)d->desc.width, h = (float)d->desc.height;
+    glViewport(0, 0, (GLsizei)d->desc.width, (GLsizei)d->desc.height);
+    ApplyColourMask(15);
+    glUseProgram(stretchProgram);
+    const float sw = (float)s->desc.width, sh = (float)s->desc.height;
+    glUniform4f(stretchRect, 2 * (float)to.left / w - 1, 2 * (float)to.top / h - 1, 2 * (float)to.right / w - 1,
+                2 * (float)to.bottom / h - 1);
+    glUniform4f(stretchFrom, (float)from.left / sw, (float)from.top / sh, (float)from.right / sw, (float)from.bottom / sh);
+    BindForUpload(s);
+    glBindSampler(uploadUnit, presentSamplers[0]);
+    if (census) census->BeginDraw();
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (census) census->EndDraw(d->id, d->desc.width, d->desc.height, "stretch", false, "-");
+    glBindSampler(uploadUnit, 0);
+    glUseProgram((GLuint)program);
+    glPolygonMode(GL_FRONT_AND_BACK, (GLenum)fill[0]);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    AttachToFbo(GL_DRAW_FRAMEBUFFER, nullptr, GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
+    for (int i = 0; i < 5; ++i)
+        if (was[i]) glEnable(off[i]);
     RestoreMasksAndScissor();
     return true;
 }
@@ -1842,7 +1958,13 @@ void GLDevice::RSSetState(GfxRasterizerState* state) {
 }
 
 void GLDevice::RSSetViewport(const GfxViewport& v) {
-    glViewport((GLint)v.x, (GLint)v.y, (GLsizei)std::max(v.width, 0.0f), (GLsizei)std::max(v.height, 0.0f));
+    // A viewport off whole pixels (a target drawn at a base size) needs the
+    // float form; whole ones keep the plain call.
+    if (v.x != std::floor(v.x) || v.y != std::floor(v.y) || v.width != std::floor(v.width) ||
+        v.height != std::floor(v.height))
+        glViewportIndexedf(0, v.x, v.y, std::max(v.width, 0.0f), std::max(v.height, 0.0f));
+    else
+        glViewport((GLint)v.x, (GLint)v.y, (GLsizei)std::max(v.width, 0.0f), (GLsizei)std::max(v.height, 0.0f));
     glDepthRange(v.minDepth, v.maxDepth);
 }
 
@@ -1858,6 +1980,7 @@ void GLDevice::ClearRenderTargetView(GfxTexture* target, const float rgba[4]) {
     int bound = -1;
     for (uint32_t i = 0; i < MAX_TARGETS; ++i)
         if (colourTargets[i] == t && attachedColour[i] == t) bound = (int)i;
+    if (census) census->Clear(t->id, t->desc.width, t->desc.height);
     if (bound >= 0) {
         glClearBufferfv(GL_COLOR, bound, rgba);
     } else if (t->storageDue) {
@@ -1917,8 +2040,12 @@ void GLDevice::Draw(uint32_t vertexCount, uint32_t startVertex) {
     if (!haveTarget) return;
     if (vertexDirty) SetupAttributes();
     if (noteStates) NoteDrawState();
-    DrawTimer timer;
-    glDrawArrays(mode, (GLint)(startVertex + VertexShift()), (GLsizei)vertexCount);
+    if (census) census->BeginDraw();
+    {
+        DrawTimer timer;
+        glDrawArrays(mode, (GLint)(startVertex + VertexShift()), (GLsizei)vertexCount);
+    }
+    if (census) CensusDraw();
 }
 
 void GLDevice::DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t baseVertex) {
@@ -1933,8 +2060,45 @@ void GLDevice::DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t bas
     }
     const void* first = (const void*)(uintptr_t)(indexOffset + (uint64_t)startIndex * indexSize);
     if (noteStates) NoteDrawState();
-    DrawTimer timer;
-    glDrawElementsBaseVertex(mode, (GLsizei)indexCount, indexType, first, baseVertex + (GLint)VertexShift());
+    if (census) census->BeginDraw();
+    {
+        DrawTimer timer;
+        glDrawElementsBaseVertex(mode, (GLsizei)indexCount, indexType, first, baseVertex + (GLint)VertexShift());
+    }
+    if (census) CensusDraw();
+}
+
+void GLDevice::CensusDraw() {
+    const GLTextureImpl* t = colourTargets[0];
+    const bool blended = blendState && blendState->desc.target[0].blendEnable;
+    census->EndDraw(t ? t->id : 0, t ? t->desc.width : 0, t ? t->desc.height : 0, program->name, blended,
+                    CensusPalette());
+}
+
+// For a draw with the palette-swap program (the one with a palette_texture
+// sampler): whether its palette row maps the
+// four colour indices to their own greys ("identity") or not ("swap"); "-"
+// for other programs. The row is found as the program's vertex stage finds it.
+const char* GLDevice::CensusPalette() const {
+    bool palette = false;
+    for (const GfxReflectedSampler& r : program->reflection.samplers) palette |= r.name == "palette_texture";
+    if (!palette) return "-";
+    const GLBufferImpl* block = psBuffers[0];
+    const GLTextureImpl* image = shaderResources[1];
+    if (!block || !image) return "swap";
+    float values[9] = {};  // texel_size (0, 1), palette_UVs (4 to 7), palette_index (8): std140
+    glGetNamedBufferSubData(block->id, 0, sizeof values, values);
+    const float row = std::max(values[8] - 1.0f, 0.0f);
+    for (int k = 0; k < 4; ++k) {
+        const float u = values[4] + (float)k * values[0], v = values[5] + row * values[1];
+        const int x = (int)(u * (float)image->desc.width), y = (int)(v * (float)image->desc.height);
+        if (x < 0 || y < 0 || x >= (int)image->desc.width || y >= (int)image->desc.height) return "swap";
+        uint8_t texel[4] = {};
+        glGetTextureSubImage(image->id, 0, x, y, 0, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, sizeof texel, texel);
+        const uint8_t grey = (uint8_t)(85 * k);
+        if (texel[0] != grey || texel[1] != grey || texel[2] != grey) return "swap";
+    }
+    return "identity";
 }
 
 }  // namespace

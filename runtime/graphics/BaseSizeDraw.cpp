@@ -1,0 +1,574 @@
+#include "runtime/graphics/BaseSizeDraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "runtime/graphics/Display.h"
+#include "runtime/graphics/GPUTexture.h"
+#include "runtime/graphics/GfxDevice.h"
+#include "runtime/graphics/GraphicsServices.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
+#include "runtime/graphics/RenderState.h"
+#include "runtime/graphics/Shader.h"
+#include "runtime/graphics/Transform.h"
+#include "runtime/graphics/VertexBatch.h"
+
+namespace {
+
+// At most this many patches, together at most this share of the surface
+// (a cursor's trail, a few small pieces): past either the base picture is
+// put on the surface whole. Larger patches cost more than they save: each
+// takes the base picture first, and every draw at the base size that
+// reaches one is drawn there again.
+constexpr size_t kMostPatches = 8;
+constexpr int64_t kPatchShare = 64;
+// Views drawn at the surface's size after one whose draws left the base size.
+constexpr int32_t kRestViews = 30;
+
+struct BaseSizeState {
+    bool enabled = true;
+    GPUTexture* surface = nullptr;  // the surface drawn at the base size (active or pending)
+    GPUTexture* base = nullptr;     // its base texture, kept from frame to frame
+    int32_t scale = 1;              // surface pixels a base pixel, each way
+    int32_t phaseX = 0, phaseY = 0; // surface pixels the blocks start left of and above the surface's corner
+    bool active = false;            // the views are drawn: draws into the surface land on the base texture
+    bool pending = false;           // the base texture holds the picture; the surface is behind it
+    bool waitsForClear = false;     // the base texture is behind the surface until a clear of the whole of it
+    bool onSurface = false;         // a draw of the views goes to the surface itself for the moment
+    bool quiet = false;             // the surface is read for the base picture's own drawing
+    // Rectangles of the surface (whole blocks, disjoint) where the surface
+    // holds the picture instead of the base texture: where draws the base
+    // size cannot hold went. Draws at the base size that reach one are drawn
+    // on the surface too.
+    std::vector<GfxRect> patches;
+    int64_t patchArea = 0;
+    // What the open batch does: drawn on the surface only (into patches),
+    // or at the base size and on the surface again, clipped to each patch it
+    // reaches in turn (again: the patches left, by index).
+    bool batchOnSurface = false, batchAgain = false;
+    GfxRect batchBounds;
+    size_t againNext = 0;
+    // Views left to draw at the surface's own size: after a view whose
+    // draws put the whole base picture on the surface, the next ones are
+    // likely to as well, and would pay for that pass on top of their own.
+    int32_t restFor = 0;
+    float viewport[4] = {};         // the base texture's device viewport: x, y, width, height
+    BaseSizeStats stats;
+};
+BaseSizeState g_Base;
+
+bool Near(double v, double tolerance) { return std::fabs(v - std::nearbyint(v)) <= tolerance; }
+
+GfxTexture* DeviceTexture(GPUTexture* t) {
+    if (!t) return nullptr;
+    if (!t->deviceObjects || t->deviceObjects->generation != g_DeviceGeneration)
+        GPUTexture_EnsureDeviceObjects(t, false, -1);
+    return t->deviceObjects && !(t->deviceObjects->flags & 0x2) ? t->deviceObjects->texture : nullptr;
+}
+
+void ForgetPatches() {
+    g_Base.patches.clear();
+    g_Base.patchArea = 0;
+}
+
+void DropBase() {
+    if (g_Base.base) GPUTexture_Free(g_Base.base);
+    g_Base.base = nullptr;
+    g_Base.surface = nullptr;
+    g_Base.active = g_Base.pending = g_Base.waitsForClear = g_Base.onSurface = false;
+    ForgetPatches();
+}
+
+// Draws go where the state says: the target and viewport as set, again.
+void Rebind() {
+    RenderTarget_Apply();
+    int32_t x, y, w, h;
+    Graphics_GetDeviceViewport(&x, &y, &w, &h);
+    Graphics_SetDeviceViewport(x, y, w, h);
+}
+
+// The whole area the base texture's pixels cover on the surface, in its pixels.
+GfxRect BaseArea() {
+    const int32_t s = g_Base.scale;
+    return GfxRect{-g_Base.phaseX, -g_Base.phaseY, s * g_Base.base->width - g_Base.phaseX,
+                   s * g_Base.base->height - g_Base.phaseY};
+}
+
+// The base pixels of a rectangle of whole blocks.
+GfxRect BaseTexels(const GfxRect& r) {
+    const int32_t s = g_Base.scale;
+    return GfxRect{(r.left + g_Base.phaseX) / s, (r.top + g_Base.phaseY) / s, (r.right + g_Base.phaseX) / s,
+                   (r.bottom + g_Base.phaseY) / s};
+}
+
+bool Overlap(const GfxRect& a, const GfxRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// a less b, as up to four rectangles added to out.
+void Subtract(const GfxRect& a, const GfxRect& b, std::vector<GfxRect>* out) {
+    if (!Overlap(a, b)) {
+        out->push_back(a);
+        return;
+    }
+    if (a.top < b.top) out->push_back({a.left, a.top, a.right, b.top});
+    if (b.bottom < a.bottom) out->push_back({a.left, b.bottom, a.right, a.bottom});
+    const int32_t top = std::max(a.top, b.top), bottom = std::min(a.bottom, b.bottom);
+    if (a.left < b.left) out->push_back({a.left, top, b.left, bottom});
+    if (b.right < a.right) out->push_back({b.right, top, a.right, bottom});
+}
+
+// r less every patch.
+std::vector<GfxRect> OutsidePatches(const GfxRect& r) {
+    std::vector<GfxRect> pieces{r}, next;
+    for (const GfxRect& p : g_Base.patches) {
+        next.clear();
+        for (const GfxRect& piece : pieces) Subtract(piece, p, &next);
+        pieces.swap(next);
+    }
+    return pieces;
+}
+
+// The base picture onto the surface over the rectangles (of whole blocks).
+bool PutBaseOnSurface(const std::vector<GfxRect>& pieces) {
+    GfxDevice* d = GR_D3D_Device;
+    GfxTexture* to = DeviceTexture(g_Base.surface);
+    GfxTexture* from = DeviceTexture(g_Base.base);
+    if (!d || !to || !from) return false;
+    for (const GfxRect& piece : pieces)
+        if (!d->StretchTexture(to, piece, from, BaseTexels(piece))) return false;
+    ++g_Base.stats.resolves;
+    return true;
+}
+
+// The rest of the frame goes to the surface: from the base picture put on it
+// (but where patches hold it already), or, while the base texture was still
+// behind it, as it is.
+void LeaveBase() {
+    const bool wasActive = g_Base.active;
+    if (wasActive && !g_Base.waitsForClear) g_Base.restFor = kRestViews;
+    if (!g_Base.waitsForClear && (g_Base.active || g_Base.pending) && !PutBaseOnSurface(OutsidePatches(BaseArea()))) {
+        // The device cannot: nothing is drawn at the base size any more.
+        g_Base.enabled = false;
+    }
+    g_Base.active = g_Base.pending = g_Base.waitsForClear = g_Base.onSurface = false;
+    g_Base.batchOnSurface = g_Base.batchAgain = false;
+    ForgetPatches();
+    if (wasActive) Rebind();
+}
+
+// Where a point of the current space lands on the target: in base pixels
+// (the base texture's viewport) or in the surface's pixels.
+bool PixelOf(float x, float y, float z, bool base, double* column, double* row) {
+    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
+    double cx = x * m[0] + y * m[4] + z * m[8] + m[12];
+    double cy = x * m[1] + y * m[5] + z * m[9] + m[13];
+    double cw = x * m[3] + y * m[7] + z * m[11] + m[15];
+    // Clipping by depth takes the same parts of a draw at any size.
+    if (!(cw > 0)) return false;
+    cx /= cw, cy /= cw;
+    float v[4];
+    if (base) {
+        std::copy(g_Base.viewport, g_Base.viewport + 4, v);
+    } else {
+        int32_t vx, vy, vw, vh;
+        Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+        v[0] = (float)vx, v[1] = (float)vy, v[2] = (float)vw, v[3] = (float)vh;
+    }
+    *column = v[0] + (cx + 1) * 0.5 * v[2];
+    *row = v[1] + (1 - cy) * 0.5 * v[3];
+    return true;
+}
+
+// Whether the state draws each base pixel the colour its whole block would
+// get: no depth or stencil test, no fog or lighting, the built-in programs or
+// a user shader whose pixels follow from their texel, and, for a texture,
+// the nearest texel.
+bool StateKeepsBlocks(bool textured) {
+    const RenderStateManager& r = g_RenderStateManager;
+    if (r.GetRenderState(RS_ZENABLE) || r.GetRenderState(RS_STENCILENABLE) || r.GetRenderState(RS_FOGENABLE) ||
+        r.GetRenderState(RS_LIGHTING))
+        return false;
+    if (g_GraphicsUpcalls.userShaderCurrent() && (!Shader_Current() || !Shader_Current()->texelOnly)) return false;
+    if (!textured) return true;
+    const int32_t stage = g_VertexBatch.textureStage;
+    return r.GetSamplerState(stage, SS_MAGFILTER) == 0 && r.GetSamplerState(stage, SS_MINFILTER) == 0;
+}
+
+// One quad's corners, in base pixels, texels and colour: whether it covers
+// whole base pixels with one colour, each texel over a whole number of them
+// from a texel edge on a pixel edge.
+bool QuadKeepsBlocks(const double px[4], const double py[4], const float u[4], const float v[4],
+                     const uint32_t colour[4], const GPUTexture* texture) {
+    for (int i = 1; i < 4; ++i)
+        if (colour[i] != colour[0]) return false;
+    // A quarter of a block either way covers the same pixel centres in both.
+    const double edge = 0.5 / g_Base.scale - 1e-3;
+    const double xa = px[0], ya = py[0];
+    double xb = xa, yb = ya;
+    for (int i = 1; i < 4; ++i) {
+        if (std::fabs(px[i] - xa) > 1e-4) xb = px[i];
+        if (std::fabs(py[i] - ya) > 1e-4) yb = py[i];
+    }
+    // Axis-aligned: each corner on one of the two columns and one of the two rows.
+    for (int i = 0; i < 4; ++i) {
+        if (std::fabs(px[i] - xa) > 1e-4 && std::fabs(px[i] - xb) > 1e-4) return false;
+        if (std::fabs(py[i] - ya) > 1e-4 && std::fabs(py[i] - yb) > 1e-4) return false;
+    }
+    // Drawn as the triangles c0 c1 c2 and c2 c3 c0: c0 and c2 opposite, and
+    // c1 and c3, so that the two cover the rectangle between them.
+    auto opposite = [&](int i, int j) { return std::fabs(px[i] - px[j]) > 1e-4 && std::fabs(py[i] - py[j]) > 1e-4; };
+    const bool flat = std::fabs(xb - xa) <= 1e-4 || std::fabs(yb - ya) <= 1e-4;  // covers nothing
+    if (!flat && (!opposite(0, 2) || !opposite(1, 3))) return false;
+    if (!Near(xa, edge) || !Near(xb, edge) || !Near(ya, edge) || !Near(yb, edge)) return false;
+    const double width = std::fabs(std::nearbyint(xb) - std::nearbyint(xa)),
+                 height = std::fabs(std::nearbyint(yb) - std::nearbyint(ya));
+    if (width == 0 || height == 0) return true;  // covers nothing in either
+    if (!texture) return true;
+    // u follows the column alone and v the row alone, whole texels a pixel.
+    float ua = 0, ub = 0, va = 0, vb = 0;
+    bool haveA = false, haveB = false, haveTop = false, haveBottom = false;
+    for (int i = 0; i < 4; ++i) {
+        const bool left = std::fabs(px[i] - xa) <= 1e-4, top = std::fabs(py[i] - ya) <= 1e-4;
+        float& uu = left ? ua : ub;
+        bool& hu = left ? haveA : haveB;
+        if (hu && uu != u[i]) return false;
+        uu = u[i], hu = true;
+        float& vv = top ? va : vb;
+        bool& hv = top ? haveTop : haveBottom;
+        if (hv && vv != v[i]) return false;
+        vv = v[i], hv = true;
+    }
+    const double tw = texture->width, th = texture->height;
+    const double texelsX = std::fabs((double)ub - ua) * tw, texelsY = std::fabs((double)vb - va) * th;
+    if (texelsX < 0.5 || texelsY < 0.5) return false;
+    const double perX = width / texelsX, perY = height / texelsY;
+    return Near(ua * tw, 1e-3) && Near(va * th, 1e-3) && Near(texelsX, 1e-3) && Near(texelsY, 1e-3) && perX > 0.999 &&
+           perY > 0.999 && Near(perX, 1e-3) && Near(perY, 1e-3);
+}
+
+// Where a built-in format keeps a vertex's position, colour and texture
+// coordinates; false for other formats.
+bool Layout(uint32_t format, uint32_t* positionAt, uint32_t* colourAt, uint32_t* uvAt) {
+    switch (format) {
+        case 16: *positionAt = 0, *colourAt = 12, *uvAt = UINT32_MAX; return true;
+        case 24: *uvAt = 0, *colourAt = 8, *positionAt = 12; return true;
+        case 36: *positionAt = 0, *colourAt = 24, *uvAt = 28; return true;
+        default: return false;
+    }
+}
+
+// The open batch: quads of a built-in format only.
+bool BatchKeepsBlocks() {
+    const VertexBatch& b = g_VertexBatch;
+    uint32_t positionAt, colourAt, uvAt;
+    if (!b.quads || b.count < 4 || b.primType != PRIM_TRIANGLELIST || !Layout(b.format, &positionAt, &colourAt, &uvAt))
+        return false;
+    const bool hasUv = uvAt != UINT32_MAX;
+    const GPUTexture* texture = hasUv && b.texture && b.texture != g_WhiteTexture ? b.texture : nullptr;
+    if (!StateKeepsBlocks(texture != nullptr)) return false;
+    const uint32_t quads = b.count / 4;
+    for (uint32_t q = 0; q < quads; ++q) {
+        double px[4], py[4];
+        float u[4] = {}, v[4] = {};
+        uint32_t colour[4];
+        for (int i = 0; i < 4; ++i) {
+            const uint8_t* vertex = b.vertices + (size_t)(q * 4 + i) * b.stride;
+            float pos[3];
+            std::memcpy(pos, vertex + positionAt, sizeof pos);
+            std::memcpy(&colour[i], vertex + colourAt, 4);
+            if (hasUv) {
+                std::memcpy(&u[i], vertex + uvAt, 4);
+                std::memcpy(&v[i], vertex + uvAt + 4, 4);
+            }
+            if (!PixelOf(pos[0], pos[1], pos[2], true, &px[i], &py[i])) return false;
+        }
+        if (!QuadKeepsBlocks(px, py, u, v, colour, texture)) return false;
+    }
+    return true;
+}
+
+// The surface's pixels the open batch may touch, grown by a pixel (lines and
+// points reach past their vertices) to whole blocks and kept to the base
+// area; false when they cannot be told.
+bool BatchBounds(GfxRect* out) {
+    const VertexBatch& b = g_VertexBatch;
+    uint32_t positionAt, colourAt, uvAt;
+    if (b.count == 0 || !Layout(b.format, &positionAt, &colourAt, &uvAt)) return false;
+    double left = 1e30, top = 1e30, right = -1e30, bottom = -1e30;
+    for (uint32_t i = 0; i < b.count; ++i) {
+        float pos[3];
+        std::memcpy(pos, b.vertices + (size_t)i * b.stride + positionAt, sizeof pos);
+        double x, y;
+        if (!PixelOf(pos[0], pos[1], pos[2], false, &x, &y)) return false;
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    const GfxRect area = BaseArea();
+    const double s = g_Base.scale;
+    auto down = [s](double v, int32_t phase) { return (int32_t)(std::floor((v - 1 + phase) / s) * s) - phase; };
+    auto up = [s](double v, int32_t phase) { return (int32_t)(std::ceil((v + 1 + phase) / s) * s) - phase; };
+    if (left < -1e6 || right > 1e6 || top < -1e6 || bottom > 1e6) return false;
+    *out = GfxRect{std::max(down(left, g_Base.phaseX), area.left), std::max(down(top, g_Base.phaseY), area.top),
+                   std::min(up(right, g_Base.phaseX), area.right), std::min(up(bottom, g_Base.phaseY), area.bottom)};
+    return true;
+}
+
+// The open batch, which the base size cannot hold, goes to the surface over
+// patches: what of its bounds no patch holds yet takes the base picture
+// first. False when that would take too many patches or too much of the
+// surface.
+bool PatchFor() {
+    GfxRect r;
+    if (!BatchBounds(&r)) return false;
+    if (r.right <= r.left || r.bottom <= r.top) return true;
+    const std::vector<GfxRect> pieces = OutsidePatches(r);
+    int64_t area = 0;
+    for (const GfxRect& p : pieces) area += (int64_t)(p.right - p.left) * (p.bottom - p.top);
+    const int64_t whole = (int64_t)g_Base.surface->width * g_Base.surface->height;
+    if (g_Base.patches.size() + pieces.size() > kMostPatches || (g_Base.patchArea + area) * kPatchShare > whole)
+        return false;
+    if (!pieces.empty() && !PutBaseOnSurface(pieces)) return false;
+    g_Base.patches.insert(g_Base.patches.end(), pieces.begin(), pieces.end());
+    g_Base.patchArea += area;
+    return true;
+}
+
+bool ReachesPatch() {
+    if (g_Base.patches.empty()) return false;
+    GfxRect& r = g_Base.batchBounds;
+    if (!BatchBounds(&r)) r = BaseArea();
+    for (const GfxRect& p : g_Base.patches)
+        if (Overlap(r, p)) return true;
+    return false;
+}
+
+}  // namespace
+
+const BaseSizeStats& BaseSize_Stats() { return g_Base.stats; }
+
+void BaseSize_SetEnabled(bool on) {
+    if (!on && (g_Base.active || g_Base.pending)) LeaveBase();
+    g_Base.enabled = on;
+}
+
+void BaseSize_BeginView(GPUTexture* surface) {
+    GfxDevice* d = GR_D3D_Device;
+    if (g_Base.pending && g_Base.surface != surface) LeaveBase();
+    if (!g_Base.enabled || !d || !surface || d->Caps().driverType != GFX_DRIVER_WARP || g_Base.restFor > 0) {
+        if (g_Base.pending) LeaveBase();
+        if (g_Base.restFor > 0) --g_Base.restFor;
+        return;
+    }
+    // The view's mapping: room units to surface pixels at a whole scale, no turn.
+    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    const double sx = m[0] * 0.5 * vw, sy = -m[5] * 0.5 * vh;
+    const double x0 = vx + (m[12] + 1) * 0.5 * vw, y0 = vy + (1 - m[13]) * 0.5 * vh;
+    const bool fits = vx == 0 && vy == 0 && vw == surface->width && vh == surface->height && m[1] == 0 &&
+                      m[4] == 0 && m[3] == 0 && m[7] == 0 && m[15] == 1 && std::fabs(sx - sy) < 1e-6 && sx >= 2 - 1e-6 &&
+                      Near(sx, 1e-6) && Near(x0, 1e-4) && Near(y0, 1e-4) && sx <= 16;
+    if (!fits) {
+        if (g_Base.pending) LeaveBase();
+        return;
+    }
+    const int32_t s = (int32_t)std::nearbyint(sx);
+    const int32_t phaseX = (int32_t)(((s - (int64_t)std::nearbyint(x0) % s) % s + s) % s);
+    const int32_t phaseY = (int32_t)(((s - (int64_t)std::nearbyint(y0) % s) % s + s) % s);
+    const int32_t bw = (surface->width + phaseX + s - 1) / s, bh = (surface->height + phaseY + s - 1) / s;
+    if (g_Base.surface != surface || g_Base.scale != s || g_Base.phaseX != phaseX || g_Base.phaseY != phaseY ||
+        !g_Base.base || g_Base.base->width != bw || g_Base.base->height != bh) {
+        if (g_Base.pending) LeaveBase();
+        if (g_Base.base && (g_Base.base->width != bw || g_Base.base->height != bh)) {
+            GPUTexture_Free(g_Base.base);
+            g_Base.base = nullptr;
+        }
+        if (!g_Base.base) g_Base.base = GPUTexture_Create(bw, bh, 0, GPUTEX_CREATE_TARGET, GPU_FORMAT_RGBA8);
+        if (!g_Base.base || !DeviceTexture(g_Base.base)) {
+            DropBase();
+            return;
+        }
+        g_Base.surface = surface;
+        g_Base.scale = s;
+        g_Base.phaseX = phaseX;
+        g_Base.phaseY = phaseY;
+        g_Base.pending = false;
+        ForgetPatches();
+    }
+    VertexBatch_Flush();
+    g_Base.waitsForClear = !g_Base.pending;
+    if (g_Base.waitsForClear) ForgetPatches();
+    g_Base.pending = false;
+    g_Base.active = true;
+    g_Base.onSurface = false;
+    ++g_Base.stats.framesBegun;
+    Rebind();
+}
+
+void BaseSize_EndViews() {
+    if (!g_Base.active) return;
+    VertexBatch_Flush();
+    g_Base.active = false;
+    // Nothing cleared it: the surface holds the picture as it was.
+    g_Base.pending = !g_Base.waitsForClear;
+    g_Base.waitsForClear = false;
+    g_Base.onSurface = false;
+    if (g_Base.pending) ++g_Base.stats.framesAtBase;
+    else ForgetPatches();
+    Rebind();
+}
+
+GfxTexture* BaseSize_DeviceTarget(GPUTexture* t) {
+    return g_Base.active && !g_Base.onSurface && t && t == g_Base.surface ? DeviceTexture(g_Base.base) : nullptr;
+}
+
+bool BaseSize_Drawing() { return g_Base.active && RenderTarget_Get(RenderTarget_Top(), 0) == g_Base.surface; }
+
+namespace {
+// The current target is the surface while its picture is in the base texture.
+bool IntoPending() { return g_Base.pending && RenderTarget_Get(RenderTarget_Top(), 0) == g_Base.surface; }
+}  // namespace
+
+bool BaseSize_MapViewport(int32_t x, int32_t y, int32_t width, int32_t height, GfxViewport* viewport, GfxRect* scissor) {
+    if (!BaseSize_Drawing() || g_Base.onSurface) return false;
+    const float s = (float)g_Base.scale;
+    viewport->x = ((float)x + (float)g_Base.phaseX) / s;
+    viewport->y = ((float)y + (float)g_Base.phaseY) / s;
+    viewport->width = (float)width / s;
+    viewport->height = (float)height / s;
+    g_Base.viewport[0] = viewport->x, g_Base.viewport[1] = viewport->y;
+    g_Base.viewport[2] = viewport->width, g_Base.viewport[3] = viewport->height;
+    scissor->left = (int32_t)std::floor(viewport->x);
+    scissor->top = (int32_t)std::floor(viewport->y);
+    scissor->right = (int32_t)std::ceil(viewport->x + viewport->width);
+    scissor->bottom = (int32_t)std::ceil(viewport->y + viewport->height);
+    return true;
+}
+
+void BaseSize_NoteClear() {
+    if (BaseSize_Drawing()) {
+        // The base texture is whole again: what patches held is gone.
+        g_Base.waitsForClear = false;
+        ForgetPatches();
+    } else if (IntoPending()) {
+        g_Base.pending = false;  // the surface's own picture is whole again
+        ForgetPatches();
+    }
+}
+
+void BaseSize_CheckBatch() {
+    g_Base.batchOnSurface = g_Base.batchAgain = false;
+    if (g_VertexBatch.primType == -1) return;
+    if (BaseSize_Drawing()) {
+        if (g_Base.waitsForClear) {
+            LeaveBase();
+        } else if (BatchKeepsBlocks()) {
+            g_Base.batchAgain = ReachesPatch();
+        } else if (PatchFor()) {
+            g_Base.batchOnSurface = g_Base.onSurface = true;
+            Rebind();
+        } else {
+            LeaveBase();
+        }
+    } else if (IntoPending()) {
+        LeaveBase();
+    }
+}
+
+bool BaseSize_DrawAgainOnSurface() {
+    if (!g_Base.batchAgain || !g_Base.active) return false;
+    if (!g_Base.onSurface) {
+        g_Base.onSurface = g_Base.batchOnSurface = true;
+        g_Base.againNext = 0;
+        Rebind();
+    }
+    // The next patch the batch reaches, as the scissor (inside the viewport's).
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    const GfxRect view{vx, vy, vx + vw, vy + vh};
+    while (g_Base.againNext < g_Base.patches.size()) {
+        const GfxRect& p = g_Base.patches[g_Base.againNext++];
+        if (!Overlap(p, g_Base.batchBounds) || !Overlap(p, view)) continue;
+        GR_D3D_Device->RSSetScissorRect(GfxRect{std::max(p.left, view.left), std::max(p.top, view.top),
+                                                std::min(p.right, view.right), std::min(p.bottom, view.bottom)});
+        return true;
+    }
+    g_Base.batchAgain = false;
+    return false;
+}
+
+void BaseSize_BatchDrawn() {
+    if (!g_Base.batchOnSurface) return;
+    g_Base.batchOnSurface = false;
+    if (!g_Base.active) return;
+    g_Base.onSurface = false;
+    Rebind();
+}
+
+void BaseSize_CheckOtherDraw() {
+    if (BaseSize_Drawing() || IntoPending()) LeaveBase();
+}
+
+void BaseSize_Touch(GPUTexture* t) {
+    if (t && t == g_Base.surface && !g_Base.quiet && (g_Base.active || g_Base.pending)) LeaveBase();
+}
+
+void BaseSize_Forget(GPUTexture* t) {
+    if (t && t == g_Base.surface) {
+        const bool wasActive = g_Base.active;
+        DropBase();
+        if (wasActive) Rebind();
+    }
+    if (t && t == g_Base.base) g_Base.base = nullptr;
+}
+
+bool BaseSize_DrawSurface(GPUTexture* surface, float x1, float y1, float x2, float y2) {
+    if (!g_Base.pending || surface != g_Base.surface || !g_Base.base) return false;
+    GPUTexture* target = RenderTarget_Get(RenderTarget_Top(), 0);
+    const int32_t tw = target ? target->width : g_DisplayState.windowWidth;
+    const int32_t th = target ? target->height : g_DisplayState.windowHeight;
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    // One to one over the whole target, drawn by a program that shows each
+    // texel by itself: each pixel then takes its block's base pixel.
+    const bool oneToOne = x1 == 0 && y1 == 0 && x2 == (float)surface->width && y2 == (float)surface->height &&
+                          tw == surface->width && th == surface->height && vx == 0 && vy == 0 && vw == tw && vh == th;
+    if (!oneToOne || !StateKeepsBlocks(false) || target == g_Base.base) {
+        LeaveBase();
+        return false;
+    }
+    VertexBatch_Flush();
+    RenderStateManager& r = g_RenderStateManager;
+    const int32_t stage = g_VertexBatch.textureStage;
+    const uint32_t mag = r.GetSamplerState(stage, SS_MAGFILTER), min = r.GetSamplerState(stage, SS_MINFILTER);
+    r.SetSamplerState(stage, SS_MAGFILTER, 0);
+    r.SetSamplerState(stage, SS_MINFILTER, 0);
+    r.ApplyDirty();
+    const uint32_t c = 0xFFFFFFFFu;
+    const GfxRect a = BaseArea();
+    const float left = (float)a.left, top = (float)a.top, right = (float)a.right, bottom = (float)a.bottom;
+    const Vertex24 corners[4] = {{1, 0, c, right, top, 0}, {1, 1, c, right, bottom, 0}, {0, 1, c, left, bottom, 0},
+                                 {0, 0, c, left, top, 0}};
+    VertexBatch_AddQuad(g_Base.base, 24, corners);
+    VertexBatch_Flush();
+    // The patches over it, one to one from the surface.
+    g_Base.quiet = true;
+    const float w = (float)surface->width, h = (float)surface->height;
+    for (const GfxRect& p : g_Base.patches) {
+        const float l = (float)std::max(p.left, 0), t = (float)std::max(p.top, 0);
+        const float rr = (float)std::min(p.right, surface->width), b = (float)std::min(p.bottom, surface->height);
+        if (rr <= l || b <= t) continue;
+        const Vertex24 q[4] = {{rr / w, t / h, c, rr, t, 0}, {rr / w, b / h, c, rr, b, 0}, {l / w, b / h, c, l, b, 0},
+                               {l / w, t / h, c, l, t, 0}};
+        VertexBatch_AddQuad(surface, 24, q);
+    }
+    VertexBatch_Flush();
+    g_Base.quiet = false;
+    r.SetSamplerState(stage, SS_MAGFILTER, mag);
+    r.SetSamplerState(stage, SS_MINFILTER, min);
+    r.ApplyDirty();
+    ++g_Base.stats.composites;
+    return true;
+}

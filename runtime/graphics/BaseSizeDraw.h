@@ -1,0 +1,95 @@
+// Drawing the application surface at its view's base size.
+//
+// A game drawn in pixel art at a low base size and shown magnified (a view of
+// 960 x 540 over a 1920 x 1080 application surface: every room unit two
+// pixels) has every pixel of the surface drawn twice over in each direction:
+// on a renderer without a GPU, four times the work its picture holds. While
+// the room's one view is drawn into the application surface at a whole
+// scale s, its draws go instead to a base texture of 1/s of its size, each
+// base pixel standing for an s x s block of the surface's pixels; the blocks
+// lie where the view puts the room's whole units (the view may start half a
+// unit off them: the phase, in surface pixels). The picture comes out the
+// same, pixel for pixel, as long as every draw covers whole blocks with one
+// colour each: an axis-aligned quad whose edges fall on block edges (within
+// a quarter of a block), of one vertex colour, its texture point-sampled with
+// each texel over whole blocks, through the built-in programs or a user
+// shader whose pixels follow from their texel alone, with no depth or
+// stencil test. The first draw that is anything else (a line, a rotated or
+// scaled sprite, text off whole units, a vertex buffer) first puts the base
+// picture on the surface, magnified (the resolve), and it and the rest of
+// the frame are drawn on the surface as before; where such draws are few and
+// small (a cursor's trail), only the blocks they reach take the base picture
+// and hold the picture on the surface itself (patches), and the frame goes on
+// at the base size around them.
+//
+// At the end of the views the base texture holds the picture and the surface
+// is behind it (pending). The room's own one-to-one drawing of the surface
+// on the screen then draws the base texture magnified instead; anything else
+// that uses the surface (a draw from it, a read, a copy, a target set on it
+// outside the views) resolves it first. A frame whose base texture is behind
+// the surface (its last frame resolved) draws at the base size only from a
+// clear of the whole surface on.
+//
+// Only on a software renderer, where the pixels are the cost. Main thread.
+#pragma once
+
+#include <cstdint>
+
+struct GPUTexture;
+class GfxTexture;
+struct GfxViewport;
+struct GfxRect;
+
+struct BaseSizeStats {
+    uint64_t framesBegun = 0;     // views begun at the base size
+    uint64_t framesAtBase = 0;    // views that ended still at the base size
+    uint64_t resolves = 0;        // base pictures put on the surface
+    uint64_t composites = 0;      // surfaces shown from their base texture
+};
+const BaseSizeStats& BaseSize_Stats();
+
+// Turns the drawing at base sizes on or off (on by default where the device is
+// a software renderer); off, a pending picture is resolved first.
+void BaseSize_SetEnabled(bool on);
+
+// The room's one view is about to be drawn into `surface` (the application
+// surface's texture, the current target) with the current matrices and
+// device viewport: starts drawing it at the base size when the view
+// magnifies by a whole scale of 2 or more and the device can.
+void BaseSize_BeginView(GPUTexture* surface);
+// The room's views are drawn.
+void BaseSize_EndViews();
+
+// What a draw into target t writes: the base texture while t is drawn at the
+// base size, else null (t's own).
+GfxTexture* BaseSize_DeviceTarget(GPUTexture* t);
+// The device viewport and scissor for a logical viewport of the surface while
+// the current target is drawn at the base size; false otherwise.
+bool BaseSize_MapViewport(int32_t x, int32_t y, int32_t width, int32_t height, GfxViewport* viewport, GfxRect* scissor);
+// A clear of the whole of the current targets, colour included.
+void BaseSize_NoteClear();
+// The open vertex batch is about to be drawn: a draw the base size cannot
+// hold goes to the surface itself, into patches where the surface holds the
+// picture (their base picture put on it first), or, where patches would
+// take too much, after the whole base picture is put on it.
+void BaseSize_CheckBatch();
+// The batch was drawn at the base size and reaches a patch: true when it is
+// to be drawn again, now on the surface.
+bool BaseSize_DrawAgainOnSurface();
+// The batch is drawn: the views' draws go to the base texture again.
+void BaseSize_BatchDrawn();
+// A draw into the current target that is not a batch (a vertex buffer, a copy).
+void BaseSize_CheckOtherDraw();
+// Whether the current target is drawn at the base size.
+bool BaseSize_Drawing();
+// t is about to be used otherwise than as the target drawn into (bound as a
+// texture, read, copied from or to, set as a target): resolves when t is
+// the surface behind its base texture.
+void BaseSize_Touch(GPUTexture* t);
+// t is going (freed or resized): its base texture goes with it.
+void BaseSize_Forget(GPUTexture* t);
+
+// The room's drawing of `surface` over the whole current target one to one,
+// from corner (x1, y1) to (x2, y2): drawn from its base texture, magnified,
+// when its picture is there (true); false when it must be drawn as it is.
+bool BaseSize_DrawSurface(GPUTexture* surface, float x1, float y1, float x2, float y2);

@@ -1,0 +1,107 @@
+// The default screen (full screen at scale 2 on the headless run's 1920 x
+// 1080 monitor) drawn at the view's base size on the software renderer comes
+// out as the same picture, pixel for pixel, as drawn at the application
+// surface's own size (KV_BASE_SIZE=0): the title menu, the run's pages, the
+// circle, the god card, the town and an enemy's fight, walked once each way.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameProgram.h"
+
+namespace {
+
+using game_program::Picture;
+
+// The save of a new player's game: full screen, scale 2.
+const char* const kDefaultScreenSave = "[options]\nful=\"1\"\nscale=\"2\"\nbit=\"2\"\n";
+
+// A walk written for the 668 x 356 window, its clicks and moves on the same
+// room positions of the full screen at scale 2: the view of 960 x 540 from
+// (-142.5, -102), two pixels a unit.
+std::string OnTheFullScreen(const std::string& walk) {
+    std::istringstream in(walk);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        int frame = 0, x = 0, y = 0;
+        char verb[16] = {};
+        if (std::sscanf(line.c_str(), "at frame %d %15s %d %d", &frame, verb, &x, &y) == 4 &&
+            (std::string(verb) == "click" || std::string(verb) == "move")) {
+            const int roomX = x + 1, roomY = y - 20;
+            line = "at frame " + std::to_string(frame) + " " + verb + " " + std::to_string(2 * roomX + 285) + " " +
+                   std::to_string(2 * roomY + 204);
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+// The pixels where two pictures differ, but for the log's lines under the
+// town and the fight, which begin with the wall clock's time of each entry
+// (two runs write their entries seconds apart): room x 1 to 490, y 290 to
+// 336.
+std::vector<std::pair<int, int>> Differences(const Picture& a, const Picture& b) {
+    std::vector<std::pair<int, int>> out;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            const bool log = x >= 2 * 1 + 285 && x < 2 * 490 + 285 && y >= 2 * 290 + 204 && y < 2 * 336 + 204;
+            if (!log && (a.pixels[(size_t)y * a.w + x] & 0xFFFFFF) != (b.pixels[(size_t)y * b.w + x] & 0xFFFFFF))
+                out.push_back({x, y});
+        }
+    return out;
+}
+
+TEST(BaseSizeProgram, TheDefaultFullScreenDrawnAtItsBaseSizeIsTheSamePictureAsAtItsOwnSize) {
+    // The enemy card's walk: the developer mode on the title, the circle,
+    // the god card's continue to the town, its down arrow's fight, the
+    // intro's click, the wheel's kick twice and "launch".
+    const std::string walk =
+        OnTheFullScreen(game_program::CircleWalk() +
+                        "at frame 150 key control down\nat frame 150 key shift down\nat frame 152 key H tap\n"
+                        "at frame 156 key shift up\nat frame 158 key J tap\nat frame 160 key control up\n"
+                        "at frame 1200 key down tap\n" +
+                        game_program::Clicks({{1250, {256, 144}}, {1300, {453, 216}}, {1310, {453, 216}}, {1330, {317, 259}}}));
+    const std::vector<int> frames = {100, 300, 700, 900, 1060, 1090, 1150, 1240, 1290, 1340};
+    const std::string at = game_program::PicturesAt(frames);
+    struct Run {
+        const char* name;
+        const char* environment;
+    };
+    const Run runs[] = {{"base_size_on", ""}, {"base_size_off", "KV_BASE_SIZE=0 "}};
+    for (const Run& r : runs) {
+        const std::string picture = game_program::Home(r.name) + ".png";
+        ASSERT_EQ(game_program::RunGame(r.name, walk, 1340, picture, kDefaultScreenSave,
+                                        game_program::Seed(3) + r.environment + at),
+                  0)
+            << game_program::Log(r.name);
+    }
+    const std::string log = game_program::Log("base_size_on");
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    // The run drew at the base size, and showed frames from it.
+    unsigned long long begun = 0, ended = 0, shown = 0, put = 0;
+    const size_t line = log.find("Views at the base size:");
+    ASSERT_NE(line, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + line,
+                          "Views at the base size: %llu begun, %llu ended there, %llu shown from it; %llu", &begun,
+                          &ended, &shown, &put),
+              4);
+    EXPECT_GT(shown, 100u) << log;
+    EXPECT_EQ(game_program::Log("base_size_off").find("Views at the base size:"), std::string::npos);
+    for (int frame : frames) {
+        Picture on, off;
+        ASSERT_TRUE(on.Load(game_program::PictureAt(game_program::Home("base_size_on") + ".png", frame))) << frame;
+        ASSERT_TRUE(off.Load(game_program::PictureAt(game_program::Home("base_size_off") + ".png", frame))) << frame;
+        ASSERT_EQ(on.w, 1920) << frame;
+        ASSERT_EQ(on.h, 1080) << frame;
+        ASSERT_EQ(off.w, on.w) << frame;
+        ASSERT_EQ(off.h, on.h) << frame;
+        const std::vector<std::pair<int, int>> diff = Differences(on, off);
+        EXPECT_TRUE(diff.empty()) << "frame " << frame << ": " << diff.size() << " pixels differ, the first at ("
+                                  << diff.front().first << ", " << diff.front().second << ")";
+    }
+}
+
+}  // namespace
