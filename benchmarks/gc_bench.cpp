@@ -252,6 +252,7 @@ BENCHMARK(BM_FullCollection100kLive)->ArgName("thread")->Arg(0)->Arg(1)->Unit(be
 // fetched sixteen elements ahead, rather than queued and read again later.
 struct StepTimes {
     std::vector<double> wall, cpu;  // microseconds per step
+    std::vector<double> thread;     // the collector thread's CPU time inside the step
 
     static double Percentile(std::vector<double> v, double p) {
         if (v.empty()) return 0;
@@ -284,6 +285,8 @@ void BM_FrameStep100kLive(benchmark::State& state) {
     // Page faults of the main thread in each step (fresh pages faulted in,
     // the cost that grows worst when the machine is short of memory).
     std::vector<double> faults;
+    std::vector<double> waits, volSwitches, invSwitches;
+    int64_t wakeups = 0;
     double maxOver = -1e9, worstBound = 0;
     int64_t phases[GC_PHASES], step[GC_PHASES], total[GC_PHASES] = {}, worst[GC_PHASES] = {};
     GC_TakePhaseTimes(phases);
@@ -294,9 +297,17 @@ void BM_FrameStep100kLive(benchmark::State& state) {
         double wall = NowMicros(CLOCK_MONOTONIC), cpu = NowMicros(CLOCK_THREAD_CPUTIME_ID);
         rusage ru0, ru1;
         getrusage(RUSAGE_THREAD, &ru0);
+        const GCThreadCosts costs0 = GC_GetThreadCosts();
         GC_Collect(-1);
+        const double wallEnd = NowMicros(CLOCK_MONOTONIC);
+        const GCThreadCosts costs1 = GC_GetThreadCosts();
         getrusage(RUSAGE_THREAD, &ru1);
         times.cpu.push_back(NowMicros(CLOCK_THREAD_CPUTIME_ID) - cpu);
+        times.thread.push_back((double)(costs1.threadCpuMicros - costs0.threadCpuMicros));
+        waits.push_back((double)(costs1.waitMicros - costs0.waitMicros));
+        wakeups += costs1.wakeups - costs0.wakeups;
+        volSwitches.push_back((double)(ru1.ru_nvcsw - ru0.ru_nvcsw));
+        invSwitches.push_back((double)(ru1.ru_nivcsw - ru0.ru_nivcsw));
         GC_TakePhaseTimes(step);
         for (int p = 0; p < GC_PHASES; ++p) total[p] += step[p];
         outside += times.cpu.back() - (double)std::accumulate(step, step + GC_PHASES, int64_t{0});
@@ -310,7 +321,7 @@ void BM_FrameStep100kLive(benchmark::State& state) {
             worstSwitches = (double)(ru1.ru_nivcsw - ru0.ru_nivcsw);
             worstSys = (double)(ru1.ru_stime.tv_sec - ru0.ru_stime.tv_sec) * 1e6 + (double)(ru1.ru_stime.tv_usec - ru0.ru_stime.tv_usec);
         }
-        times.wall.push_back(NowMicros(CLOCK_MONOTONIC) - wall);
+        times.wall.push_back(wallEnd - wall);
         ++frames;
         peak = std::max<int64_t>(peak, Registry_Count());
     }
@@ -318,6 +329,22 @@ void BM_FrameStep100kLive(benchmark::State& state) {
     state.counters["wall_median_us"] = StepTimes::Percentile(times.wall, 0.5);
     state.counters["wall_p99_us"] = StepTimes::Percentile(times.wall, 0.99);
     state.counters["wall_max_us"] = StepTimes::Percentile(times.wall, 1.0);
+    {
+        // The step whose wall time was longest, and where that time went.
+        size_t w = (size_t)(std::max_element(times.wall.begin(), times.wall.end()) - times.wall.begin());
+        if (w < times.wall.size()) {
+            state.counters["wallmax_cpu_us"] = times.cpu[w];
+            state.counters["wallmax_thread_us"] = times.thread[w];
+            state.counters["wallmax_wait_us"] = waits[w];
+            state.counters["wallmax_others_us"] = times.wall[w] - times.cpu[w] - times.thread[w];
+            state.counters["wallmax_voluntary"] = volSwitches[w];
+            state.counters["wallmax_involuntary"] = invSwitches[w];
+        }
+        state.counters["thread_median_us"] = StepTimes::Percentile(times.thread, 0.5);
+        state.counters["thread_max_us"] = StepTimes::Percentile(times.thread, 1.0);
+        state.counters["wait_max_us"] = StepTimes::Percentile(waits, 1.0);
+        state.counters["wakeups_per_step"] = frames ? (double)wakeups / (double)frames : 0;
+    }
     state.counters["cpu_median_us"] = StepTimes::Percentile(times.cpu, 0.5);
     state.counters["cpu_p99_us"] = StepTimes::Percentile(times.cpu, 0.99);
     state.counters["cpu_max_us"] = StepTimes::Percentile(times.cpu, 1.0);
