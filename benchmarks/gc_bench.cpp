@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <numeric>
+#include <sched.h>
 #include <sys/resource.h>
 #include <random>
 #include <string>
@@ -262,6 +263,13 @@ struct StepTimes {
     }
 };
 
+// The cores this process may run on.
+double Cores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? (double)CPU_COUNT(&set) : 0;
+}
+
 double NowMicros(clockid_t clock) {
     timespec ts;
     clock_gettime(clock, &ts);
@@ -287,12 +295,16 @@ void BM_FrameStep100kLive(benchmark::State& state) {
     std::vector<double> faults;
     std::vector<double> waits, volSwitches, invSwitches;
     int64_t wakeups = 0;
+    const int64_t postedAtStart = GC_GetThreadCosts().objectsPosted;
+    const double countAtStart = (double)Registry_Count();
+    double born = 0;
     double maxOver = -1e9, worstBound = 0;
     int64_t phases[GC_PHASES], step[GC_PHASES], total[GC_PHASES] = {}, worst[GC_PHASES] = {};
     GC_TakePhaseTimes(phases);
     for (auto _ : state) {
         state.PauseTiming();
         heap.Replace(replaced);
+        born += replaced;
         state.ResumeTiming();
         double wall = NowMicros(CLOCK_MONOTONIC), cpu = NowMicros(CLOCK_THREAD_CPUTIME_ID);
         rusage ru0, ru1;
@@ -325,6 +337,8 @@ void BM_FrameStep100kLive(benchmark::State& state) {
         ++frames;
         peak = std::max<int64_t>(peak, Registry_Count());
     }
+    const double freed = countAtStart + born - (double)Registry_Count();
+    const int64_t posted = GC_GetThreadCosts().objectsPosted - postedAtStart;
     state.counters["collections"] = frames ? (double)(GC_FrameCounter() - firstFrame) / (double)frames : 0;
     state.counters["wall_median_us"] = StepTimes::Percentile(times.wall, 0.5);
     state.counters["wall_p99_us"] = StepTimes::Percentile(times.wall, 0.99);
@@ -349,14 +363,40 @@ void BM_FrameStep100kLive(benchmark::State& state) {
     state.counters["cpu_p99_us"] = StepTimes::Percentile(times.cpu, 0.99);
     state.counters["cpu_max_us"] = StepTimes::Percentile(times.cpu, 1.0);
     state.counters["peak_heap_per_live"] = (double)peak / live;
-    // The goals: with 1,000 replaced a frame no step above 2 ms and the heap
-    // within 2.5 times the live set; with 10,000, 10 ms and 4 times.
+    // A step's own wall time: its wall time less what other processes took
+    // of the core meanwhile (and any time nothing ran), that is the main
+    // thread's CPU time and the collector thread's in the step. On one core
+    // it is the step's wall time on a core of its own; on more it is an
+    // upper bound (the two threads' times may overlap). "others" is what
+    // the machine took: the floor under the raw wall time that no
+    // collector can lower.
+    std::vector<double> own, others;
+    for (size_t i = 0; i < times.wall.size(); ++i) {
+        own.push_back(std::min(times.wall[i], times.cpu[i] + times.thread[i]));
+        others.push_back(times.wall[i] - own.back());
+    }
+    state.counters["wall_own_median_us"] = StepTimes::Percentile(own, 0.5);
+    state.counters["wall_own_max_us"] = StepTimes::Percentile(own, 1.0);
+    state.counters["others_max_us"] = StepTimes::Percentile(others, 1.0);
+    state.counters["others_total_us"] = std::accumulate(others.begin(), others.end(), 0.0);
+    state.counters["cores"] = Cores();
+    state.counters["freed_per_step"] = frames ? freed / (double)frames : 0;
+    state.counters["freed_by_thread_per_step"] = frames ? (double)posted / (double)frames : 0;
+    // The goals: with 1,000 replaced a frame no step above 2 ms, its own
+    // wall time and its CPU time both, and the heap within 2.5 times the
+    // live set; with 10,000, 10 ms and 4 times. The thread's own goal is
+    // measured on one core (taskset -c N): there the thread's work and the
+    // hand-overs land inside the step's wall time.
     const double goalStep = replaced >= kReplacedPerFrame ? 10000 : 2000;
     const double goalHeap = replaced >= kReplacedPerFrame ? 4.0 : 2.5;
+    state.counters["goal_wall_max_us"] = goalStep;
     state.counters["goal_cpu_max_us"] = goalStep;
     state.counters["goal_heap_per_live"] = goalHeap;
-    state.counters["goals_met"] =
-        StepTimes::Percentile(times.cpu, 1.0) <= goalStep && (double)peak / live <= goalHeap ? 1 : 0;
+    state.counters["goals_met"] = StepTimes::Percentile(own, 1.0) <= goalStep &&
+                                          StepTimes::Percentile(times.cpu, 1.0) <= goalStep &&
+                                          (double)peak / live <= goalHeap
+                                      ? 1
+                                      : 0;
     state.counters["outside_phases_us_per_step"] = frames ? outside / (double)frames : 0;
     state.counters["worst_bound_us"] = worstBound;
     state.counters["max_over_bound_us"] = maxOver;
