@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The collector's per-frame steps (gc_bench's BM_FrameStep100kLive), each way
-# in a process of its own: the collector thread off and on, 1,000 and 10,000
-# structs replaced a frame, the four ways taking turns in an order that
+# in a process of its own: the collector thread off, on, and on as if it had
+# a second core ("on*", KV_GC_BENCH_CORES=2: the thread frees the sweeps'
+# objects as it did before it needed a core of its own), 1,000 and 10,000
+# structs replaced a frame, the six ways taking turns in an order that
 # rotates from run to run, so that other work on the machine weighs on all
 # alike. Pinned to one core (the thread's goal is a step's wall time with the
 # thread on and one core: there its work and the hand-overs fall inside the
@@ -46,21 +48,21 @@ command -v python3 >/dev/null || { echo "python3 reads the benchmark's figures" 
 
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
-ways=("0 10000" "1 10000" "0 1000" "1 1000")
+ways=("0 10000 0" "1 10000 0" "1 10000 2" "0 1000 0" "1 1000 0" "1 1000 2")
 for ((i = 0; i < runs; ++i)); do
     for ((k = 0; k < ${#ways[@]}; ++k)); do
-        read -r thread replaced <<<"${ways[(k + i) % ${#ways[@]}]}"
+        read -r thread replaced cores <<<"${ways[(k + i) % ${#ways[@]}]}"
         load="$(cut -d' ' -f1-3 /proc/loadavg)"
-        file="$out/t$thread-r$replaced-$i.json"
-        taskset -c "$cpu" "$bench" --benchmark_filter="^BM_FrameStep100kLive/thread:$thread/replaced:$replaced/" \
+        file="$out/t$thread-r$replaced-c$cores-$i.json"
+        KV_GC_BENCH_CORES="$cores" taskset -c "$cpu" "$bench" --benchmark_filter="^BM_FrameStep100kLive/thread:$thread/replaced:$replaced/" \
             --benchmark_format=json >"$file" 2>/dev/null
-        python3 - "$file" "$load" <<'PY'
+        python3 - "$file" "$load" "$cores" <<'PY'
 import json, sys
 b = json.load(open(sys.argv[1]))["benchmarks"][0]
 print("thread %s, %5d replaced (load %s): wall %6.0f  own %5.0f  others %6.0f  cpu %5.0f  thread %5.0f  "
       "heap %.2f  freed %.0f (thread %.0f)  cores %d  goals_met %d" % (
-          "on " if "thread:1" in b["name"] else "off", 10000 if "replaced:10000" in b["name"] else 1000,
-          sys.argv[2], b["wall_max_us"], b["wall_own_max_us"], b["others_max_us"], b["cpu_max_us"],
+          ("on*" if sys.argv[3] == "2" else "on ") if "thread:1" in b["name"] else "off",
+          10000 if "replaced:10000" in b["name"] else 1000, sys.argv[2], b["wall_max_us"], b["wall_own_max_us"], b["others_max_us"], b["cpu_max_us"],
           b["thread_max_us"], b["peak_heap_per_live"], b["freed_per_step"], b["freed_by_thread_per_step"],
           b["cores"], b["goals_met"]))
 PY
@@ -69,13 +71,14 @@ done
 python3 - "$out" <<'PY'
 import glob, json, os, statistics, sys
 print("\nmedians of the runs (microseconds):")
-for thread in (0, 1):
+for thread, cores in ((0, 0), (1, 0), (1, 2)):
     for replaced in (10000, 1000):
-        runs = [json.load(open(f))["benchmarks"][0] for f in glob.glob(os.path.join(sys.argv[1], "t%d-r%d-*.json" % (thread, replaced)))]
+        runs = [json.load(open(f))["benchmarks"][0]
+                for f in glob.glob(os.path.join(sys.argv[1], "t%d-r%d-c%d-*.json" % (thread, replaced, cores)))]
         m = lambda k: statistics.median(r[k] for r in runs)
         print("thread %s, %5d replaced: wall %6.0f  own %5.0f (goal %d)  others %6.0f  cpu %5.0f  thread %5.0f  "
               "heap %.2f (goal %.1f)  goals met in %d of %d runs" % (
-                  "on " if thread else "off", replaced, m("wall_max_us"), m("wall_own_max_us"), runs[0]["goal_wall_max_us"],
+                  ("on*" if cores else "on ") if thread else "off", replaced, m("wall_max_us"), m("wall_own_max_us"), runs[0]["goal_wall_max_us"],
                   m("others_max_us"), m("cpu_max_us"), m("thread_max_us"), m("peak_heap_per_live"),
                   runs[0]["goal_heap_per_live"], sum(int(r["goals_met"]) for r in runs), len(runs)))
 PY

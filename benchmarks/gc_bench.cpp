@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <numeric>
 #include <sched.h>
@@ -47,7 +48,11 @@ void RuntimeUp() {
 
 // The thread runs in both modes, as in the program; with it off
 // ("MultithreadGCOff") swept objects are freed on the main thread.
+// KV_GC_BENCH_CORES=N has the collector count N cores whatever the
+// affinity: with 2 on one core the thread frees as it did before it
+// needed a core of its own (the comparison script's "before").
 void CollectorMode(bool threaded) {
+    if (const char* cores = std::getenv("KV_GC_BENCH_CORES")) GC_SetCores(std::atoi(cores));
     GC_WaitForThread();
     GC_SetMultithreaded(threaded);
     GC_StartThread();
@@ -185,13 +190,33 @@ BENCHMARK(BM_FullCollection100kLive)->ArgName("thread")->Arg(0)->Arg(1)->Unit(be
 
 // One frame as the frame loop runs it: 10% (or 1%) of the structs replaced, then one
 // per-frame step (generation chosen by the collector, every phase sliced by
-// the 100 microsecond budget). Every step is recorded: wall time and the main
+// the 100 microsecond budget). Every step is recorded: wall time, the main
 // thread's CPU time (the collector's own cost, whatever else the machine
-// runs). Printed per mode: median, 99th percentile and maximum of both, the
-// peak of registered objects over the live set, the goals beside them
-// (goals_met: 1 when both hold), each phase's CPU time per step and in the
-// step that took longest, the CPU time outside the phases, and for that
-// step its page faults, system time and involuntary switches.
+// runs), the collector thread's CPU time inside the step, the main thread's
+// waits for its batches and its wake-ups of it. Printed per mode: median,
+// 99th percentile and maximum of these, a step's own wall time (wall_own:
+// the main thread's and the collector thread's CPU time in the step, what
+// the step takes of a core of its own) and what other processes took of
+// the core (others: the wall time less the own), the longest step's wall
+// time taken apart (wallmax_*), the objects freed a step and of them by the
+// thread, the cores the process may run on, the peak of registered objects
+// over the live set, the goals beside them (goals_met: 1 when all hold),
+// each phase's CPU time per step and in the step whose CPU time was
+// longest, the CPU time outside the phases, and for that step its page
+// faults, system time and involuntary switches. benchmarks/collector_steps.sh
+// runs each mode in a process of its own, taking turns, on one core.
+//
+// Where a step's wall time went on one core with the thread on, before the
+// thread needed a core of its own (Release, taskset -c 11, load 35-95, the
+// longest step of a run of 600): with 1,000 replaced 5.9-6.7 ms, of which
+// the main thread's CPU 0.6-0.9 ms and the collector thread's 5.8-5.9 ms
+// (it freed the ~90,000 objects of an old collection in one batch, taking
+// the core from the step as soon as it was woken); no waits, 0.1 wake-ups
+// a step. With 10,000: 17.5-19.1 ms, of which main 2.9 ms, thread 4.0-8.4
+// ms and other processes up to 12 ms. On one core the thread's work can only
+// take turns with the step's: now, without a second core, the step frees
+// its sweep's objects and empties retired sets itself, within its bound
+// (the thread's CPU in a step is 0, a step's own wall time its CPU time).
 //
 // The collector paces itself: past 1.25 times the live set every step owes
 // work in proportion to the objects registered since the step before (at
