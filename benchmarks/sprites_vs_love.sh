@@ -17,6 +17,18 @@
 # medians, and the load average beside every run. The goal: 2 times LÖVE's
 # rate or more with transparent texels.
 #
+# Measured (Release, LÖVE 11.4, llvmpipe of Mesa 22.3 with LLVM 15, --cpu 13
+# --runs 3 --seconds 4 on the 15-core build machine with every core busy
+# many times over, load 200 to 270; medians; the process CPU time a frame is
+# the figure that holds under such load, the rates swing tenfold between
+# runs):
+#   opaque       CPU 24.5 against 35.9 ms a frame (1.46)
+#   transparent  CPU 30.0 against 32.6 ms a frame (1.09), goal 2 not met
+# Nearly all of either side's time is the software renderer's own (a
+# profile of ours: 51 % its compiled shading code, 40 % its library, under
+# 1 % ours): with transparent texels both sides rasterise, shade and blend
+# the same pixels, and ours is faster by LÖVE's own cost per sprite only.
+#
 # Usage: benchmarks/sprites_vs_love.sh [build dir] [--seconds S] [--runs N] [--cpu N] [--install-love]
 #   build dir       where kv_sprite_window was built (default: build)
 #   --seconds S     how long each run draws after its warm-up (default 5)
