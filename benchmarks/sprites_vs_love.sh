@@ -9,8 +9,10 @@
 # once with opaque texels and once with transparent ones (outside a disc
 # alpha 0, on its rim 128: blending does real work), each frame presented at
 # once. LÖVE's own loop sleeps 1 ms a frame; the game here runs that loop
-# without the sleep. Each way (side and texels) runs in a process of its
-# own, the four taking turns in an order that rotates from run to run, so
+# without the sleep. A third side, kv_sprite_floor, draws the scene by the
+# least OpenGL program that draws it (one buffer, one draw, a shader that
+# only samples): the floor under both. Each way (side and texels) runs in a
+# process of its own, the six taking turns in an order that rotates from run to run, so
 # that other work on the machine weighs on all alike. Every run prints what
 # it drew (draws a frame, blending, frames) and its process CPU time a
 # frame; the script prints each way's runs and medians, the ratios of the
@@ -76,7 +78,10 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${KV_SPRITES_UNDER_XVFB:-}" ]; then
 fi
 
 ours="$build/benchmarks/kv_sprite_window"
-[ -x "$ours" ] || { echo "$ours is missing: build with -DKV_BUILD_BENCHMARKS=ON" >&2; exit 1; }
+floor="$build/benchmarks/kv_sprite_floor"
+for program in "$ours" "$floor"; do
+    [ -x "$program" ] || { echo "$program is missing: build with -DKV_BUILD_BENCHMARKS=ON" >&2; exit 1; }
+done
 
 # The software renderer, and no wait for vertical blanks on either side.
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe vblank_mode=0
@@ -93,6 +98,9 @@ load() { cut -d' ' -f1-3 /proc/loadavg; }
 run_ours() {  # texels
     "${pin[@]}" "$ours" --sprites 10000 --seconds "$seconds" --width 800 --height 600 --texels "$1"
 }
+run_floor() {  # texels
+    "${pin[@]}" "$floor" --sprites 10000 --seconds "$seconds" --texels "$1"
+}
 
 if ! command -v love >/dev/null && [ "$install" = 1 ]; then
     if [ "$(id -u)" = 0 ]; then
@@ -105,6 +113,8 @@ if ! command -v love >/dev/null; then
     for texels in opaque transparent; do
         echo "== KELDRAVEN, $texels texels (load $(load))"
         run_ours "$texels"
+        echo "== the floor, $texels texels (load $(load))"
+        run_floor "$texels"
     done
     echo "love is not installed: the comparison is skipped (rerun with --install-love as root)"
     exit 0
@@ -215,14 +225,14 @@ run_love() {  # texels
 
 echo "LÖVE: $(love --version 2>/dev/null | head -1)"
 echo "cores: ${cpu:-any} (the X server unpinned)"
-ways=(ours:opaque love:opaque ours:transparent love:transparent)
+ways=(ours:opaque love:opaque floor:opaque ours:transparent love:transparent floor:transparent)
 declare -A rates cpus
 for ((i = 0; i < runs; ++i)); do
     for ((k = 0; k < ${#ways[@]}; ++k)); do
         way="${ways[(k + i) % ${#ways[@]}]}"
         side="${way%%:*}" texels="${way#*:}"
         echo "== run $((i + 1)) of $runs: $side, $texels texels (load $(load))"
-        if [ "$side" = ours ]; then out="$(run_ours "$texels")"; else out="$(run_love "$texels")"; fi
+        out="$(run_"$side" "$texels")"
         printf '%s\n' "$out"
         r="$(figure_of "sprites/s" "$out")"
         [ "$r" = 0 ] && { echo "the run printed no rate" >&2; exit 1; }
@@ -233,12 +243,14 @@ done
 echo
 for texels in opaque transparent; do
     # shellcheck disable=SC2086
-    a="$(median ${rates[ours:$texels]})" b="$(median ${rates[love:$texels]})"
+    a="$(median ${rates[ours:$texels]})" b="$(median ${rates[love:$texels]})" f="$(median ${rates[floor:$texels]})"
     # shellcheck disable=SC2086
-    ca="$(median ${cpus[ours:$texels]})" cb="$(median ${cpus[love:$texels]})"
-    echo "$texels texels, sprites/s: KELDRAVEN${rates[ours:$texels]}; LÖVE${rates[love:$texels]}"
-    echo "$texels texels, cpu ms/frame: KELDRAVEN${cpus[ours:$texels]}; LÖVE${cpus[love:$texels]}"
-    awk -v a="$a" -v b="$b" -v ca="$ca" -v cb="$cb" -v t="$texels" -v goal="$([ "$texels" = transparent ] && echo 2.00 || echo -)" \
-        'BEGIN { printf "%s texels, medians: KELDRAVEN %.0f, LÖVE %.0f sprites/s, ratio %.2f (goal %s); cpu ms/frame %.2f against %.2f, ratio %.2f\n", t, a, b, a / b, goal, ca, cb, cb / ca }'
+    ca="$(median ${cpus[ours:$texels]})" cb="$(median ${cpus[love:$texels]})" cf="$(median ${cpus[floor:$texels]})"
+    echo "$texels texels, sprites/s: KELDRAVEN${rates[ours:$texels]}; LÖVE${rates[love:$texels]}; floor${rates[floor:$texels]}"
+    echo "$texels texels, cpu ms/frame: KELDRAVEN${cpus[ours:$texels]}; LÖVE${cpus[love:$texels]}; floor${cpus[floor:$texels]}"
+    awk -v a="$a" -v b="$b" -v f="$f" -v t="$texels" -v goal="$([ "$texels" = transparent ] && echo 2.00 || echo -)" \
+        'BEGIN { printf "%s texels, rate medians: KELDRAVEN %.0f, LÖVE %.0f, floor %.0f sprites/s; ratio %.2f (goal %s), the floor'"'"'s %.2f\n", t, a, b, f, a / b, goal, f / b }'
+    awk -v a="$ca" -v b="$cb" -v f="$cf" -v t="$texels" \
+        'BEGIN { printf "%s texels, cpu medians: KELDRAVEN %.2f, LÖVE %.2f, floor %.2f ms a frame; ratio %.2f, the floor'"'"'s %.2f\n", t, a, b, f, b / a, b / f }'
 done
 echo "load average: $(load)"
