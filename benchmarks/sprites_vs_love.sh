@@ -253,4 +253,10 @@ for texels in opaque transparent; do
     awk -v a="$ca" -v b="$cb" -v f="$cf" -v t="$texels" \
         'BEGIN { printf "%s texels, cpu medians: KELDRAVEN %.2f, LÖVE %.2f, floor %.2f ms a frame; ratio %.2f, the floor'"'"'s %.2f\n", t, a, b, f, b / a, b / f }'
 done
+# goals_met: 1 when, with transparent texels, our rate and our CPU time a
+# frame are both at least 2 times LÖVE's (the rates alone swing with the load).
+# shellcheck disable=SC2086
+awk -v a="$(median ${rates[ours:transparent]})" -v b="$(median ${rates[love:transparent]})" \
+    -v ca="$(median ${cpus[ours:transparent]})" -v cb="$(median ${cpus[love:transparent]})" \
+    'BEGIN { printf "goals_met: %d (transparent texels: rate ratio %.2f, cpu ratio %.2f, goal 2.00 each)\n", a / b >= 2 && cb / ca >= 2, a / b, cb / ca }'
 echo "load average: $(load)"
