@@ -20,16 +20,23 @@
 # rate or more with transparent texels.
 #
 # Measured (Release, LÖVE 11.4, llvmpipe of Mesa 22.3 with LLVM 15, --cpu 13
-# --runs 3 --seconds 4 on the 15-core build machine with every core busy
-# many times over, load 200 to 270; medians; the process CPU time a frame is
-# the figure that holds under such load, the rates swing tenfold between
-# runs):
-#   opaque       CPU 24.5 against 35.9 ms a frame (1.46)
-#   transparent  CPU 30.0 against 32.6 ms a frame (1.09), goal 2 not met
-# Nearly all of either side's time is the software renderer's own (a
-# profile of ours: 51 % its compiled shading code, 40 % its library, under
-# 1 % ours): with transparent texels both sides rasterise, shade and blend
-# the same pixels, and ours is faster by LÖVE's own cost per sprite only.
+# --runs 3 --seconds 4 on the 15-core build machine, load 29 to 70; medians of
+# the rates, then of the process CPU time a frame):
+#                KELDRAVEN      LÖVE           floor          ratio  floor's
+#   opaque       499,690 /s     372,456 /s     520,185 /s     1.34   1.40
+#                19.75 ms       26.53 ms       18.95 ms       1.34   1.40
+#   transparent  389,409 /s     339,634 /s     421,252 /s     1.15   1.24
+#                25.38 ms       29.10 ms       23.45 ms       1.15   1.24
+# The goal of 2 with transparent texels stands beyond the floor: the least
+# program that draws these quads through the software renderer reaches 1.24
+# times LÖVE's rate, and ours is within 8 % of it. Nearly all of every
+# side's time is the renderer's own (a profile of ours: 51 % its compiled
+# shading code, 40 % its library, under 1 % ours); with blending the sides
+# rasterise, shade and blend the same pixels and differ by LÖVE's own cost a
+# sprite. Its linear rasteriser (the fast path for such 2-D scenes) takes
+# none of these draws: LP_PERF=no_rast_linear changes no side's time. At
+# load 200 to 270 the rates swung tenfold between runs while the CPU times
+# held (transparent 30.0 against 32.6 ms, 1.09).
 #
 # Usage: benchmarks/sprites_vs_love.sh [build dir] [--seconds S] [--runs N] [--cpu N] [--install-love]
 #   build dir       where kv_sprite_window was built (default: build)
