@@ -217,6 +217,19 @@ BENCHMARK(BM_FullCollection100kLive)->ArgName("thread")->Arg(0)->Arg(1)->Unit(be
 // take turns with the step's: now, without a second core, the step frees
 // its sweep's objects and empties retired sets itself, within its bound
 // (the thread's CPU in a step is 0, a step's own wall time its CPU time).
+// collector_steps.sh --cpu 11 --runs 3, load 36-38, medians of the runs'
+// longest steps ("before": the same build with KV_GC_BENCH_CORES=2):
+//   replaced  thread  own wall   cpu     thread  others  raw wall  heap
+//   10,000    on      8,578      8,578   0       4,072   12,597    1.80
+//             before  15,134     8,555   7,611   5,716   16,149    1.70
+//    1,000    on      1,509      1,511   0       4,036    4,387    1.68
+//             before  6,108      1,510   5,981   3,139    6,108    1.68
+//   10,000    off     8,569      8,578   0       7,368   15,106    1.80
+//    1,000    off     1,508      1,511   0       4,008    5,177    1.68
+// Every run after met the goals, none before. The raw wall time past the
+// goals is other processes' (others: up to 4-7 ms of a step at this load,
+// hundreds at load 200); with none on the core it equals the own
+// (1,508 us at 1,000 in one run).
 //
 // The collector paces itself: past 1.25 times the live set every step owes
 // work in proportion to the objects registered since the step before (at

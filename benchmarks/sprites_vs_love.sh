@@ -34,7 +34,8 @@
 # shading code, 40 % its library, under 1 % ours); with blending the sides
 # rasterise, shade and blend the same pixels and differ by LÖVE's own cost a
 # sprite. Its linear rasteriser (the fast path for such 2-D scenes) takes
-# none of these draws: LP_PERF=no_rast_linear changes no side's time. At
+# none of these draws: LP_PERF=no_rast_linear changes neither our time nor
+# the floor's. At
 # load 200 to 270 the rates swung tenfold between runs while the CPU times
 # held (transparent 30.0 against 32.6 ms, 1.09).
 #
