@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <numeric>
+#include <sched.h>
 #include <sys/resource.h>
 #include <random>
 #include <string>
@@ -46,7 +48,11 @@ void RuntimeUp() {
 
 // The thread runs in both modes, as in the program; with it off
 // ("MultithreadGCOff") swept objects are freed on the main thread.
+// KV_GC_BENCH_CORES=N has the collector count N cores whatever the
+// affinity: with 2 on one core the thread frees as it did before it
+// needed a core of its own (the comparison script's "before").
 void CollectorMode(bool threaded) {
+    if (const char* cores = std::getenv("KV_GC_BENCH_CORES")) GC_SetCores(std::atoi(cores));
     GC_WaitForThread();
     GC_SetMultithreaded(threaded);
     GC_StartThread();
@@ -184,13 +190,46 @@ BENCHMARK(BM_FullCollection100kLive)->ArgName("thread")->Arg(0)->Arg(1)->Unit(be
 
 // One frame as the frame loop runs it: 10% (or 1%) of the structs replaced, then one
 // per-frame step (generation chosen by the collector, every phase sliced by
-// the 100 microsecond budget). Every step is recorded: wall time and the main
+// the 100 microsecond budget). Every step is recorded: wall time, the main
 // thread's CPU time (the collector's own cost, whatever else the machine
-// runs). Printed per mode: median, 99th percentile and maximum of both, the
-// peak of registered objects over the live set, the goals beside them
-// (goals_met: 1 when both hold), each phase's CPU time per step and in the
-// step that took longest, the CPU time outside the phases, and for that
-// step its page faults, system time and involuntary switches.
+// runs), the collector thread's CPU time inside the step, the main thread's
+// waits for its batches and its wake-ups of it. Printed per mode: median,
+// 99th percentile and maximum of these, a step's own wall time (wall_own:
+// the main thread's and the collector thread's CPU time in the step, what
+// the step takes of a core of its own) and what other processes took of
+// the core (others: the wall time less the own), the longest step's wall
+// time taken apart (wallmax_*), the objects freed a step and of them by the
+// thread, the cores the process may run on, the peak of registered objects
+// over the live set, the goals beside them (goals_met: 1 when all hold),
+// each phase's CPU time per step and in the step whose CPU time was
+// longest, the CPU time outside the phases, and for that step its page
+// faults, system time and involuntary switches. benchmarks/collector_steps.sh
+// runs each mode in a process of its own, taking turns, on one core.
+//
+// Where a step's wall time went on one core with the thread on, before the
+// thread needed a core of its own (Release, taskset -c 11, load 35-95, the
+// longest step of a run of 600): with 1,000 replaced 5.9-6.7 ms, of which
+// the main thread's CPU 0.6-0.9 ms and the collector thread's 5.8-5.9 ms
+// (it freed the ~90,000 objects of an old collection in one batch, taking
+// the core from the step as soon as it was woken); no waits, 0.1 wake-ups
+// a step. With 10,000: 17.5-19.1 ms, of which main 2.9 ms, thread 4.0-8.4
+// ms and other processes up to 12 ms. On one core the thread's work can only
+// take turns with the step's: now, without a second core, the step frees
+// its sweep's objects and empties retired sets itself, within its bound
+// (the thread's CPU in a step is 0, a step's own wall time its CPU time).
+// collector_steps.sh --cpu 11 --runs 3, load 36-38, medians of the runs'
+// longest steps ("before": the same build with KV_GC_BENCH_CORES=2):
+//   replaced  thread  own wall   cpu     thread  others  raw wall  heap
+//   10,000    on      8,578      8,578   0       4,072   12,597    1.80
+//             before  15,134     8,555   7,611   5,716   16,149    1.70
+//    1,000    on      1,509      1,511   0       4,036    4,387    1.68
+//             before  6,108      1,510   5,981   3,139    6,108    1.68
+//   10,000    off     8,569      8,578   0       7,368   15,106    1.80
+//    1,000    off     1,508      1,511   0       4,008    5,177    1.68
+// Every run after met the goals, none before. The raw wall time past the
+// goals is other processes' (others: up to 4-7 ms of a step at this load,
+// hundreds at load 200); with none on the core it equals the own
+// (1,508 us at 1,000 in one run).
 //
 // The collector paces itself: past 1.25 times the live set every step owes
 // work in proportion to the objects registered since the step before (at
@@ -252,6 +291,7 @@ BENCHMARK(BM_FullCollection100kLive)->ArgName("thread")->Arg(0)->Arg(1)->Unit(be
 // fetched sixteen elements ahead, rather than queued and read again later.
 struct StepTimes {
     std::vector<double> wall, cpu;  // microseconds per step
+    std::vector<double> thread;     // the collector thread's CPU time inside the step
 
     static double Percentile(std::vector<double> v, double p) {
         if (v.empty()) return 0;
@@ -260,6 +300,13 @@ struct StepTimes {
         return v[std::min(i, v.size() - 1)];
     }
 };
+
+// The cores this process may run on.
+double Cores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? (double)CPU_COUNT(&set) : 0;
+}
 
 double NowMicros(clockid_t clock) {
     timespec ts;
@@ -284,19 +331,33 @@ void BM_FrameStep100kLive(benchmark::State& state) {
     // Page faults of the main thread in each step (fresh pages faulted in,
     // the cost that grows worst when the machine is short of memory).
     std::vector<double> faults;
+    std::vector<double> waits, volSwitches, invSwitches;
+    int64_t wakeups = 0;
+    const int64_t postedAtStart = GC_GetThreadCosts().objectsPosted;
+    const double countAtStart = (double)Registry_Count();
+    double born = 0;
     double maxOver = -1e9, worstBound = 0;
     int64_t phases[GC_PHASES], step[GC_PHASES], total[GC_PHASES] = {}, worst[GC_PHASES] = {};
     GC_TakePhaseTimes(phases);
     for (auto _ : state) {
         state.PauseTiming();
         heap.Replace(replaced);
+        born += replaced;
         state.ResumeTiming();
         double wall = NowMicros(CLOCK_MONOTONIC), cpu = NowMicros(CLOCK_THREAD_CPUTIME_ID);
         rusage ru0, ru1;
         getrusage(RUSAGE_THREAD, &ru0);
+        const GCThreadCosts costs0 = GC_GetThreadCosts();
         GC_Collect(-1);
+        const double wallEnd = NowMicros(CLOCK_MONOTONIC);
+        const GCThreadCosts costs1 = GC_GetThreadCosts();
         getrusage(RUSAGE_THREAD, &ru1);
         times.cpu.push_back(NowMicros(CLOCK_THREAD_CPUTIME_ID) - cpu);
+        times.thread.push_back((double)(costs1.threadCpuMicros - costs0.threadCpuMicros));
+        waits.push_back((double)(costs1.waitMicros - costs0.waitMicros));
+        wakeups += costs1.wakeups - costs0.wakeups;
+        volSwitches.push_back((double)(ru1.ru_nvcsw - ru0.ru_nvcsw));
+        invSwitches.push_back((double)(ru1.ru_nivcsw - ru0.ru_nivcsw));
         GC_TakePhaseTimes(step);
         for (int p = 0; p < GC_PHASES; ++p) total[p] += step[p];
         outside += times.cpu.back() - (double)std::accumulate(step, step + GC_PHASES, int64_t{0});
@@ -310,26 +371,70 @@ void BM_FrameStep100kLive(benchmark::State& state) {
             worstSwitches = (double)(ru1.ru_nivcsw - ru0.ru_nivcsw);
             worstSys = (double)(ru1.ru_stime.tv_sec - ru0.ru_stime.tv_sec) * 1e6 + (double)(ru1.ru_stime.tv_usec - ru0.ru_stime.tv_usec);
         }
-        times.wall.push_back(NowMicros(CLOCK_MONOTONIC) - wall);
+        times.wall.push_back(wallEnd - wall);
         ++frames;
         peak = std::max<int64_t>(peak, Registry_Count());
     }
+    const double freed = countAtStart + born - (double)Registry_Count();
+    const int64_t posted = GC_GetThreadCosts().objectsPosted - postedAtStart;
     state.counters["collections"] = frames ? (double)(GC_FrameCounter() - firstFrame) / (double)frames : 0;
     state.counters["wall_median_us"] = StepTimes::Percentile(times.wall, 0.5);
     state.counters["wall_p99_us"] = StepTimes::Percentile(times.wall, 0.99);
     state.counters["wall_max_us"] = StepTimes::Percentile(times.wall, 1.0);
+    {
+        // The step whose wall time was longest, and where that time went.
+        size_t w = (size_t)(std::max_element(times.wall.begin(), times.wall.end()) - times.wall.begin());
+        if (w < times.wall.size()) {
+            state.counters["wallmax_cpu_us"] = times.cpu[w];
+            state.counters["wallmax_thread_us"] = times.thread[w];
+            state.counters["wallmax_wait_us"] = waits[w];
+            state.counters["wallmax_others_us"] = times.wall[w] - times.cpu[w] - times.thread[w];
+            state.counters["wallmax_voluntary"] = volSwitches[w];
+            state.counters["wallmax_involuntary"] = invSwitches[w];
+        }
+        state.counters["thread_median_us"] = StepTimes::Percentile(times.thread, 0.5);
+        state.counters["thread_max_us"] = StepTimes::Percentile(times.thread, 1.0);
+        state.counters["wait_max_us"] = StepTimes::Percentile(waits, 1.0);
+        state.counters["wakeups_per_step"] = frames ? (double)wakeups / (double)frames : 0;
+    }
     state.counters["cpu_median_us"] = StepTimes::Percentile(times.cpu, 0.5);
     state.counters["cpu_p99_us"] = StepTimes::Percentile(times.cpu, 0.99);
     state.counters["cpu_max_us"] = StepTimes::Percentile(times.cpu, 1.0);
     state.counters["peak_heap_per_live"] = (double)peak / live;
-    // The goals: with 1,000 replaced a frame no step above 2 ms and the heap
-    // within 2.5 times the live set; with 10,000, 10 ms and 4 times.
+    // A step's own wall time: its wall time less what other processes took
+    // of the core meanwhile (and any time nothing ran), that is the main
+    // thread's CPU time and the collector thread's in the step. On one core
+    // it is the step's wall time on a core of its own; on more it is an
+    // upper bound (the two threads' times may overlap). "others" is what
+    // the machine took: the floor under the raw wall time that no
+    // collector can lower.
+    std::vector<double> own, others;
+    for (size_t i = 0; i < times.wall.size(); ++i) {
+        own.push_back(std::min(times.wall[i], times.cpu[i] + times.thread[i]));
+        others.push_back(times.wall[i] - own.back());
+    }
+    state.counters["wall_own_median_us"] = StepTimes::Percentile(own, 0.5);
+    state.counters["wall_own_max_us"] = StepTimes::Percentile(own, 1.0);
+    state.counters["others_max_us"] = StepTimes::Percentile(others, 1.0);
+    state.counters["others_total_us"] = std::accumulate(others.begin(), others.end(), 0.0);
+    state.counters["cores"] = Cores();
+    state.counters["freed_per_step"] = frames ? freed / (double)frames : 0;
+    state.counters["freed_by_thread_per_step"] = frames ? (double)posted / (double)frames : 0;
+    // The goals: with 1,000 replaced a frame no step above 2 ms, its own
+    // wall time and its CPU time both, and the heap within 2.5 times the
+    // live set; with 10,000, 10 ms and 4 times. The thread's own goal is
+    // measured on one core (taskset -c N): there the thread's work and the
+    // hand-overs land inside the step's wall time.
     const double goalStep = replaced >= kReplacedPerFrame ? 10000 : 2000;
     const double goalHeap = replaced >= kReplacedPerFrame ? 4.0 : 2.5;
+    state.counters["goal_wall_max_us"] = goalStep;
     state.counters["goal_cpu_max_us"] = goalStep;
     state.counters["goal_heap_per_live"] = goalHeap;
-    state.counters["goals_met"] =
-        StepTimes::Percentile(times.cpu, 1.0) <= goalStep && (double)peak / live <= goalHeap ? 1 : 0;
+    state.counters["goals_met"] = StepTimes::Percentile(own, 1.0) <= goalStep &&
+                                          StepTimes::Percentile(times.cpu, 1.0) <= goalStep &&
+                                          (double)peak / live <= goalHeap
+                                      ? 1
+                                      : 0;
     state.counters["outside_phases_us_per_step"] = frames ? outside / (double)frames : 0;
     state.counters["worst_bound_us"] = worstBound;
     state.counters["max_over_bound_us"] = maxOver;

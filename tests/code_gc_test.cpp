@@ -28,12 +28,15 @@ protected:
     }
     void TearDown() override {
         GC_StopThread();
+        GC_SetCores(0);
         GC_SetMultithreaded(true);
         GC_SetTargetFrameTime(100);
         RuntimeTest::TearDown();
     }
 
+    // The thread with a core of its own, wherever the tests run.
     void UseThread() {
+        GC_SetCores(2);
         GC_SetMultithreaded(true);
         GC_StartThread();
     }
@@ -525,6 +528,52 @@ TEST_F(Collector, ThreadStoppedDuringASpreadSweepLeavesItsObjectsToTheMainThread
     ASSERT_EQ(std::string(GC_PhaseName()), "idle");
     ASSERT_FALSE(GC_BatchPending()) << "a batch was handed to the stopped thread";
     for (CWeakRef* w : doomed) EXPECT_FALSE(Alive(w));
+}
+
+// With one core the thread would free a sweep's objects only by taking the
+// core from the main thread in the middle of its step: the step frees them
+// itself (nothing handed over, the strings released at once), and what is
+// reachable stays. With two cores they go to the thread.
+TEST_F(Collector, SweepGoesToTheThreadOnlyWhenItHasACoreOfItsOwn) {
+    struct Case {
+        int32_t cores;
+        bool toThread;
+    };
+    for (const Case c : {Case{1, false}, Case{2, true}}) {
+        SCOPED_TRACE(c.cores);
+        UseThread();
+        GC_SetCores(c.cores);
+        EXPECT_EQ(GC_ThreadHasACoreOfItsOwn(), c.toThread);
+        GC_WaitForThread();
+        RValue text = RValue_Undefined();
+        RValue_InitStringCopy(&text, "member");
+        QVObjectBase* kept = Struct_New();
+        GC_AddRoot(kept);
+        ObjectBase_SetMemberValue(kept, "m", &text);
+        CWeakRef* keptWatch = Watch(kept);
+        std::vector<CWeakRef*> doomed;
+        for (int i = 0; i < 200; ++i) {
+            QVObjectBase* o = Struct_New();
+            ObjectBase_SetMemberValue(o, "m", &text);
+            doomed.push_back(Watch(o));
+        }
+        ASSERT_EQ(text.str->refcount, 202);
+        const GCThreadCosts before = GC_GetThreadCosts();
+        GC_Collect(0);
+        const GCThreadCosts after = GC_GetThreadCosts();
+        EXPECT_EQ(after.objectsPosted - before.objectsPosted, c.toThread ? 200 : 0);
+        if (!c.toThread) {
+            EXPECT_EQ(text.str->refcount, 2) << "released within the step";
+        }
+        GC_WaitForThread();
+        EXPECT_EQ(text.str->refcount, 2);
+        for (CWeakRef* w : doomed) EXPECT_FALSE(Alive(w));
+        EXPECT_TRUE(Alive(keptWatch));
+        GC_RemoveRoot(kept);
+        RValue_Free(&text);
+        GC_Collect(0);
+        GC_WaitForThread();
+    }
 }
 
 TEST_F(Collector, ArrayFreedByTheThreadKeepsItsStoreUntilTheNextBatch) {

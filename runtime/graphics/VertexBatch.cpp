@@ -399,6 +399,7 @@ GfxProgram* PrepareDraw(int32_t primType, uint32_t byteOffset, uint32_t format, 
     d->IASetInputLayout(layout);
     d->SetProgram(program);
     GpuState_Apply(builtIn, facts.opaqueSource);
+    if (!g_GpuState.blendEnable || g_GpuStateCache.blendSkipped) ++g_VertexBatch.stats.drawsWithoutBlending;
     return program;
 }
 

@@ -700,7 +700,9 @@ bool Phase_Mark() {
     // before this collection frees anything: on the main thread before the
     // sweep; for the thread, before its batch is handed over, so that a
     // thread kept from its core holds back only the freeing, not the walk.
-    g_C.threadInUse = g_C.multithreaded;
+    // On a single core the thread's freeing would only take turns with the
+    // steps, past their bounds: the main thread frees within them.
+    g_C.threadInUse = g_C.multithreaded && GC_ThreadHasACoreOfItsOwn();
     if (!(g_C.threadInUse && GC_ThreadRunning()) && !WaitForTheThreadsBatch()) return false;
     g_C.cursor = r.reservedLow;
     g_C.due.clear();

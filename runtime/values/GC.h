@@ -24,8 +24,8 @@
 //
 // Freeing: an unreachable object is taken out of the registry and detached
 // (its weak references cleared) on the main thread. Its members are then
-// freed either on the main thread or, when the collector thread is in use, on
-// the "GC Thread", which never touches strings, array counts or the value-cell
+// freed either on the main thread or, when the collector thread is in use
+// and the process has a second core for it, on the "GC Thread", which never touches strings, array counts or the value-cell
 // pool: it leaves those in a decref record for the main thread
 // (GC_ProcessDecrefList). Freed structs, getter/setter pairs and accessor
 // properties are kept on per-kind free lists for reuse. An object whose
@@ -190,6 +190,15 @@ int64_t GC_GetTargetFrameTime();
 // "MultithreadGCOn" / "MultithreadGCOff": taken at the end of the next mark phase.
 void GC_SetMultithreaded(bool on);
 bool GC_IsMultithreaded();
+// The cores the process may run on, as the collector counts them (0, the
+// default: the process's own affinity, read where the collector decides).
+// The thread frees a sweep's objects and empties retired sets only with a
+// core of its own: on one core its work would take turns with the main
+// thread's, inside the step and past its bound, so the main thread does it
+// within the step's time instead.
+void GC_SetCores(int32_t cores);
+// True when the collector thread can run beside the main thread.
+bool GC_ThreadHasACoreOfItsOwn();
 
 // ---- Statistics ----
 struct GCGenerationInfo {
@@ -228,6 +237,17 @@ int32_t GC_LastCollected();
 int32_t GC_FrameCounter();
 bool GC_StatsValid();
 int64_t GC_CollectionTime();  // microseconds of the thread's last batch
+// What the collector thread has done and cost: its own CPU time (of the
+// thread running now, 0 without one), the main thread's time blocked
+// waiting for its batches, the times the main thread woke it (a batch
+// posted, a set handed over to be emptied) and the objects handed to it.
+struct GCThreadCosts {
+    int64_t threadCpuMicros = 0;
+    int64_t waitMicros = 0;
+    int64_t wakeups = 0;
+    int64_t objectsPosted = 0;
+};
+GCThreadCosts GC_GetThreadCosts();
 // Whether object is in generation g's remembered set.
 bool GC_IsRemembered(int32_t generation, const QVObjectBase* object);
 // Registered objects per generation.

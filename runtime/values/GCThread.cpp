@@ -15,6 +15,7 @@
 // touches the value-cell pool or the free lists; those are the main
 // thread's, and the record carries them over.
 #include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -50,6 +51,10 @@ struct CollectorThread {
     // would fault fresh pages in (and a deleted one give them back).
     std::vector<GCObjectSet*> spare;
     std::atomic<int64_t> collectionTime{0};
+    int32_t cores = 0;       // GC_SetCores; 0: the affinity's
+    int64_t waitMicros = 0;  // the main thread's, blocked in the syncs
+    int64_t wakeups = 0;     // the main thread's notifications
+    int64_t objectsPosted = 0;
 };
 
 // Made once and never destroyed: a thread still waiting at process end must
@@ -185,16 +190,31 @@ void GCThread_Post(std::vector<QVObjectBase*>& batch) {
         t.batch.swap(batch);
         batch.clear();
         t.batchSize = (int32_t)t.batch.size();
+        t.objectsPosted += t.batchSize;
         t.recordProcessed = false;
         t.batchesPosted.fetch_add(1, std::memory_order_release);
     }
+    ++t.wakeups;
     t.posted.notify_one();
+}
+
+void GC_SetCores(int32_t cores) { T().cores = std::max(0, cores); }
+
+bool GC_ThreadHasACoreOfItsOwn() {
+    CollectorThread& t = T();
+    if (t.cores > 0) return t.cores > 1;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return true;
+    return CPU_COUNT(&set) > 1;
 }
 
 void GCThread_Retire(GCObjectSet* set) {
     if (!set) return;
     CollectorThread& t = T();
-    if (!t.thread) {
+    // Without a core of its own the thread would empty the set in the
+    // middle of the main thread's step: the step does it, on its clock.
+    if (!t.thread || !GC_ThreadHasACoreOfItsOwn()) {
         set->Empty();
         std::lock_guard<std::mutex> lock(t.mutex);
         KeepSpare(t, set);
@@ -204,6 +224,7 @@ void GCThread_Retire(GCObjectSet* set) {
         std::lock_guard<std::mutex> lock(t.mutex);
         t.retired.push_back(set);
     }
+    ++t.wakeups;
     t.posted.notify_one();
 }
 
@@ -233,8 +254,10 @@ bool GCThread_Sync(bool wait) {
     CollectorThread& t = T();
     if (Pending(t)) {
         if (!wait) return false;
+        int64_t start = GC_NowMicros();
         std::unique_lock<std::mutex> lock(t.mutex);
         t.finished.wait(lock, [&] { return !Pending(t); });
+        t.waitMicros += GC_NowMicros() - start;
     }
     GC_ProcessDecrefList();
     return true;
@@ -245,8 +268,11 @@ bool GCThread_SyncUntil(int64_t deadline) {
     if (Pending(t)) {
         int64_t left = deadline - GC_NowMicros();
         if (left <= 0) return false;
+        int64_t start = GC_NowMicros();
         std::unique_lock<std::mutex> lock(t.mutex);
-        if (!t.finished.wait_for(lock, std::chrono::microseconds(left), [&] { return !Pending(t); })) return false;
+        bool finished = t.finished.wait_for(lock, std::chrono::microseconds(left), [&] { return !Pending(t); });
+        t.waitMicros += GC_NowMicros() - start;
+        if (!finished) return false;
     }
     GC_ProcessDecrefList();
     return true;
@@ -273,6 +299,19 @@ int32_t GC_ThreadHeldArrays() {
     CollectorThread& t = T();
     if (Pending(t)) return -1;
     return t.record.arrayCount;
+}
+
+GCThreadCosts GC_GetThreadCosts() {
+    CollectorThread& t = T();
+    GCThreadCosts c;
+    c.waitMicros = t.waitMicros;
+    c.wakeups = t.wakeups;
+    c.objectsPosted = t.objectsPosted;
+    clockid_t clock;
+    timespec ts;
+    if (t.thread && pthread_getcpuclockid(t.thread->native_handle(), &clock) == 0 && clock_gettime(clock, &ts) == 0)
+        c.threadCpuMicros = (int64_t)ts.tv_sec * 1000000 + ts.tv_nsec / 1000;
+    return c;
 }
 
 int64_t GC_CollectionTime() { return T().collectionTime.load(std::memory_order_relaxed); }
