@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <vector>
 
 #include "runtime/core/MemoryManager.h"
@@ -333,7 +334,6 @@ namespace {
 constexpr int kMappedSlots = 8;
 std::atomic<uintptr_t> g_MappedStart[kMappedSlots], g_MappedEnd[kMappedSlots];
 struct sigaction g_BusBefore;
-std::atomic<bool> g_BusGuarded{false};
 
 void BusGuard(int signal, siginfo_t* info, void* context) {
     uintptr_t at = (uintptr_t)info->si_addr;
@@ -356,8 +356,15 @@ void BusGuard(int signal, siginfo_t* info, void* context) {
     ::raise(signal);
 }
 
+// Puts the guard in place, each time a file is mapped: a handler installed
+// over it since (the crash handler, installed again when the game restarts)
+// becomes the one it hands other faults to.
 void GuardBusErrors() {
-    if (g_BusGuarded.exchange(true)) return;
+    static std::mutex installing;
+    std::lock_guard<std::mutex> lock(installing);
+    struct sigaction now = {};
+    ::sigaction(SIGBUS, nullptr, &now);
+    if ((now.sa_flags & SA_SIGINFO) && now.sa_sigaction == BusGuard) return;
     struct sigaction action = {};
     action.sa_sigaction = BusGuard;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
