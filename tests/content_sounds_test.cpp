@@ -231,6 +231,34 @@ size_t MemRead(void* out, size_t size, size_t count, void* source) {
     return size ? n / size : 0;
 }
 
+// The encoder's files are made new in the folder it is given (the shared
+// temporary one where no cache is kept): a file or a link already standing
+// under any name it might pick is never written through, and it leaves
+// nothing of its own behind.
+TEST(GameSounds, TheEncoderWritesOverNoFileInItsFolder) {
+    namespace fs = std::filesystem;
+    const std::string folder = testing::TempDir() + "kv_sound_encode_" + std::to_string(getpid());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string victim = folder + "/victim.txt";
+    std::ofstream(victim) << "keep";
+    for (const char* suffix : {".wav", ".ogg"})
+        fs::create_symlink(victim, folder + "/encode-" + std::to_string(getpid()) + suffix);
+    std::vector<int16_t> samples(KvData::SOUND_RATE / 4);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = (int16_t)(8000 * std::sin(0.05 * (double)i));
+    std::string error;
+    std::vector<uint8_t> image = KvData::SynthOggVorbis(samples, KvData::SOUND_RATE, folder, &error);
+    ASSERT_GT(image.size(), 100u) << error;
+    EXPECT_EQ(std::string(image.begin(), image.begin() + 4), "OggS");
+    std::ifstream kept(victim);
+    const std::string victimNow((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(victimNow == "keep") << "the linked file now holds " << victimNow.size() << " bytes";
+    size_t left = 0;
+    for (const auto& e : fs::directory_iterator(folder)) left += e.path().filename().string().rfind("encode-", 0) == 0;
+    EXPECT_EQ(left, 2u) << "the two links and nothing of the encoder's";
+    fs::remove_all(folder);
+}
+
 TEST(GameSounds, CompressedSoundsDecodeToTheirLength) {
     const KvData::Manifest& m = GameManifest();
     const KvData::SoundDesc& title = m.soundTable[51];

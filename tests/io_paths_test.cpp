@@ -374,6 +374,57 @@ TEST_F(IoPaths, AMappedFileReadsAsTheFileAndSurvivesBeingCutShort) {
     FS_Unmap(data, size);
 }
 
+// Letting a mapping's pages go keeps every page the process wrote (a data
+// file's pages a reader patched, whatever lies around them): only the pages
+// that are still the file's leave memory.
+TEST_F(IoPaths, LettingMappedPagesGoKeepsThePagesTheProcessWrote) {
+    std::filesystem::create_directories(save);
+    const std::string path = save + "/patched.bin";
+    const size_t page = (size_t)::sysconf(_SC_PAGESIZE), length = 5 * page;
+    std::string bytes(length, '\0');
+    for (size_t i = 0; i < length; ++i) bytes[i] = (char)(1 + i % 241);
+    Put(path, bytes);
+    int64_t size = 0;
+    uint8_t* data = FS_MapWhole(path.c_str(), &size);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::memcmp(data, bytes.data(), length), 0);
+    data[2 * page + 9] = 0xEE;  // page 2 becomes the process's own
+    FS_ForgetMappedPages(data, length);
+    // Measured before any touch (a read fault maps the pages around it in).
+    EXPECT_EQ(FS_ResidentBytes(data + page, page), 0u);
+    EXPECT_EQ(FS_ResidentBytes(data + 3 * page, 2 * page), 0u);
+    EXPECT_EQ(data[2 * page + 9], 0xEE);
+    EXPECT_EQ(std::memcmp(data, bytes.data(), 2 * page + 9), 0);
+    EXPECT_EQ(std::memcmp(data + 2 * page + 10, bytes.data() + 2 * page + 10, length - 2 * page - 10), 0);
+    FS_Unmap(data, size);
+}
+
+// A bus-error handler installed after a file was mapped (the crash handler,
+// installed again when the game restarts) does not take the guard away from
+// a file mapped after it: that file, cut short, still reads as zeros.
+TEST_F(IoPaths, AFileMappedAfterAnotherBusHandlerStillSurvivesBeingCutShort) {
+    std::filesystem::create_directories(save);
+    const std::string first = save + "/first.bin", second = save + "/second.bin";
+    const size_t page = (size_t)::sysconf(_SC_PAGESIZE), length = 3 * page;
+    const std::string bytes(length, '\x5A');
+    Put(first, bytes);
+    Put(second, bytes);
+    EXPECT_EXIT(
+        {
+            int64_t size = 0;
+            uint8_t* before = FS_MapWhole(first.c_str(), &size);
+            if (!before) std::_Exit(2);
+            struct sigaction other = {};
+            other.sa_handler = SIG_DFL;
+            sigemptyset(&other.sa_mask);
+            ::sigaction(SIGBUS, &other, nullptr);
+            uint8_t* data = FS_MapWhole(second.c_str(), &size);
+            if (!data || ::truncate(second.c_str(), (off_t)page) != 0) std::_Exit(3);
+            std::_Exit(data[2 * page + 7] == 0 && data[7] == 0x5A ? 0 : 4);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST_F(IoPaths, SaveKeepsPermissionsOfTheFileItReplaces) {
     ASSERT_TRUE(File_SaveToSaveArea("perm.txt", "a", 1));
     ::chmod((save + "/perm.txt").c_str(), 0640);

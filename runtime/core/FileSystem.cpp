@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <vector>
 
 #include "runtime/core/MemoryManager.h"
@@ -333,7 +334,6 @@ namespace {
 constexpr int kMappedSlots = 8;
 std::atomic<uintptr_t> g_MappedStart[kMappedSlots], g_MappedEnd[kMappedSlots];
 struct sigaction g_BusBefore;
-std::atomic<bool> g_BusGuarded{false};
 
 void BusGuard(int signal, siginfo_t* info, void* context) {
     uintptr_t at = (uintptr_t)info->si_addr;
@@ -356,8 +356,15 @@ void BusGuard(int signal, siginfo_t* info, void* context) {
     ::raise(signal);
 }
 
+// Puts the guard in place, each time a file is mapped: a handler installed
+// over it since (the crash handler, installed again when the game restarts)
+// becomes the one it hands other faults to.
 void GuardBusErrors() {
-    if (g_BusGuarded.exchange(true)) return;
+    static std::mutex installing;
+    std::lock_guard<std::mutex> lock(installing);
+    struct sigaction now = {};
+    ::sigaction(SIGBUS, nullptr, &now);
+    if ((now.sa_flags & SA_SIGINFO) && now.sa_sigaction == BusGuard) return;
     struct sigaction action = {};
     action.sa_sigaction = BusGuard;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
@@ -406,11 +413,38 @@ void FS_Unmap(uint8_t* data, int64_t size) {
     ::munmap(data, (size_t)size);
 }
 
+namespace {
+// The words of this process's page table for count pages from the page at
+// address first * page size (bit 63: present, 62: swapped out, 61: a page
+// of the file rather than the process's own copy); fewer when the table
+// cannot be read.
+std::vector<uint64_t> PageWords(uintptr_t first, size_t count) {
+    std::vector<uint64_t> words(count);
+    int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    ssize_t got = fd < 0 ? 0 : ::pread(fd, words.data(), words.size() * 8, (off_t)(first * 8));
+    if (fd >= 0) ::close(fd);
+    words.resize(got > 0 ? (size_t)got / 8 : 0);
+    return words;
+}
+}  // namespace
+
 void FS_ForgetMappedPages(const void* data, size_t length) {
     size_t page = PageSize();
     uintptr_t start = ((uintptr_t)data + page - 1) & ~(uintptr_t)(page - 1);
     uintptr_t end = ((uintptr_t)data + length) & ~(uintptr_t)(page - 1);
-    if (data && end > start) ::madvise((void*)start, end - start, MADV_DONTNEED);
+    if (!data || end <= start) return;
+    // A page the process wrote is its own copy, in memory or swapped out,
+    // and letting it go would lose the write: only runs of the file's pages
+    // (and of pages not in memory at all) go.
+    std::vector<uint64_t> words = PageWords(start / page, (end - start) / page);
+    uintptr_t run = start;
+    for (size_t i = 0; i <= words.size(); ++i) {
+        uintptr_t at = start + i * page;
+        bool own = i < words.size() && ((words[i] >> 62 & 1) || ((words[i] >> 63 & 1) && !(words[i] >> 61 & 1)));
+        if (i < words.size() && !own) continue;
+        if (at > run) ::madvise((void*)run, at - run, MADV_DONTNEED);
+        run = at + page;
+    }
 }
 
 uint64_t FS_ResidentBytes(const void* data, size_t length) {
@@ -419,13 +453,8 @@ uint64_t FS_ResidentBytes(const void* data, size_t length) {
     // not the system's page cache that mincore reports for a file's pages.
     size_t page = PageSize();
     uintptr_t first = (uintptr_t)data / page, last = ((uintptr_t)data + length - 1) / page;
-    int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    std::vector<uint64_t> words(last - first + 1);
-    ssize_t got = ::pread(fd, words.data(), words.size() * 8, (off_t)(first * 8));
-    ::close(fd);
     uint64_t resident = 0;
-    for (ssize_t i = 0; i < got / 8; ++i) resident += words[(size_t)i] >> 63;
+    for (uint64_t word : PageWords(first, last - first + 1)) resident += word >> 63;
     return resident * page;
 }
 

@@ -89,8 +89,9 @@ uint8_t* FS_MapWhole(const char* path, int64_t* size, uint64_t limit = UINT64_MA
 // Gives back a mapping FS_MapWhole made (data and size as it gave them).
 void FS_Unmap(uint8_t* data, int64_t size);
 // Lets the pages of a mapping that lie wholly inside [data, data + length)
-// leave memory: they are read from the file again when next touched. Only
-// for bytes the process never wrote (a write there would be lost).
+// leave memory: they are read from the file again when next touched. A page
+// the process wrote stays (it is the process's own copy), as do all of them
+// where the process's page table cannot be read.
 void FS_ForgetMappedPages(const void* data, size_t length);
 // Bytes of [data, data + length) in this process's memory now (mapped in).
 uint64_t FS_ResidentBytes(const void* data, size_t length);

@@ -95,7 +95,7 @@ extern GameDataState g_GameData;
 // Bytes of the image read once and not needed again soon (a texture page's
 // encoded image, decoded): where the image is the file mapped, the pages
 // that lie wholly inside leave memory and are read from the file again when
-// next touched; otherwise nothing. Never for bytes a reader patched. Any thread.
+// next touched; otherwise nothing. A page a reader patched stays. Any thread.
 void GameData_ForgetImageBytes(const void* data, size_t length);
 // The image's bytes in memory now: all of it when read into a block.
 uint64_t GameData_ImageResidentBytes();

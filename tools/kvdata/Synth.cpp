@@ -346,13 +346,30 @@ std::vector<uint8_t> SynthOggVorbis(const std::vector<int16_t>& samples, uint32_
     std::vector<uint8_t> out;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    std::string stem = folder + "/encode-" + std::to_string((long)getpid());
-    std::string wav = stem + ".wav", ogg = stem + ".ogg";
+    // Both files made new under names no other file has (the folder may be
+    // the shared temporary one, and two encodes may run at once), so no file
+    // already there, nor one a link points at, is ever written over.
+    auto fresh = [&](const char* suffix) {
+        std::string name = folder + "/encode-XXXXXX" + suffix;
+        int fd = mkstemps(name.data(), (int)std::strlen(suffix));
+        if (fd < 0) return std::string();
+        close(fd);
+        return name;
+    };
+    std::string wav = fresh(".wav"), ogg = wav.empty() ? std::string() : fresh(".ogg");
+    if (ogg.empty()) {
+        if (!wav.empty()) std::remove(wav.c_str());
+        return *error = "cannot make the encoder's files in " + folder, out;
+    }
     std::vector<uint8_t> image = DataWriter::WaveImage16(samples, 1, rate);
     {
         std::ofstream f(wav, std::ios::binary);
         f.write((const char*)image.data(), (std::streamsize)image.size());
-        if (!f) return *error = "cannot write " + wav, out;
+        if (!f) {
+            std::remove(wav.c_str());
+            std::remove(ogg.c_str());
+            return *error = "cannot write " + wav, out;
+        }
     }
     const char* argv[] = {"oggenc", "--quiet", "-q", "0", "--serial", "19286", "--discard-comments",
                           "-o", ogg.c_str(), wav.c_str(), nullptr};
@@ -360,6 +377,7 @@ std::vector<uint8_t> SynthOggVorbis(const std::vector<int16_t>& samples, uint32_
     int status = 0;
     if (posix_spawnp(&child, "oggenc", nullptr, nullptr, (char* const*)argv, environ) != 0) {
         std::remove(wav.c_str());
+        std::remove(ogg.c_str());
         return *error = "oggenc is not installed (tools/install-deps.sh installs it)", out;
     }
     waitpid(child, &status, 0);

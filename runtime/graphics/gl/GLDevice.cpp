@@ -880,6 +880,11 @@ void GLDevice::WarmScaledBlitOfLaterBuffers(GfxFormat format) {
 // framebuffer over `toWidth` x `toHeight`, flipped: row 0 (the top) goes to
 // the window's top. Scaled, it is filtered linearly.
 void GLDevice::BlitToWindow(GLTextureImpl* source, int width, int height, int toWidth, int toHeight) {
+    // A buffer whose storage still waits gets it (and its waiting clear)
+    // here, before the present's own state is set: made later, inside the
+    // present, it would put the game's scissor and colour mask back on under
+    // the present's quad.
+    MakeStorage(source);
     if (DrawToWindow(source, width, height, toWidth, toHeight)) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
     AttachToFbo(GL_READ_FRAMEBUFFER, source, GL_COLOR_ATTACHMENT0);
