@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "FullScreenPlay.h"
 #include "GameProgram.h"
+#include "VisibilityCheck.h"
 
 namespace {
 
@@ -55,6 +57,89 @@ TEST(InRunScreensProgram, TheStaminaAndReasonNumbersReadOnEveryTab) {
     ASSERT_TRUE(low.Load(PictureAt(base + ".png", fight)));
     EXPECT_GT(low.Count(kWhite, 560, 189, 620, 204), 20) << "the low meters' marks";
     EXPECT_EQ(low.Count(kWhite, 618, 189, 656, 196), 0) << "a mark covers the REASON caption";
+}
+
+}  // namespace
+
+namespace {
+
+// The recorded text boxes (window pixels) of a frame that draw `text`.
+std::vector<visibility_check::Box> Drawing(const std::string& record, const std::string& text) {
+    std::vector<visibility_check::Box> out;
+    for (const visibility_check::Box& b : visibility_check::ReadRecord(record))
+        if (b.text && b.what.find("\"" + text + "\"") != std::string::npos) out.push_back(b);
+    return out;
+}
+
+// The runs of columns in the window box that hold white: one a glyph while
+// the letters stand apart.
+int WhiteRuns(const game_program::Picture& p, const visibility_check::Box& b) {
+    int runs = 0;
+    bool inRun = false;
+    for (int x = b.x1; x < b.x2 + 2 && x < p.w; ++x) {
+        bool white = false;
+        for (int y = b.y1; y < b.y2 && y < p.h; ++y) white = white || (p.pixels[(size_t)y * p.w + x] & 0xFFFFFF) == 0xFFFFFF;
+        if (white && !inRun) ++runs;
+        inRun = white;
+    }
+    return runs;
+}
+
+// The developer mode's cards in the town (its left arrow), the mask's card
+// opened from ITEMS, then, by the debug console, event cards 165 and 27 and
+// the second option of 27 (the seed fails its roll): the card numbers drawn
+// bold keep their letters apart ("I27/159" and "E27/180" ran into blots
+// with dark cuts), the whole item number shows in its window, and the two
+// cards' texts fit May 1984 and the injury the sludge deals.
+TEST(InRunScreensProgram, CardNumbersKeepTheirLettersApartAndTheCardsTextsFitTheirCards) {
+    const std::string name = "inrun_cards", base = game_program::Home(name);
+    std::string walk = game_program::CircleWalk() + kDeveloperMode + "at frame 1200 key left tap\n" +
+                       game_program::Clicks({{1260, {522, 308}}, {1290, {600, 8}}, {1330, {412, 185}}}) +
+                       "at frame 1360 key 98 tap\nat frame 1365 type 165\nat frame 1370 key 98 tap\n"
+                       "at frame 1450 key 98 tap\nat frame 1455 type kill\nat frame 1460 key 98 tap\n"
+                       "at frame 1480 key 98 tap\nat frame 1485 type 027\nat frame 1490 key 98 tap\n" +
+                       game_program::Clicks({{1560, {256, 250}}}) + "at frame 1645 end\n";
+    const int item = 1320, fame = 1440, sludge = 1550, hurt = 1640;
+    ASSERT_EQ(game_program::RunGame(name, full_screen::Walk(walk), 1645, base + ".png", full_screen::kSave,
+                                    "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({item, fame, sludge, hurt})),
+              0)
+        << Log(name);
+    EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
+
+    struct Number {
+        int frame;
+        const char* text;
+        int glyphs;
+    };
+    for (const Number& n : {Number{item, "I27/159", 7}, Number{sludge, "E27/180", 7}}) {
+        SCOPED_TRACE(n.text);
+        game_program::Picture p;
+        ASSERT_TRUE(p.Load(PictureAt(base + ".png", n.frame)));
+        std::vector<visibility_check::Box> drawn = Drawing(PictureAt(base + ".vis", n.frame), n.text);
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(WhiteRuns(p, drawn[0]), n.glyphs) << "the number's letters run together";
+    }
+    // The item number's first letter shows in the action panel's window:
+    // white on the card's dark band at the number's left end.
+    {
+        game_program::Picture p;
+        ASSERT_TRUE(p.Load(PictureAt(base + ".png", item)));
+        std::vector<visibility_check::Box> drawn = Drawing(PictureAt(base + ".vis", item), "I27/159");
+        ASSERT_FALSE(drawn.empty());
+        visibility_check::Box first = drawn[0];
+        first.x2 = first.x1 + 6;
+        EXPECT_EQ(WhiteRuns(p, first), 1) << "the number's I is covered";
+    }
+
+    const std::string fameTexts = game_program::RecordTexts(PictureAt(base + ".vis", fame)),
+                      hurtTexts = game_program::RecordTexts(PictureAt(base + ".vis", hurt));
+    EXPECT_NE(fameTexts.find("A girl with an"), std::string::npos) << fameTexts;
+    EXPECT_EQ(fameTexts.find("phone"), std::string::npos) << "a phone in May 1984: " << fameTexts;
+    // The failed look at the sludge deals an injury (the seed's is a cut),
+    // which its text tells as a hurt, not as a burn.
+    EXPECT_NE(hurtTexts.find("New injury: "), std::string::npos) << hurtTexts;
+    EXPECT_NE(hurtTexts.find("The sludge"), std::string::npos) << hurtTexts;
+    EXPECT_EQ(hurtTexts.find("burns"), std::string::npos) << hurtTexts;
 }
 
 }  // namespace
