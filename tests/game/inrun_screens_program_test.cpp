@@ -143,3 +143,38 @@ TEST(InRunScreensProgram, CardNumbersKeepTheirLettersApartAndTheCardsTextsFitThe
 }
 
 }  // namespace
+
+namespace {
+
+// The developer mode's test fight past its intro, the pointer on the
+// wheel's kick and then on the weapon attack, which the unarmed player
+// cannot make: the help says a weapon is needed, without the kick's title
+// left standing bold over it; LAUNCH, not offered before a move is planned,
+// stands black on a grey dither (black dots made it a smudge).
+TEST(InRunScreensProgram, TheFightsHelpAndItsIdleLaunchRead) {
+    const std::string name = "inrun_fight", base = game_program::Home(name);
+    std::string walk = game_program::CircleWalk() + kDeveloperMode + "at frame 1200 key down tap\n" +
+                       game_program::Clicks({{1250, {256, 144}}}) + "at frame 1290 move " + game_program::At(453, 216) +
+                       "\nat frame 1300 move " + game_program::At(473, 216) + "\nat frame 1315 end\n";
+    const int kick = 1295, weapon = 1310;
+    ASSERT_EQ(game_program::RunGame(name, full_screen::Walk(walk), 1315, base + ".png", full_screen::kSave,
+                                    "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({kick, weapon})),
+              0)
+        << Log(name);
+    EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
+    const std::string before = game_program::RecordTexts(PictureAt(base + ".vis", kick)),
+                      after = game_program::RecordTexts(PictureAt(base + ".vis", weapon));
+    EXPECT_NE(before.find("\"KICK\""), std::string::npos) << before;
+    EXPECT_NE(after.find("You need a weapon"), std::string::npos) << after;
+    EXPECT_EQ(after.find("\"KICK\""), std::string::npos) << "the kick's title stands over the help: " << after;
+
+    // The launch button (260, 254)-(374, 271), its label on rows 257 to
+    // 264: under the label only the dither's grey dots on the plate.
+    full_screen::Picture p;
+    ASSERT_TRUE(p.Load(PictureAt(base + ".png", weapon)));
+    EXPECT_GT(p.Count(kBlack, 300, 257, 334, 264), 30) << "the LAUNCH label";
+    EXPECT_GT(p.Count(kField, 262, 266, 372, 270), 20) << "the idle button's dither";
+    EXPECT_EQ(p.Count(kBlack, 262, 266, 372, 270), 0) << "black dots on the idle LAUNCH";
+}
+
+}  // namespace
