@@ -178,3 +178,46 @@ TEST(InRunScreensProgram, TheFightsHelpAndItsIdleLaunchRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// The side menu's OPTIONS tab and its exit pressed once: "END THIS RUN"
+// and then "PRESS AGAIN" stand wholly on the exit's black plate, and the
+// button round them ends at the panel's right edge, room x 669 (it reached
+// 10 pixels past it).
+TEST(InRunScreensProgram, TheRunsExitStaysOnItsPlateAndInsideThePanel) {
+    const std::string name = "inrun_exit", base = game_program::Home(name);
+    std::string walk = game_program::CircleWalk() + game_program::Clicks({{1160, {660, 308}}, {1200, {560, 30}}}) +
+                       "at frame 1230 end\n";
+    const int unarmed = 1190, armed = 1225;
+    ASSERT_EQ(game_program::RunGame(name, full_screen::Walk(walk), 1230, base + ".png", full_screen::kSave,
+                                    "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({unarmed, armed})),
+              0)
+        << Log(name);
+    EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
+    struct Shot {
+        int frame;
+        const char* caption;
+    };
+    for (const Shot& s : {Shot{unarmed, "END THIS RUN"}, Shot{armed, "PRESS AGAIN"}}) {
+        SCOPED_TRACE(s.caption);
+        game_program::Picture p;
+        ASSERT_TRUE(p.Load(PictureAt(base + ".png", s.frame)));
+        std::vector<visibility_check::Box> caption = Drawing(PictureAt(base + ".vis", s.frame), s.caption);
+        ASSERT_FALSE(caption.empty());
+        const visibility_check::Box& c = caption[0];
+        int field = 0;
+        for (int y = c.y1; y < c.y2; ++y)
+            for (int x = c.x1; x < c.x2; ++x) field += (p.pixels[(size_t)y * p.w + x] & 0xFFFFFF) == kField;
+        EXPECT_EQ(field, 0) << "the caption runs off its plate";
+        bool exit = false;
+        for (const visibility_check::Box& b : visibility_check::ReadRecord(PictureAt(base + ".vis", s.frame))) {
+            if (b.text || b.y1 > c.y1 || b.y2 < c.y2 || b.x1 > c.x1 || b.x2 < c.x2) continue;
+            exit = true;
+            EXPECT_LE(b.x2, full_screen::Picture::X(669)) << "the exit reaches past the panel: " << b.what;
+        }
+        EXPECT_TRUE(exit) << "no control round the caption";
+    }
+}
+
+}  // namespace
