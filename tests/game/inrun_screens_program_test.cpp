@@ -3,6 +3,7 @@
 // where a first run found it unreadable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,42 @@ TEST(InRunScreensProgram, TheRunsExitStaysOnItsPlateAndInsideThePanel) {
         }
         EXPECT_TRUE(exit) << "no control round the caption";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The developer mode's test fight with its wheel's kick twice and "launch":
+// the player, left at 1 stamina by that key, falls, and the stamina ending
+// takes over. Its heading, white over its five black copies, stands on a
+// black strip: none of the picture's light dither shows inside its line
+// (over the dither the copies read as a smudge of offset outlines).
+TEST(InRunScreensProgram, TheEndingsHeadingStandsOnAStripOfItsOwn) {
+    const std::string name = "inrun_ending", base = game_program::Home(name);
+    std::string walk = game_program::CircleWalk() + kDeveloperMode + "at frame 1200 key down tap\n" +
+                       game_program::Clicks({{1250, {256, 144}}, {1300, {453, 216}}, {1310, {453, 216}}, {1330, {317, 259}}}) +
+                       "at frame 1560 end\n";
+    const int ending = 1555;
+    ASSERT_EQ(game_program::RunGame(name, full_screen::Walk(walk), 1560, base + ".png", full_screen::kSave,
+                                    "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({ending})),
+              0)
+        << Log(name);
+    EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
+    game_program::Picture p;
+    ASSERT_TRUE(p.Load(PictureAt(base + ".png", ending)));
+    std::vector<visibility_check::Box> heading = Drawing(PictureAt(base + ".vis", ending), "YOUR BODY GIVES OUT");
+    ASSERT_FALSE(heading.empty()) << game_program::RecordTexts(PictureAt(base + ".vis", ending));
+    int white = 0, dither = 0;
+    for (const visibility_check::Box& b : heading)
+        for (int y = std::max(b.y1, full_screen::Picture::Y(0)); y < b.y2; ++y)
+            for (int x = b.x1; x < b.x2; ++x) {
+                uint32_t c = p.pixels[(size_t)y * p.w + x] & 0xFFFFFF;
+                white += c == kWhite;
+                dither += c == 0xAAAAAA;
+            }
+    EXPECT_GT(white, 200) << "the heading";
+    EXPECT_EQ(dither, 0) << "the picture's dither shows round the heading";
 }
 
 }  // namespace
