@@ -258,3 +258,54 @@ TEST(InRunScreensProgram, TheEndingsHeadingStandsOnAStripOfItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pixels in the window box that are neither white nor the dark field:
+// what of a picture shows inside a white text's line on the field.
+int Foreign(const game_program::Picture& p, const visibility_check::Box& b) {
+    int n = 0;
+    for (int y = b.y1; y < b.y2; ++y)
+        for (int x = b.x1; x < b.x2; ++x) {
+            uint32_t c = p.pixels[(size_t)y * p.w + x] & 0xFFFFFF;
+            n += c != kWhite && c != kField;
+        }
+    return n;
+}
+
+// The summoning circle's introduction typed out in full, then god 4's text
+// once its sigil is clicked: every line stands clear of the chalk circle
+// and of the god's picture rising in it (the circle's top ran through the
+// introduction's last two lines; the picture, drawn over the lines, rose
+// from the row of a god's second line).
+TEST(InRunScreensProgram, TheSummoningCirclesLinesStandClearOfItsPicture) {
+    const std::string name = "inrun_circle", base = game_program::Home(name);
+    std::string walk = game_program::NewRunWalk() +
+                       game_program::Clicks({{920, {255, 209}}, {950, {340, 233}}, {980, {300, 150}}, {1200, {370, 40}}}) +
+                       "at frame 1400 end\n";
+    const int intro = 1195, god = 1395;
+    ASSERT_EQ(game_program::RunGame(name, full_screen::Walk(walk), 1400, base + ".png", full_screen::kSave,
+                                    "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({intro, god})),
+              0)
+        << Log(name);
+    EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
+    struct Lines {
+        int frame;
+        std::vector<const char*> texts;
+    };
+    for (const Lines& l : {Lines{intro, {"The candles are lit", "Somewhere below the town", "Choose who answers."}},
+                           Lines{god, {"Gozoo sleeps inside", "less."}}}) {
+        game_program::Picture p;
+        ASSERT_TRUE(p.Load(PictureAt(base + ".png", l.frame)));
+        const std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(PictureAt(base + ".vis", l.frame));
+        for (const char* text : l.texts) {
+            SCOPED_TRACE(text);
+            auto b = std::find_if(boxes.begin(), boxes.end(),
+                                  [&](const visibility_check::Box& x) { return x.text && x.what.find(text) != std::string::npos; });
+            ASSERT_NE(b, boxes.end()) << game_program::RecordTexts(PictureAt(base + ".vis", l.frame));
+            EXPECT_EQ(Foreign(p, *b), 0) << "the circle's picture shows in the line " << b->what;
+        }
+    }
+}
+
+}  // namespace
