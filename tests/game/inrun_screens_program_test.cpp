@@ -309,3 +309,38 @@ TEST(InRunScreensProgram, TheSummoningCirclesLinesStandClearOfItsPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game intro's pages clicked through to the last, which is left to type
+// out in full: every line of its text stands clear of the portrait beside
+// it, no light grey of the face in a line (the portrait stood under the
+// text's column, and the lines ran over the face).
+TEST(InRunScreensProgram, TheIntrosLastPageKeepsItsTextOffThePortrait) {
+    const std::string name = "inrun_intro", base = game_program::Home(name);
+    std::string walk = game_program::WalkToTheRun();
+    for (int i = 0; i < 10; ++i) walk += game_program::Clicks({{560 + 20 * i, {300, 150}}});
+    walk += "at frame 1000 end\n";
+    const int last = 995;
+    ASSERT_EQ(game_program::RunGame(name, full_screen::Walk(walk), 1000, base + ".png", full_screen::kSave,
+                                    "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({last})),
+              0)
+        << Log(name);
+    EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
+    game_program::Picture p;
+    ASSERT_TRUE(p.Load(PictureAt(base + ".png", last)));
+    const std::string texts = game_program::RecordTexts(PictureAt(base + ".vis", last));
+    ASSERT_NE(texts.find("who listens."), std::string::npos) << "the page is not typed out: " << texts;
+    int lines = 0;
+    for (const visibility_check::Box& b : visibility_check::ReadRecord(PictureAt(base + ".vis", last))) {
+        if (!b.text || b.what.find(" FFFFFF ") == std::string::npos) continue;
+        ++lines;
+        int face = 0;
+        for (int y = b.y1; y < b.y2; ++y)
+            for (int x = b.x1; x < b.x2; ++x) face += (p.pixels[(size_t)y * p.w + x] & 0xFFFFFF) == 0xAAAAAA;
+        EXPECT_EQ(face, 0) << "the line runs over the portrait: " << b.what;
+    }
+    EXPECT_GE(lines, 5) << texts;
+}
+
+}  // namespace
