@@ -344,3 +344,28 @@ TEST(InRunScreensProgram, TheIntrosLastPageKeepsItsTextOffThePortrait) {
 }
 
 }  // namespace
+
+namespace {
+
+// The apartment's case board at the start of a run, its introduction panel
+// up beside the cards: a click on the first mystery card puts the panel away
+// (it did nothing, not a word), and the card, pointed at, shows its detail.
+TEST(InRunScreensProgram, AClickOnAMysteryCardPutsTheBoardsIntroductionAway) {
+    const std::string name = "inrun_board", base = game_program::Home(name);
+    std::string walk = game_program::CircleWalk() +
+                       game_program::Clicks({{1200, {88, 17}}, {1250, {417, 189}}, {1310, {60, 232}}, {1420, {225, 78}}}) +
+                       "at frame 1470 end\n";
+    const int before = 1415, after = 1465;
+    ASSERT_EQ(game_program::RunGame(name, full_screen::Walk(walk), 1470, base + ".png", full_screen::kSave,
+                                    "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({before, after})),
+              0)
+        << Log(name);
+    EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
+    const std::string up = game_program::RecordTexts(PictureAt(base + ".vis", before)),
+                      gone = game_program::RecordTexts(PictureAt(base + ".vis", after));
+    EXPECT_NE(up.find("The town is rotting"), std::string::npos) << "the introduction is not up: " << up;
+    EXPECT_EQ(gone.find("The town is rotting"), std::string::npos) << "the introduction stays up: " << gone;
+    EXPECT_NE(gone.find("ENDINGS FOUND"), std::string::npos) << "no detail of the card pointed at: " << gone;
+}
+
+}  // namespace
