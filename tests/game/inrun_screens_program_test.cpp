@@ -18,6 +18,19 @@ using game_program::PictureAt;
 
 constexpr uint32_t kBlack = 0x000000, kField = 0x555555, kWhite = 0xFFFFFF;
 
+// Plays the windowed walk at the full screen for `frames` frames, with a
+// visibility record and the pictures of the frames `shots`: a success when
+// the run ends well and reports no script error.
+testing::AssertionResult Play(const std::string& name, const std::string& walk, int frames, const std::vector<int>& shots) {
+    const std::string base = game_program::Home(name);
+    const int status = game_program::RunGame(name, full_screen::Walk(walk), frames, base + ".png", full_screen::kSave,
+                                             "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(shots));
+    const std::string log = Log(name);
+    if (status != 0) return testing::AssertionFailure() << "the run ended with " << status << ":\n" << log;
+    if (log.find("ERROR") != std::string::npos) return testing::AssertionFailure() << log;
+    return testing::AssertionSuccess();
+}
+
 // The developer mode (Ctrl+Shift+H on the title, its overlay hidden again
 // by Ctrl+J), so that the town's down arrow sets up its test fight.
 const char* const kDeveloperMode =
@@ -36,11 +49,7 @@ TEST(InRunScreensProgram, TheStaminaAndReasonNumbersReadOnEveryTab) {
                        game_program::Clicks({{1110, {522, 308}}, {1130, {542, 308}}, {1150, {582, 308}}, {1170, {562, 308}}}) +
                        "at frame 1200 key down tap\nat frame 1245 end\n";
     const int tabs[] = {1128, 1148, 1168, 1199}, fight = 1240;
-    ASSERT_EQ(game_program::RunGame(name, full_screen::Walk(walk), 1245, base + ".png", full_screen::kSave,
-                                    game_program::PicturesAt({1128, 1148, 1168, 1199, fight})),
-              0)
-        << Log(name);
-    EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
+    ASSERT_TRUE(Play(name, walk, 1245, {1128, 1148, 1168, 1199, fight}));
     const char* what[] = {"ITEMS", "SPELLS", "ALLIES AND PERKS", "STATUS", "the fight"};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(what[i]);
@@ -101,11 +110,7 @@ TEST(InRunScreensProgram, CardNumbersKeepTheirLettersApartAndTheCardsTextsFitThe
                        "at frame 1480 key 98 tap\nat frame 1485 type 027\nat frame 1490 key 98 tap\n" +
                        game_program::Clicks({{1560, {256, 250}}}) + "at frame 1645 end\n";
     const int item = 1320, fame = 1440, sludge = 1550, hurt = 1640;
-    ASSERT_EQ(game_program::RunGame(name, full_screen::Walk(walk), 1645, base + ".png", full_screen::kSave,
-                                    "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({item, fame, sludge, hurt})),
-              0)
-        << Log(name);
-    EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
+    ASSERT_TRUE(Play(name, walk, 1645, {item, fame, sludge, hurt}));
 
     struct Number {
         int frame;
@@ -158,11 +163,7 @@ TEST(InRunScreensProgram, TheFightsHelpAndItsIdleLaunchRead) {
                        game_program::Clicks({{1250, {256, 144}}}) + "at frame 1290 move " + game_program::At(453, 216) +
                        "\nat frame 1300 move " + game_program::At(473, 216) + "\nat frame 1315 end\n";
     const int kick = 1295, weapon = 1310;
-    ASSERT_EQ(game_program::RunGame(name, full_screen::Walk(walk), 1315, base + ".png", full_screen::kSave,
-                                    "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({kick, weapon})),
-              0)
-        << Log(name);
-    EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
+    ASSERT_TRUE(Play(name, walk, 1315, {kick, weapon}));
     const std::string before = game_program::RecordTexts(PictureAt(base + ".vis", kick)),
                       after = game_program::RecordTexts(PictureAt(base + ".vis", weapon));
     EXPECT_NE(before.find("\"KICK\""), std::string::npos) << before;
@@ -191,11 +192,7 @@ TEST(InRunScreensProgram, TheRunsExitStaysOnItsPlateAndInsideThePanel) {
     std::string walk = game_program::CircleWalk() + game_program::Clicks({{1160, {660, 308}}, {1200, {560, 30}}}) +
                        "at frame 1230 end\n";
     const int unarmed = 1190, armed = 1225;
-    ASSERT_EQ(game_program::RunGame(name, full_screen::Walk(walk), 1230, base + ".png", full_screen::kSave,
-                                    "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({unarmed, armed})),
-              0)
-        << Log(name);
-    EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
+    ASSERT_TRUE(Play(name, walk, 1230, {unarmed, armed}));
     struct Shot {
         int frame;
         const char* caption;
@@ -236,11 +233,7 @@ TEST(InRunScreensProgram, TheEndingsHeadingStandsOnAStripOfItsOwn) {
                        game_program::Clicks({{1250, {256, 144}}, {1300, {453, 216}}, {1310, {453, 216}}, {1330, {317, 259}}}) +
                        "at frame 1560 end\n";
     const int ending = 1555;
-    ASSERT_EQ(game_program::RunGame(name, full_screen::Walk(walk), 1560, base + ".png", full_screen::kSave,
-                                    "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({ending})),
-              0)
-        << Log(name);
-    EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
+    ASSERT_TRUE(Play(name, walk, 1560, {ending}));
     game_program::Picture p;
     ASSERT_TRUE(p.Load(PictureAt(base + ".png", ending)));
     std::vector<visibility_check::Box> heading = Drawing(PictureAt(base + ".vis", ending), "YOUR BODY GIVES OUT");
@@ -284,11 +277,7 @@ TEST(InRunScreensProgram, TheSummoningCirclesLinesStandClearOfItsPicture) {
                        game_program::Clicks({{920, {255, 209}}, {950, {340, 233}}, {980, {300, 150}}, {1200, {370, 40}}}) +
                        "at frame 1400 end\n";
     const int intro = 1195, god = 1395;
-    ASSERT_EQ(game_program::RunGame(name, full_screen::Walk(walk), 1400, base + ".png", full_screen::kSave,
-                                    "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({intro, god})),
-              0)
-        << Log(name);
-    EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
+    ASSERT_TRUE(Play(name, walk, 1400, {intro, god}));
     struct Lines {
         int frame;
         std::vector<const char*> texts;
@@ -322,11 +311,7 @@ TEST(InRunScreensProgram, TheIntrosLastPageKeepsItsTextOffThePortrait) {
     for (int i = 0; i < 10; ++i) walk += game_program::Clicks({{560 + 20 * i, {300, 150}}});
     walk += "at frame 1000 end\n";
     const int last = 995;
-    ASSERT_EQ(game_program::RunGame(name, full_screen::Walk(walk), 1000, base + ".png", full_screen::kSave,
-                                    "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({last})),
-              0)
-        << Log(name);
-    EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
+    ASSERT_TRUE(Play(name, walk, 1000, {last}));
     game_program::Picture p;
     ASSERT_TRUE(p.Load(PictureAt(base + ".png", last)));
     const std::string texts = game_program::RecordTexts(PictureAt(base + ".vis", last));
@@ -356,11 +341,7 @@ TEST(InRunScreensProgram, AClickOnAMysteryCardPutsTheBoardsIntroductionAway) {
                        game_program::Clicks({{1200, {88, 17}}, {1250, {417, 189}}, {1310, {60, 232}}, {1420, {225, 78}}}) +
                        "at frame 1470 end\n";
     const int before = 1415, after = 1465;
-    ASSERT_EQ(game_program::RunGame(name, full_screen::Walk(walk), 1470, base + ".png", full_screen::kSave,
-                                    "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({before, after})),
-              0)
-        << Log(name);
-    EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
+    ASSERT_TRUE(Play(name, walk, 1470, {before, after}));
     const std::string up = game_program::RecordTexts(PictureAt(base + ".vis", before)),
                       gone = game_program::RecordTexts(PictureAt(base + ".vis", after));
     EXPECT_NE(up.find("The town is rotting"), std::string::npos) << "the introduction is not up: " << up;
