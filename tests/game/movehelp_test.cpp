@@ -175,12 +175,13 @@ struct HelpCase {
 
 TEST_F(MoveHelp, EachKeyWritesItsHelpAndPreviewsItsTimeInEachSituation) {
     const std::vector<HelpCase> cases = {
-        // The enemy's values: the help alone, the titles as they were.
-        {"enemy's health", SITUATION(), "c92", "old title", "old jp", -1},
-        {"enemy's damage", SITUATION(), "c93", "old title", "old jp", -1},
-        {"enemy's power", SITUATION(GLOBAL(level, 2)), "c94\r\n\tc13 10%", "old title", "old jp", -1},
+        // The enemy's values: the help alone, the titles cleared (the last
+        // move's title would stand bold over it).
+        {"enemy's health", SITUATION(), "c92", "", "", -1},
+        {"enemy's damage", SITUATION(), "c93", "", "", -1},
+        {"enemy's power", SITUATION(GLOBAL(level, 2)), "c94\r\n\tc13 10%", "", "", -1},
         {"enemy's power", SITUATION(GLOBAL(level, 4); GLOBAL(ouioui, " "); GLOBAL(language, 5)),
-         "c94\r\n\tc13 -10 %", "old title", "old jp", -1},
+         "c94\r\n\tc13 -10 %", "", "", -1},
         // No key, an unknown one, a case that differs: nothing.
         {"", SITUATION(), "old", "old title", "old jp", -1},
         {"pray", SITUATION(), "old", "old title", "old jp", -1},
@@ -204,7 +205,7 @@ TEST_F(MoveHelp, EachKeyWritesItsHelpAndPreviewsItsTimeInEachSituation) {
          "c95\r\n\t[TIME: 48]j78\r\n\r\n\t-Knife-\r\n\t3ダメージ#所要時間: 48\r\n\tj8: 40%", "c95", "j95", 48, 48},
         {"WEAPON ATTACK", SITUATION(GLOBAL(strength, 30)),
          "c95\r\n\t[TIME: 10]c78\r\n\r\n\t-Knife-\r\n\t3dmg / 10t\r\n\tc8: 40%", "c95", "j95", 10, 10},
-        {"NEEDS WEAPON", SITUATION(), "c96", "old title", "old jp", -1},
+        {"NEEDS WEAPON", SITUATION(), "c96", "", "", -1},
 
         // The strong attack: half again the damage and the time, four points
         // of the stat off; the preparation at least 10.
@@ -247,7 +248,7 @@ TEST_F(MoveHelp, EachKeyWritesItsHelpAndPreviewsItsTimeInEachSituation) {
          "c106\r\n\t[TIME: 80]\r\n\r\n\tj127\r\n\t[aj91+5%]", "c106", "j106", 80},
         {"RUN", SITUATION(GLOBAL(shadows, 1); GLOBAL(upgrade_runningshoes, 1)), "c106\r\n\t[TIME: 160]##c124", "c106",
          "j106", 160},
-        {"CAN'T RUN", SITUATION(), "c105", "old title", "old jp", -1},
+        {"CAN'T RUN", SITUATION(), "c105", "", "", -1},
         {"SPECIALRUN", SITUATION(SELF(action_defensive, 3)), "c120#[TIME: 100]##c121", "c120", "j120", 100},
         {"SPECIALRUN", SITUATION(SELF(my_number, 75)), "c122#[TIME: 100]##c123", "c122", "j122", 100},
 
@@ -259,7 +260,7 @@ TEST_F(MoveHelp, EachKeyWritesItsHelpAndPreviewsItsTimeInEachSituation) {
          "c53\r\n\t[TIME: 10]c51##-Knife-\r\n\t6dmg / -30t\r\n\tc8: 30%", "c53", "j53", 10},
         {"FIRE WEAPON", SITUATION(GLOBAL(language, 1); GLOBAL(item_eq_firearm, MoveHelp::List({1, 5}))),
          "j53\r\n\t[TIME: 110]j51##-Knife-\r\n\t5ダメージ#所要時間: 110\r\n\tj8: 30%", "j53", "j53", 110},
-        {"NEEDS FIREARM", SITUATION(), "c58", "old title", "old jp", -1},
+        {"NEEDS FIREARM", SITUATION(), "c58", "", "", -1},
         {"FLASH", SITUATION(SELF(action_defensive, 0.5)), "c56#[TIME: 40]##c57", "c56", "j56", 40},
 
         // The allies: the attack's damage a head and the weapon's time beside
@@ -271,7 +272,7 @@ TEST_F(MoveHelp, EachKeyWritesItsHelpAndPreviewsItsTimeInEachSituation) {
         {"ALLY DISTRACT", SITUATION(SELF(action_support, 0.5)), "c54#[TIME: 40]##c55", "c54", "j54", 40},
         {"SACRIFICE ALLY", SITUATION(SELF(action_offensive, 3)), "c40#[TIME: 160]##c41", "c40", "j40", 160},
         {"SACRIFICE GUEST", SITUATION(), "c36#[TIME: 120]##c37", "c36", "j36", 120},
-        {"NEEDS ALLY", SITUATION(), "c42", "old title", "old jp", -1},
+        {"NEEDS ALLY", SITUATION(), "c42", "", "", -1},
 
         // The spiritual moves, the priest and the struggle.
         {"RAMBLING", SITUATION(GLOBAL(perception, 4)), "c50#[TIME: 100]c51##c52", "c50", "j50", 100},
@@ -288,7 +289,7 @@ TEST_F(MoveHelp, EachKeyWritesItsHelpAndPreviewsItsTimeInEachSituation) {
          "c109", "j109", 10},
         {"NO CASH", SITUATION(), "c30", "", "", -1},
         {"DESPERATE STRUGGLE", SITUATION(), "c44#[TIME: 40]c45", "c44", "j44", 40},
-        {"DESPERATE FAIL", SITUATION(), "c43", "old title", "old jp", -1},
+        {"DESPERATE FAIL", SITUATION(), "c43", "", "", -1},
 
         // The story fights' moves and the cells that hold none.
         {"UNPLUG", SITUATION(), "c38#c39", "c38", "j38", 190},
@@ -302,8 +303,8 @@ TEST_F(MoveHelp, EachKeyWritesItsHelpAndPreviewsItsTimeInEachSituation) {
         {"SHIROCONTINUE", SITUATION(), "c67#[TIME: 90]##c68", "c67", "j67", 90},
         {"SHIROWHATS", SITUATION(), "c69#[TIME: 150]##c70", "c69", "j69", 150},
         {"NEEDAXE", SITUATION(), "c64", "c63", "j63", -1},
-        {"RUN ZAVADEV", SITUATION(), "c34", "old title", "old jp", -1},
-        {"ENEMY MASSIVE", SITUATION(), "c35", "old title", "old jp", -1},
+        {"RUN ZAVADEV", SITUATION(), "c34", "", "", -1},
+        {"ENEMY MASSIVE", SITUATION(), "c35", "", "", -1},
         {"NOTHING", SITUATION(), "c104", "", "", -1},
         {"NOTHING", SITUATION(SELF(combat_specialmoves, MoveHelp::List({5, 0}))), "c71", "", "", -1},
 

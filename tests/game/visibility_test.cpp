@@ -279,7 +279,7 @@ TEST(VisibleHub, EachTabsPageStandsOut) {
     const Tab tabs[] = {{"ITEMS", 10, "NO WEAPON", "STAMINA"},
                         {"SPELLS", 30, "-NO RITUAL-", "NO WEAPON"},
                         {"STATUS", 50, "STATUS: ailments"},
-                        {"ALLIES AND PERKS", 70, "STAMINA", "-NO RITUAL-", {"\"STAMINA\"", "\"MIND\""}, "\"MIND\""},
+                        {"ALLIES AND PERKS", 70, "STAMINA", "-NO RITUAL-", {"\"STAMINA\"", "\"REASON\""}, "\"REASON\""},
                         {"TOWN", 90, "Point at a trouble"},
                         {"GAME", 110, "LEVEL: 1 (0 /100)", "-NO RITUAL-",
                          {"PLAY TIME: [", "SEED WORD: [", "\"FULL LOG\"", "\"LEVEL UP\"", "LEVEL: 1 (0 /100)"}},

@@ -291,6 +291,13 @@ KIV_EVENT(card_mysteryboard, Draw_0) {
                      Call(draw_sprite, 51, 5, 0, 0);
                      Script(text_init, 2, 16777215, 0, 0);
                      Script(draw_text_hext, 13, 75, intro, Self(sep), 191);
+                     // A press on a mystery card beside the panel puts the
+                     // panel away as its button does (it did nothing, and
+                     // the card answers only once the panel has gone).
+                     if (Eq(G(warstwa), 1) && !endscreen)
+                         for (int s = 1; s <= 5; ++s)
+                             if (Eq(Solved(s), 0) && (s != 5 || Ne(G(difficulty), 4)))
+                                 Script(clickable, SlotOf(s).x1, SlotOf(s).y1, SlotOf(s).x1 + 37, SlotOf(s).y1 + 50, Str("butt"));
                      Script(clickable, 184, 236, 205, 257, Str("butt"));
                      if (Eq(Self(thing_pressed), Str("butt"))) {
                          Script(thing);

@@ -61,7 +61,9 @@ void TabOptions(kiv::Frame& frame) {
     // The exit: the first press arms it, a press while armed ends the run.
     Script(text_init, 2, white, 1, 0);
     Call(draw_text, Self(x) + 78, 25, Transl(frame, kv_self::dec_misc.id, Self(clicked_exit).truth() ? 1 : 0));
-    if (!Self(shut).truth()) Script(clickable, 23, 21, 166, 37, Str("exit"), 512, 0);
+    // The button ends at the panel's right edge (x + 156), where its plate
+    // does; the box reached 10 pixels past the panel.
+    if (!Self(shut).truth()) Script(clickable, 23, 21, 156, 37, Str("exit"), 512, 0);
     if (Pressed(frame, "exit")) {
         Script(thing);
         if (!Self(clicked_exit).truth()) {

@@ -170,7 +170,9 @@ void TabAllies(kiv::Frame& frame) {
     Script(tab_stat_attributes);
     Call(draw_set_halign, 1);
     Call(draw_text, Self(x) + 26, Self(y) + 183, Call(string_hash_to_newline, Transl(frame, kv_self::transl_stats.id, 0)));
-    Call(draw_text, Self(x) + 145, Self(y) + 183, Call(string_hash_to_newline, Transl(frame, kv_self::transl_stats.id, 1)));
+    // Centred 4 pixels left of x + 145, so that REASON ends inside the
+    // screen.
+    Call(draw_text, Self(x) + 141, Self(y) + 183, Call(string_hash_to_newline, Transl(frame, kv_self::transl_stats.id, 1)));
     Script(tab_stat_panel);
 }
 

@@ -1,10 +1,11 @@
 // smallcard_draw(): the face of an open item card, every frame: the
 // backdrop, the picture on its rippling background, the frame, the title,
 // the tag line, the flavour text (or a weapon's numbers), the footer and the
-// card number; then the card's action panel and, on the combat tutorial's
+// card number (bold, its letters kept apart); then the card's action panel and, on the combat tutorial's
 // throwing step, its blinking mark. A weapon's tag line is rebuilt first in
 // the current language.
 #include "game/scripts/cardfaces/CardFaceText.h"
+#include "game/scripts/text/BoldText.h"
 
 KIV_SCRIPT(smallcard_draw) {
     Line(1); if (Eq(Self(what), Str("weapon"))) Self(item_tags) = kv_cardfaces::WeaponTags(frame);
@@ -38,8 +39,10 @@ KIV_SCRIPT(smallcard_draw) {
               Script(draw_text_zel, x + kiv::Value(305), y + kiv::Value(124), Call(string_hash_to_newline, Self(item_flavor2)), 0);
     Line(12); Script(text_init, 4, 16777215, 2, 0);
               kiv::Value number = Call(string_hash_to_newline, kv_cardfaces::CardNumber(frame, false));
-              Call(draw_text, x + kiv::Value(417), y + kiv::Value(193), number);
-              Call(draw_text, x + kiv::Value(418), y + kiv::Value(193), number);
+              kv_text::Bold(frame, [&] {
+                  Call(draw_text, x + kiv::Value(417), y + kiv::Value(193), number);
+                  Call(draw_text, x + kiv::Value(418), y + kiv::Value(193), number);
+              });
     Line(13); Script(newscript_asset, Self(asset));
     Line(14); if (Call(instance_exists, kv_object::parent_newcombat).truth() &&
                   Eq(Of(kv_object::parent_newcombat, combat_tutorial), 3) && Eq(Of(kv_object::parent_newcombat, phase), 1))

@@ -3,6 +3,7 @@
 // as it has been typed, the threat marker of the card's place, the option
 // lines of the card's layout, the counter and the badges.
 #include "game/kiv.h"
+#include "game/scripts/text/BoldText.h"
 
 namespace {
 
@@ -78,11 +79,15 @@ KIV_SCRIPT(event_draw_basic) {
                                  o.option);
               }
     Line(16); Script(text_init, 4, kWhite, 2, 0);
-    Line(17); Script(draw_text_zel, 501, 276,
-                     Call(string_hash_to_newline,
-                          Str("E") + Call(string, Self(numer)) + Str("/") + Call(string, G(eventcards))),
-                     0);
-    Line(18); Script(draw_text_zel, 500, 276, Call(string, G(eventcards)), 0);
+              // The count of cards drawn again a pixel to the left, bold:
+              // in the spaced font, so its letters do not run together.
+              kv_text::Bold(frame, [&] {
+    Line(17);     Script(draw_text_zel, 501, 276,
+                         Call(string_hash_to_newline,
+                              Str("E") + Call(string, Self(numer)) + Str("/") + Call(string, G(eventcards))),
+                         0);
+    Line(18);     Script(draw_text_zel, 500, 276, Call(string, G(eventcards)), 0);
+              });
     Line(19); Script(draw_script_event_location);
     Line(20); Script(draw_cardpack);
     Line(21); Script(draw_timecard);

@@ -62,8 +62,13 @@ void Indented(kiv::Frame& frame, Help& h, int jp, const kiv::Value& title, const
               const kiv::Value& description) {
     Block(frame, h, cost, jp, title, Str("\r\n\t["), Str("]\r\n\r\n\t"), description);
 }
-// A help that shows a line and nothing else.
-void Note(kiv::Frame& frame, const kiv::Value& text) { Self(shown) = text; }
+// A help that shows a line and nothing else: the title of the move the
+// pointer was on before is cleared, or it would stand bold over the line.
+void Note(kiv::Frame& frame, const kiv::Value& text) {
+    Self(shown_jp) = Str("");
+    Self(shown_double) = Str("");
+    Self(shown) = text;
+}
 // A title without a time: the Japanese title, the title and `text`.
 void Titled(kiv::Frame& frame, int title, const kiv::Value& text) {
     Self(shown_jp) = JpRow(frame, title);
@@ -255,11 +260,11 @@ KIV_SCRIPT(newcombat_movedesc) {
              h.jp_time = Str("#所要時間: ");
     const kiv::Value& key = h.key;
 #define is(k) Eq(key, Str(k))
-    Line(3); if (Eq(key, Str("enemy's health"))) Self(shown) = CombatText(frame, 9);
-             if (Eq(key, Str("enemy's damage"))) Self(shown) = CombatText(frame, 10);
+    Line(3); if (Eq(key, Str("enemy's health"))) Note(frame, CombatText(frame, 9));
+             if (Eq(key, Str("enemy's damage"))) Note(frame, CombatText(frame, 10));
              if (Eq(key, Str("enemy's power")))
-                 Self(shown) = CombatText(frame, 11) + Str("\r\n\t") + Row(frame, 13) + Str(" ") +
-                               Call(string, Self(enemy_power) - G(level).get() * 10) + Call(string, G(ouioui)) + Str("%");
+                 Note(frame, CombatText(frame, 11) + Str("\r\n\t") + Row(frame, 13) + Str(" ") +
+                                 Call(string, Self(enemy_power) - G(level).get() * 10) + Call(string, G(ouioui)) + Str("%"));
     Line(4); h.r1 = Row(frame, 1), h.r3 = Row(frame, 3), h.r2 = Row(frame, 2), h.r6 = Row(frame, 6);
              h.r7 = Row(frame, 7), h.r8 = Row(frame, 8), h.r12 = Row(frame, 12), h.r14 = Row(frame, 14);
              h.r15 = Row(frame, 15), h.r72 = Row(frame, 72), h.r51 = Row(frame, 51), h.r73 = Row(frame, 73);

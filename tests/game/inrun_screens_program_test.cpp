@@ -1,0 +1,352 @@
+// The in-run screens as a new player meets them at the default full screen
+// (1920 x 1080 at scale 2), played from the title: what each screen shows
+// where a first run found it unreadable.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "FullScreenPlay.h"
+#include "GameProgram.h"
+#include "VisibilityCheck.h"
+
+namespace {
+
+using game_program::Log;
+using game_program::PictureAt;
+
+constexpr uint32_t kBlack = 0x000000, kField = 0x555555, kWhite = 0xFFFFFF;
+
+// Plays the windowed walk at the full screen for `frames` frames, with a
+// visibility record and the pictures of the frames `shots`: a success when
+// the run ends well and reports no script error.
+testing::AssertionResult Play(const std::string& name, const std::string& walk, int frames, const std::vector<int>& shots) {
+    const std::string base = game_program::Home(name);
+    const int status = game_program::RunGame(name, full_screen::Walk(walk), frames, base + ".png", full_screen::kSave,
+                                             "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(shots));
+    const std::string log = Log(name);
+    if (status != 0) return testing::AssertionFailure() << "the run ended with " << status << ":\n" << log;
+    if (log.find("ERROR") != std::string::npos) return testing::AssertionFailure() << log;
+    return testing::AssertionSuccess();
+}
+
+// The developer mode (Ctrl+Shift+H on the title, its overlay hidden again
+// by Ctrl+J), so that the town's down arrow sets up its test fight.
+const char* const kDeveloperMode =
+    "at frame 150 key control down\nat frame 150 key shift down\nat frame 152 key H tap\n"
+    "at frame 156 key shift up\nat frame 158 key J tap\nat frame 160 key control up\n";
+
+// The side menu's stamina and reason numbers under their names, in the
+// town's ITEMS, SPELLS, ALLIES AND PERKS and STATUS tabs and over the test
+// fight's intro, which leaves both at 1: each number stands black on a
+// light plate (on the dark field only its white outline showed, a hollow
+// shape filled with the field), and the portrait's marks for low stamina
+// and reason stand clear of the REASON caption.
+TEST(InRunScreensProgram, TheStaminaAndReasonNumbersReadOnEveryTab) {
+    const std::string name = "inrun_stats", base = game_program::Home(name);
+    std::string walk = game_program::CircleWalk() + kDeveloperMode +
+                       game_program::Clicks({{1110, {522, 308}}, {1130, {542, 308}}, {1150, {582, 308}}, {1170, {562, 308}}}) +
+                       "at frame 1200 key down tap\nat frame 1245 end\n";
+    const int tabs[] = {1128, 1148, 1168, 1199}, fight = 1240;
+    ASSERT_TRUE(Play(name, walk, 1245, {1128, 1148, 1168, 1199, fight}));
+    const char* what[] = {"ITEMS", "SPELLS", "ALLIES AND PERKS", "STATUS", "the fight"};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(what[i]);
+        full_screen::Picture p;
+        ASSERT_TRUE(p.Load(PictureAt(base + ".png", i < 4 ? tabs[i] : fight)));
+        // Stamina left at x 522, reason right-aligned to x 654, row 198.
+        EXPECT_GT(p.Count(kBlack, 522, 198, 538, 203), 20) << "the stamina number";
+        EXPECT_EQ(p.Count(kField, 521, 197, 538, 204), 0) << "the dark field shows through the stamina number";
+        EXPECT_GT(p.Count(kBlack, 638, 198, 654, 203), 20) << "the reason number";
+        EXPECT_EQ(p.Count(kField, 638, 197, 655, 204), 0) << "the dark field shows through the reason number";
+    }
+    // Over the fight both meters are low: the portrait's marks are drawn,
+    // and none of their white stands on the grey REASON caption.
+    full_screen::Picture low;
+    ASSERT_TRUE(low.Load(PictureAt(base + ".png", fight)));
+    EXPECT_GT(low.Count(kWhite, 560, 189, 620, 204), 20) << "the low meters' marks";
+    EXPECT_EQ(low.Count(kWhite, 618, 189, 656, 196), 0) << "a mark covers the REASON caption";
+}
+
+}  // namespace
+
+namespace {
+
+// The recorded text boxes (window pixels) of a frame that draw `text`.
+std::vector<visibility_check::Box> Drawing(const std::string& record, const std::string& text) {
+    std::vector<visibility_check::Box> out;
+    for (const visibility_check::Box& b : visibility_check::ReadRecord(record))
+        if (b.text && b.what.find("\"" + text + "\"") != std::string::npos) out.push_back(b);
+    return out;
+}
+
+// The runs of columns in the window box that hold white: one a glyph while
+// the letters stand apart.
+int WhiteRuns(const game_program::Picture& p, const visibility_check::Box& b) {
+    int runs = 0;
+    bool inRun = false;
+    for (int x = b.x1; x < b.x2 + 2 && x < p.w; ++x) {
+        bool white = false;
+        for (int y = b.y1; y < b.y2 && y < p.h; ++y) white = white || (p.pixels[(size_t)y * p.w + x] & 0xFFFFFF) == 0xFFFFFF;
+        if (white && !inRun) ++runs;
+        inRun = white;
+    }
+    return runs;
+}
+
+// The developer mode's cards in the town (its left arrow), the mask's card
+// opened from ITEMS, then, by the debug console, event cards 165 and 27 and
+// the second option of 27 (the seed fails its roll): the card numbers drawn
+// bold keep their letters apart ("I27/159" and "E27/180" ran into blots
+// with dark cuts), the whole item number shows in its window, and the two
+// cards' texts fit May 1984 and the injury the sludge deals.
+TEST(InRunScreensProgram, CardNumbersKeepTheirLettersApartAndTheCardsTextsFitTheirCards) {
+    const std::string name = "inrun_cards", base = game_program::Home(name);
+    std::string walk = game_program::CircleWalk() + kDeveloperMode + "at frame 1200 key left tap\n" +
+                       game_program::Clicks({{1260, {522, 308}}, {1290, {600, 8}}, {1330, {412, 185}}}) +
+                       "at frame 1360 key 98 tap\nat frame 1365 type 165\nat frame 1370 key 98 tap\n"
+                       "at frame 1450 key 98 tap\nat frame 1455 type kill\nat frame 1460 key 98 tap\n"
+                       "at frame 1480 key 98 tap\nat frame 1485 type 027\nat frame 1490 key 98 tap\n" +
+                       game_program::Clicks({{1560, {256, 250}}}) + "at frame 1645 end\n";
+    const int item = 1320, fame = 1440, sludge = 1550, hurt = 1640;
+    ASSERT_TRUE(Play(name, walk, 1645, {item, fame, sludge, hurt}));
+
+    struct Number {
+        int frame;
+        const char* text;
+        int glyphs;
+    };
+    for (const Number& n : {Number{item, "I27/159", 7}, Number{sludge, "E27/180", 7}}) {
+        SCOPED_TRACE(n.text);
+        game_program::Picture p;
+        ASSERT_TRUE(p.Load(PictureAt(base + ".png", n.frame)));
+        std::vector<visibility_check::Box> drawn = Drawing(PictureAt(base + ".vis", n.frame), n.text);
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(WhiteRuns(p, drawn[0]), n.glyphs) << "the number's letters run together";
+    }
+    // The item number's first letter shows in the action panel's window:
+    // white on the card's dark band at the number's left end.
+    {
+        game_program::Picture p;
+        ASSERT_TRUE(p.Load(PictureAt(base + ".png", item)));
+        std::vector<visibility_check::Box> drawn = Drawing(PictureAt(base + ".vis", item), "I27/159");
+        ASSERT_FALSE(drawn.empty());
+        visibility_check::Box first = drawn[0];
+        first.x2 = first.x1 + 6;
+        EXPECT_EQ(WhiteRuns(p, first), 1) << "the number's I is covered";
+    }
+
+    const std::string fameTexts = game_program::RecordTexts(PictureAt(base + ".vis", fame)),
+                      hurtTexts = game_program::RecordTexts(PictureAt(base + ".vis", hurt));
+    EXPECT_NE(fameTexts.find("A girl with an"), std::string::npos) << fameTexts;
+    EXPECT_EQ(fameTexts.find("phone"), std::string::npos) << "a phone in May 1984: " << fameTexts;
+    // The failed look at the sludge deals an injury (the seed's is a cut),
+    // which its text tells as a hurt, not as a burn.
+    EXPECT_NE(hurtTexts.find("New injury: "), std::string::npos) << hurtTexts;
+    EXPECT_NE(hurtTexts.find("The sludge"), std::string::npos) << hurtTexts;
+    EXPECT_EQ(hurtTexts.find("burns"), std::string::npos) << hurtTexts;
+}
+
+}  // namespace
+
+namespace {
+
+// The developer mode's test fight past its intro, the pointer on the
+// wheel's kick and then on the weapon attack, which the unarmed player
+// cannot make: the help says a weapon is needed, without the kick's title
+// left standing bold over it; LAUNCH, not offered before a move is planned,
+// stands black on a grey dither (black dots made it a smudge).
+TEST(InRunScreensProgram, TheFightsHelpAndItsIdleLaunchRead) {
+    const std::string name = "inrun_fight", base = game_program::Home(name);
+    std::string walk = game_program::CircleWalk() + kDeveloperMode + "at frame 1200 key down tap\n" +
+                       game_program::Clicks({{1250, {256, 144}}}) + "at frame 1290 move " + game_program::At(453, 216) +
+                       "\nat frame 1300 move " + game_program::At(473, 216) + "\nat frame 1315 end\n";
+    const int kick = 1295, weapon = 1310;
+    ASSERT_TRUE(Play(name, walk, 1315, {kick, weapon}));
+    const std::string before = game_program::RecordTexts(PictureAt(base + ".vis", kick)),
+                      after = game_program::RecordTexts(PictureAt(base + ".vis", weapon));
+    EXPECT_NE(before.find("\"KICK\""), std::string::npos) << before;
+    EXPECT_NE(after.find("You need a weapon"), std::string::npos) << after;
+    EXPECT_EQ(after.find("\"KICK\""), std::string::npos) << "the kick's title stands over the help: " << after;
+
+    // The launch button (260, 254)-(374, 271), its label on rows 257 to
+    // 264: under the label only the dither's grey dots on the plate.
+    full_screen::Picture p;
+    ASSERT_TRUE(p.Load(PictureAt(base + ".png", weapon)));
+    EXPECT_GT(p.Count(kBlack, 300, 257, 334, 264), 30) << "the LAUNCH label";
+    EXPECT_GT(p.Count(kField, 262, 266, 372, 270), 20) << "the idle button's dither";
+    EXPECT_EQ(p.Count(kBlack, 262, 266, 372, 270), 0) << "black dots on the idle LAUNCH";
+}
+
+}  // namespace
+
+namespace {
+
+// The side menu's OPTIONS tab and its exit pressed once: "END THIS RUN"
+// and then "PRESS AGAIN" stand wholly on the exit's black plate, and the
+// button round them ends at the panel's right edge, room x 669 (it reached
+// 10 pixels past it).
+TEST(InRunScreensProgram, TheRunsExitStaysOnItsPlateAndInsideThePanel) {
+    const std::string name = "inrun_exit", base = game_program::Home(name);
+    std::string walk = game_program::CircleWalk() + game_program::Clicks({{1160, {660, 308}}, {1200, {560, 30}}}) +
+                       "at frame 1230 end\n";
+    const int unarmed = 1190, armed = 1225;
+    ASSERT_TRUE(Play(name, walk, 1230, {unarmed, armed}));
+    struct Shot {
+        int frame;
+        const char* caption;
+    };
+    for (const Shot& s : {Shot{unarmed, "END THIS RUN"}, Shot{armed, "PRESS AGAIN"}}) {
+        SCOPED_TRACE(s.caption);
+        game_program::Picture p;
+        ASSERT_TRUE(p.Load(PictureAt(base + ".png", s.frame)));
+        std::vector<visibility_check::Box> caption = Drawing(PictureAt(base + ".vis", s.frame), s.caption);
+        ASSERT_FALSE(caption.empty());
+        const visibility_check::Box& c = caption[0];
+        int field = 0;
+        for (int y = c.y1; y < c.y2; ++y)
+            for (int x = c.x1; x < c.x2; ++x) field += (p.pixels[(size_t)y * p.w + x] & 0xFFFFFF) == kField;
+        EXPECT_EQ(field, 0) << "the caption runs off its plate";
+        bool exit = false;
+        for (const visibility_check::Box& b : visibility_check::ReadRecord(PictureAt(base + ".vis", s.frame))) {
+            if (b.text || b.y1 > c.y1 || b.y2 < c.y2 || b.x1 > c.x1 || b.x2 < c.x2) continue;
+            exit = true;
+            EXPECT_LE(b.x2, full_screen::Picture::X(669)) << "the exit reaches past the panel: " << b.what;
+        }
+        EXPECT_TRUE(exit) << "no control round the caption";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The developer mode's test fight with its wheel's kick twice and "launch":
+// the player, left at 1 stamina by that key, falls, and the stamina ending
+// takes over. Its heading, white over its five black copies, stands on a
+// black strip: none of the picture's light dither shows inside its line
+// (over the dither the copies read as a smudge of offset outlines).
+TEST(InRunScreensProgram, TheEndingsHeadingStandsOnAStripOfItsOwn) {
+    const std::string name = "inrun_ending", base = game_program::Home(name);
+    std::string walk = game_program::CircleWalk() + kDeveloperMode + "at frame 1200 key down tap\n" +
+                       game_program::Clicks({{1250, {256, 144}}, {1300, {453, 216}}, {1310, {453, 216}}, {1330, {317, 259}}}) +
+                       "at frame 1560 end\n";
+    const int ending = 1555;
+    ASSERT_TRUE(Play(name, walk, 1560, {ending}));
+    game_program::Picture p;
+    ASSERT_TRUE(p.Load(PictureAt(base + ".png", ending)));
+    std::vector<visibility_check::Box> heading = Drawing(PictureAt(base + ".vis", ending), "YOUR BODY GIVES OUT");
+    ASSERT_FALSE(heading.empty()) << game_program::RecordTexts(PictureAt(base + ".vis", ending));
+    int white = 0, dither = 0;
+    for (const visibility_check::Box& b : heading)
+        for (int y = std::max(b.y1, full_screen::Picture::Y(0)); y < b.y2; ++y)
+            for (int x = b.x1; x < b.x2; ++x) {
+                uint32_t c = p.pixels[(size_t)y * p.w + x] & 0xFFFFFF;
+                white += c == kWhite;
+                dither += c == 0xAAAAAA;
+            }
+    EXPECT_GT(white, 200) << "the heading";
+    EXPECT_EQ(dither, 0) << "the picture's dither shows round the heading";
+}
+
+}  // namespace
+
+namespace {
+
+// The pixels in the window box that are neither white nor the dark field:
+// what of a picture shows inside a white text's line on the field.
+int Foreign(const game_program::Picture& p, const visibility_check::Box& b) {
+    int n = 0;
+    for (int y = b.y1; y < b.y2; ++y)
+        for (int x = b.x1; x < b.x2; ++x) {
+            uint32_t c = p.pixels[(size_t)y * p.w + x] & 0xFFFFFF;
+            n += c != kWhite && c != kField;
+        }
+    return n;
+}
+
+// The summoning circle's introduction typed out in full, then god 4's text
+// once its sigil is clicked: every line stands clear of the chalk circle
+// and of the god's picture rising in it (the circle's top ran through the
+// introduction's last two lines; the picture, drawn over the lines, rose
+// from the row of a god's second line).
+TEST(InRunScreensProgram, TheSummoningCirclesLinesStandClearOfItsPicture) {
+    const std::string name = "inrun_circle", base = game_program::Home(name);
+    std::string walk = game_program::NewRunWalk() +
+                       game_program::Clicks({{920, {255, 209}}, {950, {340, 233}}, {980, {300, 150}}, {1200, {370, 40}}}) +
+                       "at frame 1400 end\n";
+    const int intro = 1195, god = 1395;
+    ASSERT_TRUE(Play(name, walk, 1400, {intro, god}));
+    struct Lines {
+        int frame;
+        std::vector<const char*> texts;
+    };
+    for (const Lines& l : {Lines{intro, {"The candles are lit", "Somewhere below the town", "Choose who answers."}},
+                           Lines{god, {"Gozoo sleeps inside", "less."}}}) {
+        game_program::Picture p;
+        ASSERT_TRUE(p.Load(PictureAt(base + ".png", l.frame)));
+        const std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(PictureAt(base + ".vis", l.frame));
+        for (const char* text : l.texts) {
+            SCOPED_TRACE(text);
+            auto b = std::find_if(boxes.begin(), boxes.end(),
+                                  [&](const visibility_check::Box& x) { return x.text && x.what.find(text) != std::string::npos; });
+            ASSERT_NE(b, boxes.end()) << game_program::RecordTexts(PictureAt(base + ".vis", l.frame));
+            EXPECT_EQ(Foreign(p, *b), 0) << "the circle's picture shows in the line " << b->what;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The game intro's pages clicked through to the last, which is left to type
+// out in full: every line of its text stands clear of the portrait beside
+// it, no light grey of the face in a line (the portrait stood under the
+// text's column, and the lines ran over the face).
+TEST(InRunScreensProgram, TheIntrosLastPageKeepsItsTextOffThePortrait) {
+    const std::string name = "inrun_intro", base = game_program::Home(name);
+    std::string walk = game_program::WalkToTheRun();
+    for (int i = 0; i < 10; ++i) walk += game_program::Clicks({{560 + 20 * i, {300, 150}}});
+    walk += "at frame 1000 end\n";
+    const int last = 995;
+    ASSERT_TRUE(Play(name, walk, 1000, {last}));
+    game_program::Picture p;
+    ASSERT_TRUE(p.Load(PictureAt(base + ".png", last)));
+    const std::string texts = game_program::RecordTexts(PictureAt(base + ".vis", last));
+    ASSERT_NE(texts.find("who listens."), std::string::npos) << "the page is not typed out: " << texts;
+    int lines = 0;
+    for (const visibility_check::Box& b : visibility_check::ReadRecord(PictureAt(base + ".vis", last))) {
+        if (!b.text || b.what.find(" FFFFFF ") == std::string::npos) continue;
+        ++lines;
+        int face = 0;
+        for (int y = b.y1; y < b.y2; ++y)
+            for (int x = b.x1; x < b.x2; ++x) face += (p.pixels[(size_t)y * p.w + x] & 0xFFFFFF) == 0xAAAAAA;
+        EXPECT_EQ(face, 0) << "the line runs over the portrait: " << b.what;
+    }
+    EXPECT_GE(lines, 5) << texts;
+}
+
+}  // namespace
+
+namespace {
+
+// The apartment's case board at the start of a run, its introduction panel
+// up beside the cards: a click on the first mystery card puts the panel away
+// (it did nothing, not a word), and the card, pointed at, shows its detail.
+TEST(InRunScreensProgram, AClickOnAMysteryCardPutsTheBoardsIntroductionAway) {
+    const std::string name = "inrun_board", base = game_program::Home(name);
+    std::string walk = game_program::CircleWalk() +
+                       game_program::Clicks({{1200, {88, 17}}, {1250, {417, 189}}, {1310, {60, 232}}, {1420, {225, 78}}}) +
+                       "at frame 1470 end\n";
+    const int before = 1415, after = 1465;
+    ASSERT_TRUE(Play(name, walk, 1470, {before, after}));
+    const std::string up = game_program::RecordTexts(PictureAt(base + ".vis", before)),
+                      gone = game_program::RecordTexts(PictureAt(base + ".vis", after));
+    EXPECT_NE(up.find("The town is rotting"), std::string::npos) << "the introduction is not up: " << up;
+    EXPECT_EQ(gone.find("The town is rotting"), std::string::npos) << "the introduction stays up: " << gone;
+    EXPECT_NE(gone.find("ENDINGS FOUND"), std::string::npos) << "no detail of the card pointed at: " << gone;
+}
+
+}  // namespace
