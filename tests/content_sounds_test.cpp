@@ -191,6 +191,29 @@ TEST(GameSounds, SoundsOfDifferentUsesDiffer) {
     }
 }
 
+TEST(GameSounds, AVoiceRefusesWhatItCannotPlay) {
+    struct Case {
+        const char* wave;
+        std::map<std::string, std::string> options;
+        const char* error;
+    } cases[] = {
+        {"organ", {}, "unknown wave: organ"},
+        {"sine", {{"colour", "1"}}, "unknown voice key: colour"},
+        {"sine", {{"f", "-5"}}, "bad value for f: -5"},
+        {"sine", {{"len", "600000"}}, "bad value for len: 600000"},
+        {"sine", {{"at", "1e12"}}, "bad value for at: 1e12"},
+        {"tri", {{"notes", "A4 H2"}}, "not a note: H2"},
+        {"tri", {{"notes", "- A4"}}, "a tie '-' before any note"},
+        {"noise", {{"crush", "1"}}, "bad value for crush: 1"},
+    };
+    for (const Case& c : cases) {
+        KvData::SynthVoice v;
+        std::string error;
+        EXPECT_FALSE(KvData::SynthParseVoice(c.wave, c.options, &v, &error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
 TEST(GameSounds, ARecipeIsRenderedOnceAndReadBack) {
     std::string cache = testing::TempDir() + "kv_sound_cache_" + std::to_string(getpid());
     std::filesystem::remove_all(cache);

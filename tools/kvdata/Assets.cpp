@@ -334,11 +334,10 @@ std::vector<uint8_t> SoundImage(const SynthRecipe& recipe, double semitones, con
                                 std::string* error, std::string* file) {
     // Loops and sounds of 0.4 s or more are kept compressed and decoded as they play.
     *compressed = recipe.loop || recipe.ms >= 400;
-    // The renderer's own revision is part of the key: a change to how a
-    // recipe sounds renders every sound again.
+    // The synthesiser's revision is part of the key (SynthRevision).
     char key[32];
     std::snprintf(key, sizeof key, "%016llx",
-                  (unsigned long long)SoundKey("synth 1\n" + recipe.text + "\npitch " + std::to_string(semitones) +
+                  (unsigned long long)SoundKey(std::string(SynthRevision()) + "\n" + recipe.text + "\npitch " + std::to_string(semitones) +
                                                "\nrate " + std::to_string(SOUND_RATE)));
     std::string name = std::string(key) + (*compressed ? ".ogg" : ".wav");
     if (file) *file = name;

@@ -689,7 +689,7 @@ private:
             if (m_.recipes.count(r.name)) return Fail("recipe " + r.name + " is written twice");
             std::string level = "effect";
             if (!Number(s, "ms", &r.ms) || !Flag(s, "loop", &r.loop) || !Text(s, "level", &level)) return false;
-            if (r.ms < 10 || r.ms > 60000) return Fail("recipe " + r.name + ": ms runs from 10 to 60000");
+            if (r.ms < 10 || r.ms > kSynthLongestMs) return Fail("recipe " + r.name + ": ms runs from 10 to 60000");
             if (level != "effect" && level != "music") return Fail("recipe " + r.name + ": level is effect or music");
             r.music = r.loop || level == "music";
             r.text = "recipe " + r.name + " ms=" + std::to_string(r.ms) + (r.loop ? " loop=1" : "") +

@@ -207,6 +207,12 @@ void Render(const SynthVoice& v, const Sounding& s, double semitones, uint32_t r
 
 }  // namespace
 
+const char* SynthRevision() {
+    // Changes whenever this file is compiled anew, that is whenever what it
+    // renders may have changed.
+    return __DATE__ " " __TIME__;
+}
+
 bool SynthParseVoice(const std::string& wave, const std::map<std::string, std::string>& options, SynthVoice* v,
                      std::string* error) {
     static const char* kWaves[] = {"sine", "tri", "saw", "square", "pulse", "noise"};
@@ -219,8 +225,8 @@ bool SynthParseVoice(const std::string& wave, const std::map<std::string, std::s
         if (key == "f") ok = ParseSlide(value, &v->f0, &v->f1) && v->f0 > 0 && v->f1 >= 0;
         else if (key == "note") ok = NoteHertz(value, &v->f0);
         else if (key == "slide") ok = ParseDouble(value, &v->slideMs) && v->slideMs >= 0;
-        else if (key == "at") ok = ParseDouble(value, &v->atMs) && v->atMs >= 0;
-        else if (key == "len") ok = ParseDouble(value, &v->lenMs) && v->lenMs >= 0;
+        else if (key == "at") ok = ParseDouble(value, &v->atMs) && v->atMs >= 0 && v->atMs <= kSynthLongestMs;
+        else if (key == "len") ok = ParseDouble(value, &v->lenMs) && v->lenMs >= 0 && v->lenMs <= kSynthLongestMs;
         else if (key == "a") ok = ParseDouble(value, &v->attackMs) && v->attackMs >= 0;
         else if (key == "d") ok = ParseDouble(value, &v->decayMs) && v->decayMs >= 0;
         else if (key == "s") ok = ParseDouble(value, &v->sustain) && v->sustain >= 0 && v->sustain <= 1;

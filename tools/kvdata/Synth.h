@@ -61,6 +61,9 @@ struct SynthRecipe {
     std::string text;  // the recipe as written, canonical: what the render cache keys on
 };
 
+// The longest a recipe or a voice's start and length may be.
+constexpr double kSynthLongestMs = 60000;
+
 // Loudness targets (decibels below full scale) and the ceiling no sample passes.
 constexpr double kEffectLevelDb = -14.0;  // the loudest 50 ms of an effect
 constexpr double kMusicLevelDb = -25.0;   // the whole of a piece of music
@@ -72,6 +75,10 @@ constexpr double kPeakCeiling = 0.89;     // about -1 dB
 // here: a sound transposes its recipe when it is rendered.
 bool SynthParseVoice(const std::string& wave, const std::map<std::string, std::string>& options, SynthVoice* voice,
                      std::string* error);
+
+// The synthesiser's own revision, part of the key of every rendered sound:
+// a change to how recipes sound renders every sound again.
+const char* SynthRevision();
 
 // Renders a recipe transposed by `semitones` at `rate` samples a second,
 // set to its level; mono, in [-kPeakCeiling, kPeakCeiling].
