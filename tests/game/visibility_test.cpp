@@ -38,6 +38,34 @@ bool LoadScreen(const std::string& path, Screen* s) {
     return true;
 }
 
+// The screens whose whole-screen faults (a text past its box or panel, a
+// control past its panel, a text over another) are being fixed on their
+// own branches: their faults are printed, not failed, until those fixes
+// are merged, when each name comes off this list.
+const char* const kAwaitingFixes[] = {
+    "",
+};
+
+// The whole-screen checks over the record at `record` (read with its
+// plates) and its picture, the boxes `drop` names left out; a screen on
+// kAwaitingFixes has its faults printed instead of failed.
+template <class Drop>
+void ExpectWholeScreen(const std::string& screenName, const Screen& screen, const std::string& record, Drop drop) {
+    std::vector<Box> all = ReadRecord(record, true);
+    std::erase_if(all, drop);
+    const bool awaiting = std::any_of(std::begin(kAwaitingFixes), std::end(kAwaitingFixes),
+                                      [&](const char* n) { return screenName == n; });
+    for (const std::string& f : visibility_check::ScreenFaults(screen, all)) {
+        if (awaiting)
+            std::printf("%s (awaiting its fix): %s\n", screenName.c_str(), f.c_str());
+        else
+            ADD_FAILURE() << screenName << ": " << f;
+    }
+}
+void ExpectWholeScreen(const std::string& screenName, const Screen& screen, const std::string& record) {
+    ExpectWholeScreen(screenName, screen, record, [](const Box&) { return false; });
+}
+
 std::string Step(int frame, const char* what, int x, int y) {
     return "at frame " + std::to_string(frame) + " " + what + " " + At(x, y) + "\n";
 }
@@ -253,6 +281,9 @@ TEST_P(VisibleScreen, EveryControlAndTextStandsOut) {
         for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << s.name << ": cannot be seen: " << u;
         for (const std::string& u : visibility_check::Smeared(screen, boxes))
             ADD_FAILURE() << s.name << ": a bold text's letters run together: " << u;
+        ExpectWholeScreen(s.name, screen, game_program::PictureAt(base + ".vis", s.frames), [&](const Box& b) {
+            return b.x1 >= s.right || (s.logCovered && IsLogIntro(b)) || (s.coveredFrom > 0 && b.x1 >= s.coveredFrom && b.y1 >= 20);
+        });
     }
 }
 
@@ -328,6 +359,7 @@ TEST(VisibleHub, EachTabsPageStandsOut) {
         EXPECT_TRUE(shown) << tabs[i].name << " draws no \"" << tabs[i].shows << "\"";
         EXPECT_FALSE(other) << tabs[i].name << " draws \"" << tabs[i].not_shown << "\"";
         for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << tabs[i].name << ": cannot be seen: " << u;
+        ExpectWholeScreen(std::string("hub_") + tabs[i].name, screen, base + at + ".vis");
         // The page's captions keep their last row off their plates'
         // borders (the page above the tab bar; the help line under the bar
         // stands on the window's dark foot by its outline).
@@ -377,6 +409,9 @@ TEST(VisibleTutorial, EachPageStandsOut) {
         EXPECT_EQ(controls, i == 2 ? 9 : i == 4 ? 3 : 1) << "page " << i + 1;
         EXPECT_GE(texts, 2) << "page " << i + 1;
         for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << "page " << i + 1 << ": cannot be seen: " << u;
+        ExpectWholeScreen("tutorial_page_" + std::to_string(i + 1), screen, base + at + ".vis", [&](const Box& b) {
+            return std::any_of(beneath.begin(), beneath.end(), [&](const Box& t) { return t.what == b.what; });
+        });
         for (const std::string& u : OnALineOfTheirColour(screen, boxes))
             ADD_FAILURE() << "page " << i + 1 << ": a text stands on a line of its colour: " << u;
     }
@@ -426,6 +461,8 @@ TEST(VisibleApartment, EachScreenStandsOut) {
         EXPECT_TRUE(shown) << s.name << " draws no \"" << s.shows << "\"";
         std::erase_if(boxes, IsLogIntro);
         for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << s.name << ": cannot be seen: " << u;
+        ExpectWholeScreen(std::string("apartment_") + s.name, screen, base + at + ".vis",
+                          [](const Box& b) { return b.x1 >= 512 || IsLogIntro(b); });
     }
 }
 
@@ -464,6 +501,8 @@ TEST(VisibleBoard, TheMysteryBoardShowsItsCaptionsWhole) {
         for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << at << ": cannot be seen: " << u;
         for (const std::string& u : visibility_check::Smeared(screen, boxes))
             ADD_FAILURE() << at << ": a bold text's letters run together: " << u;
+        ExpectWholeScreen("board_" + at, screen, game_program::PictureAt(base + ".vis", shot.frame),
+                          [](const Box& b) { return b.x1 >= 512 || IsLogIntro(b); });
         // Whole on the board: inside the room's part of the window (the
         // view shows the room from window column -1 and row 20).
         // The board's texts (under the strip above the room) lie on the
@@ -578,6 +617,91 @@ TEST(Visibility, TheChecksOnThePictureFindWhatTheBoxesMiss) {
     const std::vector<std::string> labels = visibility_check::PlaceholderLabels(s);
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_EQ(labels[0], "S7... at (20, 40)");
+    std::remove(path.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// A record's text, control and plate for the fixtures, each given its
+// place in the record.
+Box TextBox(int x1, int y1, int x2, int y2, const char* body, int order, const char* colour = "FFFFFF") {
+    char line[160];
+    std::snprintf(line, sizeof line, "text %d %d %d %d %s 1.00 \"%s\"", x1, y1, x2, y2, colour, body);
+    return Box{true, x1, y1, x2, y2, line, false, order};
+}
+Box ControlBox(int x1, int y1, int x2, int y2, int order) {
+    return Box{false, x1, y1, x2, y2, "control " + std::to_string(x1) + " " + std::to_string(y1), false, order};
+}
+Box PlateBox(int x1, int y1, int x2, int y2, int order) {
+    return Box{false, x1, y1, x2, y2, "sprite " + std::to_string(x1) + " " + std::to_string(y1), true, order};
+}
+bool Names(const std::vector<std::string>& found, const char* what) {
+    return std::any_of(found.begin(), found.end(), [&](const std::string& f) { return f.rfind(what, 0) == 0; });
+}
+
+// The whole-screen checks on a fixture: a plate of three sprites side by
+// side (one panel) on a backdrop sprite that covers the screen (no panel),
+// a text that stays on the plate across its pieces and one whose ink runs
+// past its right edge, a control inside the plate and one reaching past it,
+// a text in a control's box and one running out of it, two texts drawn over
+// one another, a text drawn bold a pixel apart, and a text hidden by a plate
+// drawn over it before another text of its colour.
+TEST(Visibility, TheWholeScreenChecksFindTextsPastTheirBoxControlsPastTheirPanelAndTextsOverTexts) {
+    Screen s = Ground(220, 110, 0x202020);
+    auto fill = [&](int x1, int y1, int x2, int y2, uint32_t c) { Fill(&s, x1, y1, x2, y2, c); };
+    fill(10, 10, 90, 50, 0x808080);                  // the plate of three pieces
+    fill(15, 22, 60, 27, 0xFFFFFF);                  // "ACROSS": from the left cap into the middle
+    fill(60, 36, 100, 41, 0xFFFFFF);                 // "PAST": out of the right cap
+    fill(120, 60, 150, 66, 0xFFFFFF);                // "ONE"
+    fill(130, 63, 160, 69, 0xFFFF00);                // "TWO", over it
+    fill(100, 90, 131, 95, 0xFFFFFF);                // "BOLD" at x 100 and 101
+    fill(150, 0, 200, 20, 0x808080);                 // the plate over "UNDER"
+    fill(165, 8, 190, 14, 0xFFFFFF);                 // "ON TOP" on it
+    fill(10, 80, 40, 100, 0x808080);                 // a button plate
+    fill(14, 86, 46, 92, 0xFFFFFF);                  // "LONG LABEL", out of the button's control
+    const std::vector<Box> boxes = {
+        PlateBox(0, 0, 220, 110, 0),  // the backdrop
+        PlateBox(10, 10, 20, 50, 1), PlateBox(20, 10, 80, 50, 2), PlateBox(80, 10, 90, 50, 3),
+        TextBox(14, 20, 62, 30, "ACROSS", 4),
+        TextBox(58, 34, 102, 44, "PAST", 5),
+        ControlBox(30, 40, 85, 48, 6),   // inside the plate
+        ControlBox(30, 12, 95, 20, 7),   // past its right edge by 5
+        TextBox(118, 58, 152, 68, "ONE", 8),
+        TextBox(128, 61, 162, 71, "TWO", 9, "FFFF00"),
+        TextBox(99, 88, 131, 97, "BOLD", 10), TextBox(100, 88, 132, 97, "BOLD", 11),
+        TextBox(160, 5, 195, 16, "UNDER", 12),
+        PlateBox(150, 0, 200, 20, 13),
+        TextBox(163, 6, 192, 16, "ON TOP", 14),
+        PlateBox(10, 80, 40, 100, 15),
+        ControlBox(10, 80, 40, 100, 16),
+        TextBox(12, 84, 48, 94, "LONG LABEL", 17),
+    };
+    const std::vector<std::string> past = visibility_check::PastTheirBox(s, boxes);
+    ASSERT_EQ(past.size(), 2u) << ::testing::PrintToString(past);
+    EXPECT_TRUE(Names(past, "text 58 34 102 44 FFFFFF 1.00 \"PAST\"  past sprite 10 10 + its neighbours by 10")) << past[0];
+    EXPECT_TRUE(Names(past, "text 12 84 48 94 FFFFFF 1.00 \"LONG LABEL\"  past ")) << past[1];
+    const std::vector<std::string> outside = visibility_check::OutsideTheirPanel(s, boxes);
+    ASSERT_EQ(outside.size(), 1u) << ::testing::PrintToString(outside);
+    EXPECT_TRUE(Names(outside, "control 30 12  past sprite 10 10 + its neighbours by 5")) << outside[0];
+    const std::vector<std::string> over = visibility_check::TextOverText(s, boxes);
+    ASSERT_EQ(over.size(), 1u) << ::testing::PrintToString(over);
+    EXPECT_TRUE(Names(over, "text 128 61 162 71 FFFF00 1.00 \"TWO\" over text 118 58")) << over[0];
+    EXPECT_EQ(visibility_check::ScreenFaults(s, boxes).size(), 4u);
+    // Without the plate drawn between them, "ON TOP" stands over "UNDER"'s
+    // box, whose ink the picture cannot tell from its own.
+    std::vector<Box> unplated = boxes;
+    unplated.erase(unplated.begin() + 13);
+    EXPECT_TRUE(Names(visibility_check::TextOverText(s, unplated), "text 163 6 192 16 FFFFFF 1.00 \"ON TOP\" over text 160 5"));
+    // The record's plates read back only when asked for, in the record's order.
+    const std::string path = game_program::Home("visible_fixture_plates") + ".vis";
+    std::ofstream(path) << "sprite 0 0 10 10 \"panel\"\ncontrol 1 1 5 5\nrect 2 2 4 4\ntext 1 1 9 9 FFFFFF 1.00 \"A\"\n";
+    EXPECT_EQ(ReadRecord(path).size(), 2u);
+    const std::vector<Box> all = ReadRecord(path, true);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_TRUE(all[0].plate && !all[1].plate && all[2].plate && all[3].text);
+    EXPECT_EQ(all[3].order, 3);
     std::remove(path.c_str());
 }
 
