@@ -526,6 +526,10 @@ inline std::vector<Box> Panels(const Screen& s, const std::vector<Box>& boxes) {
 
 inline bool Inside(const Box& b, int x, int y) { return x >= b.x1 && x < b.x2 && y >= b.y1 && y < b.y2; }
 inline long long Area(const Box& b) { return (long long)(b.x2 - b.x1) * (b.y2 - b.y1); }
+// The area two boxes share.
+inline long long Common(const Box& a, const Box& b) {
+    return (long long)std::max(0, std::min(a.x2, b.x2) - std::max(a.x1, b.x1)) * std::max(0, std::min(a.y2, b.y2) - std::max(a.y1, b.y1));
+}
 
 // The commonest colour other than `ink` in the part of box `b` inside box
 // `in` (or outside it, `inside` false); -1 when that part has none.
@@ -578,21 +582,24 @@ inline std::vector<std::string> PastTheirBox(const Screen& s, const std::vector<
     return out;
 }
 
-// The controls that start in a panel and reach past its edge: the smallest
+// The controls on the picture that start in a panel and reach past its edge: the smallest
 // panel holding the control's top left pixel, at least as wide and as tall
 // as the control and three times its area (a mark of about the control's
-// size drawn on it, as a place's marker on a map, holds no control), which
-// the control leaves by more than a pixel;
+// size drawn on it, as a place's marker on a map, holds no control), with
+// half the control or more on it (a button laid over a picture's lower
+// corner stands on its own, not in the picture), which the control leaves
+// by more than a pixel;
 // "CONTROL past PANEL by N" for each.
 inline std::vector<std::string> OutsideTheirPanel(const Screen& s, const std::vector<Box>& boxes) {
     const std::vector<Box> panels = Panels(s, boxes);
     std::vector<std::string> out;
     for (const Box& c : boxes) {
-        if (c.text || c.plate) continue;
+        // A control off the picture is one the player cannot reach.
+        if (c.text || c.plate || c.x1 < 0 || c.y1 < 0 || c.x1 >= s.w || c.y1 >= s.h) continue;
         const Box* in = nullptr;
         for (const Box& p : panels)
             if (Inside(p, c.x1, c.y1) && p.x2 - p.x1 >= c.x2 - c.x1 && p.y2 - p.y1 >= c.y2 - c.y1 && Area(p) >= 3 * Area(c) &&
-                (!in || Area(p) < Area(*in)))
+                2 * Common(p, c) >= Area(c) && (!in || Area(p) < Area(*in)))
                 in = &p;
         if (!in) continue;
         const int past = std::max(c.x2 - in->x2, c.y2 - in->y2);
@@ -604,8 +611,8 @@ inline std::vector<std::string> OutsideTheirPanel(const Screen& s, const std::ve
 // The pairs of different texts whose ink stands over one another, more
 // than two pixels each way, with no plate drawn between them over where
 // they meet (a card drawn over a text hides it): "A over B" for each.
-// Copies of one text drawn within two pixels of each other, to thicken or
-// outline it, are one text.
+// Copies of one text drawn within four pixels of each other (a pixel each
+// way at scale 2), to thicken or outline it, are one text.
 inline std::vector<std::string> TextOverText(const Screen& s, const std::vector<Box>& boxes) {
     std::vector<const Box*> texts;
     std::vector<Box> inks;
@@ -615,7 +622,7 @@ inline std::vector<std::string> TextOverText(const Screen& s, const std::vector<
     for (size_t i = 0; i < texts.size(); ++i)
         for (size_t j = i + 1; j < texts.size(); ++j) {
             const Box &a = *texts[i], &b = *texts[j];
-            if (TextBody(a) == TextBody(b) && std::abs(a.x1 - b.x1) <= 2 && std::abs(a.y1 - b.y1) <= 2) continue;
+            if (TextBody(a) == TextBody(b) && std::abs(a.x1 - b.x1) <= 4 && std::abs(a.y1 - b.y1) <= 4) continue;
             const Box &p = inks[i], &q = inks[j];
             const int x1 = std::max(p.x1, q.x1), x2 = std::min(p.x2, q.x2), y1 = std::max(p.y1, q.y1), y2 = std::min(p.y2, q.y2);
             if (x2 - x1 <= 2 || y2 - y1 <= 2) continue;

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -136,6 +137,27 @@ std::string OptionsDisplayWalk() { return OptionsWalk(340, 422, 118); }
 std::string OptionsGameplayWalk() { return OptionsWalk(420, 422, 141); }
 std::string OptionsLanguageWalk() { return OptionsWalk(500, 600, 300); }
 
+// The full-screen look at scale 2 the game starts in on a 1920 x 1080
+// display, and a walk's steps moved to it: the windowed view shows the room
+// from (1, -20) at scale 1, the full-screen one from (-142.5, -102) at 2.
+const char* const kFullScreenSave = "[options]\nful=\"1\"\nscale=\"2\"\nbit=\"2\"\n";
+std::string FullScreen(const std::string& walk) {
+    static const std::regex step("^(at frame [0-9]+ [a-z]+) (-?[0-9]+) (-?[0-9]+)$");
+    std::istringstream in(walk);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (std::regex_match(line, m, step))
+            line = m[1].str() + " " + std::to_string((int)((std::stoi(m[2]) + 1 + 142.5) * 2)) + " " +
+                   std::to_string((std::stoi(m[3]) - 20 + 102) * 2);
+        out += line + "\n";
+    }
+    return out;
+}
+std::string FullTownWalk() { return FullScreen(TownWalk()); }
+std::string FullOptionsDisplayWalk() { return FullScreen(OptionsDisplayWalk()); }
+std::string FullOptionsGameplayWalk() { return FullScreen(OptionsGameplayWalk()); }
+
 // The endless run's town map, the player moved to the hospital and the
 // pointer resting on its button, so the help text shows; then the
 // hospital's "treat", its doctor's door and its exit back to the map.
@@ -223,6 +245,13 @@ const Stop kStops[] = {
     {"endless_shop", EndlessDowntownWalk, 1860, game_program::kEndlessSave, "", false, 512},
     {"endless_shop_left", EndlessDowntownWalk, 1930, game_program::kEndlessSave, "", false, 512},
     {"endless_police", EndlessDowntownWalk, 2040, game_program::kEndlessSave, "", false, 512},
+    // The same screens in the full-screen look a player meets first.
+    {"full_newspaper", FullTownWalk, 318, kFullScreenSave},
+    {"full_intro", FullTownWalk, 556, kFullScreenSave},
+    {"full_character", FullTownWalk, 835, kFullScreenSave},
+    {"full_circle", FullTownWalk, 1000, kFullScreenSave, "", true},
+    {"full_options_display", FullOptionsDisplayWalk, 235, kFullScreenSave},
+    {"full_options_gameplay", FullOptionsGameplayWalk, 235, kFullScreenSave},
 };
 
 // One run of the program: its walk is played once, to the furthest of its
@@ -645,7 +674,8 @@ bool Names(const std::vector<std::string>& found, const char* what) {
 // side (one panel) on a backdrop sprite that covers the screen (no panel),
 // a text that stays on the plate across its pieces and one whose ink runs
 // past its right edge, a control inside the plate and one reaching past it,
-// a text in a control's box and one running out of it, two texts drawn over
+// a control starting on its corner but lying mostly off it, a text in a
+// control's box and one running out of it, two texts drawn over
 // one another, a text drawn bold a pixel apart, and a text hidden by a plate
 // drawn over it before another text of its colour.
 TEST(Visibility, TheWholeScreenChecksFindTextsPastTheirBoxControlsPastTheirPanelAndTextsOverTexts) {
@@ -668,6 +698,7 @@ TEST(Visibility, TheWholeScreenChecksFindTextsPastTheirBoxControlsPastTheirPanel
         TextBox(58, 34, 102, 44, "PAST", 5),
         ControlBox(30, 40, 85, 48, 6),   // inside the plate
         ControlBox(30, 12, 95, 20, 7),   // past its right edge by 5
+        ControlBox(85, 45, 150, 60, 7),  // mostly off it: a control on its own
         TextBox(118, 58, 152, 68, "ONE", 8),
         TextBox(128, 61, 162, 71, "TWO", 9, "FFFF00"),
         TextBox(99, 88, 131, 97, "BOLD", 10), TextBox(100, 88, 132, 97, "BOLD", 11),
