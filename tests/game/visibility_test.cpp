@@ -723,7 +723,7 @@ TEST(Visibility, TheWholeScreenChecksFindTextsPastTheirBoxControlsPastTheirPanel
     // Without the plate drawn between them, "ON TOP" stands over "UNDER"'s
     // box, whose ink the picture cannot tell from its own.
     std::vector<Box> unplated = boxes;
-    unplated.erase(unplated.begin() + 13);
+    std::erase_if(unplated, [](const Box& b) { return b.plate && b.order == 13; });
     EXPECT_TRUE(Names(visibility_check::TextOverText(s, unplated), "text 163 6 192 16 FFFFFF 1.00 \"ON TOP\" over text 160 5"));
     // The record's plates read back only when asked for, in the record's order.
     const std::string path = game_program::Home("visible_fixture_plates") + ".vis";
