@@ -43,9 +43,7 @@ bool LoadScreen(const std::string& path, Screen* s) {
 // control past its panel, a text over another) are being fixed on their
 // own branches: their faults are printed, not failed, until those fixes
 // are merged, when each name comes off this list.
-const char* const kAwaitingFixes[] = {
-    "",
-};
+const std::vector<std::string> kAwaitingFixes = {};
 
 // The whole-screen checks over the record at `record` (read with its
 // plates) and its picture, the boxes `drop` names left out; a screen on
@@ -54,8 +52,7 @@ template <class Drop>
 void ExpectWholeScreen(const std::string& screenName, const Screen& screen, const std::string& record, Drop drop) {
     std::vector<Box> all = ReadRecord(record, true);
     std::erase_if(all, drop);
-    const bool awaiting = std::any_of(std::begin(kAwaitingFixes), std::end(kAwaitingFixes),
-                                      [&](const char* n) { return screenName == n; });
+    const bool awaiting = std::find(kAwaitingFixes.begin(), kAwaitingFixes.end(), screenName) != kAwaitingFixes.end();
     for (const std::string& f : visibility_check::ScreenFaults(screen, all)) {
         if (awaiting)
             std::printf("%s (awaiting its fix): %s\n", screenName.c_str(), f.c_str());
@@ -154,6 +151,9 @@ std::string FullScreen(const std::string& walk) {
     }
     return out;
 }
+// The title menu's mods tab.
+std::string ModsTabWalk() { return game_program::ToTheMenu() + Step(200, "click", 79, 293) + "at frame 300 end\n"; }
+std::string FullModsTabWalk() { return FullScreen(ModsTabWalk()); }
 std::string FullTownWalk() { return FullScreen(TownWalk()); }
 std::string FullOptionsDisplayWalk() { return FullScreen(OptionsDisplayWalk()); }
 std::string FullOptionsGameplayWalk() { return FullScreen(OptionsGameplayWalk()); }
@@ -252,6 +252,7 @@ const Stop kStops[] = {
     {"full_circle", FullTownWalk, 1000, kFullScreenSave, "", true},
     {"full_options_display", FullOptionsDisplayWalk, 235, kFullScreenSave},
     {"full_options_gameplay", FullOptionsGameplayWalk, 235, kFullScreenSave},
+    {"full_mods_tab", FullModsTabWalk, 230, kFullScreenSave},
 };
 
 // One run of the program: its walk is played once, to the furthest of its
