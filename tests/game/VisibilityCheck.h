@@ -545,8 +545,33 @@ inline int64_t GroundOf(const Screen& s, const Box& b, const Box& in, bool insid
     return best;
 }
 
+// Whether the ink (box `ink`) runs across a line drawn along an edge of box
+// `in` that it leaves, as a button's border: within two pixels of that
+// edge, a line of one colour other than the ground, standing out past both
+// ends of the ink and on nine in ten of its run, but where the letters
+// cross it.
+inline bool CrossesAnEdge(const Screen& s, const Box& ink, const Box& in, int64_t ground, uint32_t text) {
+    auto line = [&](bool row, int at) {
+        const int from = row ? ink.x1 : ink.y1, to = row ? ink.x2 : ink.y2, limit = row ? s.w : s.h, across = row ? s.h : s.w;
+        if (at < 0 || at >= across || from - 2 < 0 || to + 1 >= limit) return false;
+        auto pixel = [&](int k) { return row ? s.At(k, at) : s.At(at, k); };
+        const uint32_t c = pixel(from - 2);
+        if ((int64_t)c == ground || pixel(to + 1) != c) return false;
+        int on = 0;
+        for (int k = from; k < to; ++k) on += pixel(k) == c || pixel(k) == text;
+        return on * 10 >= (to - from) * 9;
+    };
+    auto near = [&](bool row, int edge) {
+        for (int at = edge - 2; at <= edge + 1; ++at)
+            if (line(row, at)) return true;
+        return false;
+    };
+    return (ink.y2 > in.y2 && near(true, in.y2)) || (ink.y1 < in.y1 && near(true, in.y1 - 1)) ||
+           (ink.x2 > in.x2 && near(false, in.x2)) || (ink.x1 < in.x1 && near(false, in.x1 - 1));
+}
+
 // The texts whose ink runs past the box of the control or panel they start
-// in, out onto another ground: the smallest control, or panel drawn before
+// in, out onto another ground or across the border drawn along its edge: the smallest control, or panel drawn before
 // the text, holding the middle of the ink's left edge and at least as tall
 // as the ink, which the ink leaves where the ground round the letters
 // (the commonest colour of the text's box but its ink) is another than
@@ -576,7 +601,7 @@ inline std::vector<std::string> PastTheirBox(const Screen& s, const std::vector<
         if (past <= 0) continue;
         const uint32_t colour = TextColour(b);
         const int64_t within = GroundOf(s, b, *in, true, colour), beyond = GroundOf(s, ink, *in, false, colour);
-        if (beyond >= 0 && beyond == within) continue;
+        if (beyond >= 0 && beyond == within && !CrossesAnEdge(s, ink, *in, within, colour)) continue;
         out.push_back(b.what + "  past " + in->what + " by " + std::to_string(past));
     }
     return out;

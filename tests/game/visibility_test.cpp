@@ -677,8 +677,10 @@ bool Names(const std::vector<std::string>& found, const char* what) {
 // past its right edge, a control inside the plate and one reaching past it,
 // a control starting on its corner but lying mostly off it, a text in a
 // control's box and one running out of it, two texts drawn over
-// one another, a text drawn bold a pixel apart, and a text hidden by a plate
-// drawn over it before another text of its colour.
+// one another, a text drawn bold a pixel apart, a text hidden by a plate
+// drawn over it before another text of its colour, and on a plain panel a
+// text run across its button's border and one past its control but inside
+// the button drawn.
 TEST(Visibility, TheWholeScreenChecksFindTextsPastTheirBoxControlsPastTheirPanelAndTextsOverTexts) {
     Screen s = Ground(220, 110, 0x202020);
     auto fill = [&](int x1, int y1, int x2, int y2, uint32_t c) { Fill(&s, x1, y1, x2, y2, c); };
@@ -692,6 +694,15 @@ TEST(Visibility, TheWholeScreenChecksFindTextsPastTheirBoxControlsPastTheirPanel
     fill(165, 8, 190, 14, 0xFFFFFF);                 // "ON TOP" on it
     fill(10, 80, 40, 100, 0x808080);                 // a button plate
     fill(14, 86, 46, 92, 0xFFFFFF);                  // "LONG LABEL", out of the button's control
+    // A white button with a black border on a white panel, and "CUT" run
+    // across its lower border; a white button drawn larger than its
+    // control, and "WHOLE" past the control but inside the border.
+    fill(150, 75, 215, 110, 0xFFFFFF);
+    fill(150, 75, 215, 76, 0x000000), fill(150, 84, 215, 85, 0x000000);
+    fill(150, 75, 151, 85, 0x000000), fill(214, 75, 215, 85, 0x000000);
+    for (int x = 165; x < 195; x += 3) fill(x, 78, x + 2, 88, 0x000000);
+    fill(150, 107, 215, 108, 0x000000), fill(150, 96, 151, 108, 0x000000), fill(214, 96, 215, 108, 0x000000);
+    for (int x = 165; x < 195; x += 3) fill(x, 98, x + 2, 106, 0x000000);
     const std::vector<Box> boxes = {
         PlateBox(0, 0, 220, 110, 0),  // the backdrop
         PlateBox(10, 10, 20, 50, 1), PlateBox(20, 10, 80, 50, 2), PlateBox(80, 10, 90, 50, 3),
@@ -709,9 +720,14 @@ TEST(Visibility, TheWholeScreenChecksFindTextsPastTheirBoxControlsPastTheirPanel
         PlateBox(10, 80, 40, 100, 15),
         ControlBox(10, 80, 40, 100, 16),
         TextBox(12, 84, 48, 94, "LONG LABEL", 17),
+        ControlBox(150, 75, 215, 85, 18),
+        TextBox(160, 76, 200, 89, "CUT", 19, "000000"),
+        ControlBox(150, 96, 215, 104, 20),
+        TextBox(160, 97, 200, 107, "WHOLE", 21, "000000"),
     };
     const std::vector<std::string> past = visibility_check::PastTheirBox(s, boxes);
-    ASSERT_EQ(past.size(), 2u) << ::testing::PrintToString(past);
+    ASSERT_EQ(past.size(), 3u) << ::testing::PrintToString(past);
+    EXPECT_TRUE(Names(past, "text 160 76 200 89 000000 1.00 \"CUT\"  past control 150 75 by 3")) << past[2];
     EXPECT_TRUE(Names(past, "text 58 34 102 44 FFFFFF 1.00 \"PAST\"  past sprite 10 10 + its neighbours by 10")) << past[0];
     EXPECT_TRUE(Names(past, "text 12 84 48 94 FFFFFF 1.00 \"LONG LABEL\"  past ")) << past[1];
     const std::vector<std::string> outside = visibility_check::OutsideTheirPanel(s, boxes);
@@ -720,7 +736,7 @@ TEST(Visibility, TheWholeScreenChecksFindTextsPastTheirBoxControlsPastTheirPanel
     const std::vector<std::string> over = visibility_check::TextOverText(s, boxes);
     ASSERT_EQ(over.size(), 1u) << ::testing::PrintToString(over);
     EXPECT_TRUE(Names(over, "text 128 61 162 71 FFFF00 1.00 \"TWO\" over text 118 58")) << over[0];
-    EXPECT_EQ(visibility_check::ScreenFaults(s, boxes).size(), 4u);
+    EXPECT_EQ(visibility_check::ScreenFaults(s, boxes).size(), 5u);
     // Without the plate drawn between them, "ON TOP" stands over "UNDER"'s
     // box, whose ink the picture cannot tell from its own.
     std::vector<Box> unplated = boxes;
