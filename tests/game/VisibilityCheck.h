@@ -660,11 +660,54 @@ inline std::vector<std::string> TextOverText(const Screen& s, const std::vector<
     return out;
 }
 
-// Every fault of the three checks above, each line saying which.
+// The controls that reach across a panel's drawn edge: a line of one
+// colour across the whole control in its outer quarter on one side (three
+// pixels or more in from its edge), running on three pixels past the
+// control at both ends with another colour two pixels to either side of it
+// there, as a panel's border the control pokes out through;
+// a plate's box may reach past the edge its art draws, so the picture tells
+// it. "CONTROL across a line at N" for each.
+inline std::vector<std::string> AcrossAnEdge(const Screen& s, const std::vector<Box>& boxes) {
+    std::vector<std::string> out;
+    for (const Box& c : boxes) {
+        if (c.text || c.plate || c.x1 < 0 || c.y1 < 0 || c.x2 > s.w || c.y2 > s.h) continue;
+        // A line at `at` across the control: columns when `column`.
+        auto line = [&](bool column, int at) {
+            const int from = (column ? c.y1 : c.x1) - 3, to = (column ? c.y2 : c.x2) + 3, limit = column ? s.h : s.w;
+            if (from < 0 || to > limit) return false;
+            auto pixel = [&](int k) { return column ? s.At(at, k) : s.At(k, at); };
+            const uint32_t colour = pixel(from);
+            for (int k = from + 1; k < to; ++k)
+                if (pixel(k) != colour) return false;
+            // A line, not a ground: two pixels to either side of it, past
+            // both ends of the control, another colour.
+            auto beside = [&](int k, int d) { return column ? s.At(at + d, k) : s.At(k, at + d); };
+            if (at < 2 || at + 2 >= (column ? s.w : s.h)) return false;
+            for (int k : {from, to - 1})
+                if (beside(k, -2) == colour || beside(k, 2) == colour) return false;
+            return true;
+        };
+        const int w = c.x2 - c.x1, h = c.y2 - c.y1;
+        std::string found;
+        for (int x = c.x2 - 4; x >= c.x2 - w / 4 && found.empty(); --x)
+            if (line(true, x)) found = "x " + std::to_string(x);
+        for (int x = c.x1 + 3; x < c.x1 + w / 4 && found.empty(); ++x)
+            if (line(true, x)) found = "x " + std::to_string(x);
+        for (int y = c.y2 - 4; y >= c.y2 - h / 4 && found.empty(); --y)
+            if (line(false, y)) found = "y " + std::to_string(y);
+        for (int y = c.y1 + 3; y < c.y1 + h / 4 && found.empty(); ++y)
+            if (line(false, y)) found = "y " + std::to_string(y);
+        if (!found.empty()) out.push_back(c.what + "  across a line at " + found);
+    }
+    return out;
+}
+
+// Every fault of the checks above, each line saying which.
 inline std::vector<std::string> ScreenFaults(const Screen& s, const std::vector<Box>& boxes) {
     std::vector<std::string> out;
     for (const std::string& f : PastTheirBox(s, boxes)) out.push_back("a text runs past its box: " + f);
     for (const std::string& f : OutsideTheirPanel(s, boxes)) out.push_back("a control reaches past its panel: " + f);
+    for (const std::string& f : AcrossAnEdge(s, boxes)) out.push_back("a control reaches past its panel: " + f);
     for (const std::string& f : TextOverText(s, boxes)) out.push_back("a text is drawn over another: " + f);
     return out;
 }
