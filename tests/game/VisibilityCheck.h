@@ -662,9 +662,10 @@ inline std::vector<std::string> TextOverText(const Screen& s, const std::vector<
 
 // The controls that reach across a panel's drawn edge: a line of one
 // colour across the whole control in its outer quarter on one side (three
-// pixels or more in from its edge), running on three pixels past the
-// control at both ends with another colour two pixels to either side of it
-// there, as a panel's border the control pokes out through;
+// pixels or more in from its edge), running on ten pixels past the control
+// at both ends (not the frame of a marker laid over a neighbour) with
+// another colour two pixels to either side of it there, as a panel's
+// border the control pokes out through;
 // a plate's box may reach past the edge its art draws, so the picture tells
 // it. "CONTROL across a line at N" for each.
 inline std::vector<std::string> AcrossAnEdge(const Screen& s, const std::vector<Box>& boxes) {
@@ -673,7 +674,7 @@ inline std::vector<std::string> AcrossAnEdge(const Screen& s, const std::vector<
         if (c.text || c.plate || c.x1 < 0 || c.y1 < 0 || c.x2 > s.w || c.y2 > s.h) continue;
         // A line at `at` across the control: columns when `column`.
         auto line = [&](bool column, int at) {
-            const int from = (column ? c.y1 : c.x1) - 3, to = (column ? c.y2 : c.x2) + 3, limit = column ? s.h : s.w;
+            const int from = (column ? c.y1 : c.x1) - 10, to = (column ? c.y2 : c.x2) + 10, limit = column ? s.h : s.w;
             if (from < 0 || to > limit) return false;
             auto pixel = [&](int k) { return column ? s.At(at, k) : s.At(k, at); };
             const uint32_t colour = pixel(from);

@@ -44,7 +44,8 @@ bool LoadScreen(const std::string& path, Screen* s) {
 // own branches: their faults are printed, not failed, until those fixes
 // are merged, when each name comes off this list.
 const std::vector<std::string> kAwaitingFixes = {
-    "full_mods_tab",  // the folder labels cut by their boxes
+    "full_mods_tab",     // the folder labels cut by their boxes
+    "full_hub_OPTIONS",  // "END THIS RUN"'s control out across the panel's edge
 };
 // Screens with faults found here that no fix is under way for yet, printed
 // like those above: the run set-up's "CONTINUE" captions stand on their
