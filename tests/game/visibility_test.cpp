@@ -2,8 +2,11 @@
 // the play scripts to each screen built so far with the KV_VISIBILITY switch
 // on, and each box it writes (the controls the hit tests were asked about on
 // the frame, the texts drawn) must hold pixels that stand out from the ring
-// of pixels around it. A fixture screen shows the check failing where a
-// control is drawn in its background's colour.
+// of pixels around it; and, judged against the plates drawn (the record's
+// sprites and rectangles), no text's ink runs past the box of the control
+// or panel it starts in, no control reaches past its panel, and no text is
+// drawn over another. Fixture screens show each check failing on its fault
+// and holding where a player sees nothing wrong.
 #include <gtest/gtest.h>
 
 #include <algorithm>
