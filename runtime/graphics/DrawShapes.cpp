@@ -10,6 +10,7 @@
 #include "runtime/graphics/DrawState.h"
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/VertexBatch.h"
+#include "runtime/graphics/Visibility.h"
 
 DrawState g_DrawState;
 bool (*g_PrimitiveTexture)(const RValue* value, PrimitiveTextureInfo* out) = nullptr;
@@ -210,6 +211,7 @@ void Graphics_DrawRectangleColour(float x1, float y1, float x2, float y2, uint32
     float left = std::min(x1, X2), right = std::max(x1, X2), top = std::min(y1, Y2), bottom = std::max(y1, Y2);
     if (IsWhole(right)) right += 0.01f;
     if (IsWhole(bottom)) bottom += 0.01f;
+    if (Visibility_Enabled()) Visibility_NotePlate(left, top, right, bottom, (float)g_DrawState.alpha / 255.0f, nullptr);
     if (!outline) {
         Vertex24 q[4];
         Put24(&q[0], left, top, c1);

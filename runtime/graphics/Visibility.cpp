@@ -13,26 +13,27 @@
 
 namespace {
 
+enum class Kind { Control, Text, Sprite, Rect };
+
 struct Entry {
-    bool text;
+    Kind kind;
     double x1, y1, x2, y2;  // room coordinates
     uint32_t colour;
     float alpha;
-    std::string caption;
+    std::string caption;  // the text drawn, or the sprite's name
 };
 
 struct Record {
-    bool checked = false, enabled = false;
     std::vector<Entry> entries;
 };
 Record& State() {
     static Record r;
-    if (!r.checked) {
-        r.checked = true;
-        const char* path = std::getenv("KV_VISIBILITY");
-        r.enabled = path && *path;
-    }
     return r;
+}
+
+bool SwitchSet() {
+    const char* path = std::getenv("KV_VISIBILITY");
+    return path && *path;
 }
 
 // A room position to a pixel of the window's picture: through view 0 into
@@ -53,6 +54,11 @@ void ToWindow(double x, double y, int32_t* wx, int32_t* wy) {
     *wy = top + (int32_t)std::floor((double)sy * (bottom - top) / host->appSurfaceH);
 }
 
+// Only what lands in the application surface can be found in the picture.
+bool OnTheAppSurface() {
+    return g_AppSurfaceState.id == SURFACE_NONE || Surface_GetTarget() == -1 || Surface_GetTarget() == g_AppSurfaceState.id;
+}
+
 std::string Quoted(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
@@ -64,32 +70,37 @@ std::string Quoted(const std::string& s) {
 
 }  // namespace
 
-bool Visibility_Enabled() { return State().enabled; }
+bool g_VisibilityOn = SwitchSet();
 
 void Visibility_BeginFrame() {
-    if (State().enabled) State().entries.clear();
+    if (g_VisibilityOn) State().entries.clear();
 }
 
 void Visibility_NoteControl(double x1, double y1, double x2, double y2) {
+    if (!g_VisibilityOn) return;
     Record& r = State();
-    if (!r.enabled || !std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
-    Entry e{false, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), 0, 1.0f, {}};
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
+    Entry e{Kind::Control, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), 0, 1.0f, {}};
     // The same box asked about twice in a frame (a hover test and a press
     // test) is one control.
     for (const Entry& o : r.entries)
-        if (!o.text && o.x1 == e.x1 && o.y1 == e.y1 && o.x2 == e.x2 && o.y2 == e.y2) return;
+        if (o.kind == Kind::Control && o.x1 == e.x1 && o.y1 == e.y1 && o.x2 == e.x2 && o.y2 == e.y2) return;
     r.entries.push_back(std::move(e));
 }
 
 void Visibility_NoteText(float x, float y, float w, float h, uint32_t colour, float alpha, const std::string& text) {
-    Record& r = State();
-    if (!r.enabled || w <= 0 || h <= 0) return;
+    if (!g_VisibilityOn || w <= 0 || h <= 0) return;
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
-    // Only what lands in the application surface can be found in the picture.
-    if (g_AppSurfaceState.id != SURFACE_NONE && Surface_GetTarget() != -1 &&
-        Surface_GetTarget() != g_AppSurfaceState.id)
-        return;
-    r.entries.push_back(Entry{true, x, y, (double)x + w, (double)y + h, colour, alpha, text});
+    if (!OnTheAppSurface()) return;
+    State().entries.push_back(Entry{Kind::Text, x, y, (double)x + w, (double)y + h, colour, alpha, text});
+}
+
+void Visibility_NotePlate(double x1, double y1, double x2, double y2, float alpha, const char* name) {
+    if (!g_VisibilityOn || !std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
+    // A plate faded nearly out, or with no inside, shows nothing to stand on.
+    if (alpha < 0.25f || x1 == x2 || y1 == y2 || !OnTheAppSurface()) return;
+    State().entries.push_back(Entry{name ? Kind::Sprite : Kind::Rect, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2),
+                                    std::max(y1, y2), 0, alpha, name ? name : ""});
 }
 
 bool Visibility_WriteFromEnvironment() {
@@ -103,7 +114,7 @@ namespace {
 // The record written to `path`, each box mapped to the window's picture
 // when `window`, or left in room coordinates.
 bool WriteRecord(const char* path, bool window) {
-    if (!State().enabled) return false;
+    if (!g_VisibilityOn) return false;
     FILE* f = std::fopen(path, "w");
     if (!f) {
         std::fprintf(stderr, "KV_VISIBILITY: cannot write %s\n", path);
@@ -118,11 +129,15 @@ bool WriteRecord(const char* path, bool window) {
             x1 = (int32_t)std::floor(e.x1), y1 = (int32_t)std::floor(e.y1);
             x2 = (int32_t)std::ceil(e.x2), y2 = (int32_t)std::ceil(e.y2);
         }
-        if (e.text)
+        switch (e.kind) {
+        case Kind::Text:
             std::fprintf(f, "text %d %d %d %d %02X%02X%02X %.2f %s\n", x1, y1, x2, y2, e.colour & 0xFF,
                          (e.colour >> 8) & 0xFF, (e.colour >> 16) & 0xFF, (double)e.alpha, Quoted(e.caption).c_str());
-        else
-            std::fprintf(f, "control %d %d %d %d\n", x1, y1, x2, y2);
+            break;
+        case Kind::Control: std::fprintf(f, "control %d %d %d %d\n", x1, y1, x2, y2); break;
+        case Kind::Sprite: std::fprintf(f, "sprite %d %d %d %d %s\n", x1, y1, x2, y2, Quoted(e.caption).c_str()); break;
+        case Kind::Rect: std::fprintf(f, "rect %d %d %d %d\n", x1, y1, x2, y2); break;
+        }
     }
     return std::fclose(f) == 0;
 }
@@ -132,7 +147,7 @@ bool WriteRecord(const char* path, bool window) {
 bool Visibility_WriteTo(const char* path) { return WriteRecord(path, true); }
 
 void Visibility_SetEnabled(bool on) {
-    State().enabled = on;
+    g_VisibilityOn = on;
     State().entries.clear();
 }
 

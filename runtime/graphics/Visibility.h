@@ -5,10 +5,15 @@
 // in pixels of the window's picture, so a check can tell whether each shows
 // anything that stands out from what surrounds it.
 //
-// The file holds one line per box:
+// The file holds one line per box, in the order the frame asked or drew them:
 //   control X1 Y1 X2 Y2
 //   text X1 Y1 X2 Y2 RRGGBB ALPHA "TEXT"
+//   sprite X1 Y1 X2 Y2 "NAME"
+//   rect X1 Y1 X2 Y2
 // with the box's inside from (X1, Y1) up to but not including (X2, Y2).
+// Sprites (drawn unturned) and rectangles are the plates the controls and
+// texts stand on, so a check can tell a text run past its panel's edge or a
+// text drawn over another with no plate between them.
 // Boxes are given in room coordinates and mapped through view 0 and the
 // application surface's place in the window when the file is written. Texts
 // drawn into a surface other than the application surface are left out: the
@@ -18,8 +23,10 @@
 #include <cstdint>
 #include <string>
 
-// True while KV_VISIBILITY is set (read once, at the first call).
-bool Visibility_Enabled();
+// True while KV_VISIBILITY is set (read once, at start-up): a plain flag, so
+// the drawing paths that note their boxes cost one test of it when it is off.
+extern bool g_VisibilityOn;
+inline bool Visibility_Enabled() { return g_VisibilityOn; }
 // Starts a frame's record, dropping the last one's.
 void Visibility_BeginFrame();
 // A control's box in room coordinates, (x1, y1)-(x2, y2) in any order.
@@ -27,6 +34,9 @@ void Visibility_NoteControl(double x1, double y1, double x2, double y2);
 // A line of text drawn at (x, y) in room coordinates, w x h, in the colour
 // 0xBBGGRR at the alpha given.
 void Visibility_NoteText(float x, float y, float w, float h, uint32_t colour, float alpha, const std::string& text);
+// A plate drawn unturned in room coordinates: a sprite's frame box (its
+// name given) or a rectangle's (`name` null), at the alpha given.
+void Visibility_NotePlate(double x1, double y1, double x2, double y2, float alpha, const char* name);
 // Writes the last frame's record to the KV_VISIBILITY path; false when the
 // switch is off or the file cannot be written.
 bool Visibility_WriteFromEnvironment();

@@ -20,6 +20,8 @@ struct Box {
     bool text = false;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // inside: x1 <= x < x2, y1 <= y < y2
     std::string what;                   // the record's line
+    bool plate = false;                 // a sprite or rectangle drawn (text false)
+    int order = 0;                      // its place in the record: the order drawn
 };
 
 struct Screen {
@@ -28,15 +30,21 @@ struct Screen {
     uint32_t At(int x, int y) const { return pixels[(size_t)y * (size_t)w + (size_t)x] & 0xFFFFFF; }
 };
 
-inline std::vector<Box> ReadRecord(const std::string& path) {
+// The record's controls and texts, and with `plates` the sprites and
+// rectangles drawn too, each with its place in the record.
+inline std::vector<Box> ReadRecord(const std::string& path, bool plates = false) {
     std::vector<Box> out;
     std::ifstream in(path);
+    int order = 0;
     for (std::string line; std::getline(in, line);) {
         std::istringstream words(line);
         std::string kind;
         Box b;
         if (!(words >> kind >> b.x1 >> b.y1 >> b.x2 >> b.y2)) continue;
+        b.order = order++;
         b.text = kind == "text";
+        b.plate = kind == "sprite" || kind == "rect";
+        if (b.plate && !plates) continue;
         if (b.text) {
             std::string colour;
             double alpha = 1;
@@ -452,6 +460,256 @@ inline std::vector<std::string> OnMixedGround(const Screen& s, const std::vector
                 if (s.At(x, y) != colour) ++grounds[s.At(x, y)];
         if (grounds.size() > 1) out.push_back(b.what + "  (" + std::to_string(grounds.size()) + " grounds)");
     }
+    return out;
+}
+
+}  // namespace visibility_check
+
+namespace visibility_check {
+
+// The whole-screen checks over a record read with its plates: what a player
+// sees of the controls and texts against the panels they stand on.
+
+// The box of a text's ink: the pixels of its colour inside its box that
+// touch another of it (the lone dots of a dithered ground are no stroke);
+// empty (x1 == x2) when it has none.
+inline Box InkOf(const Screen& s, const Box& b) {
+    Box ink = b;
+    ink.x1 = ink.y1 = 1 << 30, ink.x2 = ink.y2 = -(1 << 30);
+    const uint32_t colour = TextColour(b);
+    const int x1 = std::max(0, b.x1), x2 = std::min(s.w, b.x2), y1 = std::max(0, b.y1), y2 = std::min(s.h, b.y2);
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x) {
+            if (s.At(x, y) != colour) continue;
+            const bool stroke = (x > x1 && s.At(x - 1, y) == colour) || (x + 1 < x2 && s.At(x + 1, y) == colour) ||
+                                (y > y1 && s.At(x, y - 1) == colour) || (y + 1 < y2 && s.At(x, y + 1) == colour);
+            if (!stroke) continue;
+            ink.x1 = std::min(ink.x1, x), ink.y1 = std::min(ink.y1, y);
+            ink.x2 = std::max(ink.x2, x + 1), ink.y2 = std::max(ink.y2, y + 1);
+        }
+    if (ink.x2 <= ink.x1) ink.x1 = ink.x2 = b.x1, ink.y1 = ink.y2 = b.y1;
+    return ink;
+}
+
+// The panels of a record: its plates, those side by side (abutting or a
+// pixel apart along one axis, the same extent within a pixel along the
+// other) joined into one, as a plate drawn from a left cap, a stretched
+// middle and a right cap, or from nine slices, is one panel to a player. A
+// panel covering half the picture or more is the screen's backdrop, no
+// panel, and is left out, as are plates under three pixels across (lines,
+// and the strips a picture is drawn in to make it wave). Each panel keeps
+// the place of its first plate.
+inline std::vector<Box> Panels(const Screen& s, const std::vector<Box>& boxes) {
+    std::vector<Box> panels;
+    for (const Box& b : boxes)
+        if (b.plate && b.x2 - b.x1 >= 3 && b.y2 - b.y1 >= 3) panels.push_back(b);
+    auto close = [](int a, int b) { return std::abs(a - b) <= 1; };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < panels.size() && !joined; ++i)
+            for (size_t j = i + 1; j < panels.size() && !joined; ++j) {
+                Box &a = panels[i], &b = panels[j];
+                const bool row = close(a.y1, b.y1) && close(a.y2, b.y2) && b.x1 <= a.x2 + 1 && a.x1 <= b.x2 + 1;
+                const bool column = close(a.x1, b.x1) && close(a.x2, b.x2) && b.y1 <= a.y2 + 1 && a.y1 <= b.y2 + 1;
+                if (!row && !column) continue;
+                a.x1 = std::min(a.x1, b.x1), a.y1 = std::min(a.y1, b.y1), a.x2 = std::max(a.x2, b.x2), a.y2 = std::max(a.y2, b.y2);
+                a.order = std::min(a.order, b.order);
+                if (a.what.find(" + ") == std::string::npos) a.what += " + its neighbours";
+                panels.erase(panels.begin() + (ptrdiff_t)j);
+                joined = true;
+            }
+    }
+    const long long screen = (long long)s.w * s.h;
+    std::erase_if(panels, [&](const Box& p) { return (long long)(p.x2 - p.x1) * (p.y2 - p.y1) * 2 >= screen; });
+    return panels;
+}
+
+inline bool Inside(const Box& b, int x, int y) { return x >= b.x1 && x < b.x2 && y >= b.y1 && y < b.y2; }
+inline long long Area(const Box& b) { return (long long)(b.x2 - b.x1) * (b.y2 - b.y1); }
+// The area two boxes share.
+inline long long Common(const Box& a, const Box& b) {
+    return (long long)std::max(0, std::min(a.x2, b.x2) - std::max(a.x1, b.x1)) * std::max(0, std::min(a.y2, b.y2) - std::max(a.y1, b.y1));
+}
+
+// The commonest colour other than `ink` in the part of box `b` inside box
+// `in` (or outside it, `inside` false); -1 when that part has none.
+inline int64_t GroundOf(const Screen& s, const Box& b, const Box& in, bool inside, uint32_t ink) {
+    std::map<uint32_t, int> seen;
+    for (int y = std::max(0, b.y1); y < std::min(s.h, b.y2); ++y)
+        for (int x = std::max(0, b.x1); x < std::min(s.w, b.x2); ++x)
+            if (Inside(in, x, y) == inside && s.At(x, y) != ink) ++seen[s.At(x, y)];
+    int64_t best = -1;
+    int most = 0;
+    for (auto& [c, n] : seen)
+        if (n > most) best = c, most = n;
+    return best;
+}
+
+// Whether the ink (box `ink`) runs across a line drawn along an edge of box
+// `in` that it leaves, as a button's border: within two pixels of that
+// edge, a line of one colour other than the ground, standing out past both
+// ends of the ink and on nine in ten of its run, but where the letters
+// cross it.
+inline bool CrossesAnEdge(const Screen& s, const Box& ink, const Box& in, int64_t ground, uint32_t text) {
+    auto line = [&](bool row, int at) {
+        const int from = row ? ink.x1 : ink.y1, to = row ? ink.x2 : ink.y2, limit = row ? s.w : s.h, across = row ? s.h : s.w;
+        if (at < 0 || at >= across || from - 2 < 0 || to + 1 >= limit) return false;
+        auto pixel = [&](int k) { return row ? s.At(k, at) : s.At(at, k); };
+        const uint32_t c = pixel(from - 2);
+        if ((int64_t)c == ground || pixel(to + 1) != c) return false;
+        int on = 0;
+        for (int k = from; k < to; ++k) on += pixel(k) == c || pixel(k) == text;
+        return on * 10 >= (to - from) * 9;
+    };
+    auto near = [&](bool row, int edge) {
+        for (int at = edge - 2; at <= edge + 1; ++at)
+            if (line(row, at)) return true;
+        return false;
+    };
+    return (ink.y2 > in.y2 && near(true, in.y2)) || (ink.y1 < in.y1 && near(true, in.y1 - 1)) ||
+           (ink.x2 > in.x2 && near(false, in.x2)) || (ink.x1 < in.x1 && near(false, in.x1 - 1));
+}
+
+// The texts whose ink runs past the box of the control or panel they start
+// in, out onto another ground or across the border drawn along its edge: the smallest control, or panel drawn before
+// the text, holding the middle of the ink's left edge and at least as tall
+// as the ink, which the ink leaves where the ground round the letters
+// (the commonest colour of the text's box but its ink) is another than
+// within the box. A button drawn a little larger than the box its press is
+// tested in shows its plate on past the box, and a text on it is whole.
+// "TEXT past BOX by N" for each. Of copies of one text drawn a pixel or two
+// apart only the last, the one on top, is judged.
+inline std::vector<std::string> PastTheirBox(const Screen& s, const std::vector<Box>& boxes) {
+    const std::vector<Box> panels = Panels(s, boxes);
+    std::vector<std::string> out;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i];
+        if (!b.text || CoveredByALaterCopy(boxes, i)) continue;
+        const Box ink = InkOf(s, b);
+        if (ink.x2 <= ink.x1) continue;
+        const int x = ink.x1, y = (ink.y1 + ink.y2) / 2, tall = ink.y2 - ink.y1;
+        const Box* in = nullptr;
+        auto consider = [&](const Box& c) {
+            if (Inside(c, x, y) && c.y2 - c.y1 >= tall && (!in || Area(c) < Area(*in))) in = &c;
+        };
+        for (const Box& c : boxes)
+            if (!c.text && !c.plate) consider(c);
+        for (const Box& p : panels)
+            if (p.order < b.order) consider(p);
+        if (!in) continue;
+        const int past = std::max({in->x1 - ink.x1, ink.x2 - in->x2, in->y1 - ink.y1, ink.y2 - in->y2});
+        if (past <= 0) continue;
+        const uint32_t colour = TextColour(b);
+        const int64_t within = GroundOf(s, b, *in, true, colour), beyond = GroundOf(s, ink, *in, false, colour);
+        if (beyond >= 0 && beyond == within && !CrossesAnEdge(s, ink, *in, within, colour)) continue;
+        out.push_back(b.what + "  past " + in->what + " by " + std::to_string(past));
+    }
+    return out;
+}
+
+// The controls on the picture that start in a panel and reach past its edge: the smallest
+// panel holding the control's top left pixel, at least as wide and as tall
+// as the control and three times its area (a mark of about the control's
+// size drawn on it, as a place's marker on a map, holds no control), with
+// half the control or more on it (a button laid over a picture's lower
+// corner stands on its own, not in the picture), which the control leaves
+// by more than a pixel;
+// "CONTROL past PANEL by N" for each.
+inline std::vector<std::string> OutsideTheirPanel(const Screen& s, const std::vector<Box>& boxes) {
+    const std::vector<Box> panels = Panels(s, boxes);
+    std::vector<std::string> out;
+    for (const Box& c : boxes) {
+        // A control off the picture is one the player cannot reach.
+        if (c.text || c.plate || c.x1 < 0 || c.y1 < 0 || c.x1 >= s.w || c.y1 >= s.h) continue;
+        const Box* in = nullptr;
+        for (const Box& p : panels)
+            if (Inside(p, c.x1, c.y1) && p.x2 - p.x1 >= c.x2 - c.x1 && p.y2 - p.y1 >= c.y2 - c.y1 && Area(p) >= 3 * Area(c) &&
+                2 * Common(p, c) >= Area(c) && (!in || Area(p) < Area(*in)))
+                in = &p;
+        if (!in) continue;
+        const int past = std::max(c.x2 - in->x2, c.y2 - in->y2);
+        if (past > 1) out.push_back(c.what + "  past " + in->what + " by " + std::to_string(past));
+    }
+    return out;
+}
+
+// The pairs of different texts whose ink stands over one another, more
+// than two pixels each way, with no plate drawn between them over where
+// they meet (a card drawn over a text hides it): "A over B" for each.
+// Copies of one text drawn within four pixels of each other (a pixel each
+// way at scale 2), to thicken or outline it, are one text.
+inline std::vector<std::string> TextOverText(const Screen& s, const std::vector<Box>& boxes) {
+    std::vector<const Box*> texts;
+    std::vector<Box> inks;
+    for (const Box& b : boxes)
+        if (b.text && TextBody(b) != "\"\"") texts.push_back(&b), inks.push_back(InkOf(s, b));
+    std::vector<std::string> out;
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const Box &a = *texts[i], &b = *texts[j];
+            if (TextBody(a) == TextBody(b) && std::abs(a.x1 - b.x1) <= 4 && std::abs(a.y1 - b.y1) <= 4) continue;
+            const Box &p = inks[i], &q = inks[j];
+            const int x1 = std::max(p.x1, q.x1), x2 = std::min(p.x2, q.x2), y1 = std::max(p.y1, q.y1), y2 = std::min(p.y2, q.y2);
+            if (x2 - x1 <= 2 || y2 - y1 <= 2) continue;
+            const int first = std::min(a.order, b.order), last = std::max(a.order, b.order);
+            bool hidden = false;
+            for (const Box& c : boxes)
+                hidden = hidden || (c.plate && c.order > first && c.order < last && c.x1 <= x1 && c.y1 <= y1 && c.x2 >= x2 && c.y2 >= y2);
+            if (!hidden) out.push_back((a.order < b.order ? b.what + " over " + a.what : a.what + " over " + b.what));
+        }
+    return out;
+}
+
+// The controls that reach across a panel's drawn edge: a line of one
+// colour across the whole control in its outer quarter on one side (three
+// pixels or more in from its edge), running on ten pixels past the control
+// at both ends (not the frame of a marker laid over a neighbour) with
+// another colour two pixels to either side of it there, as a panel's
+// border the control pokes out through;
+// a plate's box may reach past the edge its art draws, so the picture tells
+// it. "CONTROL across a line at N" for each.
+inline std::vector<std::string> AcrossAnEdge(const Screen& s, const std::vector<Box>& boxes) {
+    std::vector<std::string> out;
+    for (const Box& c : boxes) {
+        if (c.text || c.plate || c.x1 < 0 || c.y1 < 0 || c.x2 > s.w || c.y2 > s.h) continue;
+        // A line at `at` across the control: columns when `column`.
+        auto line = [&](bool column, int at) {
+            const int from = (column ? c.y1 : c.x1) - 10, to = (column ? c.y2 : c.x2) + 10, limit = column ? s.h : s.w;
+            if (from < 0 || to > limit) return false;
+            auto pixel = [&](int k) { return column ? s.At(at, k) : s.At(k, at); };
+            const uint32_t colour = pixel(from);
+            for (int k = from + 1; k < to; ++k)
+                if (pixel(k) != colour) return false;
+            // A line, not a ground: two pixels to either side of it, past
+            // both ends of the control, another colour.
+            auto beside = [&](int k, int d) { return column ? s.At(at + d, k) : s.At(k, at + d); };
+            if (at < 2 || at + 2 >= (column ? s.w : s.h)) return false;
+            for (int k : {from, to - 1})
+                if (beside(k, -2) == colour || beside(k, 2) == colour) return false;
+            return true;
+        };
+        const int w = c.x2 - c.x1, h = c.y2 - c.y1;
+        std::string found;
+        for (int x = c.x2 - 4; x >= c.x2 - w / 4 && found.empty(); --x)
+            if (line(true, x)) found = "x " + std::to_string(x);
+        for (int x = c.x1 + 3; x < c.x1 + w / 4 && found.empty(); ++x)
+            if (line(true, x)) found = "x " + std::to_string(x);
+        for (int y = c.y2 - 4; y >= c.y2 - h / 4 && found.empty(); --y)
+            if (line(false, y)) found = "y " + std::to_string(y);
+        for (int y = c.y1 + 3; y < c.y1 + h / 4 && found.empty(); ++y)
+            if (line(false, y)) found = "y " + std::to_string(y);
+        if (!found.empty()) out.push_back(c.what + "  across a line at " + found);
+    }
+    return out;
+}
+
+// Every fault of the checks above, each line saying which.
+inline std::vector<std::string> ScreenFaults(const Screen& s, const std::vector<Box>& boxes) {
+    std::vector<std::string> out;
+    for (const std::string& f : PastTheirBox(s, boxes)) out.push_back("a text runs past its box: " + f);
+    for (const std::string& f : OutsideTheirPanel(s, boxes)) out.push_back("a control reaches past its panel: " + f);
+    for (const std::string& f : AcrossAnEdge(s, boxes)) out.push_back("a control reaches past its panel: " + f);
+    for (const std::string& f : TextOverText(s, boxes)) out.push_back("a text is drawn over another: " + f);
     return out;
 }
 
