@@ -42,32 +42,24 @@ bool LoadScreen(const std::string& path, Screen* s) {
     return true;
 }
 
-// The screens whose whole-screen faults (a text past its box or panel, a
-// control past its panel, a text over another) are being fixed on their
-// own branches: their faults are printed, not failed, until those fixes
-// are merged, when each name comes off this list.
-const std::vector<std::string> kAwaitingFixes = {
-    "full_mods_tab",     // the folder labels cut by their boxes
-    "full_hub_OPTIONS",  // "END THIS RUN"'s control out across the panel's edge
-};
-// Screens with faults found here that no fix is under way for yet, printed
-// like those above: the run set-up's "CONTINUE" captions stand on their
-// buttons' lower borders (the packs page) and on the line under them (the
-// seed word page).
+// Screens with whole-screen faults found here (a text past its box or
+// panel, a control past its panel, a text over another) that no fix is
+// under way for yet: their faults are printed, not failed. The run set-up's
+// "CONTINUE" captions stand on their buttons' lower borders (the packs
+// page) and on the line under them (the seed word page).
 const std::vector<std::string> kReportedFaults = {"packs", "seedword"};
 
 // The whole-screen checks over the record at `record` (read with its
 // plates) and its picture, the boxes `drop` names left out; a screen on
-// kAwaitingFixes has its faults printed instead of failed.
+// kReportedFaults has its faults printed instead of failed.
 template <class Drop>
 void ExpectWholeScreen(const std::string& screenName, const Screen& screen, const std::string& record, Drop drop) {
     std::vector<Box> all = ReadRecord(record, true);
     std::erase_if(all, drop);
-    const bool awaiting = std::find(kAwaitingFixes.begin(), kAwaitingFixes.end(), screenName) != kAwaitingFixes.end() ||
-                          std::find(kReportedFaults.begin(), kReportedFaults.end(), screenName) != kReportedFaults.end();
+    const bool awaiting = std::find(kReportedFaults.begin(), kReportedFaults.end(), screenName) != kReportedFaults.end();
     for (const std::string& f : visibility_check::ScreenFaults(screen, all)) {
         if (awaiting)
-            std::printf("%s (awaiting its fix): %s\n", screenName.c_str(), f.c_str());
+            std::printf("%s (a reported fault): %s\n", screenName.c_str(), f.c_str());
         else
             ADD_FAILURE() << screenName << ": " << f;
     }
