@@ -996,6 +996,35 @@
 // 8.05x, 10.07x (compiled 22.4-23.6 ms, Lua 161-238 ms, plain C++
 // 15.4-16.4 ms); Lua / interpreted 1.10x-1.15x, 1.06x, 4.5x-6.5x.
 //
+// A loop's test in one compare. Lt(i, n) with a typed local i is i < n
+// exactly when n - i is above the epsilon, and that holds whenever i lies
+// below n - 1 (after rounding the difference is still at least 1, and the
+// epsilon is always below 1), so the helper layer tests that first: the
+// compiler works n - 1 out once, outside the loop, and each step's test is
+// one compare and a branch instead of a subtraction, a compare with the
+// epsilon and a branch; Ge takes the same test. Against a number written in
+// the code (Lt(Arg(0), 2) in a number body) the test is left out, where it
+// would only add to a test that is not a loop's. Per unit in callgrind
+// instructions, before -> after:
+//
+//                  compiled (general)   interpreted   Lua 5.4   plain C++   number head
+//   fib call        31.5                  208.8         252.1       8.6         9.8
+//   loop step        8.0 -> 6.0            94.1         116.0       6.0
+//   string         882.7 -> 885.7        1900.2        3632.0     326.3
+//
+// (the string's 3 more are in join_numbers' own body, not looked into
+// further: the loop's test itself takes fewer.) Without the guard on numbers
+// written in the code, the number head's fib took 11.5 a call against 9.8.
+// Timed, Lua / compiled loop (Release, best of 5, the builds before and
+// after taking turns three times, load 135-145 on 15 cores): before 5.15x,
+// 5.27x, 5.35x; after 6.70x, 6.68x, 6.80x, with plain C++ at 6.16x-6.35x
+// in the same runs (compiled 18.8-19.3 ms against plain C++'s 20.1-21.0).
+// The whole set with this build (best of 5, three runs at a load near
+// 140): Lua / compiled fib 8.23x, 8.75x, 8.52x (the same 31.5 instructions
+// a call; the load moves it), the loop 6.74x-6.78x, strings 7.82x, 6.63x,
+// 9.66x (plain C++ 9.0x-15.3x); Lua / interpreted 1.12x-1.17x,
+// 1.04x-1.06x, 3.9x-6.5x.
+//
 // Where the goals stand:
 // - fib on the general head, 31.5 instructions a call against 21. Taken
 //   apart by building the benchmark without each part (builds not kept):
@@ -1016,28 +1045,33 @@
 //   body knows the owner is its self until it calls a builtin or enters a
 //   with-block, and the profiler turns on only between frames), at most
 //   3.0 a call, at the cost of a second entry per script in the generated
-//   declarations; the record linked only before the body's first call or
-//   general path, at most 3.5 (every helper that can raise, G() among
-//   them, would have to link it first); an entry of one argument with no
-//   count or list registers, about 2 (the count and list are two register
-//   loads a call made). Even all three leave about 23. Not reached.
-// - The loop: compiled code 8.0 instructions a step (goal 9, met); timed
-//   5.2x-5.5x Lua, against plain C++'s 6.1x-6.5x in the same runs (the
-//   comparison with the epsilon takes a subtraction a step more than plain
-//   C++'s, and the sum's additions wait for each other). On either side of
-//   5.4x from run to run, not reached in every run.
-// - Strings: 882.7 instructions a string against the goal of 900, met in
-//   callgrind. Timed, 7.2x-10.9x Lua over this round's runs, with plain
-//   C++ 9.2x-16.5x in the same runs: compiled code takes 22-25 ms against
+//   declarations; the record linked only by the body's first call, at
+//   most 3.5 (every helper that can raise, G() among them, would have to
+//   link it first): built as a prototype (branch wt-script2-wip, script
+//   calls alone linking it, so not sound), 31.5 all the same, the early
+//   return dropping from 22 to 17 but the call that recurses testing the
+//   linked flag again after its first call and at its exit (the flag lives
+//   in the record, whose address the list holds), and 44.0 with the flag
+//   in the frame, which the compiler then writes to memory whole on every
+//   call; an entry of one argument with no count or list registers, about
+//   2 (the count and list are two register loads a call made). Even all
+//   three at their best leave about 23. Not reached.
+// - The loop: compiled code 6.0 instructions a step, as plain C++ (goal 9,
+//   met); timed 6.7x-6.8x Lua since the test in one compare, against 5.4x.
+//   Met.
+// - Strings: 885.7 instructions a string against the goal of 900, met in
+//   callgrind. Timed, 6.6x-10.9x Lua over this round's runs, with plain
+//   C++ 9.0x-16.5x in the same runs: compiled code takes 21-25 ms against
 //   plain C++'s 15-16 ms, and Lua's time moves with the load more than
-//   anything else here (147-270 ms), so 10x holds only in the runs where
-//   Lua is slowed most. Not reached by the time in every run. What a string
-//   costs now: the body's own steps 138, string() 107 and its record 35,
-//   the append 82, array_push 79 and the array's growth about 58
-//   (Array_Resize 34, the block's growth 24), the join 75, the allocation
-//   and free about 110, the collector's records 44 and the release 56.
-// - The interpreter, Lua / interpreted: fib 1.10x-1.16x, strings
-//   4.5x-7.4x, and the loop 1.04x-1.07x since its counter step (94.1
+//   anything else here (137-270 ms), so 10x holds only in the runs where
+//   Lua is slowed most. Not reached by the time in every run. What a
+//   string costs (at 882.7): the body's own steps 138, string() 107 and its
+//   record 35, the append 82, array_push 79 and the array's growth about
+//   58 (Array_Resize 34, the block's growth 24), the join 75, the
+//   allocation and free about 110, the collector's records 44 and the
+//   release 56.
+// - The interpreter, Lua / interpreted: fib 1.10x-1.17x, strings
+//   3.9x-7.4x, and the loop 1.04x-1.07x since its counter step (94.1
 //   instructions a step against Lua's 116). Met in every run of this
 //   round since that change, the loop by a few percent.
 //
