@@ -659,8 +659,9 @@ struct LessTest {
     static constexpr bool report = true;
     static bool Of(int order) { return Compare_IsLess(order); }
     // A typed local below the other side less 1 is less: the difference is
-    // then at least 1 after rounding too (b - 1 rounds up only to a
-    // neighbour of b at least 1 away), and the epsilon is always below 1.
+    // then at least 1 after rounding too (b - 1 rounds up only where no
+    // double lies between it and b, to b itself, whose neighbour below is
+    // at least 2 away), and the epsilon is always below 1.
     // The bound of a loop's test is worked out once, outside the loop, and
     // each step's test is one compare; the rest take the epsilon's way.
     // Against a number written in the code the test is left out: the
