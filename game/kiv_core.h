@@ -658,11 +658,24 @@ constexpr int kUndecided = 2;
 struct LessTest {
     static constexpr bool report = true;
     static bool Of(int order) { return Compare_IsLess(order); }
+    // A typed local below the other side less 1 is less: the difference is
+    // then at least 1 after rounding too (b - 1 rounds up only where no
+    // double lies between it and b, to b itself, whose neighbour below is
+    // at least 2 away), and the epsilon is always below 1.
+    // The bound of a loop's test is worked out once, outside the loop, and
+    // each step's test is one compare; the rest take the epsilon's way.
+    // Against a number written in the code the test is left out: the
+    // epsilon's way is as short there, and a test that is not a loop's
+    // (Lt(Arg(0), 2)) would pay for both. 1 where the answer below the
+    // bound is true, -1 where it is false, 0 for the tests that make no
+    // such test.
+    static constexpr int kBelowBound = 1;
     static int Numbers(double a, double b) { return b - a > g_CompareEpsilon; }
 };
 struct GreaterEqualTest {
     static constexpr bool report = true;
     static bool Of(int order) { return Compare_IsGreaterEqual(order); }
+    static constexpr int kBelowBound = -1;
     static int Numbers(double a, double b) { return !(b - a > g_CompareEpsilon); }
 };
 // A difference above the epsilon gives `above`, one at or below it the
@@ -672,21 +685,25 @@ template <int above>
     return d > g_CompareEpsilon ? above : d <= g_CompareEpsilon ? 1 - above : kUndecided;
 }
 struct GreaterTest {
+    static constexpr int kBelowBound = 0;
     static constexpr bool report = true;
     static bool Of(int order) { return Compare_IsGreater(order); }
     static int Numbers(double a, double b) { return Beyond<1>(a - b); }
 };
 struct LessEqualTest {
+    static constexpr int kBelowBound = 0;
     static constexpr bool report = true;
     static bool Of(int order) { return Compare_IsLessEqual(order); }
     static int Numbers(double a, double b) { return Beyond<0>(a - b); }
 };
 struct EqualTest {
+    static constexpr int kBelowBound = 0;
     static constexpr bool report = false;
     static bool Of(int order) { return Compare_IsEqual(order); }
     static int Numbers(double a, double b) { return Beyond<0>(std::fabs(a - b)); }
 };
 struct NotEqualTest {
+    static constexpr int kBelowBound = 0;
     static constexpr bool report = false;
     static bool Of(int order) { return Compare_IsNotEqual(order); }
     static int Numbers(double a, double b) { return Beyond<1>(std::fabs(a - b)); }
@@ -704,6 +721,9 @@ template <typename Test>
 template <typename Test>
 [[gnu::always_inline]] inline bool Compare(Real a, const Value& b) {
     if (b.isReal()) {
+        if constexpr (Test::kBelowBound) {  // a loop's test: see LessTest
+            if (!__builtin_constant_p(b.v.real) && a.value() < b.v.real - 1.0) return Test::kBelowBound > 0;
+        }
         int r = Test::Numbers(a.value(), b.v.real);
         if (__builtin_expect(r != kUndecided, 1)) return r;
     }
@@ -719,6 +739,9 @@ template <typename Test>
 }
 template <typename Test>
 [[gnu::always_inline]] inline bool Compare(Real a, Real b) {
+    if constexpr (Test::kBelowBound) {
+        if (!__builtin_constant_p(b.value()) && a.value() < b.value() - 1.0) return Test::kBelowBound > 0;
+    }
     int r = Test::Numbers(a.value(), b.value());
     if (__builtin_expect(r != kUndecided, 1)) return r;
     return Test::Of(CmpGeneral(RValue_Real(a.value()), RValue_Real(b.value()), Test::report));

@@ -313,4 +313,26 @@ TEST_F(ValuePaths, ComparisonsNearTheEpsilonFollowTheEpsilonInUse) {
     g_CompareEpsilon = saved;
 }
 
+// A typed local more than 1 below the other side is decided by that alone:
+// at the bound less 1 and its neighbours, where the bound less 1 rounds
+// (past 2^53, in the binade below a power of two), at the ends of the range
+// and at NaN, every comparison still gives the general order's answer.
+TEST_F(ValuePaths, TypedLocalsNearTheirBoundLessOneFollowTheGeneralOrder) {
+    const double saved = g_CompareEpsilon;
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    for (double epsilon : {0.00001, 0.99}) {
+        g_CompareEpsilon = epsilon;
+        for (double b : {2.0, 0.5, -3.0, 9007199254740994.0, 18014398509481984.0, 1e300, inf, -inf, nan}) {
+            const double c = b - 1.0;
+            for (double a : {c, std::nextafter(c, -inf), std::nextafter(c, inf), b - 2.0, b, std::nextafter(b, -inf),
+                             -inf, inf, nan}) {
+                const std::string general = GeneralAnswers(kiv::Value(a).v, kiv::Value(b).v, epsilon);
+                EXPECT_EQ(Answers(kiv::Real(a), kiv::Value(b)), general) << a << " against " << b;
+                EXPECT_EQ(Answers(kiv::Real(a), kiv::Real(b)), general) << a << " against typed " << b;
+            }
+        }
+    }
+    g_CompareEpsilon = saved;
+}
+
 }  // namespace

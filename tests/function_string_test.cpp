@@ -148,6 +148,16 @@ TEST(FunctionString, StringAndPlaceholders) {
     MemoryManager_Free(out);
 }
 
+// A whole number's text is written digit by digit from its own count of
+// digits: every change of that count, either sign, and the ends of the
+// range of whole numbers it covers.
+TEST(FunctionString, StringOfWholeNumbers) {
+    std::vector<double> numbers = {0, -9223372036854775808.0, 9223372036854774784.0, 4294967295.0, 4294967296.0};
+    for (double power = 1; power <= 1e18; power *= 10)
+        for (double n : {power - 1, power, power + 1}) numbers.insert(numbers.end(), {n, -n});
+    for (double n : numbers) EXPECT_EQ(S("string", {n}), std::to_string((long long)n)) << n;
+}
+
 TEST(FunctionString, FormatWidthsAndLimits) {
     struct Case {
         double value;

@@ -122,6 +122,31 @@ TEST_F(MemoryManagerTest, ReallocRules) {
     MemoryManager_Free(fresh);
 }
 
+// A heap block that stays one is resized by the C library with its header:
+// the block is still ours wherever it lands, its bytes come along, the
+// figures follow its size, and a block given back by a pointer of its own
+// is gone from them.
+TEST_F(MemoryManagerTest, HeapBlocksResizeWithTheirHeader) {
+    MemoryManagerStats base = MemoryManager_Stats();
+    auto* p = (unsigned char*)MemoryManager_Alloc(4000, __FILE__, __LINE__, false);
+    std::memset(p, 5, 4000);
+    for (size_t size : {(size_t)1 << 20, (size_t)3 << 20, (size_t)700, (size_t)1 << 21}) {
+        SCOPED_TRACE(size);
+        p = (unsigned char*)MemoryManager_Realloc(p, size, __FILE__, __LINE__);
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(MemoryManager_IsOwned(p));
+        EXPECT_EQ(p[0], 5);
+        EXPECT_EQ(p[699], 5);
+        EXPECT_EQ(MemoryManager_Stats().bytesInUse - base.bytesInUse, (int64_t)size);
+        EXPECT_EQ(MemoryManager_Stats().blockCount - base.blockCount, 1);
+    }
+    EXPECT_EQ(p[700], 0) << "the bytes past a shrunk block read zero when it grows again";
+    EXPECT_TRUE(AllZero(p + 700, ((size_t)1 << 21) - 700));
+    MemoryManager_Free(p);
+    EXPECT_EQ(MemoryManager_Stats().bytesInUse, base.bytesInUse);
+    EXPECT_EQ(MemoryManager_Stats().blockCount, base.blockCount);
+}
+
 TEST_F(MemoryManagerTest, EverydayReallocZeroFillsFromTheCallersSize) {
     auto* p = (unsigned char*)MemoryManager_Alloc(600);
     std::memset(p, 9, 600);

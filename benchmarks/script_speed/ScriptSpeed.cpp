@@ -911,7 +911,7 @@
 // load of 40: Lua's strings move with the load more than anything else
 // here). Lua / interpreted 1.13x-1.17x, 0.92x-0.94x, 4.2x-5.7x.
 //
-// Where the goals stand:
+// Where the goals stood after that round:
 // - fib on the general head, 31.6 instructions a call against 21: the
 //   early return takes 22 (the gate 3, the frame and the argument kept in
 //   it 3, the argument's word tested and copied 3, the record linked and
@@ -941,6 +941,139 @@
 // - The interpreter's loop, 95 instructions a step against Lua's 116, took
 //   0.92x-0.94x Lua's time in every run: fewer instructions, each step's
 //   values still going through memory. Not reached.
+//
+// A heap block resized where it stands, string()'s digits written in
+// place, and the interpreter's counter step without a multiply. A heap
+// block of the memory manager (one past the largest size class: the
+// strings' array of 300,000 values, the collector's list of records to let
+// go) grew as a new block from the C library, cleared whole, the old one
+// copied in and the new part cleared a second time; the C library now
+// resizes it with its header (where it stands, or by moving its pages) and
+// only the new part is cleared, once. string() of a whole number counts
+// its digits from the number's bits and writes them two at a time, from
+// the last, into the result's own block (before: to_chars into a buffer,
+// then a copy). The interpreter's run for a local's step by a constant
+// (i = i + 1) computed i * 1 + 1 like the other constant runs; it now adds
+// the constant alone (the same double), which takes a multiply off the
+// chain from one step's counter to the next. Per unit in callgrind
+// instructions, before -> after (Release, --callgrind):
+//
+//                  compiled (general)   interpreted        Lua 5.4   plain C++
+//   fib call        31.5                  208.8              252.0      8.6
+//   loop step        8.0                   95.1 -> 94.1      116.0      6.0
+//   string         990.4 -> 882.7        1989.0 -> 1900.2   3627.0    326.3
+//
+// One change at a time, per string: the heap block resized 990.4 -> 939.7
+// (the array's growth 73 -> about 25 a string: callgrind counts a large
+// copy or clear by the C library's string instructions about one a byte,
+// so this figure says more than the time it saves); the digits written in
+// place 909.7; counted from the bits and divided in 32 bits 882.7.
+// Measured and left out: the whole-number path as a function of its own
+// that the builtin calls, 924.7 (the builtin still sets up its general
+// path's frame before the test).
+//
+// The interpreter's loop had fewer instructions than Lua's and no more
+// misses: under cachegrind (--branch-sim=yes --cache-sim=yes, the
+// difference of two sizes) a step took 95.1 instructions, 34.0 data reads,
+// 8.0 writes, 14.0 conditional branches and 3.0 indirect ones, none of them
+// mispredicted and no cache misses, against Lua's 116.0, 20.0, 8.0, 11.0
+// and 3.0 (2.0 of its indirect jumps mispredicted by the simulator's
+// predictor). What it lacked was a short chain: the counter went through
+// memory, a multiply and an addition each step, the sum through memory and
+// an addition; the counter's chain is now no longer than the sum's. Timed,
+// Lua / interpreted loop (Release, best of 5, the builds before and after
+// taking turns four times, load 100-130 on 15 cores): before 0.91x, 0.92x,
+// 0.89x, 0.92x; after 1.04x, 1.05x, 1.04x, 1.07x.
+//
+// Timed, the build after the first two changes (best of 5, three runs at a
+// load of 180-260 on 15 cores): Lua / compiled fib 9.84x, 9.83x, 9.77x;
+// the loop 5.42x, 5.21x, 5.21x; strings 10.87x, 10.87x, 9.56x (compiled
+// 24.2-24.9 ms, Lua 231-270 ms; one run of strings alone at a load near
+// 80 gave 6.41x, Lua 147 ms against compiled 22.9 ms and plain C++ 16.0
+// ms, 9.17x). Lua / interpreted 1.14x-1.16x, 0.91x, 6.4x-7.4x.
+// The build after all three (best of 5, three runs at a load of 22-30):
+// Lua / compiled fib 9.51x-9.94x, the loop 5.35x-5.36x, strings 7.17x,
+// 8.05x, 10.07x (compiled 22.4-23.6 ms, Lua 161-238 ms, plain C++
+// 15.4-16.4 ms); Lua / interpreted 1.10x-1.15x, 1.06x, 4.5x-6.5x.
+//
+// A loop's test in one compare. Lt(i, n) with a typed local i is i < n
+// exactly when n - i is above the epsilon, and that holds whenever i lies
+// below n - 1 (after rounding the difference is still at least 1, and the
+// epsilon is always below 1), so the helper layer tests that first: the
+// compiler works n - 1 out once, outside the loop, and each step's test is
+// one compare and a branch instead of a subtraction, a compare with the
+// epsilon and a branch; Ge takes the same test. Against a number written in
+// the code (Lt(Arg(0), 2) in a number body) the test is left out, where it
+// would only add to a test that is not a loop's. Per unit in callgrind
+// instructions, before -> after:
+//
+//                  compiled (general)   interpreted   Lua 5.4   plain C++   number head
+//   fib call        31.5                  208.8         252.1       8.6         9.8
+//   loop step        8.0 -> 6.0            94.1         116.0       6.0
+//   string         882.7 -> 885.7        1900.2        3632.0     326.3
+//
+// (the string's 3 more are in join_numbers' own body, not looked into
+// further: the loop's test itself takes fewer.) Without the guard on numbers
+// written in the code, the number head's fib took 11.5 a call against 9.8.
+// Timed, Lua / compiled loop (Release, best of 5, the builds before and
+// after taking turns three times, load 135-145 on 15 cores): before 5.15x,
+// 5.27x, 5.35x; after 6.70x, 6.68x, 6.80x, with plain C++ at 6.16x-6.35x
+// in the same runs (compiled 18.8-19.3 ms against plain C++'s 20.1-21.0).
+// The whole set with this build (best of 5, three runs at a load near
+// 140): Lua / compiled fib 8.23x, 8.75x, 8.52x (the same 31.5 instructions
+// a call; the load moves it), the loop 6.74x-6.78x, strings 7.82x, 6.63x,
+// 9.66x (plain C++ 9.0x-15.3x); Lua / interpreted 1.12x-1.17x,
+// 1.04x-1.06x, 3.9x-6.5x.
+//
+// Where the goals stand:
+// - fib on the general head, 31.5 instructions a call against 21. Taken
+//   apart by building the benchmark without each part (builds not kept):
+//   without the entry gate (the array owner against the self, the
+//   profiler's bit) 28.5; without the gate and the stack-trace record
+//   (its link, unlink and lines) 21.5, which is the general head with no
+//   bookkeeping at all. What is left at 21.5: the early return 14 (the
+//   frame 2, the argument's word tested for a plain number and copied 3
+//   and kept for later 1, the comparison with the epsilon 5, the result
+//   and the return 3), a call that recurses 29 (the same head, each call's
+//   count and list registers 2, its argument 2 and the call, the first
+//   result kept and the argument read again, the sum and its NaN test 4).
+//   So no design that keeps a linked record and a gate on every call gets
+//   to 21, and dropping both reaches 21.5, still above it; what does go
+//   below is a call whose callee's first statement runs in the caller (the
+//   number head, 9.8, which the compiler inlines into itself). Directions
+//   measured or counted, none built: the gate decided by the caller (a
+//   body knows the owner is its self until it calls a builtin or enters a
+//   with-block, and the profiler turns on only between frames), at most
+//   3.0 a call, at the cost of a second entry per script in the generated
+//   declarations; the record linked only by the body's first call, at
+//   most 3.5 (every helper that can raise, G() among them, would have to
+//   link it first): built as a prototype (branch wt-script2-wip, script
+//   calls alone linking it, so not sound), 31.5 all the same, the early
+//   return dropping from 22 to 17 but the call that recurses testing the
+//   linked flag again after its first call and at its exit (the flag lives
+//   in the record, whose address the list holds), and 44.0 with the flag
+//   in the frame, which the compiler then writes to memory whole on every
+//   call; an entry of one argument with no count or list registers, about
+//   2 (the count and list are two register loads a call made). Even all
+//   three at their best leave about 23. Not reached.
+// - The loop: compiled code 6.0 instructions a step, as plain C++ (goal 9,
+//   met); timed 6.7x-6.8x Lua since the test in one compare, against 5.4x.
+//   Met.
+// - Strings: 885.7 instructions a string against the goal of 900, met in
+//   callgrind. Timed, 6.6x-10.9x Lua over this round's runs, with plain
+//   C++ 9.0x-16.5x in the same runs: compiled code takes 21-25 ms against
+//   plain C++'s 15-16 ms, and Lua's time moves with the load more than
+//   anything else here (137-270 ms), so 10x holds only in the runs where
+//   Lua is slowed most. Not reached by the time in every run. What a
+//   string costs (at 882.7): the body's own steps 138, string() 107 and its
+//   record 35, the append 82, array_push 79 and the array's growth about
+//   58 (Array_Resize 34, the block's growth 24), the join 75, the
+//   allocation and free about 110, the collector's records 44 and the
+//   release 56.
+// - The interpreter, Lua / interpreted: fib 1.10x-1.17x, strings
+//   3.9x-7.4x, and the loop 1.04x-1.07x since its counter step (94.1
+//   instructions a step against Lua's 116). Met in every run of this
+//   round since that change, the loop by a few percent.
 //
 // Usage: kv_script_speed [--runs N] [--scale F] [--core N] [--only NAME] [--way WAY] [--size N]
 //                        [--no-warm-up] [--heap-only] [--callgrind] [--check]

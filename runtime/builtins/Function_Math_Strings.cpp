@@ -375,19 +375,75 @@ void FillFromValues(RValue* result, const char* builtin, const char* templ, cons
     Result_Text(result, out);
 }
 
-BUILTIN(F_string) {
-    if (argc <= 0) {
-        Result_Text(result, "", 0);
-        return;
+// The text of a whole number, the common case of string(): its digits
+// counted first, then written into the result's own block from the last,
+// two at a time, with no text in between. Kept apart from the general
+// path, whose strings and lists need a large frame.
+void WholeNumberText(RValue* result, int64_t n) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    static constexpr uint64_t kPowers[20] = {1ull,
+                                             10ull,
+                                             100ull,
+                                             1000ull,
+                                             10000ull,
+                                             100000ull,
+                                             1000000ull,
+                                             10000000ull,
+                                             100000000ull,
+                                             1000000000ull,
+                                             10000000000ull,
+                                             100000000000ull,
+                                             1000000000000ull,
+                                             10000000000000ull,
+                                             100000000000000ull,
+                                             1000000000000000ull,
+                                             10000000000000000ull,
+                                             100000000000000000ull,
+                                             1000000000000000000ull,
+                                             10000000000000000000ull};
+    uint64_t u = n < 0 ? 0 - (uint64_t)n : (uint64_t)n;
+    // The digits from the number's bits: about log10(2) = 1233/4096 a bit,
+    // one less where u lies below that power of ten.
+    uint32_t bits = 64 - (uint32_t)__builtin_clzll(u | 1);
+    uint32_t digits = (bits * 1233) >> 12;
+    digits += (u | 1) >= kPowers[digits];
+    uint32_t length = digits + (n < 0);
+    if (RValue_IsReleasable(result->kind) || RValue_Kind(*result) == VALUE_PTR) RValue_SetUndefined(result);
+    char* text = RValue_InitStringBuffer(result, length);
+    char* end = text + length;
+    while (u >= (1ull << 32)) {
+        uint32_t pair = (uint32_t)(u % 100) * 2;
+        u /= 100;
+        *--end = kPairs[pair + 1];
+        *--end = kPairs[pair];
     }
+    uint32_t w = (uint32_t)u;  // the rest in 32 bits, whose division is shorter
+    while (w >= 100) {
+        uint32_t pair = (w % 100) * 2;
+        w /= 100;
+        *--end = kPairs[pair + 1];
+        *--end = kPairs[pair];
+    }
+    if (w >= 10) {
+        *--end = kPairs[w * 2 + 1];
+        *--end = kPairs[w * 2];
+    } else {
+        *--end = (char)('0' + w);
+    }
+    if (n < 0) *--end = '-';
+}
+
+BUILTIN(F_string) {
     if (argc == 1 && RValue_Kind(args[0]) == VALUE_REAL && args[0].real >= -9223372036854775808.0 &&
         args[0].real < 9223372036854775808.0 && args[0].real == (double)(int64_t)args[0].real) {
-        // A whole number, the common case: its digits straight into the result.
-        char digits[24];
-        auto end = std::to_chars(digits, digits + sizeof digits, (int64_t)args[0].real).ptr;
-        uint32_t n = (uint32_t)(end - digits);
-        RValue_SetUndefined(result);
-        String_CopyBytes(RValue_InitStringBuffer(result, n), digits, n);
+        WholeNumberText(result, (int64_t)args[0].real);
+        return;
+    }
+    if (argc <= 0) {
+        Result_Text(result, "", 0);
         return;
     }
     if (argc == 1 || RValue_Kind(args[0]) != VALUE_STRING) {

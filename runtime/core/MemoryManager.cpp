@@ -626,29 +626,73 @@ void MemoryManager_Free(void* block) {
     FreeHeapBlock(block);
 }
 
-void* MemoryManager_Realloc(void* block, size_t size, const char* file, int line) {
-    if (!block) return MemoryManager_Alloc(size, file, line, true);
-    Guard guard(ManagerMutex());
+namespace {
+// A heap block of ours (its header right before it) resized by the C
+// library in place of a new block and a copy: it grows where it stands, or
+// its pages are moved rather than copied, and only the bytes from `keep` on
+// are cleared. The header goes with the block; the old address loses its
+// marks first, so a stale pointer to it is not taken for a block. Null
+// when the C library has no room (the block then stands as it was).
+void* HeapResize(char* header, size_t size, size_t keep) {
+    if (size > 0xFFFFFFFFu - kHeaderBytes) return nullptr;
+    uint32_t oldSize = HeaderSize(header);
+    std::memset(header + 12, 0, 8);
+    char* raw = (char*)std::realloc(header, size + kHeaderBytes);
+    if (!raw) {
+        std::memcpy(header + 12, &kMagicA, 4);
+        std::memcpy(header + 16, &kMagicB, 4);
+        return nullptr;
+    }
+    uint32_t size32 = (uint32_t)size;
+    std::memcpy(raw + 8, &size32, 4);
+    std::memcpy(raw + 12, &kMagicA, 4);
+    std::memcpy(raw + 16, &kMagicB, 4);
+    if (size > keep) std::memset(raw + kHeaderBytes + keep, 0, size - keep);
+    g_Stats.bytesInUse += (int64_t)size - (int64_t)oldSize;
+    if (g_Stats.bytesInUse > g_Stats.peakBytes) g_Stats.peakBytes = g_Stats.bytesInUse;
+    return raw + kHeaderBytes;
+}
+
+// The resize under the lock: the first `keep` bytes (at most the block's
+// own) come along, the rest of the new block reads 0.
+void* ReallocLocked(void* block, size_t size, size_t keep, const char* file, int line) {
     size_t old;
+    char* heapHeader = nullptr;
     if (void* chunk = ChunkMap_Find(block)) {
         old = CBucketBase::ChunkOwner(chunk)->CellSize();
     } else if (char* header = FindHeader(block)) {
         old = HeaderSize(header) - (size_t)((char*)block - (header + kHeaderBytes));
+        if ((char*)block == header + kHeaderBytes) heapHeader = header;
     } else {
         DebugConsole.Output("Why are we reallocing a block that we didn't alloc?!\n");
         std::fputs("Why are we reallocing a block that we didn't alloc?!\n", stderr);
         std::abort();
     }
-    if (size == old) return block;
+    keep = std::min(keep, old);
     if (size == 0) {
         MemoryManager_Free(block);
         return nullptr;
     }
+    if (size == old) {
+        if (keep < size) std::memset((char*)block + keep, 0, size - keep);
+        return block;
+    }
+    // A heap block that stays one is resized where it is.
+    Buckets* inUse = g_BucketsInUse.load(std::memory_order_relaxed);
+    if (heapHeader && !(inUse && BucketFor(*inUse, size)))
+        if (void* p = HeapResize(heapHeader, size, keep)) return p;
     void* fresh = MemoryManager_Alloc(size, file, line, true);
     if (!fresh) return nullptr;
-    std::memcpy(fresh, block, std::min(old, size));
+    std::memcpy(fresh, block, std::min(keep, size));
     MemoryManager_Free(block);
     return fresh;
+}
+}  // namespace
+
+void* MemoryManager_Realloc(void* block, size_t size, const char* file, int line) {
+    if (!block) return MemoryManager_Alloc(size, file, line, true);
+    Guard guard(ManagerMutex());
+    return ReallocLocked(block, size, SIZE_MAX, file, line);
 }
 
 void MemoryManager_ReallocField(void** field, size_t size, const char* file, int line) {
@@ -687,10 +731,10 @@ void* MemoryManager_Realloc(void* block, size_t oldSize, size_t newSize) {
             if (newSize > oldSize) std::memset((char*)p + oldSize, 0, newSize - oldSize);
             return p;
         }
-        p = MemoryManager_Realloc(block, want, nullptr, 0);
+        // Past oldSize the new block reads 0, whatever the old one held there.
+        p = block ? ReallocLocked(block, want, oldSize, nullptr, 0) : MemoryManager_Alloc(want, nullptr, 0, true);
     }
     if (!p) StopOutOfMemory(want);
-    if (newSize > oldSize) std::memset((char*)p + oldSize, 0, newSize - oldSize);
     return p;
 }
 

@@ -1170,11 +1170,14 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     KV_NEXT_PUSHED();
                 }
                 stepLocal: {
-                    // x = x + c (or - c) on a local holding a real.
+                    // x = x + c (or - c) on a local holding a real: a step's
+                    // scale is 1, so the offset alone is added (the same
+                    // double, without a multiply on the chain from one
+                    // step's value to the next).
                     RValue* cell = locals.Real(in->arg);
                     if (!cell) goto* kCases[in->plain];
                     g_ArrayIndexError.failed = 0;
-                    *cell = RValue_Real(cell->real * in->scale + in->offset);
+                    *cell = RValue_Real(cell->real + in->offset);
                     in += 4;
                     KV_NEXT();
                 }
@@ -1184,7 +1187,7 @@ void VM_Run(InterpreterContext* ctx, RValue* result, uint8_t* sp, uint8_t* base)
                     RValue* cell = locals.Real(in->arg);
                     if (!cell) goto* kCases[in->plain];
                     g_ArrayIndexError.failed = 0;
-                    *cell = RValue_Real(cell->real * in->scale + in->offset);
+                    *cell = RValue_Real(cell->real + in->offset);
                     in += 4;
                     if (!BranchCountQuiet()) KV_NEXT();
                     --g_BranchesBeforePump;
