@@ -711,23 +711,11 @@ summary() {
         for (room in med) print "MEDIAN", room, med[room] > "/dev/stderr"
     }' "$2"
 }
-# The game room's screens, by the walk's frames: name, first frame, end (the
-# frame after its last). Each screen's first two frames are left out.
-game_room=4
-game_screens() {
-    case "$walk" in
-        road) echo "god_card 1082 1140"; echo "town 1142 1240"
-              # The map after the store, where the walk stays; a shorter walk its first opening.
-              if [ "$frames" -gt 2300 ]; then echo "map 2222 $frames"; else echo "map 1702 $((frames < 1760 ? frames : 1760))"; fi ;;
-        school) echo "god_card 1082 1140"; echo "town 1142 1240"; echo "map 1702 $((frames < 1760 ? frames : 1760))" ;;
-        screens) echo "god_card 1042 1100"; echo "town 1102 1200" ;;
-        end) echo "god_card 1042 1050" ;;
-        fight) echo "god_card 1042 1100"; echo "town 1102 1200"; echo "fight 1252 $frames" ;;
-    esac
-}
+# The game room's screens (walk_screens.sh); each screen's first two frames are left out.
+. "$(dirname "$0")/walk_screens.sh"
 screens() {
     local table
-    table="$(game_screens)"
+    table="$(game_screens "$walk" "$frames")"
     [ -n "$table" ] || return 0
     awk -v name="$1" -v room="$game_room" -v table="$table" '
     function pct(arr, n, p,   i, j, t, k) {
@@ -824,7 +812,7 @@ census_report() {  # name, census, frame log
     [ -s "$2" ] || { echo "$1: no draw census (a build that does not keep one)"; return 0; }
     local ranges
     ranges="$(awk 'NR == 1 || $4 != room { if (NR > 1) printf "room_%s:%d:%d,", room, from + 2, $1; room = $4; from = $1 } END { printf "room_%s:%d:%d", room, from + 2, $1 + 1 }' "$3")"
-    ranges="$ranges$(game_screens | awk '{ printf ",%s:%d:%d", $1, $2 + 2, $3 }')"
+    ranges="$ranges$(game_screens "$walk" "$frames" | awk '{ printf ",%s:%d:%d", $1, $2 + 2, $3 }')"
     echo "$1: draw census, a frame on average"
     awk -v ranges="$ranges" '
     BEGIN { n = split(ranges, r, ","); for (i = 1; i <= n; ++i) { split(r[i], f, ":"); nm[i] = f[1]; lo[i] = f[2]; hi[i] = f[3] } }

@@ -231,25 +231,13 @@ report() {  # name, dir
         echo "  (no breakdown: the build keeps no memory log)"
     fi
 }
-# The game room's screens by the walk's frames, as benchmarks/frame_walk.sh's
-# walks reach them: name, first frame, end (the frame after its last).
-game_room=4
-game_screens() {
-    case "$fw" in
-        road) echo "god_card 1082 1140"; echo "town 1142 1240"
-              if [ "$frames" -gt 2300 ]; then echo "map 2222 $frames"; else echo "map 1702 $((frames < 1760 ? frames : 1760))"; fi ;;
-        school) echo "god_card 1082 1140"; echo "town 1142 1240"; echo "map 1702 $((frames < 1760 ? frames : 1760))" ;;
-        screens) echo "god_card 1042 1100"; echo "town 1102 1200" ;;
-        end) echo "god_card 1042 1050" ;;
-        fight) echo "god_card 1042 1100"; echo "town 1102 1200"; echo "fight 1252 $frames" ;;
-    esac
-}
+. "$(dirname "$0")/walk_screens.sh"
 # The resident size by screen: each room's frames (the frame log's room
 # column) and the game room's screens apart, past each one's first two frames.
 by_screen() {  # name
     local m="$work/$1/memory.log" f="$work/$1/build.log"
     [ -s "$f" ] && grep -q '^frame ' "$m" 2>/dev/null || return 0
-    awk -v room="$game_room" -v table="$(game_screens)" '
+    awk -v room="$game_room" -v table="$(game_screens "$fw" "$frames")" '
         BEGIN {
             screens = split(table, rows, "\n")
             for (i = 1; i <= screens; ++i) { split(rows[i], c, " "); sname[i] = c[1]; from[i] = c[2] + 2; to[i] = c[3] }
