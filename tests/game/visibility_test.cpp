@@ -42,27 +42,13 @@ bool LoadScreen(const std::string& path, Screen* s) {
     return true;
 }
 
-// Screens with whole-screen faults found here (a text past its box or
-// panel, a control past its panel, a text over another) that no fix is
-// under way for yet: their faults are printed, not failed. The run set-up's
-// "CONTINUE" captions stand on their buttons' lower borders (the packs
-// page) and on the line under them (the seed word page).
-const std::vector<std::string> kReportedFaults = {"packs", "seedword"};
-
 // The whole-screen checks over the record at `record` (read with its
-// plates) and its picture, the boxes `drop` names left out; a screen on
-// kReportedFaults has its faults printed instead of failed.
+// plates) and its picture, the boxes `drop` names left out.
 template <class Drop>
 void ExpectWholeScreen(const std::string& screenName, const Screen& screen, const std::string& record, Drop drop) {
     std::vector<Box> all = ReadRecord(record, true);
     std::erase_if(all, drop);
-    const bool awaiting = std::find(kReportedFaults.begin(), kReportedFaults.end(), screenName) != kReportedFaults.end();
-    for (const std::string& f : visibility_check::ScreenFaults(screen, all)) {
-        if (awaiting)
-            std::printf("%s (a reported fault): %s\n", screenName.c_str(), f.c_str());
-        else
-            ADD_FAILURE() << screenName << ": " << f;
-    }
+    for (const std::string& f : visibility_check::ScreenFaults(screen, all)) ADD_FAILURE() << screenName << ": " << f;
 }
 void ExpectWholeScreen(const std::string& screenName, const Screen& screen, const std::string& record) {
     ExpectWholeScreen(screenName, screen, record, [](const Box&) { return false; });
