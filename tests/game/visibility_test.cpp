@@ -420,6 +420,16 @@ TEST(VisibleHub, TheOptionsPageHoldsItsControlsAtFullScreen) {
     for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << "cannot be seen: " << u;
     ExpectWholeScreen("full_hub_OPTIONS", screen, game_program::PictureAt(base + ".vis", shot),
                       [](const Box& b) { return IsLogIntro(b); });
+    // A ticked switch reads as ticked: the full-screen switch (the "ful"
+    // box, 11 x 11 room pixels from window 1421, 450 at scale 2) shows its
+    // dark mark in the middle with the box's light ground on all four sides
+    // of it, as the unticked roll switch below it is light all over.
+    auto at = [&](int x0, int y0, int px, int py) { return screen.At(x0 + 2 * px + 1, y0 + 2 * py + 1); };
+    const uint32_t light = at(1421, 402, 5, 5);
+    EXPECT_EQ(at(1421, 402, 1, 1), light) << "the unticked roll switch is light all over";
+    EXPECT_NE(at(1421, 450, 5, 5), light) << "the ticked full-screen switch shows its mark";
+    for (auto [px, py] : {std::pair{1, 1}, std::pair{9, 1}, std::pair{1, 9}, std::pair{9, 9}, std::pair{5, 1}, std::pair{5, 9}})
+        EXPECT_EQ(at(1421, 450, px, py), light) << "the ticked switch's ground rings its mark, at " << px << ", " << py;
 }
 
 // The town's basic tutorial, opened by its button and turned page by page
