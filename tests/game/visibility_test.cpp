@@ -390,6 +390,18 @@ TEST(VisibleHub, EachTabsPageStandsOut) {
             EXPECT_LE(std::abs((left + right) / 2 - middle), 3)
                 << tabs[i].name << ": " << label << " stands off its plate's middle (plate " << left << "-" << right << ")";
         }
+        // The level, experience, spell and card numbers stand right-aligned
+        // a margin in from the panel's right edge (the window's last
+        // column): the three columns inside that edge hold none of their
+        // ink, each row of them one colour, the boxes' ground or border.
+        for (auto [top, bottom] : {std::pair{18, 60}, std::pair{100, 124}}) {
+            for (int y = top; i == 0 && y < bottom; ++y) {
+                for (int x = screen.w - 4; x < screen.w - 1; ++x) {
+                    EXPECT_EQ(screen.At(x, y), screen.At(screen.w - 2, y))
+                        << "ITEMS: a number's ink at " << x << ", " << y << ", against the panel's right edge";
+                }
+            }
+        }
         EXPECT_TRUE(shown) << tabs[i].name << " draws no \"" << tabs[i].shows << "\"";
         EXPECT_FALSE(other) << tabs[i].name << " draws \"" << tabs[i].not_shown << "\"";
         for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << tabs[i].name << ": cannot be seen: " << u;
