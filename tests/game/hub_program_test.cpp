@@ -45,6 +45,7 @@ TEST(HubProgram, HoldingQOnTheGodsCardGivesUpOnTheFortySixthFrameAndContinueLead
     ASSERT_TRUE(p.Load(picture));
     EXPECT_GT(p.Count(0xFFFFFF, 150, 48, 350, 65), 100) << "the heading";
     EXPECT_LT(p.Count(0xFFFFFF, 535, 299, 668, 318), 200) << "the tab bar is covered";
+    EXPECT_EQ(p.Colours(1, 0, 2, 220), 1) << "the screen's sheet covers its left edge: no line of the town shows there";
     // "continue" saves and leaves the run for the title menu, which starts
     // by checking the stored progress.
     std::string after = game_program::Home("hub_continue") + ".png";

@@ -42,27 +42,13 @@ bool LoadScreen(const std::string& path, Screen* s) {
     return true;
 }
 
-// Screens with whole-screen faults found here (a text past its box or
-// panel, a control past its panel, a text over another) that no fix is
-// under way for yet: their faults are printed, not failed. The run set-up's
-// "CONTINUE" captions stand on their buttons' lower borders (the packs
-// page) and on the line under them (the seed word page).
-const std::vector<std::string> kReportedFaults = {"packs", "seedword"};
-
 // The whole-screen checks over the record at `record` (read with its
-// plates) and its picture, the boxes `drop` names left out; a screen on
-// kReportedFaults has its faults printed instead of failed.
+// plates) and its picture, the boxes `drop` names left out.
 template <class Drop>
 void ExpectWholeScreen(const std::string& screenName, const Screen& screen, const std::string& record, Drop drop) {
     std::vector<Box> all = ReadRecord(record, true);
     std::erase_if(all, drop);
-    const bool awaiting = std::find(kReportedFaults.begin(), kReportedFaults.end(), screenName) != kReportedFaults.end();
-    for (const std::string& f : visibility_check::ScreenFaults(screen, all)) {
-        if (awaiting)
-            std::printf("%s (a reported fault): %s\n", screenName.c_str(), f.c_str());
-        else
-            ADD_FAILURE() << screenName << ": " << f;
-    }
+    for (const std::string& f : visibility_check::ScreenFaults(screen, all)) ADD_FAILURE() << screenName << ": " << f;
 }
 void ExpectWholeScreen(const std::string& screenName, const Screen& screen, const std::string& record) {
     ExpectWholeScreen(screenName, screen, record, [](const Box&) { return false; });
@@ -404,6 +390,18 @@ TEST(VisibleHub, EachTabsPageStandsOut) {
             EXPECT_LE(std::abs((left + right) / 2 - middle), 3)
                 << tabs[i].name << ": " << label << " stands off its plate's middle (plate " << left << "-" << right << ")";
         }
+        // The level, experience, spell and card numbers stand right-aligned
+        // a margin in from the panel's right edge (the window's last
+        // column): the three columns inside that edge hold none of their
+        // ink, each row of them one colour, the boxes' ground or border.
+        for (auto [top, bottom] : {std::pair{18, 60}, std::pair{100, 124}}) {
+            for (int y = top; i == 0 && y < bottom; ++y) {
+                for (int x = screen.w - 4; x < screen.w - 1; ++x) {
+                    EXPECT_EQ(screen.At(x, y), screen.At(screen.w - 2, y))
+                        << "ITEMS: a number's ink at " << x << ", " << y << ", against the panel's right edge";
+                }
+            }
+        }
         EXPECT_TRUE(shown) << tabs[i].name << " draws no \"" << tabs[i].shows << "\"";
         EXPECT_FALSE(other) << tabs[i].name << " draws \"" << tabs[i].not_shown << "\"";
         for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << tabs[i].name << ": cannot be seen: " << u;
@@ -434,6 +432,16 @@ TEST(VisibleHub, TheOptionsPageHoldsItsControlsAtFullScreen) {
     for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << "cannot be seen: " << u;
     ExpectWholeScreen("full_hub_OPTIONS", screen, game_program::PictureAt(base + ".vis", shot),
                       [](const Box& b) { return IsLogIntro(b); });
+    // A ticked switch reads as ticked: the full-screen switch (the "ful"
+    // box, 11 x 11 room pixels from window 1421, 450 at scale 2) shows its
+    // dark mark in the middle with the box's light ground on all four sides
+    // of it, as the unticked roll switch below it is light all over.
+    auto at = [&](int x0, int y0, int px, int py) { return screen.At(x0 + 2 * px + 1, y0 + 2 * py + 1); };
+    const uint32_t light = at(1421, 402, 5, 5);
+    EXPECT_EQ(at(1421, 402, 1, 1), light) << "the unticked roll switch is light all over";
+    EXPECT_NE(at(1421, 450, 5, 5), light) << "the ticked full-screen switch shows its mark";
+    for (auto [px, py] : {std::pair{1, 1}, std::pair{9, 1}, std::pair{1, 9}, std::pair{9, 9}, std::pair{5, 1}, std::pair{5, 9}})
+        EXPECT_EQ(at(1421, 450, px, py), light) << "the ticked switch's ground rings its mark, at " << px << ", " << py;
 }
 
 // The town's basic tutorial, opened by its button and turned page by page

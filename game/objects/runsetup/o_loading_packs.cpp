@@ -72,12 +72,16 @@ void PackPage(kiv::Frame& frame, const SharedTexts& texts) {
     Line(304); for (const Pack& p : kPackButtons)
                    if (p.slot >= 2 && !Open(frame, p))
                        Script(draw_sprite_tiled_area, 84, 0, 0, 0, p.x1, y + p.y1, p.x2, y + p.y2);
-    kiv::Value captionY = y + G(newvalign)[2];
+    // Font 4's caption takes the common caption offset. Our font 2 centres
+    // its letters on the line's middle, so at that offset "next"'s caption
+    // stood on the button's lower border; it takes the hub's lesser one,
+    // which centres it in the 19-row button.
+    kiv::Value captionY = y + G(newvalign)[2], nextCaptionY = y + G(newvalign)[4];
     Line(305); Script(text_init, 4, 0, 1, 1);
     Line(306); if (Eq(Self(check), true)) Script(clickable_text, kiv::Value(517) - x, 239, kiv::Value(666) - x, 258, Str("check"), x, captionY, Ui(frame, 394));
     Line(307); if (Eq(Self(check), false)) Script(clickable_text, kiv::Value(517) - x, 239, kiv::Value(666) - x, 258, Str("check"), x, captionY, Ui(frame, 395));
     Line(308); Script(text_init, 2, 0, 1, 1);
-    Line(309); Script(clickable_text, kiv::Value(517) - x, 264, kiv::Value(666) - x, 283, Str("next"), x, captionY, texts.next);
+    Line(309); Script(clickable_text, kiv::Value(517) - x, 264, kiv::Value(666) - x, 283, Str("next"), x, nextCaptionY, texts.next);
     Line(310); if (Pressed(frame, Str("check"))) {
     Line(311);     Script(thing);
     Line(312);     if (Eq(Self(check), false)) {

@@ -52,7 +52,11 @@ void Dialling(kiv::Frame& frame, const SharedTexts& texts) {
                for (int k = 0; k < 5; ++k)
                    Script(clickable, kiv::Value(35 + 19 * k) - x, 238, kiv::Value(49 + 19 * k) - x, 248, kiv::Value(kDown[k]), x, y);
     Line(404); Call(draw_sprite, 141, 7, 0, 0);
-    kiv::Value captionY = y + G(newvalign)[2];
+    // Our font 2 centres its letters on the line's middle: at the common
+    // caption offset they stood on the buttons' lower borders, so the two
+    // captions take the hub's lesser one, which centres them in the 19-row
+    // buttons.
+    kiv::Value captionY = y + G(newvalign)[4];
     Line(405); Script(text_init, 2, 0, 1, 1);
     Line(406); Script(clickable_text, kiv::Value(350) - x, kiv::Value(49) - y, kiv::Value(511) - x, kiv::Value(67) - y, Str("next"), x, captionY, texts.next);
     Line(407); Script(text_init, 2, 0, 1, 1);

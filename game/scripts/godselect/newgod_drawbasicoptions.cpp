@@ -11,12 +11,16 @@ KIV_SCRIPT(newgod_drawbasicoptions) {
     // The threshold: each unit of the ominous letter raises it by 20, each
     // unit of being on the run lowers it by 50.
     kiv::Value shift = G(status_ominousletter).get() * 20 - G(status_ontherun).get() * 50;
+    // The four numbers stand right-aligned a margin in from the panel's
+    // right edge, which is the window's: at x + 156 their last column (and
+    // the outline of the two counts) stood on the window's last column.
+    const int right = 153;
     Line(1); Script(text_init, 4, white, 2, 0);
-    Line(2); Script(draw_text_zel, Self(x) + 156, 96, Call(string, G(items)) + Str("/") + Call(string, G(maxitems)), 1, 0, 0);
-    Line(3); Script(draw_text_zel, Self(x) + 156, 85, Call(string, G(number_of_spells)) + Str("/") + Call(string, G(maxspells)), 1, 0, 0);
+    Line(2); Script(draw_text_zel, Self(x) + right, 96, Call(string, G(items)) + Str("/") + Call(string, G(maxitems)), 1, 0, 0);
+    Line(3); Script(draw_text_zel, Self(x) + right, 85, Call(string, G(number_of_spells)) + Str("/") + Call(string, G(maxspells)), 1, 0, 0);
     Line(4); Script(text_init, 4, 0, 2, 0);
-    Line(5); Call(draw_text, Self(x) + 156, 2 + G(newvalign)[4], Call(string, G(level)));
-    Line(6); Call(draw_text, Self(x) + 156, 21 + G(newvalign)[4], Call(string, G(experience)));
+    Line(5); Call(draw_text, Self(x) + right, 2 + G(newvalign)[4], Call(string, G(level)));
+    Line(6); Call(draw_text, Self(x) + right, 21 + G(newvalign)[4], Call(string, G(experience)));
     Line(7); if (Eq(Self(trigger_timer), 1) && Gt(G(experience), 99 + shift)) Call(draw_sprite, 284, 16, Self(x), Self(y));
     Line(8); if (Gt(G(experience), 99 + shift) && Eq(Self(upgraded), true)) {
     Line(9);     Script(text_init, 2, white, 0, 0);
