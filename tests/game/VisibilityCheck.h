@@ -594,8 +594,11 @@ inline std::vector<std::string> PastTheirBox(const Screen& s, const std::vector<
         };
         for (const Box& c : boxes)
             if (!c.text && !c.plate) consider(c);
+        // A plate no taller than the letters and a row or so is a bar or a
+        // rule they are drawn across (a meter under its figures), not a box
+        // they stand in.
         for (const Box& p : panels)
-            if (p.order < b.order) consider(p);
+            if (p.order < b.order && p.y2 - p.y1 >= tall + 2) consider(p);
         if (!in) continue;
         const int past = std::max({in->x1 - ink.x1, ink.x2 - in->x2, in->y1 - ink.y1, ink.y2 - in->y2});
         if (past <= 0) continue;
@@ -633,11 +636,33 @@ inline std::vector<std::string> OutsideTheirPanel(const Screen& s, const std::ve
     return out;
 }
 
+// Whether two texts are copies of one text drawn to thicken or outline it:
+// the same text, each within four pixels each way (a pixel or two at scale
+// 2, where a copy's offset rounds either way) of the other or of a third
+// copy (the outline round the copy drawn on top); or the end or the start
+// of a text drawn again within four pixels of that end or start, to make
+// that part of it bold (a card's total after its number).
+inline bool CopiesOfOneText(const std::vector<const Box*>& texts, const Box& a, const Box& b) {
+    auto near = [](const Box& p, const Box& q) { return std::abs(p.x1 - q.x1) <= 4 && std::abs(p.y1 - q.y1) <= 4; };
+    const std::string p = TextBody(a), q = TextBody(b);
+    if (p == q) {
+        if (near(a, b)) return true;
+        for (const Box* c : texts)
+            if (TextBody(*c) == p && near(*c, a) && near(*c, b)) return true;
+        return false;
+    }
+    const Box &whole = p.size() > q.size() ? a : b, &part = p.size() > q.size() ? b : a;
+    const std::string w = TextBody(whole), t = TextBody(part).substr(1, TextBody(part).size() - 2);
+    if (t.empty() || std::abs(whole.y1 - part.y1) > 4) return false;
+    const bool ends = w.size() >= t.size() + 2 && w.compare(w.size() - 1 - t.size(), t.size(), t) == 0;
+    const bool starts = w.compare(1, t.size(), t) == 0;
+    return (ends && std::abs(whole.x2 - part.x2) <= 4) || (starts && std::abs(whole.x1 - part.x1) <= 4);
+}
+
 // The pairs of different texts whose ink stands over one another, more
 // than two pixels each way, with no plate drawn between them over where
 // they meet (a card drawn over a text hides it): "A over B" for each.
-// Copies of one text drawn within four pixels of each other (a pixel each
-// way at scale 2), to thicken or outline it, are one text.
+// Copies of one text (CopiesOfOneText) are one text.
 inline std::vector<std::string> TextOverText(const Screen& s, const std::vector<Box>& boxes) {
     std::vector<const Box*> texts;
     std::vector<Box> inks;
@@ -647,7 +672,7 @@ inline std::vector<std::string> TextOverText(const Screen& s, const std::vector<
     for (size_t i = 0; i < texts.size(); ++i)
         for (size_t j = i + 1; j < texts.size(); ++j) {
             const Box &a = *texts[i], &b = *texts[j];
-            if (TextBody(a) == TextBody(b) && std::abs(a.x1 - b.x1) <= 4 && std::abs(a.y1 - b.y1) <= 4) continue;
+            if (CopiesOfOneText(texts, a, b)) continue;
             const Box &p = inks[i], &q = inks[j];
             const int x1 = std::max(p.x1, q.x1), x2 = std::min(p.x2, q.x2), y1 = std::max(p.y1, q.y1), y2 = std::min(p.y2, q.y2);
             if (x2 - x1 <= 2 || y2 - y1 <= 2) continue;
@@ -667,7 +692,8 @@ inline std::vector<std::string> TextOverText(const Screen& s, const std::vector<
 // another colour two pixels to either side of it there, as a panel's
 // border the control pokes out through;
 // a plate's box may reach past the edge its art draws, so the picture tells
-// it. "CONTROL across a line at N" for each.
+// it; the edge of a plate drawn over the control later is no edge of its
+// panel. "CONTROL across a line at N" for each.
 inline std::vector<std::string> AcrossAnEdge(const Screen& s, const std::vector<Box>& boxes) {
     std::vector<std::string> out;
     for (const Box& c : boxes) {
@@ -688,23 +714,85 @@ inline std::vector<std::string> AcrossAnEdge(const Screen& s, const std::vector<
                 if (beside(k, -2) == colour || beside(k, 2) == colour) return false;
             return true;
         };
+        // The edge of a plate drawn over the control after it was asked
+        // about (a message popping up over the screen's top) is no edge of
+        // its panel: the control lies partly under it.
+        auto laterEdge = [&](bool column, int at) {
+            for (const Box& p : boxes) {
+                if (!p.plate || p.order <= c.order || p.x2 <= c.x1 || p.x1 >= c.x2 || p.y2 <= c.y1 || p.y1 >= c.y2) continue;
+                const int e1 = column ? p.x1 : p.y1, e2 = (column ? p.x2 : p.y2) - 1;
+                if (std::abs(at - e1) <= 2 || std::abs(at - e2) <= 2) return true;
+            }
+            return false;
+        };
+        auto edge = [&](bool column, int at) { return line(column, at) && !laterEdge(column, at); };
         const int w = c.x2 - c.x1, h = c.y2 - c.y1;
         std::string found;
         for (int x = c.x2 - 4; x >= c.x2 - w / 4 && found.empty(); --x)
-            if (line(true, x)) found = "x " + std::to_string(x);
+            if (edge(true, x)) found = "x " + std::to_string(x);
         for (int x = c.x1 + 3; x < c.x1 + w / 4 && found.empty(); ++x)
-            if (line(true, x)) found = "x " + std::to_string(x);
+            if (edge(true, x)) found = "x " + std::to_string(x);
         for (int y = c.y2 - 4; y >= c.y2 - h / 4 && found.empty(); --y)
-            if (line(false, y)) found = "y " + std::to_string(y);
+            if (edge(false, y)) found = "y " + std::to_string(y);
         for (int y = c.y1 + 3; y < c.y1 + h / 4 && found.empty(); ++y)
-            if (line(false, y)) found = "y " + std::to_string(y);
+            if (edge(false, y)) found = "y " + std::to_string(y);
         if (!found.empty()) out.push_back(c.what + "  across a line at " + found);
     }
     return out;
 }
 
-// Every fault of the checks above, each line saying which.
-inline std::vector<std::string> ScreenFaults(const Screen& s, const std::vector<Box>& boxes) {
+// Whether box i of the record (a control or a text) lies under the plates
+// drawn after it: each of its pixels inside one of them, counting only
+// plates that reach well past the box on both sides along one axis (a
+// quarter of its extent there and eight pixels or more), as the sheet of a
+// screen opened over it does, drawn whole or in the strips that make it
+// wave; a button's own plate, drawn after its hover was asked about and a
+// little larger than its box, does not; nor does a frame drawn round the
+// whole view, clear within, whose box reaches far past the picture's edges
+// (more than an eighth of the picture's size past one). A hit test asked
+// under such a sheet is no control the player sees, nor a text drawn under
+// it a text.
+inline bool UnderALaterSheet(const Screen& s, const std::vector<Box>& boxes, size_t i) {
+    const Box& b = boxes[i];
+    if (b.x2 <= b.x1 || b.y2 <= b.y1) return false;
+    auto past = [](int from, int to, int over1, int over2) {
+        const int margin = std::max(8, (to - from) / 4);
+        return over1 <= from - margin && over2 >= to + margin;
+    };
+    std::vector<const Box*> sheets;
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const Box& p = boxes[j];
+        if (!p.plate || p.x2 <= b.x1 || p.x1 >= b.x2 || p.y2 <= b.y1 || p.y1 >= b.y2) continue;
+        if (-p.x1 * 8 > s.w || (p.x2 - s.w) * 8 > s.w || -p.y1 * 8 > s.h || (p.y2 - s.h) * 8 > s.h) continue;
+        if (past(b.x1, b.x2, p.x1, p.x2) || past(b.y1, b.y2, p.y1, p.y2)) sheets.push_back(&p);
+    }
+    if (sheets.empty()) return false;
+    for (int y = b.y1; y < b.y2; ++y) {
+        // The row's runs under the sheets, joined from the left.
+        std::vector<std::pair<int, int>> runs;
+        for (const Box* p : sheets)
+            if (p->y1 <= y && y < p->y2) runs.emplace_back(p->x1, p->x2);
+        std::sort(runs.begin(), runs.end());
+        int reached = b.x1;
+        for (auto [from, to] : runs)
+            if (from <= reached) reached = std::max(reached, to);
+        if (reached < b.x2) return false;
+    }
+    return true;
+}
+
+// The record without the controls and texts that lie under a later sheet.
+inline std::vector<Box> WithoutTheCovered(const Screen& s, const std::vector<Box>& boxes) {
+    std::vector<Box> out;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (boxes[i].plate || !UnderALaterSheet(s, boxes, i)) out.push_back(boxes[i]);
+    return out;
+}
+
+// Every fault of the checks above, each line saying which, over the record
+// less the controls and texts covered by a later sheet.
+inline std::vector<std::string> ScreenFaults(const Screen& s, const std::vector<Box>& record) {
+    const std::vector<Box> boxes = WithoutTheCovered(s, record);
     std::vector<std::string> out;
     for (const std::string& f : PastTheirBox(s, boxes)) out.push_back("a text runs past its box: " + f);
     for (const std::string& f : OutsideTheirPanel(s, boxes)) out.push_back("a control reaches past its panel: " + f);

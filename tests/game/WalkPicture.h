@@ -42,6 +42,30 @@ inline bool ExpectFrameSeenWhere(const std::string& base, int f,
     return true;
 }
 
+// The whole-screen checks (a text past its box or panel, a control past its
+// panel, a text over another) over the record at `record`, read with its
+// plates, and its picture, the boxes `drop` names left out: each fault a
+// failure naming the screen.
+inline void ExpectWholeScreen(const std::string& screenName, const visibility_check::Screen& screen, const std::string& record,
+                              const std::function<bool(const visibility_check::Box&)>& drop) {
+    std::vector<visibility_check::Box> all = visibility_check::ReadRecord(record, true);
+    std::erase_if(all, drop);
+    for (const std::string& f : visibility_check::ScreenFaults(screen, all)) ADD_FAILURE() << screenName << ": " << f;
+}
+
+// The same over frame f of the walk whose pictures and records are named
+// after `base`; false (a failure added) when the picture cannot be read.
+inline bool ExpectFrameWhole(const std::string& base, int f, const std::function<bool(const visibility_check::Box&)>& drop) {
+    Picture picture;
+    if (!picture.Load(PictureAt(base + ".png", f))) {
+        ADD_FAILURE() << "no picture of frame " << f;
+        return false;
+    }
+    const visibility_check::Screen screen{picture.w, picture.h, picture.Rgb()};
+    ExpectWholeScreen("frame " + std::to_string(f), screen, PictureAt(base + ".vis", f), drop);
+    return true;
+}
+
 // The texts the record of frame f of the walk named after `base` holds.
 struct WalkTexts {
     std::string base;
@@ -69,10 +93,14 @@ inline auto WalkTextChecks(const std::string& base) {
 // at its foot (its lines carry the wall clock's time, so how much of their
 // ink peeks out changes from run to run): the log's lines are not held to
 // the ink check.
+// The frame is held to the whole-screen checks too, with the same boxes
+// left out.
 inline bool ExpectFrameSeen(const std::string& base, int f, bool popup = false, bool logCovered = false) {
-    return ExpectFrameSeenWhere(
-        base, f, [&](const visibility_check::Box& b) { return !(popup && b.y2 < 80); },
-        [&](const visibility_check::Box& b) { return !(logCovered && b.y1 >= kMessageLogTop); });
+    auto control = [&](const visibility_check::Box& b) { return !(popup && b.y2 < 80); };
+    auto inked = [&](const visibility_check::Box& b) { return !(logCovered && b.y1 >= kMessageLogTop); };
+    return ExpectFrameSeenWhere(base, f, control, inked) && ExpectFrameWhole(base, f, [&](const visibility_check::Box& b) {
+               return !b.plate && !(b.text ? inked(b) : control(b));
+           });
 }
 
 // Frame f of a walk on the title menu and its mods tab: every text, and

@@ -4,8 +4,9 @@
 // player, left at 1 stamina by that key, falls and the stamina ending takes
 // over, with no error on the way; the end-of-run screen's "continue"
 // restarts the game, whose start-up screen shows as at a first start. (The
-// fight's screens are held to the visibility check in its picture tests;
-// here the town's controls under it are in the frames' records too.)
+// fight's screens are held to the box checks in its picture tests; here
+// the whole-screen checks, the town's controls under the fight in the
+// frames' records too.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "GameProgram.h"
 #include "VisibilityCheck.h"
+#include "WalkPicture.h"
 
 namespace {
 
@@ -62,6 +64,13 @@ TEST(EnemyFightProgram, TheVentCrawlersFightIsPlayedFromItsIntroToThePlayersFall
         if (b.text && b.y1 < 170 && visibility_check::TextBody(b).find("VENTCRAWLER!(") != std::string::npos) messages.push_back(b);
     EXPECT_FALSE(messages.empty()) << turn;
     for (const std::string& u : visibility_check::InkGone(screen, messages)) ADD_FAILURE() << "the kick's message does not show: " << u;
+    // The intro, the fight, its turn and the end-of-run screen held to the
+    // whole-screen checks: the town's buttons asked about under the fight's
+    // backdrop lie under a later sheet and are no controls of the fight.
+    for (int f : {1240, 1290, 1340, 1555}) {
+        SCOPED_TRACE(f);
+        game_program::ExpectFrameWhole(base, f, [](const visibility_check::Box&) { return false; });
+    }
     EXPECT_EQ(end.find("\"VENT CRAWLER\""), std::string::npos) << "the fight is gone: " << end;
     EXPECT_NE(end.find("YOUR BODY GIVES OUT"), std::string::npos) << end;
     // The restarted game's start-up screen: its progress lines on its dark

@@ -4,7 +4,8 @@
 // five pages, "generate" as "t1", then back by the menu's way out of the
 // editor to the list, which lists the new file once rescanned, and its
 // preview with both options.
-// Each pictured screen is held to the visibility check.
+// Each pictured screen is held to the visibility check, the whole-screen
+// checks with it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,6 +92,10 @@ void ExpectEditorScreenSeen(const std::string& base, int f, bool whole, bool edi
     auto seen = [](const visibility_check::Box& b) { return !eventeditor_screen::UnderTheCard(b, -2, 20); };
     ASSERT_TRUE(game_program::ExpectFrameSeenWhere(
         base, f, [&](const visibility_check::Box& b) { return whole && seen(b); }, seen));
+    // The whole screen as the player sees it: the menu's boxes asked about
+    // under the editor's sheet lie under a later sheet, which the check
+    // itself leaves out.
+    ASSERT_TRUE(game_program::ExpectFrameWhole(base, f, [](const visibility_check::Box&) { return false; }));
     if (!editor) return;
     game_program::Picture picture;
     ASSERT_TRUE(picture.Load(game_program::PictureAt(base + ".png", f)));

@@ -10,6 +10,7 @@
 #include "FullScreenPlay.h"
 #include "GameProgram.h"
 #include "VisibilityCheck.h"
+#include "WalkPicture.h"
 
 namespace {
 
@@ -20,7 +21,9 @@ constexpr uint32_t kBlack = 0x000000, kField = 0x555555, kWhite = 0xFFFFFF;
 
 // Plays the windowed walk at the full screen for `frames` frames, with a
 // visibility record and the pictures of the frames `shots`: a success when
-// the run ends well and reports no script error.
+// the run ends well and reports no script error. Each pictured frame is
+// held to the whole-screen checks (a text past its box or panel, a control
+// past its panel, a text over another).
 testing::AssertionResult Play(const std::string& name, const std::string& walk, int frames, const std::vector<int>& shots) {
     const std::string base = game_program::Home(name);
     const int status = game_program::RunGame(name, full_screen::Walk(walk), frames, base + ".png", full_screen::kSave,
@@ -28,6 +31,7 @@ testing::AssertionResult Play(const std::string& name, const std::string& walk, 
     const std::string log = Log(name);
     if (status != 0) return testing::AssertionFailure() << "the run ended with " << status << ":\n" << log;
     if (log.find("ERROR") != std::string::npos) return testing::AssertionFailure() << log;
+    for (int f : shots) game_program::ExpectFrameWhole(base, f, [](const visibility_check::Box&) { return false; });
     return testing::AssertionSuccess();
 }
 

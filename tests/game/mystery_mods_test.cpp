@@ -379,7 +379,7 @@ TEST_F(MysteryModsLists, TheHomePageListsEachMysteryAndItsHoverPanelTellsItsSlot
     EXPECT_EQ(Calls("draw_sprite_ext 75 0 359 57 21 28 0 16777215 1"), 1);
     EXPECT_EQ(Calls("draw_sprite 52 8 0 0"), 1);
     EXPECT_EQ(Calls("draw_sprite 52 7 0 0"), 1);
-    EXPECT_EQ(Calls("draw_text_ext 40 " + std::to_string(43 + 31 * b) + " Author: Wren"), 1);
+    EXPECT_EQ(Calls("draw_text_ext 40 " + std::to_string(45 + 31 * b) + " Author: Wren"), 1);
     // The example's line shows its picture; a file without one shows none.
     EXPECT_EQ(Calls("draw_sprite " + Text(Row(tide)[4]) + " 0 4 " + std::to_string(29 + 31 * tide)), 1);
     EXPECT_EQ(Calls("draw_sprite 0 0 4 " + std::to_string(29 + 31 * c)), 0);
@@ -391,8 +391,8 @@ TEST_F(MysteryModsLists, TheHomePageListsEachMysteryAndItsHoverPanelTellsItsSlot
     kiv::Var(g_GlobalObject, kv_global::mystery_solved.id).set(2, 1);
     kiv_Object_card_home_Draw_0(home, home);
     EXPECT_EQ(Calls("draw_text_ext 343 108 "), 0);
-    EXPECT_EQ(Calls("draw_text_ext 40 " + std::to_string(30 + 31 * b) + " Second"), 0);
-    EXPECT_EQ(Calls("draw_text_ext 40 " + std::to_string(30 + 31 * tide) + " The Tide Bell"), 1);
+    EXPECT_EQ(Calls("draw_text_ext 40 " + std::to_string(33 + 31 * b) + " Second"), 0);
+    EXPECT_EQ(Calls("draw_text_ext 40 " + std::to_string(33 + 31 * tide) + " The Tide Bell"), 1);
 }
 
 TEST_F(MysteryModsLists, APressOnAHomeLineStartsItsMysteryWithItsBoardSlot) {

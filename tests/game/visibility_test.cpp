@@ -23,6 +23,7 @@
 
 #include "GameProgram.h"
 #include "VisibilityCheck.h"
+#include "WalkPicture.h"
 
 namespace {
 
@@ -42,14 +43,7 @@ bool LoadScreen(const std::string& path, Screen* s) {
     return true;
 }
 
-// The whole-screen checks over the record at `record` (read with its
-// plates) and its picture, the boxes `drop` names left out.
-template <class Drop>
-void ExpectWholeScreen(const std::string& screenName, const Screen& screen, const std::string& record, Drop drop) {
-    std::vector<Box> all = ReadRecord(record, true);
-    std::erase_if(all, drop);
-    for (const std::string& f : visibility_check::ScreenFaults(screen, all)) ADD_FAILURE() << screenName << ": " << f;
-}
+using game_program::ExpectWholeScreen;
 void ExpectWholeScreen(const std::string& screenName, const Screen& screen, const std::string& record) {
     ExpectWholeScreen(screenName, screen, record, [](const Box&) { return false; });
 }
@@ -805,6 +799,67 @@ TEST(Visibility, TheWholeScreenChecksFindTextsPastTheirBoxControlsPastTheirPanel
     EXPECT_TRUE(all[0].plate && !all[1].plate && all[2].plate && all[3].text);
     EXPECT_EQ(all[3].order, 3);
     std::remove(path.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// The whole-screen checks on what lies under a screen opened over another
+// and on copies of one text: a panel's control reaching past its edge,
+// then a sheet drawn over it in one-pixel strips (a waving backdrop), which
+// hides it, and the same control under a frame round the whole view, clear
+// within, which does not; a control a message plate pops up over, the
+// plate's top edge across it; a text outlined by copies two pixels left and
+// three right of the copy on top; a card number whose total is drawn again
+// a pixel left of its end, bold; and a figure drawn across the end of a
+// meter no taller than its letters.
+TEST(Visibility, TheWholeScreenChecksLeaveOutWhatLiesUnderALaterSheetAndCopiesOfOneText) {
+    Screen s = Ground(200, 120, 0x202020);
+    auto fill = [&](int x1, int y1, int x2, int y2, uint32_t c) { Fill(&s, x1, y1, x2, y2, c); };
+    fill(10, 10, 60, 40, 0x808080);  // the panel beneath, then the sheet over it
+    fill(0, 0, 200, 60, 0x555555);
+    // The message plate over the lower button's top, its top edge a white line.
+    fill(100, 70, 180, 110, 0x808080);
+    fill(110, 80, 170, 100, 0x000000);
+    fill(90, 84, 190, 85, 0xFFFFFF), fill(90, 85, 190, 98, 0x555555);
+    // "OUTLINE" in black over its white copies, "E12/180" with its bold
+    // "180", and "5/20" over a meter's end.
+    fill(20, 70, 60, 76, 0xFFFFFF), fill(22, 71, 58, 75, 0x000000);
+    fill(20, 90, 54, 96, 0xFFFFFF);
+    fill(60, 100, 80, 105, 0x808080), fill(76, 100, 96, 105, 0xFFFFFF);
+    std::vector<Box> boxes = {
+        PlateBox(10, 10, 60, 40, 0),
+        ControlBox(20, 20, 70, 30, 1),  // past the panel by 10
+    };
+    for (int y = 0; y < 60; ++y) boxes.push_back(PlateBox(y % 2 ? -3 : 0, y, y % 2 ? 197 : 200, y + 1, (int)boxes.size()));
+    const auto order = [&] { return (int)boxes.size(); };
+    boxes.push_back(PlateBox(100, 70, 180, 110, order()));
+    boxes.push_back(ControlBox(110, 80, 170, 100, order()));
+    boxes.push_back(PlateBox(90, 84, 190, 98, order()));
+    for (auto [x, y] : {std::pair{18, 68}, std::pair{23, 68}, std::pair{20, 66}, std::pair{20, 70}})
+        boxes.push_back(TextBox(x, y, x + 40, y + 10, "OUTLINE", order()));
+    boxes.push_back(TextBox(20, 68, 60, 78, "OUTLINE", order(), "000000"));
+    boxes.push_back(TextBox(20, 88, 54, 98, "E12/180", order()));
+    boxes.push_back(TextBox(39, 88, 53, 98, "180", order()));
+    boxes.push_back(PlateBox(60, 100, 80, 105, order()));
+    boxes.push_back(TextBox(76, 100, 96, 105, "5/20", order()));
+    EXPECT_TRUE(visibility_check::ScreenFaults(s, boxes).empty()) << ::testing::PrintToString(visibility_check::ScreenFaults(s, boxes));
+    // The control under the sheet is left out of the check, the plate's
+    // own control and the texts are not.
+    const std::vector<Box> seen = visibility_check::WithoutTheCovered(s, boxes);
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const Box& b) { return !b.text && !b.plate; }), 1);
+    // Without the sheet the control reaches past its panel.
+    std::vector<Box> bare(boxes.begin(), boxes.begin() + 2);
+    EXPECT_TRUE(Names(visibility_check::OutsideTheirPanel(s, bare), "control 20 20  past sprite 10 10 by 10"));
+    // A frame round the whole view, its box far past the picture's edges,
+    // covers nothing: the control still reaches past its panel.
+    bare.push_back(PlateBox(-120, -80, 320, 200, 2));
+    EXPECT_EQ(visibility_check::ScreenFaults(s, bare).size(), 1u) << ::testing::PrintToString(visibility_check::ScreenFaults(s, bare));
+    // Three copies of one text farther apart than an outline's, with no
+    // copy between them, are different texts over one another.
+    const std::vector<Box> apart = {TextBox(20, 68, 60, 78, "OUTLINE", 0), TextBox(26, 68, 66, 78, "OUTLINE", 1)};
+    EXPECT_EQ(visibility_check::TextOverText(s, apart).size(), 1u);
 }
 
 }  // namespace

@@ -32,8 +32,10 @@ KIV_SCRIPT(mod_mysteryhome) {
     Line(3); if (Eq(Arg(0), 0)) {
     Line(4);     if (!kv_mods::MysteryHidden(frame, code)) {
     Line(5);         Call(draw_sprite, 52, 6, 31, dy);
-    Line(6);         Script(draw_text_hext, 40, 30 + dy, G(custom_mystery)[row][0], Self(sep), 288);
-    Line(7);         Script(draw_text_hext, 40, 43 + dy, author + Str(": ") + G(custom_mystery)[row][1], Self(sep), 288);
+    // The name and the author stand two rows inside the line's box (from
+    // 31), the name's top clear of the frame's border.
+    Line(6);         Script(draw_text_hext, 40, 33 + dy, G(custom_mystery)[row][0], Self(sep), 288);
+    Line(7);         Script(draw_text_hext, 40, 45 + dy, author + Str(": ") + G(custom_mystery)[row][1], Self(sep), 288);
     Line(8);         if (Ne(G(custom_mystery)[row][3], Str("")))
                          Call(draw_sprite, G(custom_mystery)[row][4].int32(), 0, 4, 29 + dy);
     Line(9);         Script(clickable, 36, 31 + dy, 329, 58 + dy, Arg(2), 0, 0);
