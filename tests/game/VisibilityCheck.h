@@ -741,6 +741,81 @@ inline std::vector<std::string> AcrossAnEdge(const Screen& s, const std::vector<
     return out;
 }
 
+// The texts whose letters stand on art: within the box of their ink, some
+// colour other than the text's and its ground's (the commonest other there)
+// shows in strokes or areas, in patches of eight pixels or more of one
+// colour (not the dots of a dither, a pixel or a two-pixel square at scale
+// 2), on one pixel in a hundred of the box or more: a picture drawn under
+// the line (a portrait in a page's backdrop), or art drawn after it across
+// it (a circle's chalk through a message line). A text outlined by copies
+// of it in another colour stands on its outline over any ground and is left
+// out, as is a text a plate of its colour hides; of copies of one colour
+// only the last is judged. "TEXT (COLOUR in N pixels)" for each.
+inline std::vector<std::string> ArtInTheirLine(const Screen& s, const std::vector<Box>& boxes) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i];
+        if (!b.text || TextBody(b) == "\"\"" || CoveredByALaterCopy(boxes, i)) continue;
+        const uint32_t colour = TextColour(b);
+        bool outlined = false;
+        for (const Box& o : boxes)
+            outlined = outlined || (o.text && &o != &b && TextBody(o) == TextBody(b) && TextColour(o) != colour &&
+                                    std::abs(o.x1 - b.x1) <= 4 && std::abs(o.y1 - b.y1) <= 4);
+        if (outlined) continue;
+        const Box ink = InkOf(s, b);
+        const int w = ink.x2 - ink.x1, h = ink.y2 - ink.y1;
+        if (w <= 0 || h <= 0) continue;
+        std::map<uint32_t, int> seen;
+        for (int y = ink.y1; y < ink.y2; ++y)
+            for (int x = ink.x1; x < ink.x2; ++x)
+                if (s.At(x, y) != colour) ++seen[s.At(x, y)];
+        // Letters are strokes: a box seven tenths of the text's colour is a
+        // plate of that colour drawn over the text, which it hides.
+        long long other = 0;
+        for (auto& [c, n] : seen) other += n;
+        if (other * 10 < (long long)w * h * 3) continue;
+        uint32_t ground = 0;
+        int most = -1;
+        for (auto& [c, n] : seen)
+            if (n > most) ground = c, most = n;
+        // The patches of each other colour, found by a fill from each pixel
+        // not yet reached.
+        std::vector<char> reached((size_t)w * h, 0);
+        std::map<uint32_t, int> inPatches;
+        std::vector<std::pair<int, int>> stack;
+        for (int y0 = ink.y1; y0 < ink.y2; ++y0)
+            for (int x0 = ink.x1; x0 < ink.x2; ++x0) {
+                const uint32_t c = s.At(x0, y0);
+                if (c == colour || c == ground || reached[(size_t)(y0 - ink.y1) * w + (x0 - ink.x1)]) continue;
+                int size = 0;
+                stack.assign(1, {x0, y0});
+                reached[(size_t)(y0 - ink.y1) * w + (x0 - ink.x1)] = 1;
+                while (!stack.empty()) {
+                    auto [x, y] = stack.back();
+                    stack.pop_back();
+                    ++size;
+                    for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < ink.x1 || nx >= ink.x2 || ny < ink.y1 || ny >= ink.y2) continue;
+                        char& r = reached[(size_t)(ny - ink.y1) * w + (nx - ink.x1)];
+                        if (r || s.At(nx, ny) != c) continue;
+                        r = 1;
+                        stack.emplace_back(nx, ny);
+                    }
+                }
+                if (size >= 8) inPatches[c] += size;
+            }
+        for (auto& [c, n] : inPatches) {
+            if (n < 8 || n * 100LL < (long long)w * h) continue;
+            char what[64];
+            std::snprintf(what, sizeof what, "  (%06X in %d pixels)", c, n);
+            out.push_back(b.what + what);
+            break;
+        }
+    }
+    return out;
+}
+
 // Whether box i of the record (a control or a text) lies under the plates
 // drawn after it: each of its pixels inside one of them, counting only
 // plates that reach well past the box on both sides along one axis (a
@@ -781,16 +856,18 @@ inline bool UnderALaterSheet(const Screen& s, const std::vector<Box>& boxes, siz
     return true;
 }
 
-// The record without the controls and texts that lie under a later sheet.
+// The record without the controls that lie under a later sheet. Texts stay:
+// a sprite's box is its frame's, clear in part, and the candles drawn round
+// a circle after its message lines leave the lines to be read.
 inline std::vector<Box> WithoutTheCovered(const Screen& s, const std::vector<Box>& boxes) {
     std::vector<Box> out;
     for (size_t i = 0; i < boxes.size(); ++i)
-        if (boxes[i].plate || !UnderALaterSheet(s, boxes, i)) out.push_back(boxes[i]);
+        if (boxes[i].plate || boxes[i].text || !UnderALaterSheet(s, boxes, i)) out.push_back(boxes[i]);
     return out;
 }
 
 // Every fault of the checks above, each line saying which, over the record
-// less the controls and texts covered by a later sheet.
+// less the controls covered by a later sheet.
 inline std::vector<std::string> ScreenFaults(const Screen& s, const std::vector<Box>& record) {
     const std::vector<Box> boxes = WithoutTheCovered(s, record);
     std::vector<std::string> out;

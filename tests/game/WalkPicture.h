@@ -45,24 +45,30 @@ inline bool ExpectFrameSeenWhere(const std::string& base, int f,
 // The whole-screen checks (a text past its box or panel, a control past its
 // panel, a text over another) over the record at `record`, read with its
 // plates, and its picture, the boxes `drop` names left out: each fault a
-// failure naming the screen.
+// failure naming the screen. With `art`, no text's letters stand on art
+// either (ArtInTheirLine), held on the screens where every text is meant
+// to be read: not under a screen's transitions or a card over the log.
 inline void ExpectWholeScreen(const std::string& screenName, const visibility_check::Screen& screen, const std::string& record,
-                              const std::function<bool(const visibility_check::Box&)>& drop) {
+                              const std::function<bool(const visibility_check::Box&)>& drop, bool art = false) {
     std::vector<visibility_check::Box> all = visibility_check::ReadRecord(record, true);
     std::erase_if(all, drop);
     for (const std::string& f : visibility_check::ScreenFaults(screen, all)) ADD_FAILURE() << screenName << ": " << f;
+    if (!art) return;
+    for (const std::string& f : visibility_check::ArtInTheirLine(screen, all))
+        ADD_FAILURE() << screenName << ": a text's letters stand on art: " << f;
 }
 
 // The same over frame f of the walk whose pictures and records are named
 // after `base`; false (a failure added) when the picture cannot be read.
-inline bool ExpectFrameWhole(const std::string& base, int f, const std::function<bool(const visibility_check::Box&)>& drop) {
+inline bool ExpectFrameWhole(const std::string& base, int f, const std::function<bool(const visibility_check::Box&)>& drop,
+                             bool art = false) {
     Picture picture;
     if (!picture.Load(PictureAt(base + ".png", f))) {
         ADD_FAILURE() << "no picture of frame " << f;
         return false;
     }
     const visibility_check::Screen screen{picture.w, picture.h, picture.Rgb()};
-    ExpectWholeScreen("frame " + std::to_string(f), screen, PictureAt(base + ".vis", f), drop);
+    ExpectWholeScreen("frame " + std::to_string(f), screen, PictureAt(base + ".vis", f), drop, art);
     return true;
 }
 

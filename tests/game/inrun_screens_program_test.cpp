@@ -23,15 +23,17 @@ constexpr uint32_t kBlack = 0x000000, kField = 0x555555, kWhite = 0xFFFFFF;
 // visibility record and the pictures of the frames `shots`: a success when
 // the run ends well and reports no script error. Each pictured frame is
 // held to the whole-screen checks (a text past its box or panel, a control
-// past its panel, a text over another).
-testing::AssertionResult Play(const std::string& name, const std::string& walk, int frames, const std::vector<int>& shots) {
+// past its panel, a text over another), with `art` no text's letters on art
+// either.
+testing::AssertionResult Play(const std::string& name, const std::string& walk, int frames, const std::vector<int>& shots,
+                              bool art = false) {
     const std::string base = game_program::Home(name);
     const int status = game_program::RunGame(name, full_screen::Walk(walk), frames, base + ".png", full_screen::kSave,
                                              "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(shots));
     const std::string log = Log(name);
     if (status != 0) return testing::AssertionFailure() << "the run ended with " << status << ":\n" << log;
     if (log.find("ERROR") != std::string::npos) return testing::AssertionFailure() << log;
-    for (int f : shots) game_program::ExpectFrameWhole(base, f, [](const visibility_check::Box&) { return false; });
+    for (int f : shots) game_program::ExpectFrameWhole(base, f, [](const visibility_check::Box&) { return false; }, art);
     return testing::AssertionSuccess();
 }
 
@@ -281,7 +283,7 @@ TEST(InRunScreensProgram, TheSummoningCirclesLinesStandClearOfItsPicture) {
                        game_program::Clicks({{920, {255, 209}}, {950, {340, 233}}, {980, {300, 150}}, {1200, {370, 40}}}) +
                        "at frame 1400 end\n";
     const int intro = 1195, god = 1395;
-    ASSERT_TRUE(Play(name, walk, 1400, {intro, god}));
+    ASSERT_TRUE(Play(name, walk, 1400, {intro, god}, true));
     struct Lines {
         int frame;
         std::vector<const char*> texts;
@@ -315,7 +317,7 @@ TEST(InRunScreensProgram, TheIntrosLastPageKeepsItsTextOffThePortrait) {
     for (int i = 0; i < 10; ++i) walk += game_program::Clicks({{560 + 20 * i, {300, 150}}});
     walk += "at frame 1000 end\n";
     const int last = 995;
-    ASSERT_TRUE(Play(name, walk, 1000, {last}));
+    ASSERT_TRUE(Play(name, walk, 1000, {last}, true));
     game_program::Picture p;
     ASSERT_TRUE(p.Load(PictureAt(base + ".png", last)));
     const std::string texts = game_program::RecordTexts(PictureAt(base + ".vis", last));

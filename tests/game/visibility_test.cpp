@@ -43,7 +43,12 @@ bool LoadScreen(const std::string& path, Screen* s) {
     return true;
 }
 
-using game_program::ExpectWholeScreen;
+// The whole-screen checks over a stop's record, the letters of its texts
+// held clear of art too: every screen here is pictured settled.
+template <class Drop>
+void ExpectWholeScreen(const std::string& screenName, const Screen& screen, const std::string& record, Drop drop) {
+    game_program::ExpectWholeScreen(screenName, screen, record, drop, true);
+}
 void ExpectWholeScreen(const std::string& screenName, const Screen& screen, const std::string& record) {
     ExpectWholeScreen(screenName, screen, record, [](const Box&) { return false; });
 }
@@ -860,6 +865,36 @@ TEST(Visibility, TheWholeScreenChecksLeaveOutWhatLiesUnderALaterSheetAndCopiesOf
     // copy between them, are different texts over one another.
     const std::vector<Box> apart = {TextBox(20, 68, 60, 78, "OUTLINE", 0), TextBox(26, 68, 66, 78, "OUTLINE", 1)};
     EXPECT_EQ(visibility_check::TextOverText(s, apart).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The letters-on-art check on a fixture: on a dark field a white line with
+// a grey patch under its letters (a portrait in the page's picture), one
+// over a dither of two-pixel dots, one outlined in black over the patch,
+// and one under a white plate that hides it.
+TEST(Visibility, TheLettersOnArtCheckFindsAPictureUnderALineButNotADither) {
+    Screen s = Ground(160, 80, 0x555555);
+    auto fill = [&](int x1, int y1, int x2, int y2, uint32_t c) { Fill(&s, x1, y1, x2, y2, c); };
+    auto letters = [&](int x, int y) {
+        for (int k = 0; k < 6; ++k) fill(x + 6 * k, y, x + 6 * k + 2, y + 8, 0xFFFFFF);
+    };
+    fill(20, 2, 40, 12, 0xAAAAAA), letters(10, 3);  // over the patch
+    for (int y = 20; y < 30; y += 4)
+        for (int x = 10 + (y / 4) % 2 * 2; x < 46; x += 4) fill(x, y, x + 2, y + 2, 0x000000);
+    letters(10, 21);                                   // over the dither
+    fill(20, 40, 40, 50, 0xAAAAAA), letters(10, 41);  // outlined
+    fill(8, 58, 50, 70, 0xFFFFFF);                     // the plate over the last
+    const std::vector<Box> boxes = {
+        TextBox(10, 2, 46, 12, "PATCH", 0),  TextBox(10, 20, 46, 30, "DITHER", 1),
+        TextBox(9, 40, 45, 50, "OUTLINED", 2, "000000"), TextBox(10, 40, 46, 50, "OUTLINED", 3),
+        TextBox(10, 58, 46, 68, "HIDDEN", 4), PlateBox(8, 58, 50, 70, 5),
+    };
+    const std::vector<std::string> art = visibility_check::ArtInTheirLine(s, boxes);
+    ASSERT_EQ(art.size(), 1u) << ::testing::PrintToString(art);
+    EXPECT_TRUE(Names(art, "text 10 2 46 12 FFFFFF 1.00 \"PATCH\"  (")) << art[0];
 }
 
 }  // namespace
