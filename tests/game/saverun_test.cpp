@@ -405,6 +405,8 @@ TEST_F(SaveRun, ASavedRunTakesDefaultsForMissingKeysAndRefusesOneItCannotRead) {
         {"kyoto[1,5]", nullptr, 0, 11, 5, 0},
         {"inventory[0,2]", nullptr, 0, 5, 2, 0},
         {"doom[0,3]", nullptr, 0, 4, 3, 0},
+        // A run saved before the seed word was kept: nothing lacking.
+        {"seed[0]", nullptr, 0, -1, -1, 0},
         // ... unless the run cannot be played without it: stamina 0 would
         // be a run dead before it starts, the other values another run.
         {"character[0,1]", nullptr, kLacking, -1, -1, 0},
@@ -450,7 +452,9 @@ TEST_F(SaveRun, ASavedRunTakesDefaultsForMissingKeysAndRefusesOneItCannotRead) {
             EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), text)
                 << what;
         }
-        if (c.row >= 0) {
+        if (c.row < 0) {
+            EXPECT_FALSE(HasLine("[LOAD]: the saved run lacks")) << what;
+        } else {
             EXPECT_EQ(Global(kv_global::continue_data)[c.row][c.column].real(), c.missing) << what;
             EXPECT_TRUE(HasLine("[LOAD]: the saved run lacks 1 key (the first: town \"" + std::string(c.key) + "\")"))
                 << what;

@@ -108,7 +108,7 @@ void CheckRun(kiv::Frame& frame) {
                 }
                 // The old god's two lists exist only in some runs, and a run
                 // saved before the later families lacks them.
-                if (f.check != Check::Optional && missing++ == 0) firstMissing = key;
+                if (f.check != Check::Optional && f.missing != Missing::Keep && missing++ == 0) firstMissing = key;
                 continue;
             }
             std::string text;
