@@ -1208,6 +1208,9 @@ TEST(SaveRunProgram, AContinuedRunAfterARestartIsTheRunItWasSavedAs) {
             ADD_FAILURE() << "the seed word cannot be seen: " << u;
     }
     ExpectSeen(base + "_second", 386, "the continued town");
+    // The town's first hint, taken away on the way to the apartment where
+    // the run was saved, is not offered again.
+    EXPECT_TRUE(TextBoxes(game_program::PictureAt(base + "_second.vis", 386), "NEW HERE? THE BASICS").empty());
 
     const Section again = read();
     ASSERT_EQ(again.order.size(), saved.order.size());

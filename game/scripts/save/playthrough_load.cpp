@@ -201,6 +201,10 @@ void CardsAndFinish(kiv::Frame& frame) {
               // The rebuilt decks lack the character's own cards: the
               // apartment's first entry of this run shuffles them in.
               G(home_cards_in) = false;
+              // A run is saved in the apartment, and the way there from the
+              // town took the town's first hint away: the continued town
+              // does not offer it again.
+              G(general_tutorial).set(0, false);
     Line(28); if (Eq(G(debug), 1)) Script(log, Call(string, Self(id)));
     // The stored values come back once the cards above have taken hold.
     Line(29); Script(instance_create, 0, 0, kv_object::o_continue_settle);
