@@ -1174,10 +1174,11 @@ TEST(SaveRunProgram, AContinuedRunAfterARestartIsTheRunItWasSavedAs) {
               0)
         << game_program::Log(name);
     const std::string savePath = base + "/KELDRAVEN/save.ekr";
-    auto read = [&] {
-        std::ifstream file(savePath, std::ios::binary);
-        return Parse(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()), "town");
+    auto bytes = [](const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     };
+    auto read = [&] { return Parse(bytes(savePath), "town"); };
     const Section saved = read();
     ASSERT_EQ(saved.values.count("status"), 1u) << game_program::Log(name);
     const std::string word = SeedWordShown(game_program::PictureAt(base + "_first.vis", 1196)).word;
@@ -1225,8 +1226,7 @@ TEST(SaveRunProgram, AContinuedRunAfterARestartIsTheRunItWasSavedAs) {
     // says why beside the continue button, which is off.
     std::string damaged;
     {
-        std::ifstream file(savePath, std::ios::binary);
-        std::istringstream in(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
+        std::istringstream in(bytes(savePath));
         std::string section;
         for (std::string line; std::getline(in, line);) {
             if (!line.empty() && line[0] == '[') section = line;
@@ -1241,10 +1241,6 @@ TEST(SaveRunProgram, AContinuedRunAfterARestartIsTheRunItWasSavedAs) {
     const std::string refused = game_program::Log(name);
     EXPECT_NE(refused.find("[LOAD]: the saved run is not offered: it lacks town \""), std::string::npos) << refused;
     EXPECT_EQ(refused.find("ERROR"), std::string::npos) << refused;
-    auto bytes = [](const std::string& path) {
-        std::ifstream file(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    };
     EXPECT_EQ(bytes(savePath + ".damaged"), damaged);
     EXPECT_EQ(bytes(savePath), damaged) << "nothing of the save is lost before the next save";
     game_program::Picture p;
