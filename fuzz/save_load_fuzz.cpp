@@ -6,8 +6,8 @@
 // leak, and nothing may be lost:
 //   - the load writes nothing: "save.ekr" holds the input's bytes after it;
 //   - a file the INI reader finds damaged, and one whose saved run the load
-//     refuses as unreadable, is kept aside whole as "save.ekr.damaged"; no
-//     other is;
+//     refuses as unreadable or as lacking a key it cannot be played without,
+//     is kept aside whole as "save.ekr.damaged"; no other is;
 //   - the save holds every key the reader read, with the value it read (as
 //     a save of the document read writes it back), apart from the keys the
 //     quick save writes itself, which it holds with their new values.
@@ -94,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gamefuzz::Run(kiv_Script_scr_systemload, {});
     if (g_Errors != 0) std::abort();
     if (fuzzsetup::ReadFile<std::string>(save) != input) std::abort();
-    const bool refused = kiv::Var(g_GlobalObject, kv_global::continue_refused.id).get().real() ==
-                         run_keys::kRefusedUnreadable;
+    const double why = kiv::Var(g_GlobalObject, kv_global::continue_refused.id).get().real();
+    const bool refused = why == run_keys::kRefusedUnreadable || why == run_keys::kRefusedMissing;
     const bool kept = std::filesystem::exists(damaged, ignored);
     if (kept != (readDamaged || refused)) std::abort();
     if (kept && fuzzsetup::ReadFile<std::string>(damaged) != input) std::abort();

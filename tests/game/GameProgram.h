@@ -69,6 +69,24 @@ inline bool ClaimHome(const std::string& home) {
     return true;
 }
 
+// Runs the game again on the save folder an earlier RunGame of the same name
+// left, as a player starts the game again: the files the earlier runs wrote
+// are all there.
+inline int RunAgain(const std::string& name, const std::string& input, int frames, const std::string& picture,
+                    const std::string& environment = "", const std::string& arguments = "") {
+    std::string home = Home(name);
+    if (!ClaimHome(home)) return -2;
+    std::ofstream(home + "/input.txt") << input;
+    const std::string seed = environment.find("KV_SEED=") == std::string::npos ? Seed(kSeed) : std::string();
+    std::string command = "cd " KV_BUILD_DIR " && " + seed + environment + "XDG_DATA_HOME='" + home +
+                          "' KV_HEADLESS=1 KV_UNPACED=1 KV_INPUT='" + home + "/input.txt'" +
+                          (frames > 0 ? " KV_FRAMES=" + std::to_string(frames) : std::string()) +
+                          (picture.empty() ? std::string() : " KV_SCREENSHOT='" + picture + "'") +
+                          " " KV_GAME_HANG_GUARD KV_GAME_PROGRAM " " + arguments + " > '" + home + "/log.txt' 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 inline int RunGame(const std::string& name, const std::string& input, int frames, const std::string& picture,
                    const std::string& save = kTwoBitSave, const std::string& environment = "",
                    const std::string& arguments = "",
@@ -82,15 +100,7 @@ inline int RunGame(const std::string& name, const std::string& input, int frames
         std::system(("mkdir -p \"$(dirname '" + full + "')\"").c_str());
         std::ofstream(full, std::ios::binary) << bytes;
     }
-    std::ofstream(home + "/input.txt") << input;
-    const std::string seed = environment.find("KV_SEED=") == std::string::npos ? Seed(kSeed) : std::string();
-    std::string command = "cd " KV_BUILD_DIR " && " + seed + environment + "XDG_DATA_HOME='" + home +
-                          "' KV_HEADLESS=1 KV_UNPACED=1 KV_INPUT='" + home + "/input.txt'" +
-                          (frames > 0 ? " KV_FRAMES=" + std::to_string(frames) : std::string()) +
-                          (picture.empty() ? std::string() : " KV_SCREENSHOT='" + picture + "'") +
-                          " " KV_GAME_HANG_GUARD KV_GAME_PROGRAM " " + arguments + " > '" + home + "/log.txt' 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunAgain(name, input, frames, picture, environment, arguments);
 }
 
 // The environment that has a run also write its frame `frames[i]` to

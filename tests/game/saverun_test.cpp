@@ -36,7 +36,8 @@ std::vector<std::string> WrittenKeys(bool zal) {
         {"inventory[0,", 0, 2}, {"story[0,", 0, 4},     {"story[1,", 0, 9},      {"apartment[0,", 0, 6},
         {"padlock[0,", 1, 5},   {"kyoto[0,", 1, 63},    {"kyoto[1,", 1, 70},     {"chiba[0,", 0, 6, true},
         {"chiba[1,", 0, 4, true}, {"osaka[0,", 0, 16},  {"osaka[1,", 0, 19},     {"osaka[2,", 1, 35},
-        {"vary[", 0, 0},        {"kyoto[2,", 1, 63},
+        {"vary[", 0, 0},        {"kyoto[2,", 1, 63},    {"seed[", 0, 0},         {"run[", 0, 6},
+        {"threat[", 1, 10},
     };
     std::vector<std::string> keys;
     for (const Family& f : families) {
@@ -131,6 +132,32 @@ protected:
         SetGlobal(kv_global::ally_kana, 1);
         SetGlobal(kv_global::townstatus_curfew, 1);
         Gv(kv_global::townaction).set(1, 2, 2);
+        // The set-up's seed word and death mode, the character's luck and
+        // start kit, the apartment's looks and the map's threats.
+        SetGlobal(kv_global::seedword, "MAPLE");
+        SetGlobal(kv_global::seedcode, 5);
+        SetGlobal(kv_global::temp_death, 1);
+        SetGlobal(kv_global::luck, 7);
+        SetGlobal(kv_global::start_bonus, 1);
+        SetGlobal(kv_global::startbonus_combatspeed, 0.9);
+        SetGlobal(kv_global::house_painting, 2);
+        SetGlobal(kv_global::house_table, 1);
+        std::vector<kiv::Value> threat(100, 0);
+        for (int i = 1; i <= 7; ++i) threat[i] = i % 4;
+        SetGlobal(kv_global::map_threat, ArrayOf(threat));
+    }
+    // What the way back to a continued run through the set-up screens and
+    // the new run's start leaves in the values the later families keep.
+    static void TheWayBack() {
+        SetGlobal(kv_global::seedword, "207");
+        SetGlobal(kv_global::seedcode, 207);
+        SetGlobal(kv_global::temp_death, 0);
+        SetGlobal(kv_global::luck, 10);
+        SetGlobal(kv_global::start_bonus, 99);
+        SetGlobal(kv_global::startbonus_combatspeed, 1);
+        SetGlobal(kv_global::house_painting, 0);
+        SetGlobal(kv_global::house_table, 0);
+        SetGlobal(kv_global::map_threat, ArrayOf(std::vector<kiv::Value>(100, 1)));
     }
     static kiv::Value ListOf(std::vector<double> values) {
         kiv::Value list = B("ds_list_create", {});
@@ -171,6 +198,10 @@ TEST_F(SaveRun, TheSectionHoldsEveryKeyInItsOrderAndForm) {
         {"story[0,4]", "12"},            {"kyoto[0,12]", "1.000000"},   {"kyoto[0,60]", "0.000000"},
         {"kyoto[1,63]", "1.000000"},     {"kyoto[1,70]", "0.000000"},   {"stir[12]", "1.000000"},
         {"osaka[0,4]", "2.000000"},      {"osaka[1,14]", "1.000000"},   {"osaka[2,30]", "0.000000"},
+        {"seed[0]", "MAPLE"},            {"run[0]", "5.000000"},        {"run[1]", "1.000000"},
+        {"run[2]", "7.000000"},          {"run[3]", "1.000000"},        {"run[4]", "0.900000"},
+        {"run[6]", "1.000000"},          {"threat[3]", "3.000000"},     {"threat[4]", "0.000000"},
+        {"threat[10]", "0.000000"},
     };
     for (const Case& c : cases) EXPECT_EQ(town.values[c.key], c.value) << c.key;
     // The run ends on the end-of-run screen with its code.
@@ -289,7 +320,7 @@ TEST_F(SaveRun, TheConsoleSaveAddsTheRunToTheSaveTextAndEndsTheRunOnCompletion) 
     EXPECT_EQ(text.back(), '\0');
     text.pop_back();
     Section town = Parse(text, "town");
-    EXPECT_EQ(town.order.size(), 360u);
+    EXPECT_EQ(town.order.size(), 378u);
     EXPECT_EQ(town.values["character[0,3]"], "ICHIKA");
     EXPECT_EQ(Parse(text, "events").values["009"], "abcde");
     EXPECT_FALSE(std::filesystem::exists(Path()));
@@ -309,10 +340,10 @@ TEST_F(SaveRun, AnEmptySectionGivesNoRunAndTheDefaultsInRowsOfTheirLengths) {
     for (const VariableRef* g : {&kv_global::save_doom, &kv_global::save_mys_01, &kv_global::save_mys_05,
                                  &kv_global::temp_minute, &kv_global::temp_second})
         EXPECT_EQ(Global(*g).real(), 0) << g->name;
-    const int lengths[19] = {10, 1, 13, 7, 5, 3, 5, 10, 12, 64, 16, 71, 11, 18, 21, 36, 13, 1, 64};
+    const int lengths[22] = {10, 1, 13, 7, 5, 3, 5, 10, 12, 64, 16, 71, 11, 18, 21, 36, 13, 1, 64, 1, 7, 11};
     kiv::Value data = Global(kv_global::continue_data);
-    ASSERT_EQ(B("array_length", {data}).int32(), 19);
-    for (int r = 0; r < 19; ++r) EXPECT_EQ(B("array_length", {data[r]}).int32(), lengths[r]) << r;
+    ASSERT_EQ(B("array_length", {data}).int32(), 22);
+    for (int r = 0; r < 22; ++r) EXPECT_EQ(B("array_length", {data[r]}).int32(), lengths[r]) << r;
     for (int c = 0; c < 10; ++c) EXPECT_EQ(Cell(0, c), "");
     EXPECT_EQ(Cell(2, 0), "0");
     EXPECT_TRUE(data[2][0].isString());
@@ -328,42 +359,61 @@ TEST_F(SaveRun, AnEmptySectionGivesNoRunAndTheDefaultsInRowsOfTheirLengths) {
     // kept: no randomisation, every status an injury.
     EXPECT_EQ(data[17][0].real(), 0);
     for (int c = 1; c <= 63; ++c) EXPECT_EQ(data[18][c].real(), 1) << c;
+    // Nor the seed word, the run's values and the threats: the continue
+    // keeps what the way back chose.
+    EXPECT_TRUE(data[19][0].isUndefined());
+    for (int c = 0; c <= 6; ++c) EXPECT_TRUE(data[20][c].isUndefined()) << c;
+    for (int c = 1; c <= 10; ++c) EXPECT_TRUE(data[21][c].isUndefined()) << c;
 }
 
 // A saved run that lacks keys is offered, each missing key at its default
-// (one console line counts them). One whose values cannot be read as the
-// run needs them is not: one console line names the key, no script error,
-// the file stays as it was and a copy is kept beside it, and the title menu
-// learns why. A file cut short is refused too, and kept aside by the reader.
+// (one console line counts them), unless a key it lacks is one it cannot be
+// played without (the character, its old god, doom and level, its
+// mysteries). One whose values cannot be read as the run needs them is not
+// offered either. A refused run gets one console line naming the key, no
+// script error, the file stays as it was and a copy is kept beside it, and
+// the title menu learns why. A file cut short is refused too, and kept aside
+// by the reader.
 TEST_F(SaveRun, ASavedRunTakesDefaultsForMissingKeysAndRefusesOneItCannotRead) {
     ScriptedRun();
     Save();
     const std::string good = Bytes();
     const std::string aside = Path() + ".damaged";
+    constexpr int kUnreadable = 2, kLacking = 3;
     struct Case {
         const char* key;
         const char* value;  // null: the key is taken out
-        bool offered;
-        int row, column;   // the cell of a missing key, and its default
+        int refused;        // 0: offered; else why not
+        int row, column;    // the cell of a missing key, and its default
         double missing;
     };
     const Case cases[] = {
-        {nullptr, nullptr, true, -1, -1, 0},
-        {"character[0,0]", "abc", false, -1, -1, 0},
-        {"character[0,0]", "150.50", false, -1, -1, 0},
-        {"story[0,2]", "30", false, -1, -1, 0},
-        {"story[0,2]", "21", true, -1, -1, 0},
-        {"doom[0,1]", "1e999", false, -1, -1, 0},
-        {"doom[0,1]", "99.000000", true, -1, -1, 0},
-        {"doom[0,1]", "11.000000", false, -1, -1, 0},
-        {"apartment[0,5]", "5.000000", false, -1, -1, 0},
-        {"character[0,1]", "abc", false, -1, -1, 0},
-        {"osaka[0,3]", "nan", false, -1, -1, 0},
-        {"board[3]", "THE FERRYMAN", true, -1, -1, 0},
+        {nullptr, nullptr, 0, -1, -1, 0},
+        {"character[0,0]", "abc", kUnreadable, -1, -1, 0},
+        {"character[0,0]", "150.50", kUnreadable, -1, -1, 0},
+        {"story[0,2]", "30", kUnreadable, -1, -1, 0},
+        {"story[0,2]", "21", 0, -1, -1, 0},
+        {"doom[0,1]", "1e999", kUnreadable, -1, -1, 0},
+        {"doom[0,1]", "99.000000", 0, -1, -1, 0},
+        {"doom[0,1]", "11.000000", kUnreadable, -1, -1, 0},
+        {"apartment[0,5]", "5.000000", kUnreadable, -1, -1, 0},
+        {"character[0,1]", "abc", kUnreadable, -1, -1, 0},
+        {"osaka[0,3]", "nan", kUnreadable, -1, -1, 0},
+        {"run[2]", "abc", kUnreadable, -1, -1, 0},
+        {"board[3]", "THE FERRYMAN", 0, -1, -1, 0},
         // One key lost: the run comes back with that key's default.
-        {"kyoto[1,5]", nullptr, true, 11, 5, 0},
-        {"inventory[0,2]", nullptr, true, 5, 2, 0},
-        {"doom[0,3]", nullptr, true, 4, 3, 0},
+        {"kyoto[1,5]", nullptr, 0, 11, 5, 0},
+        {"inventory[0,2]", nullptr, 0, 5, 2, 0},
+        {"doom[0,3]", nullptr, 0, 4, 3, 0},
+        // A run saved before the seed word was kept: nothing lacking.
+        {"seed[0]", nullptr, 0, -1, -1, 0},
+        // ... unless the run cannot be played without it: stamina 0 would
+        // be a run dead before it starts, the other values another run.
+        {"character[0,1]", nullptr, kLacking, -1, -1, 0},
+        {"character[0,10]", nullptr, kLacking, -1, -1, 0},
+        {"character[0,3]", nullptr, kLacking, -1, -1, 0},
+        {"doom[0,1]", nullptr, kLacking, -1, -1, 0},
+        {"story[0,4]", nullptr, kLacking, -1, -1, 0},
     };
     for (const Case& c : cases) {
         std::string text = good;
@@ -381,25 +431,30 @@ TEST_F(SaveRun, ASavedRunTakesDefaultsForMissingKeysAndRefusesOneItCannotRead) {
         errors().clear();
         Load();
         std::string what = std::string(c.key ? c.key : "none") + " " + (c.value ? c.value : "missing");
-        EXPECT_EQ(Global(kv_global::can_load).real(), c.offered ? 1 : 0) << what;
-        EXPECT_EQ(Global(kv_global::continue_refused).real(), c.offered ? 0 : 2) << what;
+        EXPECT_EQ(Global(kv_global::can_load).real(), c.refused ? 0 : 1) << what;
+        EXPECT_EQ(Global(kv_global::continue_refused).real(), c.refused) << what;
         int refusals = 0;
         for (const std::string& l : Lines())
             if (l.find("[LOAD]: the saved run is not offered") != std::string::npos) {
                 ++refusals;
                 EXPECT_NE(l.find(c.key ? c.key : "?"), std::string::npos) << l;
+                if (c.refused == kLacking) {
+                    EXPECT_NE(l.find("cannot be played without"), std::string::npos) << l;
+                }
             }
-        EXPECT_EQ(refusals, c.offered ? 0 : 1) << what;
+        EXPECT_EQ(refusals, c.refused ? 1 : 0) << what;
         ExpectNoScriptError();
         EXPECT_EQ(Bytes(), text) << what;
-        if (c.offered) {
+        if (!c.refused) {
             EXPECT_FALSE(std::filesystem::exists(aside)) << what;
         } else {
             std::ifstream kept(aside, std::ios::binary);
             EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), text)
                 << what;
         }
-        if (c.row >= 0) {
+        if (c.row < 0) {
+            EXPECT_FALSE(HasLine("[LOAD]: the saved run lacks")) << what;
+        } else {
             EXPECT_EQ(Global(kv_global::continue_data)[c.row][c.column].real(), c.missing) << what;
             EXPECT_TRUE(HasLine("[LOAD]: the saved run lacks 1 key (the first: town \"" + std::string(c.key) + "\")"))
                 << what;
@@ -407,6 +462,7 @@ TEST_F(SaveRun, ASavedRunTakesDefaultsForMissingKeysAndRefusesOneItCannotRead) {
     }
 
     // Refused twice, the same file keeps one copy.
+    std::filesystem::remove(aside);
     std::string unreadable = good;
     size_t at = unreadable.find("character[0,1]=\"");
     unreadable.replace(at, unreadable.find("\r\n", at) - at, "character[0,1]=\"abc\"");
@@ -615,7 +671,9 @@ protected:
                 &kv_global::body, &kv_global::sanity, &kv_global::body_max, &kv_global::sanity_max,
                 &kv_global::strength, &kv_global::dexterity, &kv_global::perception, &kv_global::knowledge,
                 &kv_global::charisma, &kv_global::doom, &kv_global::funds, &kv_global::chosen_god,
-                &kv_global::difficulty, &kv_global::ruza_faith, &kv_global::stat_vary};
+                &kv_global::difficulty, &kv_global::ruza_faith, &kv_global::stat_vary, &kv_global::seedcode,
+                &kv_global::temp_death, &kv_global::luck, &kv_global::start_bonus, &kv_global::startbonus_combatspeed,
+                &kv_global::house_painting, &kv_global::house_table};
     }
     static kiv::Value Name(const VariableRef& array, int i) {
         return kiv::Var(FirstInstance(kv_object::_transl), array.id).get()[i];
@@ -625,7 +683,8 @@ protected:
         std::map<std::string, double> values;
         std::vector<std::pair<int32_t, std::string>> entries;
         std::vector<std::string> log, storage;
-        std::string board, enemy;
+        std::string board, enemy, seedword;
+        std::vector<double> threat;
     };
     static Snapshot Take() {
         Snapshot s;
@@ -633,8 +692,10 @@ protected:
         s.entries = Entries();
         s.log = Logged();
         for (int i = 0; i < 10; ++i) s.storage.push_back(Text(Global(kv_global::storage)[i]));
-        s.board = Text(Global(kv_global::lighthouse_mystery)[2]);
+        for (int i = 1; i <= 5; ++i) s.board += Text(Global(kv_global::lighthouse_mystery)[i]) + " ";
         s.enemy = Text(Global(kv_global::lighthouse_enemy)[2]);
+        s.seedword = Text(Global(kv_global::seedword));
+        for (int i = 1; i <= 10; ++i) s.threat.push_back(Global(kv_global::map_threat)[i].real());
         return s;
     }
     // The run of the test: ScriptedRun's values, a carried item, statuses 3,
@@ -685,6 +746,7 @@ protected:
         SetGlobal(kv_global::device, 99);
         SetGlobal(kv_global::challenge, 0);
         SetGlobal(kv_global::ouioui, "");
+        TheWayBack();
         MakeTheDatabase();
         hub_ = SetUpPanel();
         SetGlobal(kv_global::game_loaded, true);
@@ -731,8 +793,12 @@ TEST_F(SaveRunRoundTrip, ARunSavedInTheTownComesBackWholeAfterARestart) {
     EXPECT_EQ(back.entries, saved.entries);
     // None of them is new to the run: the log announces none.
     EXPECT_TRUE(back.log.empty()) << back.log.front();
-    EXPECT_EQ(back.board, "5");
+    // The record of the mysteries the run started, its free slots free.
+    EXPECT_EQ(back.board, saved.board);
+    EXPECT_EQ(back.board, "999 5 999 999 999 ");
     EXPECT_EQ(back.enemy, "CULTIST");
+    EXPECT_EQ(back.seedword, "MAPLE");
+    EXPECT_EQ(back.threat, saved.threat);
     EXPECT_EQ(Global(kv_global::oldgodactive).real(), 1) << "the summoning completed";
     EXPECT_EQ(Global(kv_global::ruza_faith).real(), -2) << "the faith of portrait 154 is kept";
     EXPECT_FALSE(Global(kv_global::can_load).truth());
@@ -843,10 +909,10 @@ TEST_F(SaveRunRoundTrip, TheContinueGivesBackWhatEachCellHolds) {
              EXPECT_EQ(Global(kv_global::mystery_numer).real(), 99);
              EXPECT_EQ(Count(kv_object::o_perk_small), 1);
          }},
-        {"a board slot of 999 keeps the story's mystery, any other text wins",
+        {"a board slot of 999 stays free for the next mystery started, any other text is the slot's",
          {{"story[0,0]", "4"}, {"board[0]", "999"}, {"story[0,1]", "6"}, {"board[1]", "0"}, {"board[7]", "THE DROWNED"}},
          [] {
-             EXPECT_EQ(Text(Global(kv_global::lighthouse_mystery)[1]), "4");
+             EXPECT_EQ(Global(kv_global::lighthouse_mystery)[1].real(), 999);
              EXPECT_EQ(Text(Global(kv_global::lighthouse_mystery)[2]), "0");
              EXPECT_EQ(Text(Global(kv_global::lighthouse_enemy)[3]), "THE DROWNED");
              EXPECT_EQ(Global(kv_global::mystery_key)[0].real(), 212);
@@ -872,6 +938,8 @@ TEST_F(SaveRunRoundTrip, TheContinueGivesBackWhatEachCellHolds) {
         SetGlobal(kv_global::kana_eyes, 0);
         SetGlobal(kv_global::mystery_numer, 0);
         SetGlobal(kv_global::start_bonus, 0);
+        // The free slots a new run's start leaves.
+        SetGlobal(kv_global::lighthouse_mystery, ArrayOf({0, 999, 999, 999, 999, 999}));
         std::string text = good;
         for (const auto& [key, value] : c.edits) text = edit(text, key, value);
         SaveFile("save.ekr", text);
@@ -979,7 +1047,7 @@ TEST(SaveRunProgram, ARunSavedInTheTownIsContinuedFromTheTitleAsItWasSaved) {
     // The file holds the run, "status" written again by the end screen's save.
     std::ifstream file(base + "/KELDRAVEN/save.ekr", std::ios::binary);
     Section town = Parse(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()), "town");
-    EXPECT_EQ(town.order.size(), 360u);
+    EXPECT_EQ(town.order.size(), 378u);
     EXPECT_EQ(town.values["status"], "1.000000");
     const std::string character = town.values["character[0,3]"];
     EXPECT_FALSE(character.empty());
@@ -1067,6 +1135,117 @@ TEST(SaveRunProgram, ARunSavedInTheTownIsContinuedFromTheTitleAsItWasSaved) {
             EXPECT_EQ(texts.find(line), std::string::npos) << frame << "\n" << texts;
         }
     }
+}
+
+// The GAME tab's seed word line of a frame's record ("SEED WORD: [WORD]"),
+// and the word in it ("" when the tab shows none).
+struct SeedLine {
+    std::string word;
+    std::vector<visibility_check::Box> box;
+};
+SeedLine SeedWordShown(const std::string& record) {
+    const std::string label = "\"SEEDWORD:[";  // blanks left out
+    for (const visibility_check::Box& b : visibility_check::ReadRecord(record)) {
+        const std::string body = visibility_check::TextBody(b);
+        if (!b.text || body.rfind(label, 0) != 0 || body.size() < label.size() + 2) continue;
+        return {body.substr(label.size(), body.size() - label.size() - 2), {b}};
+    }
+    return {};
+}
+
+// A run saved in the apartment, the game started again on its save folder
+// and the run continued is the run that was saved: its GAME tab shows the
+// seed word it was saved with, and saved again at once it writes every key
+// as before but the play clock's. The same save with most of the run's keys
+// lost is refused at the next start.
+TEST(SaveRunProgram, AContinuedRunAfterARestartIsTheRunItWasSavedAs) {
+    const std::string devMode =
+        "at frame 150 key control down\nat frame 150 key shift down\nat frame 152 key H tap\n"
+        "at frame 156 key shift up\nat frame 156 key control up\n";
+    // The run's GAME tab, "home", the mailbox's "continue", the apartment's
+    // save and the prompt's "save".
+    const std::string first = game_program::CircleWalk() + devMode +
+                              Clicks({{1190, {622, 308}}, {1200, {88, 17}}, {1250, {417, 189}}, {1300, {36, 256}},
+                                      {1340, {370, 273}}});
+    const std::string name = "saverun_restart", base = game_program::Home(name);
+    ASSERT_EQ(game_program::RunGame(name, first, 1420, "", game_program::kTwoBitSave,
+                                    "KV_VISIBILITY='" + base + "_first.vis' " + game_program::PicturesAt({1196}) +
+                                        "KV_SCREENSHOT='" + base + "_first.png' "),
+              0)
+        << game_program::Log(name);
+    const std::string savePath = base + "/KELDRAVEN/save.ekr";
+    auto bytes = [](const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    auto read = [&] { return Parse(bytes(savePath), "town"); };
+    const Section saved = read();
+    ASSERT_EQ(saved.values.count("status"), 1u) << game_program::Log(name);
+    const std::string word = SeedWordShown(game_program::PictureAt(base + "_first.vis", 1196)).word;
+    ASSERT_EQ(word.size(), 5u) << game_program::RecordTexts(game_program::PictureAt(base + "_first.vis", 1196));
+
+    // The next start: the title's "continue", the old god's card's
+    // "continue", the GAME tab; then the save as before.
+    const std::string second = game_program::ToTheMenu() + devMode + "at frame 180 move " + game_program::At(79, 213) +
+                               "\n" +
+                               Clicks({{200, {79, 213}}, {345, {337, 314}}, {380, {622, 308}}, {400, {88, 17}},
+                                       {450, {417, 189}}, {500, {36, 256}}, {540, {370, 273}}});
+    const std::vector<int> frames = {330, 360, 386, 420, 470, 520, 560};
+    ASSERT_EQ(game_program::RunAgain(name, second, 620, base + "_second.png",
+                                     "KV_VISIBILITY='" + base + "_second.vis' " + game_program::PicturesAt(frames)),
+              0)
+        << game_program::Log(name);
+    const std::string log = game_program::Log(name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(log.find("saved run is not offered"), std::string::npos) << log;
+    const SeedLine shown = SeedWordShown(game_program::PictureAt(base + "_second.vis", 386));
+    EXPECT_EQ(shown.word, word) << game_program::RecordTexts(game_program::PictureAt(base + "_second.vis", 386));
+    {
+        game_program::Picture p;
+        ASSERT_TRUE(p.Load(game_program::PictureAt(base + "_second.png", 386)));
+        visibility_check::Screen screen;
+        screen.w = p.w, screen.h = p.h, screen.pixels = p.pixels;
+        for (const std::string& u : visibility_check::Unseen(screen, shown.box))
+            ADD_FAILURE() << "the seed word cannot be seen: " << u;
+    }
+    ExpectSeen(base + "_second", 386, "the continued town");
+    // The town's first hint, taken away on the way to the apartment where
+    // the run was saved, is not offered again.
+    EXPECT_TRUE(TextBoxes(game_program::PictureAt(base + "_second.vis", 386), "NEW HERE? THE BASICS").empty());
+
+    const Section again = read();
+    ASSERT_EQ(again.order.size(), saved.order.size());
+    for (const auto& [key, value] : saved.values) {
+        if (key == "doom[0,3]" || key == "doom[0,4]") continue;
+        EXPECT_EQ(again.values.at(key), value) << key;
+    }
+
+    // That save with most of its run lost (the section cut down to its
+    // summary's keys, the rest of the file whole): the next start does not
+    // continue a run with stamina 0 but refuses it, keeps a copy aside and
+    // says why beside the continue button, which is off.
+    std::string damaged;
+    {
+        std::istringstream in(bytes(savePath));
+        std::string section;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line[0] == '[') section = line;
+            const bool summary = line.rfind("status=", 0) == 0 || line.rfind("character[0,3]=", 0) == 0 ||
+                                 line.rfind("doom[0,0]=", 0) == 0 || line.rfind("story[1,", 0) == 0;
+            if (section.rfind("[town]", 0) != 0 || line[0] == '[' || summary) damaged += line + "\n";
+        }
+    }
+    std::ofstream(savePath, std::ios::binary) << damaged;
+    const std::string title = base + "_damaged.png";
+    ASSERT_EQ(game_program::RunAgain(name, game_program::ToTheMenu(), 130, title), 0) << game_program::Log(name);
+    const std::string refused = game_program::Log(name);
+    EXPECT_NE(refused.find("[LOAD]: the saved run is not offered: it lacks town \""), std::string::npos) << refused;
+    EXPECT_EQ(refused.find("ERROR"), std::string::npos) << refused;
+    EXPECT_EQ(bytes(savePath + ".damaged"), damaged);
+    EXPECT_EQ(bytes(savePath), damaged) << "nothing of the save is lost before the next save";
+    game_program::Picture p;
+    ASSERT_TRUE(p.Load(title));
+    EXPECT_GT(p.Count(0xFFFFFF, 166, 205, 520, 232), 150) << "the notice beside the continue button";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and the text object made, and the view accessors.
 #include <cstdlib>
 
+#include "BuiltinRecorder.h"
 #include "RealGame.h"
 #include "runtime/rooms/Room.h"
 
@@ -244,10 +245,21 @@ TEST_F(Startup, TheLanguageRoomReadsTheFolderOfTheLanguage) {
     // The save area is looked in first: a Polish interface grid of our own.
     SaveFile("language/polLanguage/zel_ui.jn", "\xEF\xBB\xBFpolski|x\r\n");
     SetGlobal(kv_global::language, 7);
+    builtin_recorder::Calls().clear();
+    builtin_recorder::Record("file_exists");
+    Lines().clear();
     kiv_Room_init_room_Create_(g_GlobalObject);
+    const std::vector<std::string> asked = builtin_recorder::Calls();
+    builtin_recorder::StopRecording();
     EXPECT_EQ(Text(Run(kiv_Script_scrScript, {1, Global(kv_global::LOC_ui)})), "polski");
-    // A grid the folder lacks is read in English.
+    // A grid the folder lacks is read in English, and the console says so.
     EXPECT_EQ(Text(Run(kiv_Script_scrScript, {4, Global(kv_global::LOC_hal)})), english);
+    EXPECT_TRUE(HasLine("init_room: language/polLanguage/zel_halo.jn is missing; reading the English one"));
+    EXPECT_FALSE(HasLine("init_room: language/polLanguage/zel_ui.jn is missing"));
+    // Each file is looked for once: the 22 in the folder, the 21 it lacks
+    // in English.
+    EXPECT_EQ(asked.size(), 43u);
+    EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()).size(), asked.size());
     double first = Global(kv_global::LOC_ui).real();
     // A language with no folder reads English and says so.
     SetGlobal(kv_global::language, 9);

@@ -11,18 +11,28 @@
 // name, "" for an empty storage slot). The reader puts key number k of a
 // family into `continue_data[row][k + shift]`.
 //
-// The writer writes 372 keys (360 while neither of the old god's two
+// The writer writes 390 keys (378 while neither of the old god's two
 // "chiba" lists exists). A key a saved run lacks reads as its family's
 // default; a run with a key that holds what the run cannot use is refused
 // at load (see Check).
 //
-// Two families came later, so that a continued run holds every value it was
-// saved with: "vary[0]", the run's item randomisation (`stat_vary`, which
-// the set-up screens otherwise choose anew when a run is continued), and
-// "kyoto[2,1]" to "kyoto[2,63]", whether the status of each position was
-// held as an injury (or curse) or as a condition. A run saved before them
-// continues without item randomisation and with its statuses held as
-// injuries, as such runs always came back.
+// Five families came later, so that a continued run holds every value it was
+// saved with, where the way back through the set-up screens and the new
+// run's start would otherwise choose them anew: "vary[0]", the run's item
+// randomisation (`stat_vary`); "kyoto[2,1]" to "kyoto[2,63]", whether the
+// status of each position was held as an injury (or curse) or as a
+// condition; "seed[0]", the run's seed word as shown in the run; "run[0]" to
+// "run[6]", the values of the run's set-up and character that no other key
+// holds (kRunValues); and "threat[1]" to "threat[10]", the threat of each
+// place of the town's map. A run saved before them continues without item
+// randomisation and with its statuses held as injuries, as such runs always
+// came back, and with the values of the other three families as the way
+// back chose them.
+//
+// A run lacking a key of the character (portrait, name, body, sanity, stats
+// and maxima), of its old god, doom and level, or of its five mysteries is
+// refused: read as 0 it would be another run, or one dead before it starts
+// (`needed`). Any other key a run lacks reads as its family's default.
 #pragma once
 
 #include <cmath>
@@ -35,8 +45,9 @@ namespace run_keys {
 
 enum class Form { Real, Text };
 // What a missing key reads as: the empty text, the text "0", the number 0,
-// the number 1 or the number 99.
-enum class Missing { Empty, ZeroText, Zero, One, NinetyNine };
+// the number 1 or the number 99; or undefined (Keep), and the continue then
+// keeps the value the way back to the run chose.
+enum class Missing { Empty, ZeroText, Zero, One, NinetyNine, Keep };
 // What the load accepts in a key of a saved run that holds one: what the
 // continue can rebuild the run from. Real keys must hold a finite number in
 // every case; on top of that:
@@ -55,6 +66,7 @@ enum class Check {
 constexpr int kRefusedNone = 0;
 constexpr int kRefusedDamagedFile = 1;  // the save file was damaged: the run may have lost keys
 constexpr int kRefusedUnreadable = 2;   // a key holds what the run cannot use
+constexpr int kRefusedMissing = 3;      // a key the run cannot be played without is missing
 
 struct Family {
     const char* prefix;  // the key up to its last number ("character[0,")
@@ -63,30 +75,32 @@ struct Family {
     int row, shift;      // continue_data[row][k + shift]
     Missing missing;
     Check check;
+    bool needed = false;  // a run without one of its keys is refused
 };
 
 // The families in the order the reader reads them (rows 0 to 18 of
 // `continue_data`). The writer writes them in its own order: slot, status,
 // character, lock, key, stir, board, doom, inventory, story, apartment,
 // padlock, the two kyoto families, chiba, the three osaka families, then
-// vary and the injury marks.
+// vary, the injury marks, the seed word, the run's values and the threats.
 enum : int {
-    kSlot, kStatus, kPortrait, kBodySanity, kName, kStats, kLock, kKey, kDoom, kInventory, kStory, kSolved,
+    kSlot, kStatus, kPortrait, kBodySanity, kName, kStats, kLock, kKey, kDoom, kClock, kInventory, kStory, kSolved,
     kApartment, kApartmentLate, kPadlock, kStatusFlags, kTownStatus, kPerkFlags, kBoard, kTownPlan, kAllyFlags,
-    kSpellMarks, kZalList, kZalActive, kItemVary, kInjuryMarks, kFamilies
+    kSpellMarks, kZalList, kZalActive, kItemVary, kInjuryMarks, kSeedWord, kRunValues, kThreat, kFamilies
 };
 inline constexpr Family kFamily[kFamilies] = {
     {"slot[", 0, 9, Form::Text, 0, 0, Missing::Empty, Check::None},
     {"status", -1, -1, Form::Real, 1, 1, Missing::Zero, Check::Number},
-    {"character[0,", 0, 0, Form::Text, 2, 0, Missing::ZeroText, Check::Whole},
-    {"character[0,", 1, 2, Form::Real, 2, 0, Missing::Zero, Check::Number},
-    {"character[0,", 3, 3, Form::Text, 2, 0, Missing::Empty, Check::None},
-    {"character[0,", 4, 12, Form::Real, 2, 0, Missing::Zero, Check::Number},
+    {"character[0,", 0, 0, Form::Text, 2, 0, Missing::ZeroText, Check::Whole, true},
+    {"character[0,", 1, 2, Form::Real, 2, 0, Missing::Zero, Check::Number, true},
+    {"character[0,", 3, 3, Form::Text, 2, 0, Missing::Empty, Check::None, true},
+    {"character[0,", 4, 12, Form::Real, 2, 0, Missing::Zero, Check::Number, true},
     {"lock[", 0, 4, Form::Real, 3, 0, Missing::Zero, Check::Number},
     {"key[", 0, 1, Form::Real, 3, 5, Missing::Zero, Check::Number},
-    {"doom[0,", 0, 4, Form::Real, 4, 0, Missing::Zero, Check::Number},
+    {"doom[0,", 0, 2, Form::Real, 4, 0, Missing::Zero, Check::Number, true},
+    {"doom[0,", 3, 4, Form::Real, 4, 0, Missing::Zero, Check::Number},
     {"inventory[0,", 0, 2, Form::Real, 5, 0, Missing::Zero, Check::Number},
-    {"story[0,", 0, 4, Form::Text, 6, 0, Missing::ZeroText, Check::Mystery},
+    {"story[0,", 0, 4, Form::Text, 6, 0, Missing::ZeroText, Check::Mystery, true},
     {"story[1,", 0, 9, Form::Real, 7, 0, Missing::Zero, Check::Number},
     {"apartment[0,", 0, 4, Form::Real, 8, 0, Missing::Zero, Check::Number},
     {"apartment[0,", 5, 6, Form::Real, 8, 5, Missing::Zero, Check::Number},
@@ -103,10 +117,31 @@ inline constexpr Family kFamily[kFamilies] = {
     {"chiba[1,", 0, 4, Form::Real, 16, 8, Missing::NinetyNine, Check::Optional},
     {"vary[", 0, 0, Form::Real, 17, 0, Missing::Zero, Check::Optional},
     {"kyoto[2,", 1, 63, Form::Real, 18, 0, Missing::One, Check::Optional},
+    {"seed[", 0, 0, Form::Text, 19, 0, Missing::Keep, Check::None},
+    {"run[", 0, 6, Form::Real, 20, 0, Missing::Keep, Check::Optional},
+    {"threat[", 1, 10, Form::Real, 21, 0, Missing::Keep, Check::Optional},
 };
+// The run's values of "run[0]" to "run[6]": the variant code of its seed
+// word, its death mode, the character's luck (which no other key holds) and
+// start kit with the kit's combat speed, and the apartment's two looks.
+inline const VariableRef* const kRunValueGlobals[] = {
+    &kv_global::seedcode,   &kv_global::temp_death,              &kv_global::luck,
+    &kv_global::start_bonus, &kv_global::startbonus_combatspeed, &kv_global::house_painting,
+    &kv_global::house_table,
+};
+// Of them, the ones the cards given back by the continue change as they
+// take hold, which the continue puts back once they have.
+constexpr int kLuckValue = 2, kStartKitValue = 3;
 // Two keys with a range of their own.
 constexpr int kGodKey = 1;         // doom[0,1]: `chosen_god`
 constexpr int kDifficultyKey = 5;  // apartment[0,5]: `difficulty`
+
+// Cell k of a Keep family back into its global, when the saved run holds
+// the key; else the global keeps what the way back to the run chose.
+inline void RestoreKept([[maybe_unused]] kiv::Frame& frame, const VariableRef& global, int family, int k) {
+    kiv::Value v = G(continue_data)[kFamily[family].row][k + kFamily[family].shift];
+    if (!v.isUndefined()) GId(global.id) = v;
+}
 
 // Key k of a family as a script value, made once.
 inline const kiv::Value& Key(int family, int k) {
@@ -126,6 +161,7 @@ inline kiv::Value MissingValue(int family) {
         case Missing::Zero: return kiv::Value(0);
         case Missing::One: return kiv::Value(1);
         case Missing::NinetyNine: return kiv::Value(99);
+        case Missing::Keep: return kiv::Value();
     }
     return kiv::Value(0);
 }

@@ -6,10 +6,12 @@
 // recognises:
 //
 // 1. the run's values: the storage box, the town plan, the character (its
-//    portrait recognised by name), the locks, doom, the clock, the counters
-//    and a new list of the run's five mysteries;
-// 2. the lighthouse's slots, key pictures and key items, the apartment's
-//    values, and a status card for each status the run had;
+//    portrait recognised by name), the locks, the set-up's choices (the
+//    item randomisation, the seed word, the death mode), doom, the clock,
+//    the counters, the map's threats and a new list of the run's five
+//    mysteries;
+// 2. the lighthouse's key pictures and key items, the apartment's values,
+//    and a status card for each status the run had;
 // 3. the allies, the spells, the board, the town statuses, the perks and the
 //    two values of two characters; the run is then no longer offered.
 //
@@ -101,6 +103,16 @@ void RunValues(kiv::Frame& frame) {
              G(mystery_ended) = Stored(frame, 3, 5);
              G(timeline) = Stored(frame, 3, 6);
              G(stat_vary) = Stored(frame, 17, 0);
+    // The seed word and its variant, the death mode, the start kit's combat
+    // speed, the apartment's looks and the map's threats; luck and the start
+    // kit come back with the stats (o_continue_settle).
+             RestoreKept(frame, kv_global::seedword, kSeedWord, 0);
+             for (int k = 0; k <= 6; ++k)
+                 if (k != kLuckValue && k != kStartKitValue) RestoreKept(frame, *kRunValueGlobals[k], kRunValues, k);
+             for (int k = 1; k <= 10; ++k) {
+                 kiv::Value v = Stored(frame, kFamily[kThreat].row, k);
+                 if (!v.isUndefined()) G(map_threat).set(k, v);
+             }
     Line(8); G(doom) = Stored(frame, 4, 0);
              G(chosen_god) = Stored(frame, 4, 1);
              G(level) = Stored(frame, 4, 2);
@@ -128,7 +140,10 @@ void SlotsAndStatuses(kiv::Frame& frame) {
                       if (m == 11) G(mystery_neighbor) = 1;
                   }
               }
-    Line(11); for (int i = 1; i <= 5; ++i) G(lighthouse_mystery).set(i, Stored(frame, 6, i - 1));
+    // The record of the mysteries the run started, `lighthouse_mystery`,
+    // comes back from the board keys alone (the third stage): a slot the run
+    // had not taken stays free (999) for the next mystery started, rather
+    // than holding a mystery of the run's list that it never started.
     Line(12); for (int i = 1; i <= 5; ++i) G(mystery_solved).set(i, Stored(frame, 7, i - 1));
     Line(13); for (int i = 1; i <= 5; ++i) G(ritual).set(0, i, Stored(frame, 7, i + 4));
     Line(14); G(mystery_neighbor) = Stored(frame, 8, 0);
@@ -186,6 +201,10 @@ void CardsAndFinish(kiv::Frame& frame) {
               // The rebuilt decks lack the character's own cards: the
               // apartment's first entry of this run shuffles them in.
               G(home_cards_in) = false;
+              // A run is saved in the apartment, and the way there from the
+              // town took the town's first hint away: the continued town
+              // does not offer it again.
+              G(general_tutorial).set(0, false);
     Line(28); if (Eq(G(debug), 1)) Script(log, Call(string, Self(id)));
     // The stored values come back once the cards above have taken hold.
     Line(29); Script(instance_create, 0, 0, kv_object::o_continue_settle);

@@ -14,7 +14,9 @@
 //
 // No value of the run stops the save halfway: a mystery the run's list lacks
 // is written as "" (and refused when the run is continued), a spell whose
-// name is not loaded matches no card.
+// name is not loaded matches no card, and a value of the last three
+// families that the run never set is not written.
+#include "game/Known.h"
 #include "game/kiv.h"
 #include "game/scripts/cards/Cards.h"
 #include "game/scripts/save/RunKeys.h"
@@ -33,6 +35,12 @@ void Write(kiv::Frame& frame, int family, int k, const kiv::Value& value) {
 void WriteAll(kiv::Frame& frame, int family, const VariableRef* const* globals) {
     for (int k = kFamily[family].first; k <= kFamily[family].last; ++k)
         Write(frame, family, k, globals[k] ? GId(globals[k]->id).get() : kiv::Value(0));
+}
+
+// A value the run never set is not written: the continue then keeps the
+// value its way back to the run chose.
+void WriteIfSet(kiv::Frame& frame, int family, int k, const kiv::Value& value) {
+    if (!value.isUndefined()) Write(frame, family, k, value);
 }
 
 // The equipped small item is the one of that display name.
@@ -144,9 +152,18 @@ KIV_SCRIPT(playthrough_save) {
                           if (kStatusNames[k] && kv_cards::Named(frame, kStatusNames[k]->id, 0))
                               Write(frame, kInjuryMarks, k, 1);
               }
-    Line(24); if (Eq(G(target_platform), 1)) save_write::CloseConsole(frame);
-    Line(25); Call(instance_create_depth, 0, 0, 999, kv_object::obj_Xbox_Saveprogress);
-    Line(26); if (Eq(G(target_platform), 0)) {
+    // The seed word, the run's values no other key holds, and the threat of
+    // each place of the map.
+    Line(24); WriteIfSet(frame, kSeedWord, 0, kv_known::Known(kv_global::seedword, kiv::Value()));
+              for (int k = 0; k <= 6; ++k) WriteIfSet(frame, kRunValues, k, kv_known::Known(*kRunValueGlobals[k], kiv::Value()));
+              {
+                  kiv::Value threat = kv_known::Known(kv_global::map_threat, kiv::Value());
+                  for (int k = 1; k <= 10; ++k)
+                      if (Call(is_array, threat).truth() && Lt(k, Call(array_length, threat))) Write(frame, kThreat, k, threat[k]);
+              }
+    Line(25); if (Eq(G(target_platform), 1)) save_write::CloseConsole(frame);
+    Line(26); Call(instance_create_depth, 0, 0, 999, kv_object::obj_Xbox_Saveprogress);
+    Line(27); if (Eq(G(target_platform), 0)) {
                   Call(ini_close);
                   With(kv_object::o_newgod) {
                       Self(endscreen) = true;

@@ -17,10 +17,13 @@
 // names the first), and the run is offered. Only a run that cannot be
 // rebuilt is refused (`can_load` 0, `continue_refused` says why for the
 // title menu): one in a file the reader found damaged (cut short, say; a
-// copy of the file is then kept aside already), or one with a key whose value cannot be
+// copy of the file is then kept aside already), one that lacks a key it
+// cannot be played without (the character, its old god, doom and level,
+// its mysteries: see run_keys), or one with a key whose value cannot be
 // read as the run needs it (a text where a number belongs, a mystery, old
-// god or difficulty that does not exist), whose file is copied aside as a
-// damaged file is, so the run is not lost with the next save.
+// god or difficulty that does not exist); the file of the last two is
+// copied aside as a damaged file is, so the run is not lost with the next
+// save.
 #include "game/kiv.h"
 #include "runtime/builtins/Function_Ini.h"
 #include "game/scripts/save/RunKeys.h"
@@ -54,12 +57,27 @@ void ReadRun(kiv::Frame& frame) {
     for (int family = 0; family < kFamilies; ++family) {
         const Family& f = kFamily[family];
         for (int k = f.first; k <= f.last; ++k) {
-            kiv::Value value = f.form == Form::Real
-                                   ? Call(ini_read_real, Str("town"), Key(family, k), MissingValue(family))
-                                   : Call(ini_read_string, Str("town"), Key(family, k), MissingValue(family));
+            // A key of a Keep family that the run lacks leaves its cell
+            // undefined; one it holds is read as every other key is.
+            kiv::Value value;
+            const bool keep = f.missing == Missing::Keep;
+            if (!keep || Call(ini_key_exists, Str("town"), Key(family, k)).truth())
+                value = f.form == Form::Real
+                            ? Call(ini_read_real, Str("town"), Key(family, k), keep ? kiv::Value(0) : MissingValue(family))
+                            : Call(ini_read_string, Str("town"), Key(family, k), keep ? Str("") : MissingValue(family));
             G(continue_data).set(f.row, k + f.shift, value);
         }
     }
+}
+
+// A saved run the continue cannot rebuild: not offered, the title menu told
+// why, one console line, and the file copied aside, so the run is not lost
+// with the next save.
+void Refuse(kiv::Frame& frame, int why, const std::string& aside, const kiv::Value& line) {
+    G(can_load) = 0;
+    G(continue_refused) = why;
+    Call(show_debug_message, line);
+    Ini_CopyOpenFileAside(aside.c_str());
 }
 
 // Whether the saved run can be rebuilt: false, with `continue_refused` set
@@ -79,23 +97,27 @@ void CheckRun(kiv::Frame& frame) {
         const Family& f = kFamily[family];
         for (int k = f.first; k <= f.last; ++k) {
             const kiv::Value& key = Key(family, k);
+            std::string keyText;
+            RValue_AppendText(keyText, &key.v);
             if (!Call(ini_key_exists, Str("town"), key).truth()) {
-                // The old god's two lists exist only in some runs.
-                if (f.check != Check::Optional && missing++ == 0) firstMissing = key;
+                if (f.needed) {
+                    Refuse(frame, kRefusedMissing, "holds a saved run that lacks town \"" + keyText + "\"",
+                           Str("[LOAD]: the saved run is not offered: it lacks town \"") + key +
+                               Str("\", which the run cannot be played without"));
+                    return;
+                }
+                // The old god's two lists exist only in some runs, and a run
+                // saved before the later families lacks them.
+                if (f.check != Check::Optional && f.missing != Missing::Keep && missing++ == 0) firstMissing = key;
                 continue;
             }
             std::string text;
             kiv::Value stored = Call(ini_read_string, Str("town"), key, Str(""));
             RValue_AppendText(text, &stored.v);
             if (Accepts(family, k, text)) continue;
-            G(can_load) = 0;
-            G(continue_refused) = kRefusedUnreadable;
-            std::string keyText;
-            RValue_AppendText(keyText, &key.v);
-            std::string why = "holds a saved run whose town \"" + keyText + "\" cannot be read (\"" + text + "\")";
-            Call(show_debug_message, Str("[LOAD]: the saved run is not offered: town \"") + key +
-                                         Str("\" holds \"") + stored + Str("\", which the run cannot use"));
-            Ini_CopyOpenFileAside(why.c_str());
+            Refuse(frame, kRefusedUnreadable, "holds a saved run whose town \"" + keyText + "\" cannot be read (\"" + text + "\")",
+                   Str("[LOAD]: the saved run is not offered: town \"") + key + Str("\" holds \"") + stored +
+                       Str("\", which the run cannot use"));
             return;
         }
     }
