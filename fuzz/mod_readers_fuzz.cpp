@@ -29,6 +29,7 @@
 #include "game/scripts/mods/CustomEventFile.h"
 #include "game/scripts/mods/ModGuard.h"
 #include "game/scripts/mods/ModRoutes.h"
+#include "runtime/audio/QVOpenAL/QVOpenAL.h"
 #include "runtime/files/RunnerDirectories.h"
 #include "runtime/rooms/InstanceLifetime.h"
 #include "runtime/rooms/Room.h"
@@ -93,6 +94,12 @@ void Init() {
         std::fprintf(stderr, "mod_readers_fuzz: the game never reached its title menu\n");
         std::abort();
     }
+    // The mixing thread stops (the sounds an input starts are stopped with
+    // the input): it would mix the title's music and every sound an input
+    // starts in step with the clock, on the core the inputs run on, and what
+    // it reaches would count as the inputs' coverage.
+    Builtin("audio_stop_all", {});
+    QVOpenAL_StopMixing();
     // What the menu's own start-up pass read is released as an input's is.
     if (Builtin("variable_global_exists", {kiv::Value("custom_mystery")}).truth()) Release();
     g_Save = Runner_GetSaveDirectory();
@@ -129,11 +136,15 @@ void Init() {
 
 // Lists and sprites the pass made: the next input starts from none of them.
 void Release() {
-    VariableRef* const* lists = kv_mods::CreatedLists();
-    for (int i = 0; i < kv_mods::kListCount; ++i) {
-        kiv::Value id = kiv::Var(g_GlobalObject, lists[i]->id).get();
+    auto destroyList = [](const VariableRef& list) {
+        kiv::Value id = kiv::Var(g_GlobalObject, list.id).get();
         if (id.isReal() && Builtin("ds_exists", {id, 2}).truth()) Builtin("ds_list_destroy", {id});
-    }
+    };
+    VariableRef* const* lists = kv_mods::CreatedLists();
+    for (int i = 0; i < kv_mods::kListCount; ++i) destroyList(*lists[i]);
+    // The mystery loader's own two: the files it found and the ones it read.
+    destroyList(kv_global::allMysteries);
+    destroyList(kv_global::mystery_Fanlist);
     kiv::Value table = kiv::Var(g_GlobalObject, kv_global::custom_character.id).get();
     for (int r = 0; r < 2; ++r) {
         kiv::Value row = table[r];
@@ -318,6 +329,7 @@ int RunInput(const uint8_t* data, size_t size) {
     Previews();
     Outcomes();
     DestroyAllBut(atTheMenu);
+    Builtin("audio_stop_all", {});
     Release();
     if (g_Errors) {
         std::fprintf(stderr, "mod_readers_fuzz: a script error on this input\n");
