@@ -6,7 +6,7 @@
 // character mod names for every look; then the start-up pass reads them all
 // (the header read, the router, the character read and the picture guard)
 // and the mods tab's rescan reads the mods folder again; then the mods tab
-// previews each file, as an event (drawn, "flavor" and the six outcome
+// previews the first file, as an event (drawn, "flavor" and the six outcome
 // tests pressed in turn) and as an enemy, from what the preview loaders
 // read; then the file plays on both event cards, the dealt and the
 // triggered one, whose outcome routine runs every option passed and failed
@@ -17,10 +17,12 @@
 // tables as an empty file leaves them: no block of one input outlives it
 // (libFuzzer runs an input again, with a leak check, when it does).
 //
-// Each byte is read once a reader: the mixing thread is stopped (it mixed
-// the title's music on the inputs' core), the parser scans its bytes in
-// place, the cards after the first of their kind start from the row the
-// first one read, and the wavy look draws only the preview's first frame.
+// An input costs what it reaches: the mixing thread is stopped (it mixed
+// the title's music on the inputs' core, and its coverage counted as the
+// inputs'), a reader that would read the same bytes the same way again runs
+// once (the cards after the first of their kind start from the row the
+// first one read; the later mods file, the same bytes, is not previewed),
+// and the wavy look draws only the preview's first frame.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -345,43 +347,44 @@ void Outcomes() {
 
 // The loader's call, which reports instead of raising while the loader is
 // pending: false then, and the preview is not driven.
-bool Load(ScriptFunction loader, const char* name, const char* file) {
+bool Load(ScriptFunction loader, const char* name, const kiv::Value& file) {
     kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
-    Run(loader, {kiv::Value(file)});
+    Run(loader, {file});
     kv_pending::SetMode(kv_pending::Mode::RaiseError);
     return !kv_pending::IsReported(name);
 }
 
-// Both previews of each mods-folder file, the event preview's buttons
-// pressed one a frame. The first frame draws the event with the wavy look
-// on, as the game starts; the frames of the presses draw it plain, since
-// they draw what the first drew again, a sprite row at a time otherwise.
+// Both previews of the mods folder's first file (the later one holds the
+// same bytes, and its previews read them as these do), the event preview's
+// buttons pressed one a frame. The first frame draws the event with the
+// wavy look on, as the game starts; the frames of the presses draw it
+// plain, since they draw what the first drew again, a sprite row at a time
+// otherwise.
 void Previews() {
     kiv::Var self(g_Menu, kv_self::mod_preview.id);
     kiv::Var wavy(g_GlobalObject, kv_global::wavy_ini.id);
     const kiv::Value look = wavy.get();
-    for (const char* file : {"a.ekr", "b.ekr"}) {
-        // As a right click on the file's row opens it: the threat mechanic
-        // off, then for an event its stock picture chosen and the mode set.
-        kiv::Var(g_GlobalObject, kv_global::mechanics_threat.id) = false;
-        kiv::Var(g_Menu, kv_self::event_index.id) = 0;
-        kiv::Var(g_Menu, kv_self::preview_checked.id) = false;
-        if (Load(kiv_Script_customevent_init, "customevent_init", file)) {
-            for (const char* press : {"", "win1", "fail1", "win2", "fail2", "win3", "fail3", "flavor", "back"}) {
-                self = 1;
-                wavy = *press ? kiv::Value(0) : look;
-                kiv::Var(g_Menu, kv_self::thing_pressed.id) = kiv::Value(press);
-                Run(kiv_Script_option_tab_mods, {});
-            }
-            wavy = look;
-        }
-        kiv::Var(g_GlobalObject, kv_global::mechanics_threat.id) = false;
-        if (Load(kiv_Script_customenemy_init, "customenemy_init", file)) {
-            self = 2;
+    const kiv::Value file("a.ekr");
+    // As a right click on the file's row opens it: the threat mechanic
+    // off, then for an event its stock picture chosen and the mode set.
+    kiv::Var(g_GlobalObject, kv_global::mechanics_threat.id) = false;
+    kiv::Var(g_Menu, kv_self::event_index.id) = 0;
+    kiv::Var(g_Menu, kv_self::preview_checked.id) = false;
+    if (Load(kiv_Script_customevent_init, "customevent_init", file)) {
+        for (const char* press : {"", "win1", "fail1", "win2", "fail2", "win3", "fail3", "flavor", "back"}) {
+            self = 1;
+            wavy = *press ? kiv::Value(0) : look;
+            kiv::Var(g_Menu, kv_self::thing_pressed.id) = kiv::Value(press);
             Run(kiv_Script_option_tab_mods, {});
         }
-        self = 0;
+        wavy = look;
     }
+    kiv::Var(g_GlobalObject, kv_global::mechanics_threat.id) = false;
+    if (Load(kiv_Script_customenemy_init, "customenemy_init", file)) {
+        self = 2;
+        Run(kiv_Script_option_tab_mods, {});
+    }
+    self = 0;
 }
 
 int RunInput(const uint8_t* data, size_t size) {
