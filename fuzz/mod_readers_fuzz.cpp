@@ -304,8 +304,12 @@ void Outcomes() {
         // What the first card's read left in its row, which every later card
         // of its kind starts from instead of reading the same bytes again.
         kiv::Value row, path;
+        // A card whose option it does not show is set up and destroyed the
+        // same way for every such option: once a kind is enough.
+        bool unshownDone = false;
         for (int option = 1; option <= 3; ++option)
             for (bool success : {true, false}) {
+                if (unshownDone) continue;
                 kiv::Value id = gamefuzz::Run(kiv_Script_instance_create, {0, 0, object});
                 QVObjectBase* card = Instance_FindById(id.int32());
                 if (!card) std::abort();
@@ -326,15 +330,14 @@ void Outcomes() {
                 // Only the options the card shows can be pressed; a one-option
                 // failure offers no "_ex" card, as the card's own test.
                 const bool oneOption = Eq(Self(event_choices), 1);
-                if (!Gt(Self(event_choices), option - 1)) {
-                    Builtin("instance_destroy", {id});
-                    Room_RemoveDestroyedInstances(g_RunRoom, false);
-                    continue;
+                const bool shown = Gt(Self(event_choices), option - 1);
+                if (shown) {
+                    kv_custom_event::Press press;
+                    press.extraRemoveOpens = triggered;
+                    kv_custom_event::Prepare(frame, press);
+                    kv_custom_event::Outcome(frame, press, option, success, success || !oneOption);
                 }
-                kv_custom_event::Press press;
-                press.extraRemoveOpens = triggered;
-                kv_custom_event::Prepare(frame, press);
-                kv_custom_event::Outcome(frame, press, option, success, success || !oneOption);
+                unshownDone = !shown;
                 kiv::Value image = Self(event_image).get();
                 if (Eq(Self(has_image), true) && image.isReal() && image.real() > kv_mods::kMissingPicture &&
                     Builtin("sprite_exists", {image}).truth())
