@@ -1,10 +1,10 @@
 // The game's INI library (the reader of every event and enemy mod) parsing
 // an event mod of 64 KiB: a section of 1,000 pairs, comments and blank lines
 // among them, one value in quotes a line in ten; then the document's key
-// read back and the document destroyed, as a mod card does. The goal: a mod
-// file at the mods tab's size of 64 KiB parses in under 20 ms in the Release
-// build, so the start-up pass and the previews, which read each file anew,
-// never stall on one.
+// read back and the document destroyed, as a mod card does. The goal: under
+// 4 ms in the Release build (2.5 ms measured, 4.8 ms while the parser made a
+// builtin call a byte and a buffer a token), since the start-up pass, the
+// previews and every card read each mod file anew.
 #include <benchmark/benchmark.h>
 
 #include <string>
