@@ -6,13 +6,23 @@
 // character mod names for every look; then the start-up pass reads them all
 // (the header read, the router, the character read and the picture guard)
 // and the mods tab's rescan reads the mods folder again; then the mods tab
-// previews each file, as an event (drawn, "flavor" and the six outcome
+// previews the first file, as an event (drawn, "flavor" and the six outcome
 // tests pressed in turn) and as an enemy, from what the preview loaders
 // read; then the file plays on both event cards, the dealt and the
 // triggered one, whose outcome routine runs every option passed and failed
 // on the rows the cards read (prizes, hand-overs, endings and the result
-// line). No script error may be raised, and the lists, sprites and
-// instances each pass made are released before the next input.
+// line). No script error may be raised, and the lists, sprites, sounds,
+// documents and instances each pass made are released before the next
+// input, whose passes start from the menu's variables and the loaders'
+// tables as an empty file leaves them: no block of one input outlives it
+// (libFuzzer runs an input again, with a leak check, when it does).
+//
+// An input costs what it reaches: the mixing thread is stopped (it mixed
+// the title's music on the inputs' core, and its coverage counted as the
+// inputs'), a reader that would read the same bytes the same way again runs
+// once (the cards after the first of their kind start from the row the
+// first one read; the later mods file, the same bytes, is not previewed),
+// and the wavy look draws only the preview's first frame.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +39,7 @@
 #include "game/scripts/mods/CustomEventFile.h"
 #include "game/scripts/mods/ModGuard.h"
 #include "game/scripts/mods/ModRoutes.h"
+#include "runtime/audio/QVOpenAL/QVOpenAL.h"
 #include "runtime/files/RunnerDirectories.h"
 #include "runtime/rooms/InstanceLifetime.h"
 #include "runtime/rooms/Room.h"
@@ -72,6 +83,8 @@ void Write(const std::string& name, const std::string& bytes) {
 }
 
 void Release();
+void KeepState();
+int RunInput(const uint8_t* data, size_t size);
 
 }  // namespace
 
@@ -93,6 +106,12 @@ void Init() {
         std::fprintf(stderr, "mod_readers_fuzz: the game never reached its title menu\n");
         std::abort();
     }
+    // The mixing thread stops (the sounds an input starts are stopped with
+    // the input): it would mix the title's music and every sound an input
+    // starts in step with the clock, on the core the inputs run on, and what
+    // it reaches would count as the inputs' coverage.
+    Builtin("audio_stop_all", {});
+    QVOpenAL_StopMixing();
     // What the menu's own start-up pass read is released as an input's is.
     if (Builtin("variable_global_exists", {kiv::Value("custom_mystery")}).truth()) Release();
     g_Save = Runner_GetSaveDirectory();
@@ -125,15 +144,74 @@ void Init() {
         if (!Builtin("variable_global_exists", {kiv::Value(later->name)}).truth())
             kiv::Var(g_GlobalObject, later->id) = later == &kv_global::triggered_event ? kiv::Value("") : kiv::Value(0);
     if (g_Errors) std::abort();
+    // An empty file read through every pass: what it leaves (every table
+    // and variable made) is what each input starts from and is put back to.
+    RunInput(nullptr, 0);
+    KeepState();
+}
+
+// A new array holding the elements of `array`.
+kiv::Value CopyOf(const kiv::Value& array) {
+    kiv::Value n = Builtin("array_length", {array});
+    kiv::Value copy = Builtin("array_create", {n});
+    Builtin("array_copy", {copy, 0, array, 0, n});
+    return copy;
+}
+
+// A copy of the value whose arrays, and the arrays in them, are copies too.
+kiv::Value DeepCopy(const kiv::Value& value, int depth = 3) {
+    if (RValue_Kind(value.v) != VALUE_ARRAY || depth == 0) return value;
+    kiv::Value copy = CopyOf(value);
+    const int32_t n = Builtin("array_length", {copy}).int32();
+    for (int32_t i = 0; i < n; ++i)
+        if (RValue_Kind(copy[i].v) == VALUE_ARRAY) Builtin("array_set", {copy, i, DeepCopy(copy[i], depth - 1)});
+    return copy;
+}
+
+// The title menu's variables and the mod loaders' global tables as the
+// empty file left them, put back after every input: each input starts from
+// them, and nothing an input read outlives it (what it left would be freed
+// only by the next input, in step with what that one reads). The copies are
+// kept in a global of the target's own, where the collector sees them.
+struct Kept {
+    QVObjectBase* holder;
+    int32_t id;
+};
+std::vector<Kept> g_Kept;
+const char* const kKeptName = "mod_readers_fuzz_kept";
+
+void KeepState() {
+    g_Kept.clear();
+    if (g_Menu->members) g_Menu->members->ForEach([](int32_t id, RValue* v) {
+        if (RValue_Kind(*v) != VALUE_UNSET) g_Kept.push_back({g_Menu, id});
+    });
+    for (uint32_t id = 0; g_Menu->slots && id < g_Menu->slotCount; ++id)
+        if (RValue_Kind(g_Menu->slots[id]) != VALUE_UNSET) g_Kept.push_back({g_Menu, (int32_t)id});
+    for (const VariableRef* table : {&kv_global::custom_character, &kv_global::custom_mysteries, &kv_global::custom_mystery})
+        g_Kept.push_back({g_GlobalObject, table->id});
+    kiv::Value copies = Builtin("array_create", {(int)g_Kept.size()});
+    for (size_t i = 0; i < g_Kept.size(); ++i)
+        Builtin("array_set", {copies, (int)i, DeepCopy(kiv::Var(g_Kept[i].holder, g_Kept[i].id).get())});
+    Builtin("variable_global_set", {kiv::Value(kKeptName), copies});
+}
+
+void PutBack() {
+    if (g_Kept.empty()) return;
+    kiv::Value copies = Builtin("variable_global_get", {kiv::Value(kKeptName)});
+    for (size_t i = 0; i < g_Kept.size(); ++i) kiv::Var(g_Kept[i].holder, g_Kept[i].id) = DeepCopy(copies[(int)i]);
 }
 
 // Lists and sprites the pass made: the next input starts from none of them.
 void Release() {
-    VariableRef* const* lists = kv_mods::CreatedLists();
-    for (int i = 0; i < kv_mods::kListCount; ++i) {
-        kiv::Value id = kiv::Var(g_GlobalObject, lists[i]->id).get();
+    auto destroyList = [](const VariableRef& list) {
+        kiv::Value id = kiv::Var(g_GlobalObject, list.id).get();
         if (id.isReal() && Builtin("ds_exists", {id, 2}).truth()) Builtin("ds_list_destroy", {id});
-    }
+    };
+    VariableRef* const* lists = kv_mods::CreatedLists();
+    for (int i = 0; i < kv_mods::kListCount; ++i) destroyList(*lists[i]);
+    // The mystery loader's own two: the files it found and the ones it read.
+    destroyList(kv_global::allMysteries);
+    destroyList(kv_global::mystery_Fanlist);
     kiv::Value table = kiv::Var(g_GlobalObject, kv_global::custom_character.id).get();
     for (int r = 0; r < 2; ++r) {
         kiv::Value row = table[r];
@@ -162,24 +240,22 @@ void Release() {
     }
 }
 
-// The readers of the custom content on the same bytes: the event mod's
-// read as a dealt and as a triggered card reads it (its picture and sound
-// the file itself), the enemy mod's read as
-// the preview and the two cards read it; then what they made is released.
+// The readers of the custom content on the same bytes that the previews
+// and the dealt card do not run: the event mod's read as a triggered card
+// reads it (its picture and sound the file itself), the enemy mod's read as
+// the two cards read it; then what they made is released. (The dealt card's
+// read and the preview's read of the enemy are the previews' own.)
 void ReadCustom() {
     kiv::Frame frame("mod_readers_fuzz", g_Menu, g_Menu, 0, nullptr);
     kiv::Value folder = kv_custom::ModsFolder(frame), a("a.ekr"), b("b.ekr");
-    kv_custom::ReadEvent(frame, folder, a);
     // As a triggered card reads it: from the game's folder, no "character".
     kv_custom::ReadEvent(frame, kiv::Value(KV_BUILD_DIR "/custom\\"), a, false);
     std::vector<kiv::Value> made = {kv_custom::Picture(frame, folder, a, "image", a, -1)};
     kiv::Value sound = kv_custom::Sound(frame, folder, a, a);
-    for (kv_custom::EnemyReader reader : {kv_custom::EnemyReader::Preview, kv_custom::EnemyReader::Card}) {
-        kv_custom::OpenDocument(frame, folder, b);
-        kv_custom::ReadEnemy(frame, reader, folder, b, 999);
-        made.push_back(kiv::Var(g_Menu, kv_self::my_art01.id).get());
-        made.push_back(kiv::Var(g_Menu, kv_self::my_art02.id).get());
-    }
+    kv_custom::OpenDocument(frame, folder, b);
+    kv_custom::ReadEnemy(frame, kv_custom::EnemyReader::Card, folder, b, 999);
+    made.push_back(kiv::Var(g_Menu, kv_self::my_art01.id).get());
+    made.push_back(kiv::Var(g_Menu, kv_self::my_art02.id).get());
     kv_custom::OpenDocument(frame, kiv::Value(KV_BUILD_DIR "/custom\\"), b);
     kv_custom::ReadEnemy(frame, kv_custom::EnemyReader::StoryCard, folder, b, 999);
     made.push_back(kiv::Var(g_Menu, kv_self::my_art01.id).get());
@@ -216,34 +292,52 @@ const VariableRef* const kPrized[] = {&kv_global::body,       &kv_global::sanity
 // The file played on each event card: set up as the card's reader sets it
 // up (the dealt card from the mods folder, the triggered card with its
 // locks checked), then each option's outcome passed and failed, on a card
-// of its own each time; whatever the outcome made (the card, its entries,
-// popups, curtains) is destroyed, the card's picture deleted, and the run's
-// values it changed put back.
+// of its own each time; the first card of each kind reads the file, the
+// later ones start from a copy of the row it read. Whatever the outcome
+// made (the card, its entries, popups, curtains) is destroyed, the card's
+// picture deleted, and the run's values it changed put back.
 void Outcomes() {
     const std::set<double> before = Instances();
     kiv::Value kept[std::size(kPrized)];
     for (size_t i = 0; i < std::size(kPrized); ++i) kept[i] = kiv::Var(g_GlobalObject, kPrized[i]->id).get();
-    for (int32_t object : {kv_object::evt_xxx_custom, kv_object::evt_xxx_custom_trigger})
+    for (int32_t object : {kv_object::evt_xxx_custom, kv_object::evt_xxx_custom_trigger}) {
+        // What the first card's read left in its row, which every later card
+        // of its kind starts from instead of reading the same bytes again.
+        kiv::Value row, path;
+        // A card whose option it does not show is set up and destroyed the
+        // same way for every such option: once a kind is enough.
+        bool unshownDone = false;
         for (int option = 1; option <= 3; ++option)
             for (bool success : {true, false}) {
+                if (unshownDone) continue;
                 kiv::Value id = gamefuzz::Run(kiv_Script_instance_create, {0, 0, object});
                 QVObjectBase* card = Instance_FindById(id.int32());
                 if (!card) std::abort();
                 const bool triggered = object == kv_object::evt_xxx_custom_trigger;
                 kiv::Frame frame("mod_readers_fuzz", card, card, 0, nullptr);
-                kv_custom::SetUpEvent(frame, kv_custom::ModsFolder(frame), kiv::Value("a.ekr"), object, triggered);
+                const kiv::Value folder = kv_custom::ModsFolder(frame), file("a.ekr");
+                // As SetUpEvent: a triggered card counts as read from the start.
+                if (triggered) Self(active) = 1;
+                if (row.isUndefined()) {
+                    kv_custom::ReadEvent(frame, folder, file, !triggered);
+                    row = CopyOf(Self(custom_fanevent)[kv_custom_event::kRow]);
+                    path = Self(custom_event)[kv_custom_event::kRow];
+                } else {
+                    Self(custom_fanevent).set(kv_custom_event::kRow, CopyOf(row));
+                    Self(custom_event).set(kv_custom_event::kRow, path);
+                }
+                kv_custom::SetUpReadEvent(frame, folder, file, object, triggered);
                 // Only the options the card shows can be pressed; a one-option
                 // failure offers no "_ex" card, as the card's own test.
                 const bool oneOption = Eq(Self(event_choices), 1);
-                if (!Gt(Self(event_choices), option - 1)) {
-                    Builtin("instance_destroy", {id});
-                    Room_RemoveDestroyedInstances(g_RunRoom, false);
-                    continue;
+                const bool shown = Gt(Self(event_choices), option - 1);
+                if (shown) {
+                    kv_custom_event::Press press;
+                    press.extraRemoveOpens = triggered;
+                    kv_custom_event::Prepare(frame, press);
+                    kv_custom_event::Outcome(frame, press, option, success, success || !oneOption);
                 }
-                kv_custom_event::Press press;
-                press.extraRemoveOpens = triggered;
-                kv_custom_event::Prepare(frame, press);
-                kv_custom_event::Outcome(frame, press, option, success, success || !oneOption);
+                unshownDone = !shown;
                 kiv::Value image = Self(event_image).get();
                 if (Eq(Self(has_image), true) && image.isReal() && image.real() > kv_mods::kMissingPicture &&
                     Builtin("sprite_exists", {image}).truth())
@@ -251,41 +345,49 @@ void Outcomes() {
                 DestroyAllBut(before);
                 for (size_t i = 0; i < std::size(kPrized); ++i) kiv::Var(g_GlobalObject, kPrized[i]->id) = kept[i];
             }
+    }
 }
 
 // The loader's call, which reports instead of raising while the loader is
 // pending: false then, and the preview is not driven.
-bool Load(ScriptFunction loader, const char* name, const char* file) {
+bool Load(ScriptFunction loader, const char* name, const kiv::Value& file) {
     kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
-    Run(loader, {kiv::Value(file)});
+    Run(loader, {file});
     kv_pending::SetMode(kv_pending::Mode::RaiseError);
     return !kv_pending::IsReported(name);
 }
 
-// Both previews of each mods-folder file, the event preview's buttons
-// pressed one a frame.
+// Both previews of the mods folder's first file (the later one holds the
+// same bytes, and its previews read them as these do), the event preview's
+// buttons pressed one a frame. The first frame draws the event with the
+// wavy look on, as the game starts; the frames of the presses draw it
+// plain, since they draw what the first drew again, a sprite row at a time
+// otherwise.
 void Previews() {
     kiv::Var self(g_Menu, kv_self::mod_preview.id);
-    for (const char* file : {"a.ekr", "b.ekr"}) {
-        // As a right click on the file's row opens it: the threat mechanic
-        // off, then for an event its stock picture chosen and the mode set.
-        kiv::Var(g_GlobalObject, kv_global::mechanics_threat.id) = false;
-        kiv::Var(g_Menu, kv_self::event_index.id) = 0;
-        kiv::Var(g_Menu, kv_self::preview_checked.id) = false;
-        if (Load(kiv_Script_customevent_init, "customevent_init", file)) {
-            for (const char* press : {"", "win1", "fail1", "win2", "fail2", "win3", "fail3", "flavor", "back"}) {
-                self = 1;
-                kiv::Var(g_Menu, kv_self::thing_pressed.id) = kiv::Value(press);
-                Run(kiv_Script_option_tab_mods, {});
-            }
-        }
-        kiv::Var(g_GlobalObject, kv_global::mechanics_threat.id) = false;
-        if (Load(kiv_Script_customenemy_init, "customenemy_init", file)) {
-            self = 2;
+    kiv::Var wavy(g_GlobalObject, kv_global::wavy_ini.id);
+    const kiv::Value look = wavy.get();
+    const kiv::Value file("a.ekr");
+    // As a right click on the file's row opens it: the threat mechanic
+    // off, then for an event its stock picture chosen and the mode set.
+    kiv::Var(g_GlobalObject, kv_global::mechanics_threat.id) = false;
+    kiv::Var(g_Menu, kv_self::event_index.id) = 0;
+    kiv::Var(g_Menu, kv_self::preview_checked.id) = false;
+    if (Load(kiv_Script_customevent_init, "customevent_init", file)) {
+        for (const char* press : {"", "win1", "fail1", "win2", "fail2", "win3", "fail3", "flavor", "back"}) {
+            self = 1;
+            wavy = *press ? kiv::Value(0) : look;
+            kiv::Var(g_Menu, kv_self::thing_pressed.id) = kiv::Value(press);
             Run(kiv_Script_option_tab_mods, {});
         }
-        self = 0;
+        wavy = look;
     }
+    kiv::Var(g_GlobalObject, kv_global::mechanics_threat.id) = false;
+    if (Load(kiv_Script_customenemy_init, "customenemy_init", file)) {
+        self = 2;
+        Run(kiv_Script_option_tab_mods, {});
+    }
+    self = 0;
 }
 
 int RunInput(const uint8_t* data, size_t size) {
@@ -293,7 +395,7 @@ int RunInput(const uint8_t* data, size_t size) {
     // among them) go with the input: left, they piled up by the hundred an
     // input, and every later pass walked them all.
     static const std::set<double> atTheMenu = Instances();
-    std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::string bytes(data ? reinterpret_cast<const char*>(data) : "", size);
     Write("character/input.ekr", bytes);
     Write("character/pic.png", bytes);
     Write("custom/a.ekr", bytes);
@@ -318,7 +420,14 @@ int RunInput(const uint8_t* data, size_t size) {
     Previews();
     Outcomes();
     DestroyAllBut(atTheMenu);
+    Builtin("audio_stop_all", {});
     Release();
+    {
+        kiv::Frame frame("mod_readers_fuzz", g_Menu, g_Menu, 0, nullptr);
+        kv_custom::DropDocument(frame);
+    }
+    Builtin("ini_close", {});
+    PutBack();
     if (g_Errors) {
         std::fprintf(stderr, "mod_readers_fuzz: a script error on this input\n");
         std::abort();

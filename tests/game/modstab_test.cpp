@@ -677,6 +677,9 @@ TEST_F(ModsTabScreen, HostileEventFilesGiveConsoleLinesNotErrors) {
         {{{5, "1"}, {38, "1"}, {39, "fast"}}, "", "wavy_speed: \"fast\" is not a number, 0 used"},
         {{{23, "4"}, {24, "win3"}}, "win3", ""},
         {{{6, "flavor"}, {4, "dusk"}}, "flavor", ""},
+        // "flavor" of an options text the loader reads as two.
+        {{{23, "3x"}}, "flavor", ""},
+        {{{23, "1.0"}}, "flavor", ""},
     };
     for (const Case& c : cases) {
         SetEventPreview(menu_, c.keys);

@@ -8,6 +8,13 @@
 // The parse never fails: every text gives a document.
 #include "game/scripts/ini/FileIni.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/buffers/Buffer_Manager.h"
+#include "runtime/buffers/IBuffer.h"
+#include "runtime/values/SharedString.h"
+
 using namespace file_ini;
 
 namespace {
@@ -24,8 +31,23 @@ KIV_SCRIPT(file_ini_parse) {
     Line(3); kiv::Value reader = Script(file_ini_string_reader_buf, Arg(0));
     Line(4); const double size = Call(buffer_get_size, reader).real();
     double pos = 0;
-    auto peek = [&](double at) { return Call(buffer_peek, reader, at, 1).real(); };
-    auto cut = [&](double from, double to) { return Script(file_ini_string_reader_sub, reader, from, to); };
+    // The reader's bytes are scanned where they lie: a byte is what
+    // buffer_peek of one unsigned byte gives (0 outside the buffer), a range
+    // what file_ini_string_reader_sub gives (the bytes up to the first zero
+    // byte or the end of the text). A builtin call a byte and a buffer a
+    // range cost every mod file read its length many times over.
+    const IBuffer* held = Buffer_GetByIndex(reader.int32());
+    const uint8_t* bytes = held ? held->data : nullptr;
+    const int64_t length = held ? std::min<int64_t>(held->size, (int64_t)size) : 0;
+    auto peek = [&](double at) { return at >= 0 && at < (double)length ? (double)bytes[(int64_t)at] : 0.0; };
+    auto cut = [&](double from, double to) {
+        if (!(to - from > 0)) return Str("");
+        const int64_t start = (int64_t)from, end = std::min<int64_t>((int64_t)to, length);
+        const char* at = start < end ? (const char*)bytes + start : "";
+        RValue text;
+        RValue_InitStringCopyN(&text, at, (uint32_t)(start < end ? ::strnlen(at, (size_t)(end - start)) : 0));
+        return kiv::Value::Adopt(text);
+    };
     Line(5); if (size >= 3 && peek(0) == 239 && peek(1) == 187 && peek(2) == 191) pos = 3;
     Line(6); kiv::Value lineBreak = Eq(Call(string_pos, Str("\r"), Arg(0)), 0)   ? Str("\n")
                                     : Eq(Call(string_pos, Str("\n"), Arg(0)), 0) ? Str("\r")

@@ -38,6 +38,11 @@ void ReadEvent(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& fi
 // checks them.
 void SetUpEvent(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& file, int32_t card, bool triggered);
 
+// The set-up of SetUpEvent after the read: the card's sound, standard
+// state, texts, picture, options and their locks, from row 999 of its
+// `custom_fanevent` as ReadEvent left it.
+void SetUpReadEvent(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& file, int32_t card, bool triggered);
+
 // Splits a full path of a mod file below the game's folder (working_directory
 // + "\" + a mod folder + "\" + name) into that mod folder and the name; false
 // when the path is not one (the caller then reads an empty document).

@@ -1,5 +1,6 @@
 #include "game/scripts/mods/ModGuard.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -53,11 +54,17 @@ long long SizeOf(const std::string& path) {
     return (long long)st.st_size;
 }
 
+// The first `limit` bytes of the file, or all of a shorter one. Read a piece
+// at a time: a buffer of the whole limit (a mebibyte for a mod file) made
+// and cleared for every file cost more than reading the file.
 std::string ReadStart(const std::string& path, std::size_t limit) {
     std::ifstream in(path, std::ios::binary);
-    std::string bytes(limit, '\0');
-    in.read(bytes.data(), (std::streamsize)limit);
-    bytes.resize((std::size_t)in.gcount());
+    std::string bytes;
+    char piece[8192];
+    while (in && bytes.size() < limit) {
+        in.read(piece, (std::streamsize)std::min(sizeof piece, limit - bytes.size()));
+        bytes.append(piece, (std::size_t)in.gcount());
+    }
     return bytes;
 }
 
@@ -125,9 +132,10 @@ std::string Locate(const std::string& folder, const std::string& name, bool* out
     std::string joined = Slashed(folder + name);
     char path[FILE_PATH_CAPACITY];
     std::string found;
-    if (File_ExistsInSaveArea(joined.c_str()) && File_ResolveSavePath(path, sizeof path, joined.c_str()) == 0)
+    // Each place resolved once (the existence test resolves the name too).
+    if (File_ResolveSavePath(path, sizeof path, joined.c_str()) == 0 && File_CanOpen(path))
         found = path;
-    else if (File_ExistsInBundle(joined.c_str()) && File_ResolveBundlePath(path, sizeof path, joined.c_str()) == 0)
+    else if (File_ResolveBundlePath(path, sizeof path, joined.c_str()) == 0 && File_CanOpen(path))
         found = path;
     if (found.empty()) return found;
     std::string real = RealPath(found);

@@ -74,6 +74,10 @@ void SetUpEvent(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& f
     // A triggered card counts as read from the start.
     Line(1); if (triggered) Self(active) = 1;
              ReadEvent(frame, folder, file, !triggered);
+    SetUpReadEvent(frame, folder, file, card, triggered);
+}
+
+void SetUpReadEvent(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& file, int32_t card, bool triggered) {
     // The card's set-up: its sound, the standard state, the mod's texts and picture, its options.
     kiv::Value at, name;
     Line(10); Media(frame, triggered, folder, file, "load_sound", Cell(frame, 65), &at, &name);

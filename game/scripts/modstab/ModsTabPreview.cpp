@@ -270,9 +270,11 @@ void ModsTabEvent(kiv::Frame& frame) {
                    else
                        Call(draw_sprite, 0, 78, b.x, b.y);
                }
+    // The option count the loader set up, not the text: a text such as
+    // "3x" would draw three options of a card the loader gave two.
     Line(214); if (kiv::Pressed(frame, "flavor")) {
                    Script(thing);
-                   Self(event_choices) = row[23];
+                   Self(event_choices) = kv_modstab::LoadedOptions(row[23]);
                    Self(event_flavor) = row[4];
                    Self(event).set(1, 0, row[6]);
                }
