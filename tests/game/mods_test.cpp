@@ -74,7 +74,7 @@ void ExpectLists(const std::vector<Expect>& expected, std::vector<std::string> (
 }
 
 TEST_F(ModsLoader, NoFoldersLeaveEveryListNewAndEmptyAndTheEditorReset) {
-    kiv::Value before = Global(kv_global::downtown_fanlist);
+    B("ds_list_add", {Global(kv_global::downtown_fanlist), "left from the last pass"});
     ModInit();
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
     EXPECT_TRUE(HasLine("chara folder not found!"));
@@ -84,7 +84,6 @@ TEST_F(ModsLoader, NoFoldersLeaveEveryListNewAndEmptyAndTheEditorReset) {
     EXPECT_EQ(M(kv_self::n).real(), 0);
     EXPECT_EQ(B("array_length", {M(kv_self::custom_event)}).real(), 1);
     EXPECT_EQ(Text(M(kv_self::custom_event)[0]), "");
-    EXPECT_NE(Global(kv_global::downtown_fanlist).real(), before.real());
     std::set<double> ids;
     VariableRef* const* lists = kv_mods::CreatedLists();
     for (int i = 0; i < kv_mods::kListCount; ++i) {
@@ -135,6 +134,22 @@ TEST_F(ModsLoader, TheListsAreMadeAndEmptiedInTheirOrders) {
         {143, &seasideforest_fanlist}};
     for (const auto& [i, list] : emptied) EXPECT_EQ(cleared[i], Global(*list).real()) << "emptied " << i;
     EXPECT_EQ(std::count(cleared.begin(), cleared.end(), Global(kturufu_fanlist).real()), 0);
+}
+
+// The title menu runs the loader on every creation: each pass replaces the
+// lists the last one made, so a return to the title leaves none behind.
+TEST_F(ModsLoader, AnotherPassLeavesNoListOfTheLastBehind) {
+    auto live = [] {
+        int n = 0;
+        for (int i = 0; i < 4096; ++i) n += B("ds_exists", {i, 2}).truth() ? 1 : 0;
+        return n;
+    };
+    ModInit();
+    const int after = live();
+    ASSERT_GE(after, kv_mods::kListCount);
+    for (int pass = 0; pass < 3; ++pass) ModInit();
+    EXPECT_EQ(live(), after);
+    EXPECT_TRUE(B("ds_exists", {Global(kv_global::mystery_Fanlist), 2}).truth());
 }
 
 // One folder, read in bytewise name order: a.ekr is the first file.

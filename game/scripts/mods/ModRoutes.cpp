@@ -3,6 +3,8 @@
 // mod file's name by its header row.
 #include "game/scripts/mods/ModRoutes.h"
 
+#include "game/Known.h"
+
 #include <vector>
 
 namespace kv_mods {
@@ -172,8 +174,14 @@ void ReportUnknown(kiv::Frame& frame, const kiv::Value& row, const kiv::Value& n
 }
 }  // namespace
 
+void RenewList(kiv::Frame& frame, const VariableRef& global) {
+    kiv::Value old = kv_known::Known(global, kiv::Value());
+    if (old.isReal() && Call(ds_exists, old, 2).truth()) Call(ds_list_destroy, old);
+    kiv::Var(g_GlobalObject, global.id) = Call(ds_list_create);
+}
+
 void CreateLists(kiv::Frame& frame) {
-    for (VariableRef* list : Created()) kiv::Var(g_GlobalObject, list->id) = Call(ds_list_create);
+    for (VariableRef* list : Created()) RenewList(frame, *list);
 }
 
 void EmptyLists(kiv::Frame& frame) {

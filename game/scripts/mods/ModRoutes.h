@@ -13,6 +13,10 @@ inline constexpr int kListCount = 145;
 
 // Makes every routing list a new empty list, in the loader's order.
 void CreateLists(kiv::Frame& frame);
+// Points the global at a new empty list, destroying the one the last title
+// menu made for it (the loader runs on every creation of the menu; without
+// this each return to the title left its lists behind).
+void RenewList(kiv::Frame& frame, const VariableRef& global);
 // Empties 144 lists in the rescan's order (all but kturufu_fanlist).
 void EmptyLists(kiv::Frame& frame);
 // The 145 globals in creation order.

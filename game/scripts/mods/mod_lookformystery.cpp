@@ -16,6 +16,7 @@
 //
 // The pictures go into the sprites the last load made for them
 // (kv_mods::PictureReuse), so a reload adds no second copy.
+#include "game/scripts/mods/ModRoutes.h"
 #include "game/scripts/mods/MysteryMod.h"
 #include "runtime/core/Random.h"
 
@@ -25,10 +26,10 @@ KIV_SCRIPT(mod_lookformystery) {
     Line(2); if (!Random_HasFixedSeed()) Call(randomise);
     Line(3); Call(show_debug_message, Str("[custom mystery]: init!"));
     Line(4); for (int i = 0; i <= 9; ++i) G(custom_mysteries).set(i, Str(""));
-    Line(5); G(mystery_Fanlist) = Call(ds_list_create);
+    Line(5); kv_mods::RenewList(frame, kv_global::mystery_Fanlist);
     Line(6); G(ile_mysteries) = 1;
     Line(7); if (Call(directory_exists, MysteryFolder(frame)).truth()) {
-    Line(8);     G(allMysteries) = Call(ds_list_create);
+    Line(8);     kv_mods::RenewList(frame, kv_global::allMysteries);
                  Call(show_debug_message, Str("[custom mystery]: mystery folder check: exists"));
     Line(9);     for (int i = 0; i <= 9; ++i) Call(ds_list_set, G(allMysteries), i, Str(""));
     Line(10);    Call(ds_list_set, G(allMysteries), 0, Call(file_find_first, MysteryFolder(frame) + Str("*.ekr"), 0));
