@@ -491,34 +491,103 @@ inline Box InkOf(const Screen& s, const Box& b) {
     return ink;
 }
 
+// Whether box i of the record (a control or a text) lies under the plates
+// drawn after it: each of its pixels inside one of them, counting only
+// plates that reach well past the box on both sides along one axis (a
+// quarter of its extent there and eight pixels or more), as the sheet of a
+// screen opened over it does, drawn whole or in the strips that make it
+// wave; a button's own plate, drawn after its hover was asked about and a
+// little larger than its box, does not; nor does a frame drawn round the
+// whole view, clear within, whose box reaches far past the picture's edges
+// (more than an eighth of the picture's size past one). A plate covering
+// half the picture or more is a screen's sheet wherever it reaches (no
+// button's plate is so large), though its edges lie on the picture's. A hit
+// test asked under such a sheet is no control the player sees, nor a plate
+// drawn under it a panel.
+inline bool UnderALaterSheet(const Screen& s, const std::vector<Box>& boxes, size_t i) {
+    const Box& b = boxes[i];
+    if (b.x2 <= b.x1 || b.y2 <= b.y1) return false;
+    auto past = [](int from, int to, int over1, int over2) {
+        const int margin = std::max(8, (to - from) / 4);
+        return over1 <= from - margin && over2 >= to + margin;
+    };
+    std::vector<const Box*> sheets;
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const Box& p = boxes[j];
+        if (!p.plate || p.x2 <= b.x1 || p.x1 >= b.x2 || p.y2 <= b.y1 || p.y1 >= b.y2) continue;
+        if (-p.x1 * 8 > s.w || (p.x2 - s.w) * 8 > s.w || -p.y1 * 8 > s.h || (p.y2 - s.h) * 8 > s.h) continue;
+        const bool screen = (long long)(p.x2 - p.x1) * (p.y2 - p.y1) * 2 >= (long long)s.w * s.h;
+        if (screen || past(b.x1, b.x2, p.x1, p.x2) || past(b.y1, b.y2, p.y1, p.y2)) sheets.push_back(&p);
+    }
+    if (sheets.empty()) return false;
+    for (int y = b.y1; y < b.y2; ++y) {
+        // The row's runs under the sheets, joined from the left.
+        std::vector<std::pair<int, int>> runs;
+        for (const Box* p : sheets)
+            if (p->y1 <= y && y < p->y2) runs.emplace_back(p->x1, p->x2);
+        std::sort(runs.begin(), runs.end());
+        int reached = b.x1;
+        for (auto [from, to] : runs)
+            if (from <= reached) reached = std::max(reached, to);
+        if (reached < b.x2) return false;
+    }
+    return true;
+}
+
+// Whether a text shows none of its letters: nine tenths of its box or more
+// is its own colour, a plate of that colour under or over it (a name
+// written small in white on a white band, a large dark copy over it).
+inline bool HiddenOnItsColour(const Screen& s, const Box& b) {
+    const uint32_t colour = TextColour(b);
+    const int x1 = std::max(0, b.x1), x2 = std::min(s.w, b.x2), y1 = std::max(0, b.y1), y2 = std::min(s.h, b.y2);
+    if (x2 <= x1 || y2 <= y1) return false;
+    long long own = 0;
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x) own += s.At(x, y) == colour;
+    return own * 10 >= (long long)(x2 - x1) * (y2 - y1) * 9;
+}
+
 // The panels of a record: its plates, those side by side (abutting or a
 // pixel apart along one axis, the same extent within a pixel along the
 // other) joined into one, as a plate drawn from a left cap, a stretched
-// middle and a right cap, or from nine slices, is one panel to a player. A
+// middle and a right cap, or from nine slices, is one panel to a player. The
+// pieces of one sprite (a picture tiled over an area) are joined first, then
+// pieces of any: a strip joined to a tiled backdrop before all its tiles
+// were would leave the rest standing in columns, each taken for a panel. A
 // panel covering half the picture or more is the screen's backdrop, no
 // panel, and is left out, as are plates under three pixels across (lines,
-// and the strips a picture is drawn in to make it wave). Each panel keeps
-// the place of its first plate.
+// and the strips a picture is drawn in to make it wave) and plates under a
+// later sheet (a screen opened over them hides them). Each panel keeps the
+// place of its first plate.
 inline std::vector<Box> Panels(const Screen& s, const std::vector<Box>& boxes) {
     std::vector<Box> panels;
-    for (const Box& b : boxes)
-        if (b.plate && b.x2 - b.x1 >= 3 && b.y2 - b.y1 >= 3) panels.push_back(b);
-    auto close = [](int a, int b) { return std::abs(a - b) <= 1; };
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (size_t i = 0; i < panels.size() && !joined; ++i)
-            for (size_t j = i + 1; j < panels.size() && !joined; ++j) {
-                Box &a = panels[i], &b = panels[j];
-                const bool row = close(a.y1, b.y1) && close(a.y2, b.y2) && b.x1 <= a.x2 + 1 && a.x1 <= b.x2 + 1;
-                const bool column = close(a.x1, b.x1) && close(a.x2, b.x2) && b.y1 <= a.y2 + 1 && a.y1 <= b.y2 + 1;
-                if (!row && !column) continue;
-                a.x1 = std::min(a.x1, b.x1), a.y1 = std::min(a.y1, b.y1), a.x2 = std::max(a.x2, b.x2), a.y2 = std::max(a.y2, b.y2);
-                a.order = std::min(a.order, b.order);
-                if (a.what.find(" + ") == std::string::npos) a.what += " + its neighbours";
-                panels.erase(panels.begin() + (ptrdiff_t)j);
-                joined = true;
-            }
+    std::vector<std::string> sprites;  // each panel's sprite (its first plate's)
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i];
+        if (!b.plate || b.x2 - b.x1 < 3 || b.y2 - b.y1 < 3 || UnderALaterSheet(s, boxes, i)) continue;
+        panels.push_back(b);
+        const size_t quote = b.what.find('"');
+        sprites.push_back(quote == std::string::npos ? b.what.substr(0, b.what.find(' ')) : b.what.substr(quote));
     }
+    auto close = [](int a, int b) { return std::abs(a - b) <= 1; };
+    for (bool oneSprite : {true, false})
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (size_t i = 0; i < panels.size() && !joined; ++i)
+                for (size_t j = i + 1; j < panels.size() && !joined; ++j) {
+                    if (oneSprite && sprites[i] != sprites[j]) continue;
+                    Box &a = panels[i], &b = panels[j];
+                    const bool row = close(a.y1, b.y1) && close(a.y2, b.y2) && b.x1 <= a.x2 + 1 && a.x1 <= b.x2 + 1;
+                    const bool column = close(a.x1, b.x1) && close(a.x2, b.x2) && b.y1 <= a.y2 + 1 && a.y1 <= b.y2 + 1;
+                    if (!row && !column) continue;
+                    a.x1 = std::min(a.x1, b.x1), a.y1 = std::min(a.y1, b.y1), a.x2 = std::max(a.x2, b.x2), a.y2 = std::max(a.y2, b.y2);
+                    a.order = std::min(a.order, b.order);
+                    if (a.what.find(" + ") == std::string::npos) a.what += " + its neighbours";
+                    panels.erase(panels.begin() + (ptrdiff_t)j);
+                    sprites.erase(sprites.begin() + (ptrdiff_t)j);
+                    joined = true;
+                }
+        }
     const long long screen = (long long)s.w * s.h;
     std::erase_if(panels, [&](const Box& p) { return (long long)(p.x2 - p.x1) * (p.y2 - p.y1) * 2 >= screen; });
     return panels;
@@ -662,12 +731,13 @@ inline bool CopiesOfOneText(const std::vector<const Box*>& texts, const Box& a, 
 // The pairs of different texts whose ink stands over one another, more
 // than two pixels each way, with no plate drawn between them over where
 // they meet (a card drawn over a text hides it): "A over B" for each.
-// Copies of one text (CopiesOfOneText) are one text.
+// Copies of one text (CopiesOfOneText) are one text; a text that shows none
+// of its letters (HiddenOnItsColour) stands over nothing.
 inline std::vector<std::string> TextOverText(const Screen& s, const std::vector<Box>& boxes) {
     std::vector<const Box*> texts;
     std::vector<Box> inks;
     for (const Box& b : boxes)
-        if (b.text && TextBody(b) != "\"\"") texts.push_back(&b), inks.push_back(InkOf(s, b));
+        if (b.text && TextBody(b) != "\"\"" && !HiddenOnItsColour(s, b)) texts.push_back(&b), inks.push_back(InkOf(s, b));
     std::vector<std::string> out;
     for (size_t i = 0; i < texts.size(); ++i)
         for (size_t j = i + 1; j < texts.size(); ++j) {
@@ -814,46 +884,6 @@ inline std::vector<std::string> ArtInTheirLine(const Screen& s, const std::vecto
         }
     }
     return out;
-}
-
-// Whether box i of the record (a control or a text) lies under the plates
-// drawn after it: each of its pixels inside one of them, counting only
-// plates that reach well past the box on both sides along one axis (a
-// quarter of its extent there and eight pixels or more), as the sheet of a
-// screen opened over it does, drawn whole or in the strips that make it
-// wave; a button's own plate, drawn after its hover was asked about and a
-// little larger than its box, does not; nor does a frame drawn round the
-// whole view, clear within, whose box reaches far past the picture's edges
-// (more than an eighth of the picture's size past one). A hit test asked
-// under such a sheet is no control the player sees, nor a text drawn under
-// it a text.
-inline bool UnderALaterSheet(const Screen& s, const std::vector<Box>& boxes, size_t i) {
-    const Box& b = boxes[i];
-    if (b.x2 <= b.x1 || b.y2 <= b.y1) return false;
-    auto past = [](int from, int to, int over1, int over2) {
-        const int margin = std::max(8, (to - from) / 4);
-        return over1 <= from - margin && over2 >= to + margin;
-    };
-    std::vector<const Box*> sheets;
-    for (size_t j = i + 1; j < boxes.size(); ++j) {
-        const Box& p = boxes[j];
-        if (!p.plate || p.x2 <= b.x1 || p.x1 >= b.x2 || p.y2 <= b.y1 || p.y1 >= b.y2) continue;
-        if (-p.x1 * 8 > s.w || (p.x2 - s.w) * 8 > s.w || -p.y1 * 8 > s.h || (p.y2 - s.h) * 8 > s.h) continue;
-        if (past(b.x1, b.x2, p.x1, p.x2) || past(b.y1, b.y2, p.y1, p.y2)) sheets.push_back(&p);
-    }
-    if (sheets.empty()) return false;
-    for (int y = b.y1; y < b.y2; ++y) {
-        // The row's runs under the sheets, joined from the left.
-        std::vector<std::pair<int, int>> runs;
-        for (const Box* p : sheets)
-            if (p->y1 <= y && y < p->y2) runs.emplace_back(p->x1, p->x2);
-        std::sort(runs.begin(), runs.end());
-        int reached = b.x1;
-        for (auto [from, to] : runs)
-            if (from <= reached) reached = std::max(reached, to);
-        if (reached < b.x2) return false;
-    }
-    return true;
 }
 
 // The record without the controls that lie under a later sheet. Texts stay:

@@ -116,19 +116,19 @@ inline bool ExpectFrameSeen(const std::string& base, int f, bool popup = false, 
 // drawn but the pointer still reads a row's details. With `fullScreen` the
 // walk ran at the default settings, full screen on the 1920 x 1080 display
 // at scale 2, whose record places room (x, y) at (2x + 285, 2y + 204).
+// The frame is held to the whole-screen checks too, those boxes left out.
 inline bool ExpectTitleFrameSeen(const std::string& base, int f, bool fullScreen = false) {
     SCOPED_TRACE(f);
-    return ExpectFrameSeenWhere(
-        base, f,
-        [fullScreen](visibility_check::Box b) {
-            if (fullScreen) {  // as the windowed record has it: room (x - 1, y + 20)
-                b.x1 = (b.x1 - 285) / 2 - 1, b.x2 = (b.x2 - 285) / 2 - 1;
-                b.y1 = (b.y1 - 204) / 2 + 20, b.y2 = (b.y2 - 204) / 2 + 20;
-            }
-            const bool anchor = b.x1 < 10 && b.x2 > 150 && b.x2 < 190 && b.y1 >= 184 && b.y2 <= 242;
-            return !anchor && !(b.x1 >= 376 && b.y1 >= 300);
-        },
-        [](const visibility_check::Box&) { return true; });
+    auto control = [fullScreen](visibility_check::Box b) {
+        if (fullScreen) {  // as the windowed record has it: room (x - 1, y + 20)
+            b.x1 = (b.x1 - 285) / 2 - 1, b.x2 = (b.x2 - 285) / 2 - 1;
+            b.y1 = (b.y1 - 204) / 2 + 20, b.y2 = (b.y2 - 204) / 2 + 20;
+        }
+        const bool anchor = b.x1 < 10 && b.x2 > 150 && b.x2 < 190 && b.y1 >= 184 && b.y2 <= 242;
+        return !anchor && !(b.x1 >= 376 && b.y1 >= 300);
+    };
+    return ExpectFrameSeenWhere(base, f, control, [](const visibility_check::Box&) { return true; }) &&
+           ExpectFrameWhole(base, f, [&](const visibility_check::Box& b) { return !b.plate && !b.text && !control(b); });
 }
 
 }  // namespace game_program

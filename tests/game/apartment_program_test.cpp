@@ -2,6 +2,7 @@
 // the town's "home" opens the mailbox, whose "continue" opens the apartment;
 // its first entry completes the run's set-up; the drawer opens; the bath is
 // taken warm and brings the apartment back, and a second bath is refused.
+// Each pictured screen is held to the whole-screen checks.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <sstream>
 
 #include "GameProgram.h"
+#include "WalkPicture.h"
 
 namespace {
 
@@ -60,6 +62,11 @@ TEST(ApartmentProgram, HomeLeadsThroughTheMailboxToTheApartmentItsDrawerAndItsBa
     std::string after = RecordTexts(base + "_1460.vis");
     EXPECT_NE(after.find("YOUR APARTMENT"), std::string::npos) << after;
     EXPECT_NE(after.find("You have no time for a bath right now."), std::string::npos) << after;
+    // The message popping up over the room's top crosses the window's
+    // curtain there: the popup's edge, drawn after the curtain was asked
+    // about, is no edge of its panel.
+    for (int f : {1240, 1320, 1370, 1460})
+        game_program::ExpectFrameWhole(base, f, [](const visibility_check::Box&) { return false; });
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // tile picked and pinned to a tracking slot, the endings gallery a page on, the credits rolling, both
 // codices with a page under the pointer and the mystery endings page, then
 // the progress reset armed and confirmed, which erases the stored progress
-// and restarts the game. Every control and text on each page stands out.
+// and restarts the game. Every control and text on each page stands out,
+// and each page is held to the whole-screen checks.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 #include "GameProgram.h"
 #include "VisibilityCheck.h"
+#include "WalkPicture.h"
 #include "game/ProgressTokens.h"
 
 namespace {
@@ -78,6 +80,8 @@ TEST(ExtrasProgram, EveryPageOfTheExtrasTabAndTheResetAsAPlayerMeetsThem) {
         EXPECT_FALSE(boxes.empty()) << p.name;
         for (const std::string& u : visibility_check::Unseen(screen, boxes))
             ADD_FAILURE() << p.name << ": cannot be seen: " << u;
+        game_program::ExpectWholeScreen(p.name, screen, PictureAt(base + ".vis", p.frame),
+                                        [](const visibility_check::Box& b) { return !b.plate && b.x1 < 200; });
         if (std::string(p.name) == "main") {
             // The help under the pointer (the event codex's) stands on its
             // plate line by line: the plate shows on both sides of each line

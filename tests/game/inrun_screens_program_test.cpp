@@ -142,6 +142,25 @@ TEST(InRunScreensProgram, CardNumbersKeepTheirLettersApartAndTheCardsTextsFitThe
         first.x2 = first.x1 + 6;
         EXPECT_EQ(WhiteRuns(p, first), 1) << "the number's I is covered";
     }
+    // The card's backdrop covers the town beneath evenly: round the card
+    // (room 15.5 to 436, 16 to 276) the room shows the backdrop's one colour,
+    // no edge of the town's panels (its buttons' frames stood in the strip
+    // left of the card).
+    {
+        full_screen::Picture p;
+        ASSERT_TRUE(p.Load(PictureAt(base + ".png", item)));
+        const uint32_t backdrop = p.At(5, 150);
+        struct Margin {
+            const char* where;
+            double x1, y1, x2, y2;
+        };
+        for (const Margin& m : {Margin{"left of the card", 0, 0, 14.5, 287}, Margin{"above it", 0, 0, 511, 15},
+                                Margin{"right of it", 437, 0, 511, 287}, Margin{"below it", 0, 277, 511, 287}}) {
+            const int area = (full_screen::Picture::X(m.x2 + 1) - full_screen::Picture::X(m.x1)) *
+                             (full_screen::Picture::Y(m.y2 + 1) - full_screen::Picture::Y(m.y1));
+            EXPECT_EQ(p.Count(backdrop, m.x1, m.y1, m.x2, m.y2), area) << "the town shows through the backdrop " << m.where;
+        }
+    }
 
     const std::string fameTexts = game_program::RecordTexts(PictureAt(base + ".vis", fame)),
                       hurtTexts = game_program::RecordTexts(PictureAt(base + ".vis", hurt));

@@ -5,7 +5,7 @@
 // the planner over its opening curtain, the school's tab, a slot taken out
 // of the plan, "save", "load" and "continue" to the mailbox; giving the run
 // up and the end screen's "continue" write the settings, with the stored
-// plan in them.
+// plan in them. Every pictured screen is held to the whole-screen checks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 
 #include "GameProgram.h"
 #include "VisibilityCheck.h"
+#include "WalkPicture.h"
 
 namespace {
 
@@ -113,6 +114,19 @@ TEST(PlannerProgram, TheLighthouseDoorsThenThePlannerSavesLoadsAndContinuesToThe
     for (int frame : {1260, 1345, 1385})
         for (const std::string& u : Unseen(base, frame, 512)) ADD_FAILURE() << frame << ": cannot be seen: " << u;
     for (const std::string& u : Unseen(base, 1535, 1 << 30, "\"TOWN PLANNER\"")) ADD_FAILURE() << "planner: cannot be seen: " << u;
+    // Every pictured screen held to the whole-screen checks; over the
+    // planner, the texts drawn before its title (the message log's lines)
+    // lie under its sheet. The side menu's status box, asked about before
+    // the planner's sheet covers it, is left out by the check itself.
+    for (int frame : frames) {
+        const std::vector<visibility_check::Box> record = visibility_check::ReadRecord(PictureAt(base + ".vis", frame));
+        int title = -1;
+        for (const visibility_check::Box& b : record)
+            if (title < 0 && b.text && b.what.find("\"TOWN PLANNER\"") != std::string::npos) title = b.order;
+        game_program::ExpectFrameWhole(base, frame, [&](const visibility_check::Box& b) {
+            return b.text && title >= 0 && b.order < title;
+        });
+    }
 
     // The end screen's save carries the stored plan: the library out, the
     // pharmacy in, and the forest's and the apartment's cells set by the load.

@@ -15,6 +15,7 @@
 #include "RealGame.h"
 #include "SaveText.h"
 #include "VisibilityCheck.h"
+#include "WalkPicture.h"
 #include "runtime/rooms/Room.h"
 
 void kiv_Object_cardgod_godselect_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -977,18 +978,21 @@ Panel PanelTexts(const std::string& record) {
     return out;
 }
 // Every box of the frame left of the side panel stands out, but for the
-// developer mode's own line (`skip`).
+// developer mode's own line (`skip`), and the frame is held to the
+// whole-screen checks with the same boxes left out.
 void ExpectSeen(const std::string& base, int frame, const char* what, const std::string& skip = "") {
     visibility_check::Screen screen;
     game_program::Picture p;
     ASSERT_TRUE(p.Load(game_program::PictureAt(base + ".png", frame))) << what;
     screen.w = p.w, screen.h = p.h, screen.pixels = p.pixels;
     std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", frame));
-    std::erase_if(boxes, [&](const visibility_check::Box& b) {
-        return b.x1 >= 512 || (!skip.empty() && b.what.find(skip) != std::string::npos);
-    });
+    auto dropped = [&](const visibility_check::Box& b) {
+        return !b.plate && (b.x1 >= 512 || (!skip.empty() && b.what.find(skip) != std::string::npos));
+    };
+    std::erase_if(boxes, dropped);
     EXPECT_FALSE(boxes.empty()) << what;
     for (const std::string& u : visibility_check::Unseen(screen, boxes)) ADD_FAILURE() << what << ": cannot be seen: " << u;
+    game_program::ExpectWholeScreen(what, screen, game_program::PictureAt(base + ".vis", frame), dropped);
 }
 
 // The text boxes of a frame's record that hold `text`.

@@ -5,7 +5,8 @@
 // numbers (the stat panel's stamina and reason), the hub's BODY and WITS
 // captions and the log's newest line keep their letters apart,
 // and the old god's card heads its picture with the god's name and writes a
-// subtitle of its own under the name; the map's stage picture is one.
+// subtitle of its own under the name; the map's stage picture is one. Every
+// stop is held to the whole-screen checks too.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "GameProgram.h"
 #include "VisibilityCheck.h"
+#include "WalkPicture.h"
 
 namespace {
 
@@ -69,6 +71,8 @@ TEST(ScreensProgram, TheRoadToTheEndlessMapShowsEveryScreenWhole) {
         if (!stop.page)
             for (const std::string& u : visibility_check::OnALineOfTheirColour(screen, boxes))
                 ADD_FAILURE() << stop.what << ": a text on its plate's border: " << u;
+        game_program::ExpectWholeScreen(stop.what, screen, game_program::PictureAt(base + ".vis", stop.frame),
+                                        [](const visibility_check::Box&) { return false; });
     }
 
     // The hub's attribute captions and the log's newest line, drawn bold

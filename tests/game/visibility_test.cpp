@@ -898,3 +898,61 @@ TEST(Visibility, TheLettersOnArtCheckFindsAPictureUnderALineButNotADither) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole-screen checks on what a later screen hides and on a backdrop
+// drawn in tiles: a logo drawn under a page's sheet, a tile of the page
+// starting on it and reaching past its foot; a backdrop of one sprite
+// tiled twice with a strip drawn after it along its top, and a button
+// reaching past its foot (the screen's backdrop, no panel); a box asked about before a sheet as large as the
+// picture, under a band drawn over the sheet's top whose edge it crosses
+// (the sheet's own edges lie on the picture's); and a name written small in
+// white on a white band, under a large dark copy of it. A player sees none
+// of these faults; each is found where the picture shows it.
+TEST(Visibility, TheWholeScreenChecksLeaveOutPanelsUnderASheetAndTextsHiddenOnTheirColour) {
+    // The logo and the page's sheet over it.
+    Screen page = Ground(200, 120, 0x202020);
+    Fill(&page, 0, 0, 200, 120, 0x000000);
+    const std::vector<Box> logo = {PlateBox(90, 10, 130, 40, 0), PlateBox(0, 0, 200, 120, 1), ControlBox(95, 30, 115, 45, 2)};
+    EXPECT_TRUE(visibility_check::ScreenFaults(page, logo).empty()) << ::testing::PrintToString(visibility_check::ScreenFaults(page, logo));
+    const std::vector<Box> bare = {logo[0], logo[2]};
+    EXPECT_TRUE(Names(visibility_check::OutsideTheirPanel(page, bare), "control 95 30  past sprite 90 10 by 5"));
+    // The tiled backdrop: its tiles column by column, the backdrop, the
+    // tiles and the backdrop again, then the strip above them; a button on
+    // the tiles reaching past their foot.
+    Screen tiled = Ground(240, 160, 0x555555);
+    std::vector<Box> tiles;
+    auto plate = [&](int x1, int y1, int x2, int y2, const char* sprite) {
+        tiles.push_back(PlateBox(x1, y1, x2, y2, (int)tiles.size()));
+        tiles.back().what += std::string(" \"") + sprite + "\"";
+    };
+    for (int copy = 0; copy < 2; ++copy) {
+        for (int x = 0; x < 200; x += 50)
+            for (int y = 10; y < 120; y += 55) plate(x, y, x + 50, y + 55, "tile");
+        plate(0, 10, 201, 119, "backdrop");
+    }
+    plate(0, 0, 201, 10, "strip");
+    tiles.push_back(ControlBox(150, 110, 180, 130, (int)tiles.size()));
+    EXPECT_TRUE(visibility_check::ScreenFaults(tiled, tiles).empty()) << ::testing::PrintToString(visibility_check::ScreenFaults(tiled, tiles));
+    // The box under the large sheet, the band across its top.
+    Screen sheet = Ground(200, 120, 0x555555);
+    Fill(&sheet, 0, 0, 200, 20, 0x000000);
+    const std::vector<Box> corner = {ControlBox(150, 12, 195, 24, 0), PlateBox(0, 10, 200, 120, 1), PlateBox(0, 0, 230, 20, 2)};
+    EXPECT_TRUE(visibility_check::ScreenFaults(sheet, corner).empty()) << ::testing::PrintToString(visibility_check::ScreenFaults(sheet, corner));
+    EXPECT_TRUE(Names(visibility_check::OutsideTheirPanel(sheet, {corner[0], corner[2]}), "control 150 12  past sprite 0 0 by 4"));
+    // The name on its band, and the same small name on the dark ground,
+    // where its letters show under the large copy.
+    Screen names = Ground(200, 120, 0x000000);
+    Fill(&names, 10, 20, 120, 36, 0xFFFFFF);
+    for (int x = 46; x < 88; x += 4) Fill(&names, x, 22, x + 2, 34, 0x000000);
+    for (int x = 12; x < 50; x += 3) Fill(&names, x, 82, x + 2, 88, 0xFFFFFF);
+    for (int x = 46; x < 88; x += 4) Fill(&names, x, 82, x + 2, 94, 0x555555);
+    const std::vector<Box> band = {TextBox(12, 22, 50, 28, "Percival", 0), TextBox(30, 22, 90, 35, "Percival", 1, "000000")};
+    EXPECT_TRUE(visibility_check::TextOverText(names, band).empty()) << ::testing::PrintToString(visibility_check::TextOverText(names, band));
+    const std::vector<Box> shown = {TextBox(12, 82, 50, 88, "Percival", 0), TextBox(30, 82, 90, 95, "Percival", 1, "555555")};
+    EXPECT_TRUE(Names(visibility_check::TextOverText(names, shown), "text 30 82 90 95 555555 1.00 \"Percival\" over text 12 82"))
+        << ::testing::PrintToString(visibility_check::TextOverText(names, shown));
+}
+
+}  // namespace
