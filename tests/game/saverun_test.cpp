@@ -243,9 +243,6 @@ TEST_F(SaveRun, TheWriterSavesTheStatsAndDoomWithoutTheRunsPassingEffects) {
         {"hiker", 4, 0, {}, 0, 1, false, false, 5, 5, 5, 15, 20},
         {"mask with the time skip", 4, 0, {}, 0, 0, true, true, 5, 5, 5, 25, 25},
     };
-    QVObjectBase* transl = FirstInstance(kv_object::_transl);
-    ASSERT_NE(transl, nullptr);
-    kiv::Var(transl, kv_self::trnsl_crestfallenmask.id) = ArrayOf({"CRESTFALLEN MASK"});
     const VariableRef* stats[5] = {&kv_global::strength, &kv_global::dexterity, &kv_global::perception,
                                    &kv_global::knowledge, &kv_global::charisma};
     ScriptedRun();
@@ -260,7 +257,10 @@ TEST_F(SaveRun, TheWriterSavesTheStatsAndDoomWithoutTheRunsPassingEffects) {
         for (int m : c.milestones) Gv(kv_global::milestone_milestone).set(m, true);
         SetGlobal(kv_global::ally_iwa, c.iwa);
         SetGlobal(kv_global::ally_hiker, c.hiker);
-        SetGlobal(kv_global::item_sml_name, c.mask ? "CRESTFALLEN MASK" : "");
+        // The mask as equipping it leaves the slot: its doom taken, and
+        // recorded.
+        SetGlobal(kv_global::item_sml_name, c.mask ? "CRESTFALLEN MASK" : "Nothing");
+        SetGlobal(kv_global::item_sml_doom, c.mask ? -10 : 0);
         SetGlobal(kv_global::townstatus_timeskip, c.timeskip ? 1 : 0);
         SetGlobal(kv_global::status_ontherun, 0);
         Save();
@@ -806,6 +806,145 @@ TEST_F(SaveRunRoundTrip, ARunSavedInTheTownComesBackWholeAfterARestart) {
     EXPECT_TRUE(Global(kv_global::mysteries_chosen).truth());
 }
 
+// A run saved with items equipped: their entries go into the storage box, so
+// the run is saved as if each had been unequipped first, quietly. Equipped
+// again in the continued run, each item gives back exactly the values it
+// gave before the save: stats, luck, faith, stamina, reason, doom, both
+// maxima and the combat terms. One case per item whose equip changes a
+// value, and one of three slots at once.
+TEST_F(SaveRunRoundTrip, ItemsEquippedAgainAfterTheContinueGiveWhatTheyGaveBeforeTheSave) {
+    struct Item {
+        int32_t object;
+        int number;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Item> items;
+    };
+    const Case cases[] = {
+        {"monkey wrench: strength -1", {{kv_object::itm_121_monkeywrench, 121}}},
+        {"lucky bat: luck +2", {{kv_object::itm_132_luckybat, 132}}},
+        {"camera: knowledge +1", {{kv_object::itm_002_camera, 2}}},
+        {"flashlight: perception +1", {{kv_object::itm_018_flashlight, 18}}},
+        {"eldritch amulet: reason +10", {{kv_object::itm_050_eldritchamulet, 50}}},
+        {"karukosa mask: spiritual speed", {{kv_object::itm_084_karukosamask, 84}}},
+        {"demon mask: stamina maximum -4, extra damage", {{kv_object::itm_113_demonmask, 113}}},
+        {"arm sling: stamina +4", {{kv_object::itm_135_armsling, 135}}},
+        {"nice ring: charisma +1", {{kv_object::itm_004_nicering, 4}}},
+        {"lucky earrings: luck +2", {{kv_object::itm_055_luckyearrings, 55}}},
+        {"happi coat: luck +1", {{kv_object::itm_058_happicoat, 58}}},
+        {"prayer beads: spiritual speed", {{kv_object::itm_068_prayerbeads, 68}}},
+        {"ancient ring: strength +1, doom +5", {{kv_object::itm_085_ancientring, 85}}},
+        {"crestfallen mask: doom -10", {{kv_object::itm_090_crestfallenmask, 90}}},
+        {"gruesome totem: doom -10, reason maximum -3", {{kv_object::itm_098_gruesometotem, 98}}},
+        {"rock ring: reason maximum -2, strength +1", {{kv_object::itm_111_rockring, 111}}},
+        {"patina ring: stamina maximum -2, dexterity +1", {{kv_object::itm_112_patinaring, 112}}},
+        {"spiral hood: strength and dexterity +2, perception -2", {{kv_object::itm_131_spiralhood, 131}}},
+        {"rosary: faith +3, reason +1", {{kv_object::itm_136_rosary, 136}}},
+        {"fleshy toy: doom +5, reason maximum +3", {{kv_object::itm_143_fleshytoy, 143}}},
+        {"aiko's plush: perception and luck -2", {{kv_object::itm_147_aikosplush, 147}}},
+        {"tainted violin: offensive speed", {{kv_object::itm_162_taintedviolin, 162}}},
+        {"all three slots",
+         {{kv_object::itm_121_monkeywrench, 121}, {kv_object::itm_002_camera, 2}, {kv_object::itm_131_spiralhood, 131}}},
+    };
+    const std::vector<const VariableRef*> values = {
+        &kv_global::strength, &kv_global::dexterity, &kv_global::perception, &kv_global::knowledge,
+        &kv_global::charisma, &kv_global::luck, &kv_global::ruza_faith, &kv_global::body, &kv_global::sanity,
+        &kv_global::body_max, &kv_global::sanity_max, &kv_global::doom, &kv_global::timemod_spiritual_slotb,
+        &kv_global::timemod_spiritual_slotc, &kv_global::timemod_offensive_slotc, &kv_global::item_acc_extradamage};
+    auto take = [&] {
+        std::map<std::string, double> out;
+        for (const VariableRef* v : values) out[v->name] = Global(*v).real();
+        return out;
+    };
+    // Each item from an entry of the item list, as its open card equips it;
+    // then the hub's recomputation of the maxima.
+    auto equip = [&](const std::vector<Item>& items) {
+        for (const Item& item : items) {
+            QVObjectBase* card = Make(item.object, 16, 16);
+            QVObjectBase* entry = Make(kv_object::o_item_small, 513, 0);
+            kiv::Var(entry, kv_self::spell_name.id) = V(card, kv_self::item_name);
+            const std::string slot = Text(V(card, kv_self::item_equip_type));
+            SetGlobal(kv_global::item_taken, slot == "A" ? V(entry, kv_self::id) : kiv::Value(""));
+            SetGlobal(kv_global::item_taken_acc, slot == "B" ? V(entry, kv_self::id) : kiv::Value(""));
+            SetGlobal(kv_global::item_taken_sml, slot == "C" ? V(entry, kv_self::id) : kiv::Value(""));
+            Run(kiv_Script_script_item_equip, {item.number}, card);
+        }
+        RunFrames(12);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int32_t o : {kv_object::o_item_small, kv_object::o_status_small, kv_object::o_popup})
+            B("instance_destroy", {o});
+        ScriptedRun();
+        for (const VariableRef* flag : {&kv_global::status_bite, &kv_global::upgrade_premonition, &kv_global::ally_kana,
+                                        &kv_global::townstatus_curfew})
+            SetGlobal(*flag, 0);
+        Run(kiv_Script_gameinit_equip, {});
+        for (const VariableRef* stat : {&kv_global::strength, &kv_global::dexterity, &kv_global::perception,
+                                        &kv_global::knowledge, &kv_global::charisma})
+            SetGlobal(*stat, 5);
+        // Stamina and reason low enough that what the sling and the amulet
+        // give stays under the maxima.
+        SetGlobal(kv_global::body, 8);
+        SetGlobal(kv_global::sanity, 2);
+        SetGlobal(kv_global::doom, 20);
+        SetGlobal(kv_global::ruza_faith, 0);
+        SetGlobal(kv_global::heiress, ArrayOf({0, 0}));
+        // The maxima the hub derives for the run, before anything is worn.
+        RunFrames(12);
+        equip(c.items);
+        ExpectNoScriptError();
+        const std::map<std::string, double> before = take();
+        Lines().clear();
+        B("instance_destroy", {kv_object::o_popup});
+        Save();
+        // Taken off without a word: no log line, no status (the mask's
+        // faceless one).
+        EXPECT_EQ(Count(kv_object::o_popup), 0);
+        EXPECT_EQ(Count(kv_object::o_status_small), 0);
+        // The continue, as in a game started again: the entries are gone,
+        // the items are in the box, and the new run's start emptied the
+        // slots.
+        B("instance_destroy", {kv_object::o_item_small});
+        Run(kiv_Script_gameinit_equip, {});
+        Load();
+        Run(kiv_Script_playthrough_load, {});
+        RunFrames(5);
+        for (const Item& item : c.items) {
+            const std::string name = Text(V(FirstInstance(item.object) ? FirstInstance(item.object) : Make(item.object, 16, 16),
+                                            kv_self::item_name));
+            bool boxed = false;
+            for (int i = 0; i < 10; ++i) boxed = boxed || Text(Global(kv_global::storage)[i]) == name;
+            EXPECT_TRUE(boxed) << name << " is in the storage box";
+        }
+        for (int32_t o : {kv_object::o_item, kv_object::o_popup}) B("instance_destroy", {o});
+        equip(c.items);
+        ExpectNoScriptError();
+        const std::map<std::string, double> after = take();
+        for (const auto& [name, value] : before) EXPECT_EQ(after.at(name), value) << name;
+        errors().clear();
+    }
+
+    // Reason the run lost while the amulet was worn: the save takes back
+    // what the amulet gave down to 1, not below (a saved run does not start
+    // dead), and a quiet take-back is no loss: the perk that turns a loss
+    // into experience and old god 7, who feeds on a loss, get nothing.
+    SetGlobal(kv_global::sanity, 2);
+    equip({{kv_object::itm_050_eldritchamulet, 50}});
+    SetGlobal(kv_global::sanity, 4);
+    SetGlobal(kv_global::upgrade_morbidinspiration, 1);
+    SetGlobal(kv_global::chosen_god, 7);
+    SetGlobal(kv_global::experience, 3);
+    SetGlobal(kv_global::doom, 20);
+    Save();
+    ExpectNoScriptError();
+    Section town = Town();
+    EXPECT_EQ(town.values["character[0,2]"], "1.000000");
+    EXPECT_EQ(town.values["apartment[0,1]"], "3.000000");
+    EXPECT_EQ(town.values["doom[0,0]"], "20.000000");
+}
+
 // The continue draws once from the random generator, before anything else.
 TEST_F(SaveRunRoundTrip, TheContinueDrawsOnce) {
     ScriptedRun();
@@ -1159,21 +1298,32 @@ SeedLine SeedWordShown(const std::string& record) {
 
 // A run saved in the apartment, the game started again on its save folder
 // and the run continued is the run that was saved: its GAME tab shows the
-// seed word it was saved with, and saved again at once it writes every key
-// as before but the play clock's. The same save with most of the run's keys
-// lost is refused at the next start.
+// seed word it was saved with. The run has the camera (knowledge +1) and
+// the monkey wrench (strength -1) equipped when it is saved; the save puts
+// them into the storage box, and taken out and equipped again in the
+// continued run they give the stats the run had before the save, no point
+// more or less. Saved again then, it writes every key as before but the
+// play clock's (the box's two items perhaps in the other order). The same
+// save with most of the run's keys lost is refused at the next start.
 TEST(SaveRunProgram, AContinuedRunAfterARestartIsTheRunItWasSavedAs) {
     const std::string devMode =
         "at frame 150 key control down\nat frame 150 key shift down\nat frame 152 key H tap\n"
         "at frame 156 key shift up\nat frame 156 key control up\n";
-    // The run's GAME tab, "home", the mailbox's "continue", the apartment's
-    // save and the prompt's "save".
-    const std::string first = game_program::CircleWalk() + devMode +
-                              Clicks({{1190, {622, 308}}, {1200, {88, 17}}, {1250, {417, 189}}, {1300, {36, 256}},
-                                      {1340, {370, 273}}});
+    // The developer mode's item prompt (keypad 0): the camera and the
+    // monkey wrench given, each opened from the top of the item list and
+    // equipped from its card's bar.
+    const std::string grants =
+        "at frame 1160 key 96 tap\nat frame 1163 type CAMERA\nat frame 1166 key 96 tap\n"
+        "at frame 1170 key 96 tap\nat frame 1173 type MONKEY WRENCH\nat frame 1176 key 96 tap\n";
+    // Then the run's GAME tab, "home", the mailbox's "continue", the
+    // apartment's save and the prompt's "save".
+    const std::string first = game_program::CircleWalk() + devMode + grants +
+                              Clicks({{1190, {560, 5}}, {1205, {54, 186}}, {1220, {560, 5}}, {1235, {54, 186}},
+                                      {1260, {622, 308}}, {1270, {88, 17}}, {1320, {417, 189}}, {1370, {36, 256}},
+                                      {1410, {370, 273}}});
     const std::string name = "saverun_restart", base = game_program::Home(name);
-    ASSERT_EQ(game_program::RunGame(name, first, 1420, "", game_program::kTwoBitSave,
-                                    "KV_VISIBILITY='" + base + "_first.vis' " + game_program::PicturesAt({1196}) +
+    ASSERT_EQ(game_program::RunGame(name, first, 1490, "", game_program::kTwoBitSave,
+                                    "KV_VISIBILITY='" + base + "_first.vis' " + game_program::PicturesAt({1255, 1266}) +
                                         "KV_SCREENSHOT='" + base + "_first.png' "),
               0)
         << game_program::Log(name);
@@ -1185,17 +1335,27 @@ TEST(SaveRunProgram, AContinuedRunAfterARestartIsTheRunItWasSavedAs) {
     auto read = [&] { return Parse(bytes(savePath), "town"); };
     const Section saved = read();
     ASSERT_EQ(saved.values.count("status"), 1u) << game_program::Log(name);
-    const std::string word = SeedWordShown(game_program::PictureAt(base + "_first.vis", 1196)).word;
-    ASSERT_EQ(word.size(), 5u) << game_program::RecordTexts(game_program::PictureAt(base + "_first.vis", 1196));
+    const std::string word = SeedWordShown(game_program::PictureAt(base + "_first.vis", 1266)).word;
+    ASSERT_EQ(word.size(), 5u) << game_program::RecordTexts(game_program::PictureAt(base + "_first.vis", 1266));
+    // Both worn on the ITEMS tab before the save.
+    const Panel worn = PanelTexts(game_program::PictureAt(base + "_first.vis", 1255));
+    for (const char* item : {"\"MONKEY WRENCH\"", "\"CAMERA\""})
+        ASSERT_NE(std::find(worn.names.begin(), worn.names.end(), item), worn.names.end())
+            << item << "\n" << game_program::RecordTexts(game_program::PictureAt(base + "_first.vis", 1255));
 
     // The next start: the title's "continue", the old god's card's
-    // "continue", the GAME tab; then the save as before.
+    // "continue", the GAME tab, "home", the mailbox's "continue"; the
+    // apartment's storage box, its first two slots taken out and "back";
+    // the ITEMS tab, the two items equipped again as before; then the save
+    // as before.
     const std::string second = game_program::ToTheMenu() + devMode + "at frame 180 move " + game_program::At(79, 213) +
                                "\n" +
                                Clicks({{200, {79, 213}}, {345, {337, 314}}, {380, {622, 308}}, {400, {88, 17}},
-                                       {450, {417, 189}}, {500, {36, 256}}, {540, {370, 273}}});
-    const std::vector<int> frames = {330, 360, 386, 420, 470, 520, 560};
-    ASSERT_EQ(game_program::RunAgain(name, second, 620, base + "_second.png",
+                                       {450, {417, 189}}, {500, {12, 256}}, {530, {414, 69}}, {545, {414, 88}},
+                                       {560, {59, 270}}, {575, {520, 308}}, {590, {560, 5}}, {605, {54, 186}},
+                                       {620, {560, 5}}, {635, {54, 186}}, {660, {36, 256}}, {700, {370, 273}}});
+    const std::vector<int> frames = {330, 360, 386, 420, 470, 520, 570, 650, 690};
+    ASSERT_EQ(game_program::RunAgain(name, second, 780, base + "_second.png",
                                      "KV_VISIBILITY='" + base + "_second.vis' " + game_program::PicturesAt(frames)),
               0)
         << game_program::Log(name);
@@ -1216,13 +1376,28 @@ TEST(SaveRunProgram, AContinuedRunAfterARestartIsTheRunItWasSavedAs) {
     // The town's first hint, taken away on the way to the apartment where
     // the run was saved, is not offered again.
     EXPECT_TRUE(TextBoxes(game_program::PictureAt(base + "_second.vis", 386), "NEW HERE? THE BASICS").empty());
+    // The two items came out of the box and are worn again: the panel's
+    // numbers (the stats, stamina and reason, level and experience) are
+    // those of the run before the save.
+    const Panel again_worn = PanelTexts(game_program::PictureAt(base + "_second.vis", 650));
+    EXPECT_EQ(again_worn.names, worn.names)
+        << game_program::RecordTexts(game_program::PictureAt(base + "_second.vis", 650));
+    EXPECT_EQ(again_worn.numbers, worn.numbers);
 
     const Section again = read();
     ASSERT_EQ(again.order.size(), saved.order.size());
+    std::multiset<std::string> box, boxAgain;
     for (const auto& [key, value] : saved.values) {
         if (key == "doom[0,3]" || key == "doom[0,4]") continue;
+        if (key.rfind("slot[", 0) == 0) {
+            box.insert(value);
+            boxAgain.insert(again.values.at(key));
+            continue;
+        }
         EXPECT_EQ(again.values.at(key), value) << key;
     }
+    EXPECT_EQ(boxAgain, box);
+    EXPECT_EQ(box.count("CAMERA") + box.count("MONKEY WRENCH"), 2u);
 
     // That save with most of its run lost (the section cut down to its
     // summary's keys, the rest of the file whole): the next start does not

@@ -5,6 +5,7 @@
 #include "game/Switches.h"
 #include "game/scripts/text/TranslText.h"
 #include "game/kiv.h"
+#include "game/scripts/hub/Maxima.h"
 #include "game/scripts/runstate/Rescue.h"
 
 namespace {
@@ -48,22 +49,10 @@ KIV_EVENT(o_newgod, Alarm_3) {
                                                  &kv_global::knowledge, &kv_global::charisma})
                      if (Lt(GId(stat->id), 1)) G(doom) = 100;
              }
-    Line(5); kiv::Value ccc = Self(ccc);
-             kiv::Value A = Eq(G(backstory), 8) ? 3 : 0;
-             kiv::Value B = Eq(G(upgrade_zeal), 1) ? 4 : 0;
-             kiv::Value C = Call(floor, ccc * kiv::Value(0.1) * G(status_traumatized));
-             kiv::Value D = Call(floor, ccc * kiv::Value(0.1) * G(status_braindamage));
-             kiv::Value E = Call(floor, ccc * kiv::Value(0.2) * G(status_exposedribs));
-             kiv::Value F = Call(floor, ccc * kiv::Value(0.1) * G(status_abdominalcut));
-             kiv::Value Gt_ = Call(floor, ccc * kiv::Value(0.1) * G(treatment_bloodloss));
-             kiv::Value H = ccc * kiv::Value(0.1) * G(upgrade_bloodmania);
-             kiv::Value I = ccc * kiv::Value(0.1) * G(upgrade_doomeffigy);
-             kiv::Value J = ccc * kiv::Value(0.1) * G(upgrade_eldritchpossession);
-             kiv::Value K = Eq(G(status_mimisobsession), 1) ? 0.8 : 1;
     Line(6); if (Lt(G(funds), 0)) G(funds) = 0;
     Line(7); Self(temp_item).set(0, kv_text::IsItem(frame, G(item_acc_name), kv_self::trnsl_backpack.id) ? 2 : 0);
              Self(temp_item).set(1, Gt(G(upgrade_reportersbag), 0) ? 1 : 0);
-             Self(temp_reasonloss) = kv_text::IsItem(frame, G(item_sml_name), kv_self::trnsl_gruesometotem.id) ? 3 : 0;
+             Self(temp_reasonloss) = kv_hub::TotemReasonLoss(frame);
              Self(temp_spell).set(0, kv_text::IsItem(frame, G(item_sml_name), kv_self::trnsl_ritualrobe.id) ? 1 : 0);
              Self(temp_item).set(2, Gt(G(ally_campdog), 0) ? 1 : 0);
              Self(temp_item).set(3, Gt(G(ally_aikosfriend), 0) ? 1 : 0);
@@ -74,15 +63,12 @@ KIV_EVENT(o_newgod, Alarm_3) {
     Line(9); G(maxitems) = kiv::Value(4) + Self(temp_item)[0] + Self(temp_item)[1] + Self(temp_item)[2] +
                            Self(temp_item)[3] - G(dodo_effect)[4];
              if (Gt(G(maxitems), 6)) G(maxitems) = 6;
+    // The difficulty's base, the background's and the perks' terms (line 5)
+    // and the maxima (line 10).
     Line(10); if (Eq(G(status_alwaysthere), 0)) {
-                  kiv::Value R = Call(floor, ccc + D - C - Call(floor, I + J) - G(item_painmedication) -
-                                                 Self(temp_reasonloss) + G(item_sml_maxreason));
-                  G(sanity_max) = Call(floor, R * K * G(reason_multiplier)) - A - B + Self(faith_health) +
-                                  G(sanity_mod) + Self(temp_sanity)[0] + Self(temp_sanity)[1];
-                  kiv::Value S = Call(floor, ccc - E - F - Gt_ - Call(floor, H + J) - G(item_experimentaldrug) +
-                                                 G(maxstamina_mod));
-                  G(body_max) = Call(floor, S * G(stamina_multiplier)) - A + G(item_acc_maxstamina) +
-                                G(item_sml_maxstamina) - B + Self(faith_health) + G(body_mod) + Self(temp_stamina)[0];
+                  kv_hub::Maxima m = kv_hub::Derived(frame, true);
+                  G(sanity_max) = m.sanity;
+                  G(body_max) = m.body;
               }
     Line(11); if (Eq(G(status_alwaysthere), 1)) {
                   G(sanity_max) = 8;

@@ -2,11 +2,14 @@
 // save prompt. The carried items go into the storage box first, then the
 // run's section [town] is written key by key in the family table's order,
 // with the stats and doom as the run stands once its passing effects are
-// taken off: the old god Diruzodi's gaze given back, each reached mayhem
-// milestone's point taken back (the milestone is cleared, so it is reached
-// again), the mask's and the totem's doom returned and the time skip's
-// taken; the strength ally Iwa and the hiker give theirs again when they
-// come back, so what they gave is left out of the stored values only.
+// taken off: every equipped item's changes (its entry goes into the box, so
+// the item comes off as its slot's clear takes it off, quietly: the stats,
+// luck, faith, stamina, reason, doom and maxima it changed), the old god
+// Diruzodi's gaze given back, each reached mayhem milestone's point taken
+// back (the milestone is cleared, so it is reached again) and the time
+// skip's doom taken; the strength ally Iwa and the hiker give theirs again
+// when they come back, so what they gave is left out of the stored values
+// only.
 //
 // On the desktop the file keeps every other section; the run ends at once
 // with the end-of-run screen, whose own full save later writes "status"
@@ -19,6 +22,7 @@
 #include "game/Known.h"
 #include "game/kiv.h"
 #include "game/scripts/cards/Cards.h"
+#include "game/scripts/items/Items.h"
 #include "game/scripts/save/RunKeys.h"
 #include "game/scripts/save/SaveWrite.h"
 
@@ -43,12 +47,6 @@ void WriteIfSet(kiv::Frame& frame, int family, int k, const kiv::Value& value) {
     if (!value.isUndefined()) Write(frame, family, k, value);
 }
 
-// The equipped small item is the one of that display name.
-bool Equipped(kiv::Frame& frame, int32_t arrayId) {
-    kiv::Value name = kv_cards::NameOf(frame, arrayId, 0);
-    return !name.isUndefined() && Eq(G(item_sml_name), name);
-}
-
 // The five stats, in the order every adjustment walks them.
 const VariableRef* const kFiveStats[5] = {&kv_global::strength, &kv_global::dexterity, &kv_global::perception,
                                           &kv_global::knowledge, &kv_global::charisma};
@@ -56,7 +54,11 @@ const VariableRef* const kFiveStats[5] = {&kv_global::strength, &kv_global::dext
 }  // namespace
 
 KIV_SCRIPT(playthrough_save) {
+    // The equipped items' entries go into the box with the carried ones, so
+    // the items come off: the run is saved as if each had been unequipped,
+    // and equipping it again in the continued run gives what it gave.
     Line(1); With(kv_object::o_item_small) Script(playsave_storage);
+             kv_items::TakeOffEverything(frame);
     Line(2); G(can_load) = 1;
     Line(3); save_write::Open(frame, save_write::ConsoleStart());
     Line(4); for (int k = 0; k <= 9; ++k) Write(frame, kSlot, k, G(storage)[k]);
@@ -88,9 +90,8 @@ KIV_SCRIPT(playthrough_save) {
              WriteAll(frame, kTownStatus, kTownStatuses);
     Line(9); for (int k = 0; k <= 4; ++k) Write(frame, kBoard, k, Call(string, G(lighthouse_mystery)[k + 1]));
              for (int k = 5; k <= 9; ++k) Write(frame, kBoard, k, Call(string, G(lighthouse_enemy)[k - 4]));
-    // Doom as it stands without the equipped item and the time skip.
-    Line(10); if (Equipped(frame, kv_self::trnsl_crestfallenmask.id)) Script(doom_add, 10);
-    Line(11); if (Equipped(frame, kv_self::trnsl_gruesometotem.id)) Script(doom_add, 10);
+    // Doom as it stands without the time skip (the mask's and the totem's
+    // came back with the take-off).
     Line(12); if (Eq(G(townstatus_timeskip), 1)) Script(doom_add, -5);
     Line(13); Write(frame, kDoom, 0, G(doom) - kiv::Value(5) * G(ally_hiker));
               Write(frame, kDoom, 1, G(chosen_god));
