@@ -396,16 +396,27 @@ private:
     // What a draw of the device's own (the present, a stretch) changes of
     // the game's state: it draws filled, with every colour channel and no
     // test, blending or culling, by its own program; PutStateBack restores
-    // it all, the game's framebuffer bound again.
+    // it all, the game's framebuffer bound again. The viewport is kept off
+    // whole pixels where it was (a target drawn at a base size), or the
+    // game's draws after a stretch would move by a part of a pixel.
     struct OwnDrawState {
-        GLint program = 0, viewport[4] = {0, 0, 0, 0}, fill[2] = {GL_FILL, GL_FILL};
+        GLint program = 0, fill[2] = {GL_FILL, GL_FILL};
+        GLfloat viewport[4] = {0, 0, 0, 0};
+        bool floatViewport = false;
         GLboolean was[5] = {};
     };
     static constexpr GLenum kOwnDrawOff[5] = {GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE, GL_SCISSOR_TEST};
     OwnDrawState SetOwnDrawState(GLuint program) {
         OwnDrawState s;
         glGetIntegerv(GL_CURRENT_PROGRAM, &s.program);
-        glGetIntegerv(GL_VIEWPORT, s.viewport);
+        s.floatViewport = epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_viewport_array");
+        if (s.floatViewport) {
+            glGetFloati_v(GL_VIEWPORT, 0, s.viewport);
+        } else {
+            GLint whole[4] = {0, 0, 0, 0};
+            glGetIntegerv(GL_VIEWPORT, whole);
+            for (int i = 0; i < 4; ++i) s.viewport[i] = (GLfloat)whole[i];
+        }
         glGetIntegerv(GL_POLYGON_MODE, s.fill);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         for (int i = 0; i < 5; ++i) {
@@ -420,7 +431,10 @@ private:
         glBindSampler(uploadUnit, 0);
         glUseProgram((GLuint)s.program);
         glPolygonMode(GL_FRONT_AND_BACK, (GLenum)s.fill[0]);
-        glViewport(s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]);
+        if (s.floatViewport)
+            glViewportIndexedf(0, s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]);
+        else
+            glViewport((GLint)s.viewport[0], (GLint)s.viewport[1], (GLsizei)s.viewport[2], (GLsizei)s.viewport[3]);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
         for (int i = 0; i < 5; ++i)
             if (s.was[i]) glEnable(kOwnDrawOff[i]);
