@@ -18,12 +18,18 @@
 namespace {
 
 // At most this many patches, together at most this share of the surface
-// (a cursor's trail, a few small pieces): past either the base picture is
-// put on the surface whole. Larger patches cost more than they save: each
-// takes the base picture first, and every draw at the base size that
-// reaches one is drawn there again.
-constexpr size_t kMostPatches = 8;
-constexpr int64_t kPatchShare = 64;
+// (a cursor's trail, a few turned cards, the rows of a wavy picture that
+// fall off the blocks): past either the base picture is put on the surface
+// whole. Larger patches cost more than they save: each takes the base
+// picture first, and every draw at the base size that reaches one is drawn
+// there again; the whole picture put on the surface costs a pass over all
+// of it, and every draw after it four times its pixels.
+constexpr size_t kMostPatches = 32;
+constexpr int64_t kPatchShare = 8;
+// Pixels a draw's own cost on the surface is worth (its vertices, set-up and
+// binning): two rectangles are drawn again as one where that shades no more
+// than this many pixels besides.
+constexpr int64_t kDrawPixels = 16384;
 // Views drawn at the surface's size after one whose draws left the base size.
 constexpr int32_t kRestViews = 30;
 
@@ -45,10 +51,11 @@ struct BaseSizeState {
     std::vector<GfxRect> patches;
     int64_t patchArea = 0;
     // What the open batch does: drawn on the surface only (into patches),
-    // or at the base size and on the surface again, clipped to each patch it
-    // reaches in turn (again: the patches left, by index).
+    // or at the base size and on the surface again, clipped to each of the
+    // rectangles `again` over the patches it reaches in turn (from againNext).
     bool batchOnSurface = false, batchAgain = false;
     GfxRect batchBounds;
+    std::vector<GfxRect> again;
     size_t againNext = 0;
     // Views left to draw at the surface's own size: after a view whose
     // draws put the whole base picture on the surface, the next ones are
@@ -245,8 +252,13 @@ bool QuadKeepsBlocks(const double px[4], const double py[4], const float u[4], c
     const double texelsX = std::fabs((double)ub - ua) * tw, texelsY = std::fabs((double)vb - va) * th;
     if (texelsX < 0.5 || texelsY < 0.5) return false;
     const double perX = width / texelsX, perY = height / texelsY;
+    // The inner texel edges k * per pixels in, for k up to texels - 1, each
+    // within a thousandth of a pixel edge (none for a texel stretched alone).
+    auto edgesOnPixels = [](double texels, double per) {
+        return (std::nearbyint(texels) - 1) * std::fabs(per - std::nearbyint(per)) <= 1e-3;
+    };
     return Near(ua * tw, 1e-3) && Near(va * th, 1e-3) && Near(texelsX, 1e-3) && Near(texelsY, 1e-3) && perX > 0.999 &&
-           perY > 0.999 && Near(perX, 1e-3) && Near(perY, 1e-3);
+           perY > 0.999 && edgesOnPixels(texelsX, perX) && edgesOnPixels(texelsY, perY);
 }
 
 // Where a built-in format keeps a vertex's position, colour and texture
@@ -260,18 +272,74 @@ bool Layout(uint32_t format, uint32_t* positionAt, uint32_t* colourAt, uint32_t*
     }
 }
 
-// The open batch: quads of a built-in format only.
-bool BatchKeepsBlocks() {
+// Surface pixels reached by points added to it, as whole blocks.
+struct SurfaceBounds {
+    double left = 1e30, top = 1e30, right = -1e30, bottom = -1e30;
+    void Add(double x, double y) {
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    // Grown by a pixel (lines and points reach past their vertices) to whole
+    // blocks and kept to the base area; false when they cannot be told.
+    bool Blocks(GfxRect* out) const {
+        if (left < -1e6 || right > 1e6 || top < -1e6 || bottom > 1e6) return false;
+        const GfxRect area = BaseArea();
+        const double s = g_Base.scale;
+        auto down = [s](double v, int32_t phase) { return (int32_t)(std::floor((v - 1 + phase) / s) * s) - phase; };
+        auto up = [s](double v, int32_t phase) { return (int32_t)(std::ceil((v + 1 + phase) / s) * s) - phase; };
+        *out = GfxRect{std::max(down(left, g_Base.phaseX), area.left), std::max(down(top, g_Base.phaseY), area.top),
+                       std::min(up(right, g_Base.phaseX), area.right), std::min(up(bottom, g_Base.phaseY), area.bottom)};
+        return true;
+    }
+};
+
+// What of the open batch the base size holds.
+enum class Keeps {
+    All,   // every quad covers whole blocks
+    Some,  // quads of a built-in format whose misfits lie in the rectangles given
+    None,  // anything else: a line, a point, a state that does not keep blocks
+};
+
+// r joined to the rectangles (whole blocks) of misfits: to one it overlaps
+// or touches, grown over it, else as one more; past kMostPatches all of
+// them as one.
+void AddMisfit(GfxRect r, std::vector<GfxRect>* misfits) {
+    auto touch = [](const GfxRect& a, const GfxRect& b) {
+        return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+    };
+    auto join = [](GfxRect* a, const GfxRect& b) {
+        *a = GfxRect{std::min(a->left, b.left), std::min(a->top, b.top), std::max(a->right, b.right),
+                     std::max(a->bottom, b.bottom)};
+    };
+    for (size_t i = 0; i < misfits->size();) {
+        if (touch((*misfits)[i], r)) {
+            join(&r, (*misfits)[i]);  // what it grew into may touch others
+            misfits->erase(misfits->begin() + (ptrdiff_t)i);
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    misfits->push_back(r);
+    if (misfits->size() > kMostPatches) {
+        for (size_t i = 1; i < misfits->size(); ++i) join(&(*misfits)[0], (*misfits)[i]);
+        misfits->resize(1);
+    }
+}
+
+// The open batch, quad by quad; for Some, the surface's pixels its misfits
+// may touch.
+Keeps BatchKeepsBlocks(std::vector<GfxRect>* misfits) {
     const VertexBatch& b = g_VertexBatch;
     uint32_t positionAt, colourAt, uvAt;
     if (!b.quads || b.count < 4 || b.primType != PRIM_TRIANGLELIST || !Layout(b.format, &positionAt, &colourAt, &uvAt))
-        return false;
+        return Keeps::None;
     const bool hasUv = uvAt != UINT32_MAX;
     const GPUTexture* texture = hasUv && b.texture && b.texture != g_WhiteTexture ? b.texture : nullptr;
-    if (!StateKeepsBlocks(texture != nullptr)) return false;
+    if (!StateKeepsBlocks(texture != nullptr)) return Keeps::None;
+    misfits->clear();
     const uint32_t quads = b.count / 4;
     for (uint32_t q = 0; q < quads; ++q) {
-        double px[4], py[4];
+        double px[4], py[4], sx[4], sy[4];
         float u[4] = {}, v[4] = {};
         uint32_t colour[4];
         for (int i = 0; i < 4; ++i) {
@@ -283,47 +351,48 @@ bool BatchKeepsBlocks() {
                 std::memcpy(&u[i], vertex + uvAt, 4);
                 std::memcpy(&v[i], vertex + uvAt + 4, 4);
             }
-            if (!PixelOf(pos[0], pos[1], pos[2], true, &px[i], &py[i])) return false;
+            if (!PixelOf(pos[0], pos[1], pos[2], true, &px[i], &py[i]) ||
+                !PixelOf(pos[0], pos[1], pos[2], false, &sx[i], &sy[i]))
+                return Keeps::None;
         }
-        if (!QuadKeepsBlocks(px, py, u, v, colour, texture)) return false;
+        if (!QuadKeepsBlocks(px, py, u, v, colour, texture)) {
+            SurfaceBounds off;
+            GfxRect r;
+            for (int i = 0; i < 4; ++i) off.Add(sx[i], sy[i]);
+            if (!off.Blocks(&r)) return Keeps::None;
+            if (r.right > r.left && r.bottom > r.top) AddMisfit(r, misfits);
+        }
     }
-    return true;
+    return misfits->empty() ? Keeps::All : Keeps::Some;
 }
 
-// The surface's pixels the open batch may touch, grown by a pixel (lines and
-// points reach past their vertices) to whole blocks and kept to the base
-// area; false when they cannot be told.
+// The surface's pixels the open batch may touch, as whole blocks of the
+// base area; false when they cannot be told.
 bool BatchBounds(GfxRect* out) {
     const VertexBatch& b = g_VertexBatch;
     uint32_t positionAt, colourAt, uvAt;
     if (b.count == 0 || !Layout(b.format, &positionAt, &colourAt, &uvAt)) return false;
-    double left = 1e30, top = 1e30, right = -1e30, bottom = -1e30;
+    SurfaceBounds bounds;
     for (uint32_t i = 0; i < b.count; ++i) {
         float pos[3];
         std::memcpy(pos, b.vertices + (size_t)i * b.stride + positionAt, sizeof pos);
         double x, y;
         if (!PixelOf(pos[0], pos[1], pos[2], false, &x, &y)) return false;
-        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        bounds.Add(x, y);
     }
-    const GfxRect area = BaseArea();
-    const double s = g_Base.scale;
-    auto down = [s](double v, int32_t phase) { return (int32_t)(std::floor((v - 1 + phase) / s) * s) - phase; };
-    auto up = [s](double v, int32_t phase) { return (int32_t)(std::ceil((v + 1 + phase) / s) * s) - phase; };
-    if (left < -1e6 || right > 1e6 || top < -1e6 || bottom > 1e6) return false;
-    *out = GfxRect{std::max(down(left, g_Base.phaseX), area.left), std::max(down(top, g_Base.phaseY), area.top),
-                   std::min(up(right, g_Base.phaseX), area.right), std::min(up(bottom, g_Base.phaseY), area.bottom)};
-    return true;
+    return bounds.Blocks(out);
 }
 
-// The open batch, which the base size cannot hold, goes to the surface over
-// patches: what of its bounds no patch holds yet takes the base picture
-// first. False when that would take too many patches or too much of the
-// surface.
-bool PatchFor() {
-    GfxRect r;
-    if (!BatchBounds(&r)) return false;
-    if (r.right <= r.left || r.bottom <= r.top) return true;
-    const std::vector<GfxRect> pieces = OutsidePatches(r);
+// Patches over the rectangles (whole blocks, disjoint): what of them no
+// patch holds yet takes the base picture first. False when that would take
+// too many patches or too much of the surface.
+bool PatchOver(const std::vector<GfxRect>& rects) {
+    std::vector<GfxRect> pieces;
+    for (const GfxRect& r : rects) {
+        if (r.right <= r.left || r.bottom <= r.top) continue;
+        const std::vector<GfxRect> more = OutsidePatches(r);
+        pieces.insert(pieces.end(), more.begin(), more.end());
+    }
     int64_t area = 0;
     for (const GfxRect& p : pieces) area += (int64_t)(p.right - p.left) * (p.bottom - p.top);
     const int64_t whole = (int64_t)g_Base.surface->width * g_Base.surface->height;
@@ -333,6 +402,46 @@ bool PatchFor() {
     g_Base.patches.insert(g_Base.patches.end(), pieces.begin(), pieces.end());
     g_Base.patchArea += area;
     return true;
+}
+
+// The open batch, which the base size cannot hold, goes to the surface over
+// patches of its bounds.
+bool PatchFor() {
+    GfxRect r;
+    return BatchBounds(&r) && PatchOver({r});
+}
+
+// Where the open batch is drawn again on the surface: the patches it
+// reaches inside the viewport, each clipped to its bounds, and two of them
+// drawn as one rectangle over both where that shades no more than a draw's
+// worth of pixels besides (the surface outside patches is behind the base
+// picture, so what lands there is never seen).
+void AgainRects() {
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    const GfxRect view{vx, vy, vx + vw, vy + vh};
+    const GfxRect& b = g_Base.batchBounds;
+    std::vector<GfxRect>& out = g_Base.again;
+    out.clear();
+    for (const GfxRect& p : g_Base.patches) {
+        const GfxRect r{std::max({p.left, view.left, b.left}), std::max({p.top, view.top, b.top}),
+                        std::min({p.right, view.right, b.right}), std::min({p.bottom, view.bottom, b.bottom})};
+        if (r.right > r.left && r.bottom > r.top) out.push_back(r);
+    }
+    auto area = [](const GfxRect& r) { return (int64_t)(r.right - r.left) * (r.bottom - r.top); };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < out.size() && !joined; ++i)
+            for (size_t j = i + 1; j < out.size() && !joined; ++j) {
+                const GfxRect u{std::min(out[i].left, out[j].left), std::min(out[i].top, out[j].top),
+                                std::max(out[i].right, out[j].right), std::max(out[i].bottom, out[j].bottom)};
+                if (area(u) <= area(out[i]) + area(out[j]) + kDrawPixels) {
+                    out[i] = u;
+                    out.erase(out.begin() + (ptrdiff_t)j);
+                    joined = true;
+                }
+            }
+    }
 }
 
 bool ReachesPatch() {
@@ -464,13 +573,19 @@ void BaseSize_CheckBatch() {
     if (BaseSize_Drawing()) {
         if (g_Base.waitsForClear) {
             LeaveBase();
-        } else if (BatchKeepsBlocks()) {
-            g_Base.batchAgain = ReachesPatch();
-        } else if (PatchFor()) {
-            g_Base.batchOnSurface = g_Base.onSurface = true;
-            Rebind();
         } else {
-            LeaveBase();
+            std::vector<GfxRect> misfits;
+            const Keeps keeps = BatchKeepsBlocks(&misfits);
+            if (keeps == Keeps::All || (keeps == Keeps::Some && PatchOver(misfits))) {
+                // Drawn at the base size, and again on the surface where it
+                // reaches patches (its misfits' among them).
+                g_Base.batchAgain = ReachesPatch();
+            } else if (keeps == Keeps::None && PatchFor()) {
+                g_Base.batchOnSurface = g_Base.onSurface = true;
+                Rebind();
+            } else {
+                LeaveBase();
+            }
         }
     } else if (IntoPending()) {
         LeaveBase();
@@ -481,18 +596,13 @@ bool BaseSize_DrawAgainOnSurface() {
     if (!g_Base.batchAgain || !g_Base.active) return false;
     if (!g_Base.onSurface) {
         g_Base.onSurface = g_Base.batchOnSurface = true;
+        AgainRects();
         g_Base.againNext = 0;
         Rebind();
     }
-    // The next patch the batch reaches, as the scissor (inside the viewport's).
-    int32_t vx, vy, vw, vh;
-    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
-    const GfxRect view{vx, vy, vx + vw, vy + vh};
-    while (g_Base.againNext < g_Base.patches.size()) {
-        const GfxRect& p = g_Base.patches[g_Base.againNext++];
-        if (!Overlap(p, g_Base.batchBounds) || !Overlap(p, view)) continue;
-        GR_D3D_Device->RSSetScissorRect(GfxRect{std::max(p.left, view.left), std::max(p.top, view.top),
-                                                std::min(p.right, view.right), std::min(p.bottom, view.bottom)});
+    // The next rectangle, as the scissor.
+    if (g_Base.againNext < g_Base.again.size()) {
+        GR_D3D_Device->RSSetScissorRect(g_Base.again[g_Base.againNext++]);
         return true;
     }
     g_Base.batchAgain = false;
