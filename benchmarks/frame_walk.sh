@@ -26,9 +26,10 @@
 #
 # --walk screens takes the ordinary run (endless mode locked) to the town
 # and on through the screens the other play scripts reach there: the
-# lighthouse's line and the town again, home, the mailbox, the apartment,
-# its drawer, the bath taken warm and the bath refused; it then stays in the
-# apartment. --walk end holds Q on the old god's card until the run is given
+# lighthouse and its "leave" back to the town (the walk stopped at the
+# lighthouse before, its later clicks landing on that screen), home, the
+# mailbox, the apartment, its drawer, the bath taken warm and the bath
+# refused; it then stays in the apartment. --walk end holds Q on the old god's card until the run is given
 # up, and the end-of-run screen's "continue" leads back to the start-up
 # screens and the title menu, whose options screen opens with its gameplay
 # and display pages; it then stays there. --walk school takes the road to
@@ -589,9 +590,10 @@ school_walk() {
 screens_walk() {
     run_to_the_card
     click 1100 337 314                                        # the god card: to the town
-    click 1200 420 17; click 1250 88 17; click 1300 417 189   # the lighthouse; home; the mailbox
-    click 1350 334 148; click 1380 36 208; click 1430 36 208  # the drawer; the bath, warm
-    click 1490 36 208                                         # the bath again: refused
+    click 1200 420 17; click 1260 442 256                     # the lighthouse; its "leave" back to the town
+    click 1310 88 17; click 1360 417 189                      # home; the mailbox
+    click 1410 334 148; click 1440 36 208; click 1490 36 208  # the drawer; the bath, warm
+    click 1550 36 208                                         # the bath again: refused
 }
 # The ordinary run to the town, where the developer mode (Ctrl+Shift+H on
 # the title, its overlay hidden again with Ctrl+J) deals the vent crawler at
