@@ -37,6 +37,8 @@ struct BaseSizeState {
     bool enabled = true;
     GPUTexture* surface = nullptr;  // the surface drawn at the base size (active or pending)
     GPUTexture* base = nullptr;     // its base texture, kept from frame to frame
+    GPUTexture* shown = nullptr;    // the base picture as a frame shows it (MagnifyOnOurSide), base-sized
+    std::vector<uint32_t> rows;     // a strip of base rows and of the target's rows on their way up
     int32_t scale = 1;              // surface pixels a base pixel, each way
     int32_t phaseX = 0, phaseY = 0; // surface pixels the blocks start left of and above the surface's corner
     bool active = false;            // the views are drawn: draws into the surface land on the base texture
@@ -82,7 +84,9 @@ void ForgetPatches() {
 
 void DropBase() {
     if (g_Base.base) GPUTexture_Free(g_Base.base);
-    g_Base.base = nullptr;
+    if (g_Base.shown) GPUTexture_Free(g_Base.shown);
+    g_Base.base = g_Base.shown = nullptr;
+    std::vector<uint32_t>().swap(g_Base.rows);
     g_Base.surface = nullptr;
     g_Base.active = g_Base.pending = g_Base.waitsForClear = g_Base.onSurface = false;
     ForgetPatches();
@@ -453,6 +457,96 @@ bool ReachesPatch() {
     return false;
 }
 
+// Base rows a strip of MagnifyOnOurSide takes at once.
+constexpr int32_t kStripRows = 8;
+
+// The base picture onto the whole of `target` (the one-to-one draw of the
+// surface, the current state drawing each texel by itself, unblended),
+// magnified on our side: on a software renderer a magnified draw shades
+// every pixel of the target (8 ms at 1920 x 1080), where drawn through the
+// state one to one at the base size, read back and put up on the target
+// with each pixel its block's, the same picture costs a quarter of that
+// shading and the copies (1.3 ms against 8.1 at 1920 x 1080, by
+// BM_MagnifyOnOurSideHeadlessMesa). False, having drawn nothing, where the
+// state blends, masks or tests the target's pixels, or the target is not
+// of the base's format.
+bool MagnifyOnOurSide(GPUTexture* target) {
+    GfxDevice* d = GR_D3D_Device;
+    const RenderStateManager& r = g_RenderStateManager;
+    if (!d || !target || target->format != g_Base.base->format || r.GetRenderState(RS_ALPHABLENDENABLE) ||
+        r.GetRenderState(RS_ALPHATESTENABLE) || (r.GetRenderState(RS_COLORWRITEENABLE) & 15) != 15)
+        return false;
+    GfxTexture* to = DeviceTexture(target);
+    GfxTexture* from = DeviceTexture(g_Base.base);
+    if (!to || !from || to->desc.format != from->desc.format) return false;
+    const int32_t bw = g_Base.base->width, bh = g_Base.base->height;
+    if (g_Base.shown && (g_Base.shown->width != bw || g_Base.shown->height != bh)) {
+        GPUTexture_Free(g_Base.shown);
+        g_Base.shown = nullptr;
+    }
+    if (!g_Base.shown) g_Base.shown = GPUTexture_Create(bw, bh, 0, GPUTEX_CREATE_TARGET, g_Base.base->format);
+    GfxTexture* shown = DeviceTexture(g_Base.shown);
+    if (!shown) return false;
+    // The base picture through the state, one to one: the target's pixel
+    // space mapped onto the base texture's as the views' draws are.
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    if (!RenderTarget_Push()) return false;
+    RenderTarget_Set(0, g_Base.shown);
+    const float s = (float)g_Base.scale;
+    GfxViewport v;
+    v.x = (float)g_Base.phaseX / s, v.y = (float)g_Base.phaseY / s;
+    v.width = (float)target->width / s, v.height = (float)target->height / s;
+    d->RSSetViewport(v);
+    d->RSSetScissorRect(GfxRect{0, 0, bw, bh});
+    const uint32_t c = 0xFFFFFFFFu;
+    const GfxRect a = BaseArea();
+    const float left = (float)a.left, top = (float)a.top, right = (float)a.right, bottom = (float)a.bottom;
+    const Vertex24 corners[4] = {{1, 0, c, right, top, 0}, {1, 1, c, right, bottom, 0}, {0, 1, c, left, bottom, 0},
+                                 {0, 0, c, left, top, 0}};
+    VertexBatch_AddQuad(g_Base.base, 24, corners);
+    VertexBatch_Flush();
+    RenderTarget_Pop();
+    Graphics_SetDeviceViewport(vx, vy, vw, vh);
+    // Read back and put up a strip at a time, each target pixel its block's.
+    const int32_t sc = g_Base.scale, tw = target->width, th = target->height;
+    g_Base.rows.resize((size_t)kStripRows * bw + (size_t)kStripRows * sc * tw);
+    uint32_t* in = g_Base.rows.data();
+    uint32_t* out = in + (size_t)kStripRows * bw;
+    for (int32_t y0 = 0; y0 < th;) {
+        // Target rows y0 up to y1 come from base rows b0 up to b1.
+        const int32_t b0 = (y0 + g_Base.phaseY) / sc;
+        const int32_t b1 = std::min(b0 + kStripRows, bh);
+        const int32_t y1 = std::min(b1 * sc - g_Base.phaseY, th);
+        if (Gfx_Failed(d->ReadTexture(shown, 0, b0, (uint32_t)bw, (uint32_t)(b1 - b0), in, (uint32_t)bw * 4)))
+            return false;
+        for (int32_t y = y0; y < y1; ++y) {
+            uint32_t* row = out + (size_t)(y - y0) * tw;
+            if (y > y0 && (y + g_Base.phaseY) % sc != 0) {
+                std::memcpy(row, row - tw, (size_t)tw * 4);  // the block's row above, again
+                continue;
+            }
+            const uint32_t* from = in + (size_t)((y + g_Base.phaseY) / sc - b0) * bw;
+            // The first block (cut by the phase), the whole ones, the last (cut by the edge).
+            int32_t x = std::min(sc - g_Base.phaseX, tw);
+            for (int32_t i = 0; i < x; ++i) row[i] = from[0];
+            const int32_t whole = (tw - x) / sc;
+            const uint32_t* texel = from + 1;
+            if (sc == 2) {
+                for (int32_t i = 0; i < whole; ++i) row[x + 2 * i] = row[x + 2 * i + 1] = texel[i];
+            } else {
+                for (int32_t i = 0; i < whole; ++i)
+                    for (int32_t k = 0; k < sc; ++k) row[x + sc * i + k] = texel[i];
+            }
+            x += whole * sc;
+            for (; x < tw; ++x) row[x] = texel[whole];
+        }
+        d->UpdateTexture(to, 0, 0, y0, (uint32_t)tw, (uint32_t)(y1 - y0), out, (uint32_t)tw * 4);
+        y0 = y1;
+    }
+    return true;
+}
+
 }  // namespace
 
 const BaseSizeStats& BaseSize_Stats() { return g_Base.stats; }
@@ -632,6 +726,7 @@ void BaseSize_Forget(GPUTexture* t) {
         if (wasActive) Rebind();
     }
     if (t && t == g_Base.base) g_Base.base = nullptr;
+    if (t && t == g_Base.shown) g_Base.shown = nullptr;
 }
 
 bool BaseSize_DrawSurface(GPUTexture* surface, float x1, float y1, float x2, float y2) {
@@ -657,12 +752,14 @@ bool BaseSize_DrawSurface(GPUTexture* surface, float x1, float y1, float x2, flo
     r.SetSamplerState(stage, SS_MINFILTER, 0);
     r.ApplyDirty();
     const uint32_t c = 0xFFFFFFFFu;
-    const GfxRect a = BaseArea();
-    const float left = (float)a.left, top = (float)a.top, right = (float)a.right, bottom = (float)a.bottom;
-    const Vertex24 corners[4] = {{1, 0, c, right, top, 0}, {1, 1, c, right, bottom, 0}, {0, 1, c, left, bottom, 0},
-                                 {0, 0, c, left, top, 0}};
-    VertexBatch_AddQuad(g_Base.base, 24, corners);
-    VertexBatch_Flush();
+    if (!MagnifyOnOurSide(target)) {
+        const GfxRect a = BaseArea();
+        const float left = (float)a.left, top = (float)a.top, right = (float)a.right, bottom = (float)a.bottom;
+        const Vertex24 corners[4] = {{1, 0, c, right, top, 0}, {1, 1, c, right, bottom, 0},
+                                     {0, 1, c, left, bottom, 0}, {0, 0, c, left, top, 0}};
+        VertexBatch_AddQuad(g_Base.base, 24, corners);
+        VertexBatch_Flush();
+    }
     // The patches over it, one to one from the surface.
     g_Base.quiet = true;
     const float w = (float)surface->width, h = (float)surface->height;

@@ -1638,6 +1638,7 @@ void GLDevice::UpdateTexture(GfxTexture* texture, uint32_t level, int32_t x, int
                     t->format.type, data);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     TrimScratch(&fourBits);
+    if (census && level == 0) census->Upload(t->id, t->desc.width, t->desc.height, (uint64_t)width * height);
 }
 
 GfxResult GLDevice::ReadTexture(GfxTexture* texture, int32_t x, int32_t y, uint32_t width, uint32_t height,
