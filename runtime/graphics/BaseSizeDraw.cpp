@@ -19,13 +19,16 @@ namespace {
 
 // At most this many patches, together at most this share of the surface
 // (a cursor's trail, a few turned cards, the rows of a wavy picture that
-// fall off the blocks): past either the base picture is put on the surface
-// whole. Larger patches cost more than they save: each takes the base
-// picture first, and every draw at the base size that reaches one is drawn
-// there again; the whole picture put on the surface costs a pass over all
-// of it, and every draw after it four times its pixels.
+// fall off the blocks, half of those of one over the whole view): past
+// either the base picture is put on the surface whole. Larger patches cost
+// more than they save: each takes the base picture first, is shown from the
+// surface one to one, and every draw at the base size that reaches one is
+// drawn there again; the whole picture put on the surface costs a pass over
+// all of it, every draw after it four times its pixels, the surface shown
+// one to one (a shaded pass over the screen) and the next views at the
+// surface's size.
 constexpr size_t kMostPatches = 32;
-constexpr int64_t kPatchShare = 8;
+constexpr int64_t kPatchShare = 3;
 // Pixels a draw's own cost on the surface is worth (its vertices, set-up and
 // binning): two rectangles are drawn again as one where that shades no more
 // than this many pixels besides.
