@@ -27,7 +27,10 @@
 //
 // At the end of the views the base texture holds the picture and the surface
 // is behind it (pending). The room's own one-to-one drawing of the surface
-// on the screen then draws the base texture magnified instead; anything else
+// on the screen then draws the base texture magnified instead (where its
+// program draws each texel by itself, unblended: through that program at
+// the base size, then read back and put up magnified on our side, so no
+// pass shades every pixel of the screen); anything else
 // that uses the surface (a draw from it, a read, a copy, a target set on it
 // outside the views) resolves it first. A frame whose base texture is behind
 // the surface (its last frame resolved) draws at the base size only from a
