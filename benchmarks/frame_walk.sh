@@ -26,9 +26,10 @@
 #
 # --walk screens takes the ordinary run (endless mode locked) to the town
 # and on through the screens the other play scripts reach there: the
-# lighthouse's line and the town again, home, the mailbox, the apartment,
-# its drawer, the bath taken warm and the bath refused; it then stays in the
-# apartment. --walk end holds Q on the old god's card until the run is given
+# lighthouse and its "leave" back to the town (the walk stopped at the
+# lighthouse before, its later clicks landing on that screen), home, the
+# mailbox, the apartment, its drawer, the bath taken warm and the bath
+# refused; it then stays in the apartment. --walk end holds Q on the old god's card until the run is given
 # up, and the end-of-run screen's "continue" leads back to the start-up
 # screens and the title menu, whose options screen opens with its gameplay
 # and display pages; it then stays there. --walk school takes the road to
@@ -471,6 +472,41 @@
 # --pictures at 12 frames compared with KV_BASE_SIZE=0: only the log's clock
 # stamps differ between two runs).
 #
+# With the quads of a batch that fall off the blocks patched alone (the
+# wavy pictures' rows half a block off, the turned cards), patches up to a
+# third of the surface, and the base picture shown through the frame's
+# program at its own size and magnified on our side (read back, each pixel
+# its block's, put up on the screen target: no shaded pass over the 1920 x
+# 1080 screen), the default full screen (Release, the fight and screens
+# walks seeded with KV_SEED=1, side by side with the build before, one core
+# each; load average 30 to 70 on 15 cores), main thread CPU a frame, median
+# (mean), build before in brackets: the title menu 12.1 ms (23.8), the run
+# set-up 16.8 (29.1 to 32.1; mean 24.0: its heaviest frames), the god card
+# 15.8 to 17.8 (28.7 to 30.3), the town 17.8 (27.8; 24.0 on the screens
+# walk, against 29.8, where its frames with the pointer's hover come to 28
+# to 30 ms), the fight 33.0 (36.8 to 39.0), the lighthouse 26.8 (33.7), the
+# mailbox 12.3 (16.6), the apartment 12.8 (18.5), the bath 19.1 (32.9). The
+# census, a frame: shaded pixels 1.7 to 3.1 million (5.2 to 6.9 million
+# before), of them at 1920 x 1080 0.25 to 1.6 million (5.3 to 6.9), passes
+# over a whole target 2.0 to 2.3 (3.0 to 3.1: the shaded copy of the
+# surface onto the screen target is gone; the upload of the magnified
+# picture, 2.1 million pixels, is a copy on our side), draw calls 49 to 99
+# (29 to 52: the batches drawn again over patches). What is left: the
+# cheapest shaded pass costs 4.0 ns a pixel on this renderer (a 961 x 540
+# texture one to one, 2.1 ms), so the god card's 1.7 million shaded pixels
+# are 6.7 ms at the least, the magnify and upload 1.3, the two clears 0.6,
+# the game's own work about 3 (the window's frame less its pixels); the
+# rest is the renderer's flushes, one at each change of target (a patch, a
+# batch drawn again). The window at scale 1 is as before (the god card
+# 6.1 to 6.3 ms, the town 6.8, the fight 8.5, the bath 8.3): its shaded
+# pixels, 0.66 to 1.05 million a frame in 27 to 49 draws (the copy onto
+# the screen target among them), at the 668 x 356 target's cheapest pass
+# (0.69 ms, 2.9 ns a pixel) come to 1.9 to 3.0 ms, the game's own work and
+# the draws' set-up to the rest: no goal of 5 ms there without fewer
+# pixels or draws than the screens ask for.
+# The pictures are the same pixel for pixel but the log's clock stamps
+# (BaseSizeProgram, and --pictures at 15 frames of the fight walk).
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)
@@ -589,9 +625,10 @@ school_walk() {
 screens_walk() {
     run_to_the_card
     click 1100 337 314                                        # the god card: to the town
-    click 1200 420 17; click 1250 88 17; click 1300 417 189   # the lighthouse; home; the mailbox
-    click 1350 334 148; click 1380 36 208; click 1430 36 208  # the drawer; the bath, warm
-    click 1490 36 208                                         # the bath again: refused
+    click 1200 420 17; click 1260 442 256                     # the lighthouse; its "leave" back to the town
+    click 1310 88 17; click 1360 417 189                      # home; the mailbox
+    click 1410 334 148; click 1440 36 208; click 1490 36 208  # the drawer; the bath, warm
+    click 1550 36 208                                         # the bath again: refused
 }
 # The ordinary run to the town, where the developer mode (Ctrl+Shift+H on
 # the title, its overlay hidden again with Ctrl+J) deals the vent crawler at

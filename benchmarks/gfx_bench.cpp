@@ -158,6 +158,40 @@ void BM_FullSurfacePassHeadlessMesa(benchmark::State& state) {
     scene.Stop();
 }
 
+// The 961 x 540 base picture of a 1920 x 1080 target magnified twice over
+// it on our side: read back, each texel written to its 2 x 2 block, and the
+// rows put up on the target (what a draw of it magnified costs against it:
+// BM_FullSurfacePassHeadlessMesa's pass 3).
+void BM_MagnifyOnOurSideHeadlessMesa(benchmark::State& state) {
+    constexpr int32_t w = 1920, h = 1080, bw = 961, bh = 540;
+    Scene scene;
+    if (!scene.Start(false, w, h)) {
+        state.SkipWithError("no EGL device can be created");
+        scene.Stop();
+        return;
+    }
+    std::vector<uint32_t> pixels((size_t)bw * bh), back((size_t)bw * bh), big((size_t)w * h);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | (uint32_t)(i * 2654435761u);
+    GPUTexture* base = GPUTexture_CreateFromRaw32(pixels.data(), bw, bh);
+    GPUTexture_EnsureDeviceObjects(base, false, -1);
+    GPUTexture_EnsureDeviceObjects(g_ScreenTarget, false, -1);
+    GfxTexture* from = base->deviceObjects->texture;
+    GfxTexture* to = g_ScreenTarget->deviceObjects->texture;
+    for (auto _ : state) {
+        GR_D3D_Device->ReadTexture(from, 0, 0, bw, bh, back.data(), bw * 4);
+        for (int32_t y = 0; y < h; ++y) {
+            const uint32_t* in = back.data() + (size_t)((y + 1) / 2 < bh ? (y + 1) / 2 : bh - 1) * bw;
+            uint32_t* out = big.data() + (size_t)y * w;
+            out[0] = in[0];
+            for (int32_t x = 1; x < w; ++x) out[x] = in[(x + 1) / 2];
+        }
+        GR_D3D_Device->UpdateTexture(to, 0, 0, 0, w, h, big.data(), w * 4);
+        MemoryManager_Free(GPUTexture_ReadRect(g_ScreenTarget, 0, 0, 1, 1));
+    }
+    GPUTexture_Free(base);
+    scene.Stop();
+}
+
 void RunSprites(benchmark::State& state, bool null) {
     Scene scene;
     if (!scene.Start(null)) {
@@ -189,4 +223,5 @@ BENCHMARK(BM_FullSurfacePassHeadlessMesa)
     ->Args({1920, 1080, 2})
     ->Args({1920, 1080, 3})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MagnifyOnOurSideHeadlessMesa)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpritesNullDevice)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();

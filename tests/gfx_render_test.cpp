@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/graphics/BuiltinShaders.h"
+#include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/GfxDevice.h"
 #include "runtime/graphics/GraphicsUpcalls.h"
 #include "runtime/graphics/Surface.h"
@@ -360,6 +361,39 @@ TEST_F(RenderTest, PointLightReachesOnlyWithinItsRange) {
     Light_SetPoint(1, 4, 4, -100, 90, 0x808080);
     Quad36(2, 2, 6, 6, Rgba(255, 255, 255), facing);
     EXPECT_EQ(PixelAt(4, 4), Rgba(0, 0, 0));
+}
+
+TEST_F(RenderTest, AStretchBetweenTexturesPutsAViewportOffWholePixelsBackAsItWas) {
+    // A viewport 0.4 of a pixel right (a target drawn at a base size) puts
+    // the quad's left edge from x 4.3 at 4.7: its first column is 5, and
+    // stays 5 with a stretch between two textures made after the viewport
+    // was set, before the quad is drawn.
+    GfxDevice* d = GR_D3D_Device;
+    const uint32_t texels[4] = {Rgba(1, 2, 3), Rgba(4, 5, 6), Rgba(7, 8, 9), Rgba(10, 11, 12)};
+    GPUTexture* from = GPUTexture_CreateFromRaw32(texels, 2, 2);
+    GPUTexture* to = GPUTexture_Create(4, 4, 0, GPUTEX_CREATE_TARGET, GPU_FORMAT_RGBA8);
+    ASSERT_TRUE(from && to);
+    GPUTexture_EnsureDeviceObjects(from, false, -1);
+    GPUTexture_EnsureDeviceObjects(to, false, -1);
+    ASSERT_TRUE(from->deviceObjects && to->deviceObjects);
+    GfxViewport v;
+    v.x = 0.4f, v.y = 0, v.width = (float)W, v.height = (float)H, v.minDepth = 0, v.maxDepth = 1;
+    for (const bool stretched : {false, true}) {
+        ClearScreen(Rgba(0, 0, 0));
+        VertexBatch_Flush();
+        d->RSSetViewport(v);
+        if (stretched) {
+            ASSERT_TRUE(d->StretchTexture(to->deviceObjects->texture, GfxRect{0, 0, 4, 4}, from->deviceObjects->texture,
+                                          GfxRect{0, 0, 2, 2}));
+        }
+        Quad16(4.3f, 8, 12.3f, 20, Rgba(255, 0, 0));
+        VertexBatch_Flush();
+        EXPECT_EQ(PixelAt(4, 10), Rgba(0, 0, 0)) << "stretched " << stretched;
+        EXPECT_EQ(PixelAt(5, 10), Rgba(255, 0, 0)) << "stretched " << stretched;
+        EXPECT_EQ(PixelAt(12, 10), Rgba(255, 0, 0)) << "stretched " << stretched;
+    }
+    GPUTexture_Free(from);
+    GPUTexture_Free(to);
 }
 
 TEST_F(RenderTest, AClearInsideASmallViewportChangesOnlyItsPixelsWithTheSameColour) {

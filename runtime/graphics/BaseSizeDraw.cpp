@@ -18,12 +18,21 @@
 namespace {
 
 // At most this many patches, together at most this share of the surface
-// (a cursor's trail, a few small pieces): past either the base picture is
-// put on the surface whole. Larger patches cost more than they save: each
-// takes the base picture first, and every draw at the base size that
-// reaches one is drawn there again.
-constexpr size_t kMostPatches = 8;
-constexpr int64_t kPatchShare = 64;
+// (a cursor's trail, a few turned cards, the rows of a wavy picture that
+// fall off the blocks, half of those of one over the whole view): past
+// either the base picture is put on the surface whole. Larger patches cost
+// more than they save: each takes the base picture first, is shown from the
+// surface one to one, and every draw at the base size that reaches one is
+// drawn there again; the whole picture put on the surface costs a pass over
+// all of it, every draw after it four times its pixels, the surface shown
+// one to one (a shaded pass over the screen) and the next views at the
+// surface's size.
+constexpr size_t kMostPatches = 32;
+constexpr int64_t kPatchShare = 3;
+// Pixels a draw's own cost on the surface is worth (its vertices, set-up and
+// binning): two rectangles are drawn again as one where that shades no more
+// than this many pixels besides.
+constexpr int64_t kDrawPixels = 16384;
 // Views drawn at the surface's size after one whose draws left the base size.
 constexpr int32_t kRestViews = 30;
 
@@ -31,6 +40,8 @@ struct BaseSizeState {
     bool enabled = true;
     GPUTexture* surface = nullptr;  // the surface drawn at the base size (active or pending)
     GPUTexture* base = nullptr;     // its base texture, kept from frame to frame
+    GPUTexture* shown = nullptr;    // the base picture as a frame shows it (MagnifyOnOurSide), base-sized
+    std::vector<uint32_t> rows;     // a strip of base rows and of the target's rows on their way up
     int32_t scale = 1;              // surface pixels a base pixel, each way
     int32_t phaseX = 0, phaseY = 0; // surface pixels the blocks start left of and above the surface's corner
     bool active = false;            // the views are drawn: draws into the surface land on the base texture
@@ -45,10 +56,11 @@ struct BaseSizeState {
     std::vector<GfxRect> patches;
     int64_t patchArea = 0;
     // What the open batch does: drawn on the surface only (into patches),
-    // or at the base size and on the surface again, clipped to each patch it
-    // reaches in turn (again: the patches left, by index).
+    // or at the base size and on the surface again, clipped to each of the
+    // rectangles `again` over the patches it reaches in turn (from againNext).
     bool batchOnSurface = false, batchAgain = false;
     GfxRect batchBounds;
+    std::vector<GfxRect> again;
     size_t againNext = 0;
     // Views left to draw at the surface's own size: after a view whose
     // draws put the whole base picture on the surface, the next ones are
@@ -75,7 +87,9 @@ void ForgetPatches() {
 
 void DropBase() {
     if (g_Base.base) GPUTexture_Free(g_Base.base);
-    g_Base.base = nullptr;
+    if (g_Base.shown) GPUTexture_Free(g_Base.shown);
+    g_Base.base = g_Base.shown = nullptr;
+    std::vector<uint32_t>().swap(g_Base.rows);
     g_Base.surface = nullptr;
     g_Base.active = g_Base.pending = g_Base.waitsForClear = g_Base.onSurface = false;
     ForgetPatches();
@@ -245,8 +259,13 @@ bool QuadKeepsBlocks(const double px[4], const double py[4], const float u[4], c
     const double texelsX = std::fabs((double)ub - ua) * tw, texelsY = std::fabs((double)vb - va) * th;
     if (texelsX < 0.5 || texelsY < 0.5) return false;
     const double perX = width / texelsX, perY = height / texelsY;
+    // The inner texel edges k * per pixels in, for k up to texels - 1, each
+    // within a thousandth of a pixel edge (none for a texel stretched alone).
+    auto edgesOnPixels = [](double texels, double per) {
+        return (std::nearbyint(texels) - 1) * std::fabs(per - std::nearbyint(per)) <= 1e-3;
+    };
     return Near(ua * tw, 1e-3) && Near(va * th, 1e-3) && Near(texelsX, 1e-3) && Near(texelsY, 1e-3) && perX > 0.999 &&
-           perY > 0.999 && Near(perX, 1e-3) && Near(perY, 1e-3);
+           perY > 0.999 && edgesOnPixels(texelsX, perX) && edgesOnPixels(texelsY, perY);
 }
 
 // Where a built-in format keeps a vertex's position, colour and texture
@@ -260,18 +279,74 @@ bool Layout(uint32_t format, uint32_t* positionAt, uint32_t* colourAt, uint32_t*
     }
 }
 
-// The open batch: quads of a built-in format only.
-bool BatchKeepsBlocks() {
+// Surface pixels reached by points added to it, as whole blocks.
+struct SurfaceBounds {
+    double left = 1e30, top = 1e30, right = -1e30, bottom = -1e30;
+    void Add(double x, double y) {
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    // Grown by a pixel (lines and points reach past their vertices) to whole
+    // blocks and kept to the base area; false when they cannot be told.
+    bool Blocks(GfxRect* out) const {
+        if (left < -1e6 || right > 1e6 || top < -1e6 || bottom > 1e6) return false;
+        const GfxRect area = BaseArea();
+        const double s = g_Base.scale;
+        auto down = [s](double v, int32_t phase) { return (int32_t)(std::floor((v - 1 + phase) / s) * s) - phase; };
+        auto up = [s](double v, int32_t phase) { return (int32_t)(std::ceil((v + 1 + phase) / s) * s) - phase; };
+        *out = GfxRect{std::max(down(left, g_Base.phaseX), area.left), std::max(down(top, g_Base.phaseY), area.top),
+                       std::min(up(right, g_Base.phaseX), area.right), std::min(up(bottom, g_Base.phaseY), area.bottom)};
+        return true;
+    }
+};
+
+// What of the open batch the base size holds.
+enum class Keeps {
+    All,   // every quad covers whole blocks
+    Some,  // quads of a built-in format whose misfits lie in the rectangles given
+    None,  // anything else: a line, a point, a state that does not keep blocks
+};
+
+// r joined to the rectangles (whole blocks) of misfits: to one it overlaps
+// or touches, grown over it, else as one more; past kMostPatches all of
+// them as one.
+void AddMisfit(GfxRect r, std::vector<GfxRect>* misfits) {
+    auto touch = [](const GfxRect& a, const GfxRect& b) {
+        return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+    };
+    auto join = [](GfxRect* a, const GfxRect& b) {
+        *a = GfxRect{std::min(a->left, b.left), std::min(a->top, b.top), std::max(a->right, b.right),
+                     std::max(a->bottom, b.bottom)};
+    };
+    for (size_t i = 0; i < misfits->size();) {
+        if (touch((*misfits)[i], r)) {
+            join(&r, (*misfits)[i]);  // what it grew into may touch others
+            misfits->erase(misfits->begin() + (ptrdiff_t)i);
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    misfits->push_back(r);
+    if (misfits->size() > kMostPatches) {
+        for (size_t i = 1; i < misfits->size(); ++i) join(&(*misfits)[0], (*misfits)[i]);
+        misfits->resize(1);
+    }
+}
+
+// The open batch, quad by quad; for Some, the surface's pixels its misfits
+// may touch.
+Keeps BatchKeepsBlocks(std::vector<GfxRect>* misfits) {
     const VertexBatch& b = g_VertexBatch;
     uint32_t positionAt, colourAt, uvAt;
     if (!b.quads || b.count < 4 || b.primType != PRIM_TRIANGLELIST || !Layout(b.format, &positionAt, &colourAt, &uvAt))
-        return false;
+        return Keeps::None;
     const bool hasUv = uvAt != UINT32_MAX;
     const GPUTexture* texture = hasUv && b.texture && b.texture != g_WhiteTexture ? b.texture : nullptr;
-    if (!StateKeepsBlocks(texture != nullptr)) return false;
+    if (!StateKeepsBlocks(texture != nullptr)) return Keeps::None;
+    misfits->clear();
     const uint32_t quads = b.count / 4;
     for (uint32_t q = 0; q < quads; ++q) {
-        double px[4], py[4];
+        double px[4], py[4], sx[4], sy[4];
         float u[4] = {}, v[4] = {};
         uint32_t colour[4];
         for (int i = 0; i < 4; ++i) {
@@ -283,47 +358,48 @@ bool BatchKeepsBlocks() {
                 std::memcpy(&u[i], vertex + uvAt, 4);
                 std::memcpy(&v[i], vertex + uvAt + 4, 4);
             }
-            if (!PixelOf(pos[0], pos[1], pos[2], true, &px[i], &py[i])) return false;
+            if (!PixelOf(pos[0], pos[1], pos[2], true, &px[i], &py[i]) ||
+                !PixelOf(pos[0], pos[1], pos[2], false, &sx[i], &sy[i]))
+                return Keeps::None;
         }
-        if (!QuadKeepsBlocks(px, py, u, v, colour, texture)) return false;
+        if (!QuadKeepsBlocks(px, py, u, v, colour, texture)) {
+            SurfaceBounds off;
+            GfxRect r;
+            for (int i = 0; i < 4; ++i) off.Add(sx[i], sy[i]);
+            if (!off.Blocks(&r)) return Keeps::None;
+            if (r.right > r.left && r.bottom > r.top) AddMisfit(r, misfits);
+        }
     }
-    return true;
+    return misfits->empty() ? Keeps::All : Keeps::Some;
 }
 
-// The surface's pixels the open batch may touch, grown by a pixel (lines and
-// points reach past their vertices) to whole blocks and kept to the base
-// area; false when they cannot be told.
+// The surface's pixels the open batch may touch, as whole blocks of the
+// base area; false when they cannot be told.
 bool BatchBounds(GfxRect* out) {
     const VertexBatch& b = g_VertexBatch;
     uint32_t positionAt, colourAt, uvAt;
     if (b.count == 0 || !Layout(b.format, &positionAt, &colourAt, &uvAt)) return false;
-    double left = 1e30, top = 1e30, right = -1e30, bottom = -1e30;
+    SurfaceBounds bounds;
     for (uint32_t i = 0; i < b.count; ++i) {
         float pos[3];
         std::memcpy(pos, b.vertices + (size_t)i * b.stride + positionAt, sizeof pos);
         double x, y;
         if (!PixelOf(pos[0], pos[1], pos[2], false, &x, &y)) return false;
-        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        bounds.Add(x, y);
     }
-    const GfxRect area = BaseArea();
-    const double s = g_Base.scale;
-    auto down = [s](double v, int32_t phase) { return (int32_t)(std::floor((v - 1 + phase) / s) * s) - phase; };
-    auto up = [s](double v, int32_t phase) { return (int32_t)(std::ceil((v + 1 + phase) / s) * s) - phase; };
-    if (left < -1e6 || right > 1e6 || top < -1e6 || bottom > 1e6) return false;
-    *out = GfxRect{std::max(down(left, g_Base.phaseX), area.left), std::max(down(top, g_Base.phaseY), area.top),
-                   std::min(up(right, g_Base.phaseX), area.right), std::min(up(bottom, g_Base.phaseY), area.bottom)};
-    return true;
+    return bounds.Blocks(out);
 }
 
-// The open batch, which the base size cannot hold, goes to the surface over
-// patches: what of its bounds no patch holds yet takes the base picture
-// first. False when that would take too many patches or too much of the
-// surface.
-bool PatchFor() {
-    GfxRect r;
-    if (!BatchBounds(&r)) return false;
-    if (r.right <= r.left || r.bottom <= r.top) return true;
-    const std::vector<GfxRect> pieces = OutsidePatches(r);
+// Patches over the rectangles (whole blocks, disjoint): what of them no
+// patch holds yet takes the base picture first. False when that would take
+// too many patches or too much of the surface.
+bool PatchOver(const std::vector<GfxRect>& rects) {
+    std::vector<GfxRect> pieces;
+    for (const GfxRect& r : rects) {
+        if (r.right <= r.left || r.bottom <= r.top) continue;
+        const std::vector<GfxRect> more = OutsidePatches(r);
+        pieces.insert(pieces.end(), more.begin(), more.end());
+    }
     int64_t area = 0;
     for (const GfxRect& p : pieces) area += (int64_t)(p.right - p.left) * (p.bottom - p.top);
     const int64_t whole = (int64_t)g_Base.surface->width * g_Base.surface->height;
@@ -335,6 +411,46 @@ bool PatchFor() {
     return true;
 }
 
+// The open batch, which the base size cannot hold, goes to the surface over
+// patches of its bounds.
+bool PatchFor() {
+    GfxRect r;
+    return BatchBounds(&r) && PatchOver({r});
+}
+
+// Where the open batch is drawn again on the surface: the patches it
+// reaches inside the viewport, each clipped to its bounds, and two of them
+// drawn as one rectangle over both where that shades no more than a draw's
+// worth of pixels besides (the surface outside patches is behind the base
+// picture, so what lands there is never seen).
+void AgainRects() {
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    const GfxRect view{vx, vy, vx + vw, vy + vh};
+    const GfxRect& b = g_Base.batchBounds;
+    std::vector<GfxRect>& out = g_Base.again;
+    out.clear();
+    for (const GfxRect& p : g_Base.patches) {
+        const GfxRect r{std::max({p.left, view.left, b.left}), std::max({p.top, view.top, b.top}),
+                        std::min({p.right, view.right, b.right}), std::min({p.bottom, view.bottom, b.bottom})};
+        if (r.right > r.left && r.bottom > r.top) out.push_back(r);
+    }
+    auto area = [](const GfxRect& r) { return (int64_t)(r.right - r.left) * (r.bottom - r.top); };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < out.size() && !joined; ++i)
+            for (size_t j = i + 1; j < out.size() && !joined; ++j) {
+                const GfxRect u{std::min(out[i].left, out[j].left), std::min(out[i].top, out[j].top),
+                                std::max(out[i].right, out[j].right), std::max(out[i].bottom, out[j].bottom)};
+                if (area(u) <= area(out[i]) + area(out[j]) + kDrawPixels) {
+                    out[i] = u;
+                    out.erase(out.begin() + (ptrdiff_t)j);
+                    joined = true;
+                }
+            }
+    }
+}
+
 bool ReachesPatch() {
     if (g_Base.patches.empty()) return false;
     GfxRect& r = g_Base.batchBounds;
@@ -342,6 +458,96 @@ bool ReachesPatch() {
     for (const GfxRect& p : g_Base.patches)
         if (Overlap(r, p)) return true;
     return false;
+}
+
+// Base rows a strip of MagnifyOnOurSide takes at once.
+constexpr int32_t kStripRows = 8;
+
+// The base picture onto the whole of `target` (the one-to-one draw of the
+// surface, the current state drawing each texel by itself, unblended),
+// magnified on our side: on a software renderer a magnified draw shades
+// every pixel of the target (8 ms at 1920 x 1080), where drawn through the
+// state one to one at the base size, read back and put up on the target
+// with each pixel its block's, the same picture costs a quarter of that
+// shading and the copies (1.3 ms against 8.1 at 1920 x 1080, by
+// BM_MagnifyOnOurSideHeadlessMesa). False, having drawn nothing, where the
+// state blends, masks or tests the target's pixels, or the target is not
+// of the base's format.
+bool MagnifyOnOurSide(GPUTexture* target) {
+    GfxDevice* d = GR_D3D_Device;
+    const RenderStateManager& r = g_RenderStateManager;
+    if (!d || !target || target->format != g_Base.base->format || r.GetRenderState(RS_ALPHABLENDENABLE) ||
+        r.GetRenderState(RS_ALPHATESTENABLE) || (r.GetRenderState(RS_COLORWRITEENABLE) & 15) != 15)
+        return false;
+    GfxTexture* to = DeviceTexture(target);
+    GfxTexture* from = DeviceTexture(g_Base.base);
+    if (!to || !from || to->desc.format != from->desc.format) return false;
+    const int32_t bw = g_Base.base->width, bh = g_Base.base->height;
+    if (g_Base.shown && (g_Base.shown->width != bw || g_Base.shown->height != bh)) {
+        GPUTexture_Free(g_Base.shown);
+        g_Base.shown = nullptr;
+    }
+    if (!g_Base.shown) g_Base.shown = GPUTexture_Create(bw, bh, 0, GPUTEX_CREATE_TARGET, g_Base.base->format);
+    GfxTexture* shown = DeviceTexture(g_Base.shown);
+    if (!shown) return false;
+    // The base picture through the state, one to one: the target's pixel
+    // space mapped onto the base texture's as the views' draws are.
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    if (!RenderTarget_Push()) return false;
+    RenderTarget_Set(0, g_Base.shown);
+    const float s = (float)g_Base.scale;
+    GfxViewport v;
+    v.x = (float)g_Base.phaseX / s, v.y = (float)g_Base.phaseY / s;
+    v.width = (float)target->width / s, v.height = (float)target->height / s;
+    d->RSSetViewport(v);
+    d->RSSetScissorRect(GfxRect{0, 0, bw, bh});
+    const uint32_t c = 0xFFFFFFFFu;
+    const GfxRect a = BaseArea();
+    const float left = (float)a.left, top = (float)a.top, right = (float)a.right, bottom = (float)a.bottom;
+    const Vertex24 corners[4] = {{1, 0, c, right, top, 0}, {1, 1, c, right, bottom, 0}, {0, 1, c, left, bottom, 0},
+                                 {0, 0, c, left, top, 0}};
+    VertexBatch_AddQuad(g_Base.base, 24, corners);
+    VertexBatch_Flush();
+    RenderTarget_Pop();
+    Graphics_SetDeviceViewport(vx, vy, vw, vh);
+    // Read back and put up a strip at a time, each target pixel its block's.
+    const int32_t sc = g_Base.scale, tw = target->width, th = target->height;
+    g_Base.rows.resize((size_t)kStripRows * bw + (size_t)kStripRows * sc * tw);
+    uint32_t* in = g_Base.rows.data();
+    uint32_t* out = in + (size_t)kStripRows * bw;
+    for (int32_t y0 = 0; y0 < th;) {
+        // Target rows y0 up to y1 come from base rows b0 up to b1.
+        const int32_t b0 = (y0 + g_Base.phaseY) / sc;
+        const int32_t b1 = std::min(b0 + kStripRows, bh);
+        const int32_t y1 = std::min(b1 * sc - g_Base.phaseY, th);
+        if (Gfx_Failed(d->ReadTexture(shown, 0, b0, (uint32_t)bw, (uint32_t)(b1 - b0), in, (uint32_t)bw * 4)))
+            return false;
+        for (int32_t y = y0; y < y1; ++y) {
+            uint32_t* row = out + (size_t)(y - y0) * tw;
+            if (y > y0 && (y + g_Base.phaseY) % sc != 0) {
+                std::memcpy(row, row - tw, (size_t)tw * 4);  // the block's row above, again
+                continue;
+            }
+            const uint32_t* from = in + (size_t)((y + g_Base.phaseY) / sc - b0) * bw;
+            // The first block (cut by the phase), the whole ones, the last (cut by the edge).
+            int32_t x = std::min(sc - g_Base.phaseX, tw);
+            for (int32_t i = 0; i < x; ++i) row[i] = from[0];
+            const int32_t whole = (tw - x) / sc;
+            const uint32_t* texel = from + 1;
+            if (sc == 2) {
+                for (int32_t i = 0; i < whole; ++i) row[x + 2 * i] = row[x + 2 * i + 1] = texel[i];
+            } else {
+                for (int32_t i = 0; i < whole; ++i)
+                    for (int32_t k = 0; k < sc; ++k) row[x + sc * i + k] = texel[i];
+            }
+            x += whole * sc;
+            for (; x < tw; ++x) row[x] = texel[whole];
+        }
+        d->UpdateTexture(to, 0, 0, y0, (uint32_t)tw, (uint32_t)(y1 - y0), out, (uint32_t)tw * 4);
+        y0 = y1;
+    }
+    return true;
 }
 
 }  // namespace
@@ -464,13 +670,19 @@ void BaseSize_CheckBatch() {
     if (BaseSize_Drawing()) {
         if (g_Base.waitsForClear) {
             LeaveBase();
-        } else if (BatchKeepsBlocks()) {
-            g_Base.batchAgain = ReachesPatch();
-        } else if (PatchFor()) {
-            g_Base.batchOnSurface = g_Base.onSurface = true;
-            Rebind();
         } else {
-            LeaveBase();
+            std::vector<GfxRect> misfits;
+            const Keeps keeps = BatchKeepsBlocks(&misfits);
+            if (keeps == Keeps::All || (keeps == Keeps::Some && PatchOver(misfits))) {
+                // Drawn at the base size, and again on the surface where it
+                // reaches patches (its misfits' among them).
+                g_Base.batchAgain = ReachesPatch();
+            } else if (keeps == Keeps::None && PatchFor()) {
+                g_Base.batchOnSurface = g_Base.onSurface = true;
+                Rebind();
+            } else {
+                LeaveBase();
+            }
         }
     } else if (IntoPending()) {
         LeaveBase();
@@ -481,18 +693,13 @@ bool BaseSize_DrawAgainOnSurface() {
     if (!g_Base.batchAgain || !g_Base.active) return false;
     if (!g_Base.onSurface) {
         g_Base.onSurface = g_Base.batchOnSurface = true;
+        AgainRects();
         g_Base.againNext = 0;
         Rebind();
     }
-    // The next patch the batch reaches, as the scissor (inside the viewport's).
-    int32_t vx, vy, vw, vh;
-    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
-    const GfxRect view{vx, vy, vx + vw, vy + vh};
-    while (g_Base.againNext < g_Base.patches.size()) {
-        const GfxRect& p = g_Base.patches[g_Base.againNext++];
-        if (!Overlap(p, g_Base.batchBounds) || !Overlap(p, view)) continue;
-        GR_D3D_Device->RSSetScissorRect(GfxRect{std::max(p.left, view.left), std::max(p.top, view.top),
-                                                std::min(p.right, view.right), std::min(p.bottom, view.bottom)});
+    // The next rectangle, as the scissor.
+    if (g_Base.againNext < g_Base.again.size()) {
+        GR_D3D_Device->RSSetScissorRect(g_Base.again[g_Base.againNext++]);
         return true;
     }
     g_Base.batchAgain = false;
@@ -522,6 +729,7 @@ void BaseSize_Forget(GPUTexture* t) {
         if (wasActive) Rebind();
     }
     if (t && t == g_Base.base) g_Base.base = nullptr;
+    if (t && t == g_Base.shown) g_Base.shown = nullptr;
 }
 
 bool BaseSize_DrawSurface(GPUTexture* surface, float x1, float y1, float x2, float y2) {
@@ -547,12 +755,14 @@ bool BaseSize_DrawSurface(GPUTexture* surface, float x1, float y1, float x2, flo
     r.SetSamplerState(stage, SS_MINFILTER, 0);
     r.ApplyDirty();
     const uint32_t c = 0xFFFFFFFFu;
-    const GfxRect a = BaseArea();
-    const float left = (float)a.left, top = (float)a.top, right = (float)a.right, bottom = (float)a.bottom;
-    const Vertex24 corners[4] = {{1, 0, c, right, top, 0}, {1, 1, c, right, bottom, 0}, {0, 1, c, left, bottom, 0},
-                                 {0, 0, c, left, top, 0}};
-    VertexBatch_AddQuad(g_Base.base, 24, corners);
-    VertexBatch_Flush();
+    if (!MagnifyOnOurSide(target)) {
+        const GfxRect a = BaseArea();
+        const float left = (float)a.left, top = (float)a.top, right = (float)a.right, bottom = (float)a.bottom;
+        const Vertex24 corners[4] = {{1, 0, c, right, top, 0}, {1, 1, c, right, bottom, 0},
+                                     {0, 1, c, left, bottom, 0}, {0, 0, c, left, top, 0}};
+        VertexBatch_AddQuad(g_Base.base, 24, corners);
+        VertexBatch_Flush();
+    }
     // The patches over it, one to one from the surface.
     g_Base.quiet = true;
     const float w = (float)surface->width, h = (float)surface->height;

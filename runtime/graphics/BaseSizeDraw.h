@@ -18,13 +18,19 @@
 // scaled sprite, text off whole units, a vertex buffer) first puts the base
 // picture on the surface, magnified (the resolve), and it and the rest of
 // the frame are drawn on the surface as before; where such draws are few and
-// small (a cursor's trail), only the blocks they reach take the base picture
+// small (a cursor's trail, a turned card, the rows of a wavy picture that
+// fall off the blocks), only the blocks they reach take the base picture
 // and hold the picture on the surface itself (patches), and the frame goes on
-// at the base size around them.
+// at the base size around them. In a batch of quads only those that do not
+// cover whole blocks take patches: the batch is drawn at the base size and
+// again on the surface over the patches it reaches.
 //
 // At the end of the views the base texture holds the picture and the surface
 // is behind it (pending). The room's own one-to-one drawing of the surface
-// on the screen then draws the base texture magnified instead; anything else
+// on the screen then draws the base texture magnified instead (where its
+// program draws each texel by itself, unblended: through that program at
+// the base size, then read back and put up magnified on our side, so no
+// pass shades every pixel of the screen); anything else
 // that uses the surface (a draw from it, a read, a copy, a target set on it
 // outside the views) resolves it first. A frame whose base texture is behind
 // the surface (its last frame resolved) draws at the base size only from a

@@ -393,6 +393,53 @@ private:
         glStencilMask(stencilWriteMask);
         if (scissorOn) glEnable(GL_SCISSOR_TEST);
     }
+    // What a draw of the device's own (the present, a stretch) changes of
+    // the game's state: it draws filled, with every colour channel and no
+    // test, blending or culling, by its own program; PutStateBack restores
+    // it all, the game's framebuffer bound again. The viewport is kept off
+    // whole pixels where it was (a target drawn at a base size), or the
+    // game's draws after a stretch would move by a part of a pixel.
+    struct OwnDrawState {
+        GLint program = 0, fill[2] = {GL_FILL, GL_FILL};
+        GLfloat viewport[4] = {0, 0, 0, 0};
+        bool floatViewport = false;
+        GLboolean was[5] = {};
+    };
+    static constexpr GLenum kOwnDrawOff[5] = {GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE, GL_SCISSOR_TEST};
+    OwnDrawState SetOwnDrawState(GLuint program) {
+        OwnDrawState s;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &s.program);
+        s.floatViewport = epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_viewport_array");
+        if (s.floatViewport) {
+            glGetFloati_v(GL_VIEWPORT, 0, s.viewport);
+        } else {
+            GLint whole[4] = {0, 0, 0, 0};
+            glGetIntegerv(GL_VIEWPORT, whole);
+            for (int i = 0; i < 4; ++i) s.viewport[i] = (GLfloat)whole[i];
+        }
+        glGetIntegerv(GL_POLYGON_MODE, s.fill);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        for (int i = 0; i < 5; ++i) {
+            s.was[i] = glIsEnabled(kOwnDrawOff[i]);
+            glDisable(kOwnDrawOff[i]);
+        }
+        ApplyColourMask(15);
+        glUseProgram(program);
+        return s;
+    }
+    void PutStateBack(const OwnDrawState& s) {
+        glBindSampler(uploadUnit, 0);
+        glUseProgram((GLuint)s.program);
+        glPolygonMode(GL_FRONT_AND_BACK, (GLenum)s.fill[0]);
+        if (s.floatViewport)
+            glViewportIndexedf(0, s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]);
+        else
+            glViewport((GLint)s.viewport[0], (GLint)s.viewport[1], (GLsizei)s.viewport[2], (GLsizei)s.viewport[3]);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
+        for (int i = 0; i < 5; ++i)
+            if (s.was[i]) glEnable(kOwnDrawOff[i]);
+        RestoreMasksAndScissor();
+    }
     void ForgetReferences(GfxObject* object);
     void BindForUpload(GLTextureImpl* t) {
         MakeStorage(t);
@@ -988,37 +1035,15 @@ bool GLDevice::DrawToWindow(GLTextureImpl* source, int width, int height, int to
     if (!presentProgram || !source || source->target != GL_TEXTURE_2D || source->desc.width == 0 ||
         source->desc.height == 0)
         return false;
-    GLint program = 0, viewport[4] = {0, 0, 0, 0};
-    GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
-    GLint fill[2] = {GL_FILL, GL_FILL};
-    glGetIntegerv(GL_POLYGON_MODE, fill);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    const GLenum off[] = {GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE, GL_SCISSOR_TEST};
-    GLboolean was[5];
-    for (int i = 0; i < 5; ++i) {
-        was[i] = glIsEnabled(off[i]);
-        glDisable(off[i]);
-    }
+    const OwnDrawState state = SetOwnDrawState(presentProgram);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, toWidth, toHeight);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glUseProgram(presentProgram);
     glUniform2f(presentRegion, (float)width / (float)source->desc.width, (float)height / (float)source->desc.height);
     bool same = width == toWidth && height == toHeight;
     BindForUpload(source);
     glBindSampler(uploadUnit, presentSamplers[same ? 0 : 1]);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glBindSampler(uploadUnit, 0);
-    glUseProgram((GLuint)program);
-    glColorMask(mask[0], mask[1], mask[2], mask[3]);
-    glPolygonMode(GL_FRONT_AND_BACK, (GLenum)fill[0]);
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    for (int i = 0; i < 5; ++i)
-        if (was[i]) glEnable(off[i]);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
+    PutStateBack(state);
     return true;
 }
 
@@ -1613,6 +1638,7 @@ void GLDevice::UpdateTexture(GfxTexture* texture, uint32_t level, int32_t x, int
                     t->format.type, data);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     TrimScratch(&fourBits);
+    if (census && level == 0) census->Upload(t->id, t->desc.width, t->desc.height, (uint64_t)width * height);
 }
 
 GfxResult GLDevice::ReadTexture(GfxTexture* texture, int32_t x, int32_t y, uint32_t width, uint32_t height,
@@ -1730,26 +1756,13 @@ bool GLDevice::StretchTexture(GfxTexture* destination, const GfxRect& to, GfxTex
         }
     }
     if (!stretchProgram) return false;
-    GLint program = 0, viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    GLint fill[2] = {GL_FILL, GL_FILL};
-    glGetIntegerv(GL_POLYGON_MODE, fill);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    const GLenum off[] = {GL_BLEND, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE, GL_SCISSOR_TEST};
-    GLboolean was[5];
-    for (int i = 0; i < 5; ++i) {
-        was[i] = glIsEnabled(off[i]);
-        glDisable(off[i]);
-    }
     MakePendingClear(s);
+    const OwnDrawState state = SetOwnDrawState(stretchProgram);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratchFbo);
     AttachToFbo(GL_DRAW_FRAMEBUFFER, d, GL_COLOR_ATTACHMENT0);
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
     const float w = (float)d->desc.width, h = (float)d->desc.height;
     glViewport(0, 0, (GLsizei)d->desc.width, (GLsizei)d->desc.height);
-    ApplyColourMask(15);
-    glUseProgram(stretchProgram);
     const float sw = (float)s->desc.width, sh = (float)s->desc.height;
     glUniform4f(stretchRect, 2 * (float)to.left / w - 1, 2 * (float)to.top / h - 1, 2 * (float)to.right / w - 1,
                 2 * (float)to.bottom / h - 1);
@@ -1759,15 +1772,8 @@ bool GLDevice::StretchTexture(GfxTexture* destination, const GfxRect& to, GfxTex
     if (census) census->BeginDraw();
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     if (census) census->EndDraw(d->id, d->desc.width, d->desc.height, "stretch", false, "-");
-    glBindSampler(uploadUnit, 0);
-    glUseProgram((GLuint)program);
-    glPolygonMode(GL_FRONT_AND_BACK, (GLenum)fill[0]);
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     AttachToFbo(GL_DRAW_FRAMEBUFFER, nullptr, GL_COLOR_ATTACHMENT0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
-    for (int i = 0; i < 5; ++i)
-        if (was[i]) glEnable(off[i]);
-    RestoreMasksAndScissor();
+    PutStateBack(state);
     return true;
 }
 

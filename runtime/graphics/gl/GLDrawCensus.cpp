@@ -58,6 +58,10 @@ void GLDrawCensus::Copy(uint32_t targetId, uint32_t width, uint32_t height, uint
     Add(targetId, width, height, "copy", "-", false, "-", pixels);
 }
 
+void GLDrawCensus::Upload(uint32_t targetId, uint32_t width, uint32_t height, uint64_t pixels) {
+    Add(targetId, width, height, "upload", "-", false, "-", pixels);
+}
+
 void GLDrawCensus::EndFrame() {
     for (const auto& [key, g] : groups) {
         const auto& [target, width, height, op, program, blended, palette] = key;

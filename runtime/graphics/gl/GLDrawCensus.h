@@ -40,6 +40,8 @@ public:
                  const char* palette);
     void Clear(uint32_t targetId, uint32_t width, uint32_t height);
     void Copy(uint32_t targetId, uint32_t width, uint32_t height, uint64_t pixels);
+    // Pixels put up from our side (an upload into a texture).
+    void Upload(uint32_t targetId, uint32_t width, uint32_t height, uint64_t pixels);
     // The frame is presented: its groups are written and counting starts anew.
     void EndFrame();
 
