@@ -915,6 +915,12 @@ struct FrameLink {
     FrameLink(const FrameLink&) = delete;
     FrameLink& operator=(const FrameLink&) = delete;
 };
+// The record of an entry of one number, with a place for the number beside
+// it (OneFrame keeps it there across the body's calls).
+struct OneLink : FrameLink {
+    using FrameLink::FrameLink;
+    double argument;
+};
 
 // The array owner while a body runs is its self. A call that finds its self
 // already the owner, as every call from a body to a script on the same self
@@ -999,15 +1005,19 @@ public:
     // Set before a builtin runs, so an error it raises after moving the owner
     // puts the owner back as it unwinds.
     bool builtinCalled = false;
+    // Before a script call (OneFrame keeps its argument then).
+    [[gnu::always_inline]] void beforeCall() {}
     // The with-blocks of this body that are running (each moves the self off
     // the array owner while it runs).
     int withDepth = 0;
     // Whether a script called from here now would pass its entry's gate: the
     // owner is the self (this body's entry made it so, and only a builtin or
-    // a with-block moves either), and the profiler is idle. The call then
-    // takes the entry behind the gate. A frame whose entry knew more says so
-    // in its own (OneFrame).
-    [[gnu::always_inline]] bool gateKnownOpen() const { return !builtinCalled && withDepth == 0 && !g_ProfilingActive; }
+    // a with-block moves either: after a builtin the owner is asked) and the
+    // profiler is idle. The call then takes the entry behind the gate. A
+    // frame whose entry knew more says so in its own (OneFrame).
+    [[gnu::always_inline]] bool gateKnownOpen() const {
+        return withDepth == 0 && !g_ProfilingActive && (!builtinCalled || OwnerIsSelf());
+    }
 
     // A store to the linked record. Only the runtime's routines read it, and
     // only from calls made on this thread, so the compiler keeps every store
@@ -1084,15 +1094,41 @@ protected:
 // idle until the body ends (it switches on only as a frame of the game
 // begins, when no body runs), so a call from here asks only about what the
 // body itself did.
+// The number is kept beside the record, not in a register the compiler
+// saves: a saved register is stored at the entry, on an early return too,
+// and its slot shared with the result's, which then went through memory as
+// well. Here a body that returns before it calls a script never writes it;
+// one that calls writes it once, before its first call, and reads it back
+// after each (the record's memory is the runtime's, so the compiler keeps
+// it there). Until then it is read as the register it came in.
 class OneFrame : public Frame {
 public:
     // A plain number is no NaN, which the compiler is told: the argument's
     // arithmetic then needs no test of its answer's word (see NoNewNaN).
-    OneFrame(StackTraceFrame* record, double x) : Frame(record, 1, x, nullptr) {
+    OneFrame(OneLink& link, double x) : Frame(&link.record, 1, x, nullptr), kept_(&link.argument) {
         if (x != x) __builtin_unreachable();
     }
-    [[gnu::always_inline]] const Value& arg(int n) const { return n == 0 ? PlainFirst() : Undefined(); }
-    [[gnu::always_inline]] bool gateKnownOpen() const { return !builtinCalled && withDepth == 0; }
+    [[gnu::always_inline]] const Value& arg(int n) const {
+        if (n != 0) return Undefined();
+        double x = stored_ ? *kept_ : first;
+        if (x != x) __builtin_unreachable();
+        cell0_.real = x;
+        cell0_.flags = 0;
+        cell0_.kind = VALUE_REAL;
+        return *reinterpret_cast<const Value*>(&cell0_);
+    }
+    // Before a script call: the number put beside the record, once.
+    [[gnu::always_inline]] void beforeCall() {
+        if (!stored_) *kept_ = first;
+        stored_ = true;
+    }
+    [[gnu::always_inline]] bool gateKnownOpen() const {
+        return withDepth == 0 && (!builtinCalled || OwnerIsSelf());
+    }
+
+private:
+    double* kept_;
+    bool stored_ = false;
 };
 
 // What a number body sees: its arguments as doubles, at most kNumberArgs of
@@ -1308,6 +1344,7 @@ template <typename R, typename T>
 template <BodyFrame F>
 [[gnu::always_inline]] inline Result CallWords(F& f, ScriptEntry gated, OneEntry, ScriptEntry open,
                                                std::initializer_list<ArgRef> args) {
+    f.beforeCall();
     ScriptEntry entry = f.gateKnownOpen() ? open : gated;
     if (args.size() == 0) return Result(entry(0, NoArgument(), g_NoArguments));
     if (args.size() == 1) return Result(entry(1, WordOf(*args.begin()->cell), nullptr));
@@ -1341,6 +1378,7 @@ inline Value CallScript(Frame& f, ScriptEntry script, std::initializer_list<ArgR
 template <BodyFrame F, typename T>
 [[gnu::always_inline]] inline Result CallOne(F& f, ScriptEntry gated, OneEntry one, ScriptEntry open, T&& x) {
     const bool known = f.gateKnownOpen();
+    f.beforeCall();
     if constexpr (std::is_same_v<std::decay_t<T>, Value> && !std::is_lvalue_reference_v<T>) {
         // Read from the two fields, not whole with TagOf: a temporary's
         // fields may live in registers, and reading them as one word makes
@@ -1479,16 +1517,21 @@ inline bool RunNumbers(NumberEntry entry, int argc, double first, RValue** argv,
 // A gated entry whose gate is shut, out of line: a script entered with an
 // array owner other than its self has the owner set for the body and put
 // back after it; while the profiler collects, the script gets its marker
-// (unless its caller opened one for it). Then the body runs.
-[[gnu::cold, gnu::noinline]] inline double GatedScript(int32_t& index, const void* routine, ScriptEntry entry,
-                                                       int argc, double first, RValue** argv) {
+// (unless its caller opened one for it) and its body runs through the entry
+// of any arguments, whose calls ask about the profiler. Then the body runs
+// as the gated entry would have run it.
+[[gnu::cold, gnu::noinline]] inline double GatedScript(int32_t& index, const void* routine, OneEntry one,
+                                                       ScriptEntry open, int argc, double first, RValue** argv) {
     if (!OwnerIsSelf()) {
         OwnerScope owner(g_Self);
-        return GatedScript(index, routine, entry, argc, first, argv);
+        return GatedScript(index, routine, one, open, argc, first, argv);
     }
-    if (g_ProfilingActive && NeedsProfileMarker(routine))
-        return ProfiledScript(index, routine, entry, argc, first, argv);
-    return entry(argc, first, argv);
+    if (g_ProfilingActive) {
+        if (NeedsProfileMarker(routine)) return ProfiledScript(index, routine, open, argc, first, argv);
+        return open(argc, first, argv);
+    }
+    if (argc == 1 && IsPlainNumber(first)) return one(first);
+    return open(argc, first, argv);
 }
 
 // A script in a value: the method of a compiled script bound to `self`.
@@ -1674,16 +1717,16 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
         [[maybe_unused]] const double arg0 = x;                                                               \
         [[maybe_unused]] RValue** const argv = nullptr;                                                       \
         first(prefix, name)                                                                                   \
-        kiv::FrameLink link(#prefix #name);                                                                  \
+        kiv::OneLink link(#prefix #name);                                                                    \
         kiv::WordSink out;                                                                                    \
-        kiv::OneFrame frame(&link.record, x);                                                                 \
+        kiv::OneFrame frame(link, x);                                                                         \
         prefix##name##_body(frame, &out __VA_OPT__(, ) __VA_ARGS__);                                          \
         return out.give();                                                                                    \
     }                                                                                                         \
     [[gnu::cold, gnu::noinline]] static double prefix##Gated##name(int argc, double arg0, RValue** argv) {    \
         static int32_t profile_index = -1;                                                                   \
-        return kiv::GatedScript(profile_index, (const void*)&prefix##name, prefix##Open##name, argc, arg0,   \
-                                argv);                                                                        \
+        return kiv::GatedScript(profile_index, (const void*)&prefix##name, prefix##One##name,                \
+                                prefix##Open##name, argc, arg0, argv);                                        \
     }                                                                                                         \
     double prefix##In##name(int argc, double arg0, RValue** argv) {                                           \
         if (__builtin_expect(!kiv::EntryGateOpen(), 0)) return prefix##Gated##name(argc, arg0, argv);       \
