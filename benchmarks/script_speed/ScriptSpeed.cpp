@@ -1025,7 +1025,7 @@
 // 9.66x (plain C++ 9.0x-15.3x); Lua / interpreted 1.12x-1.17x,
 // 1.04x-1.06x, 3.9x-6.5x.
 //
-// Where the goals stand:
+// Where the goals stood before the round below:
 // - fib on the general head, 31.5 instructions a call against 21. Taken
 //   apart by building the benchmark without each part (builds not kept):
 //   without the entry gate (the array owner against the self, the
@@ -1074,6 +1074,94 @@
 //   3.9x-7.4x, and the loop 1.04x-1.07x since its counter step (94.1
 //   instructions a step against Lua's 116). Met in every run of this
 //   round since that change, the loop by a few percent.
+//
+// Compiled calls past the gate. A body knows where it stands when it makes
+// a call: the array owner is its self until it enters a with-block or calls
+// a builtin (after a builtin it asks the owner), and the profiler, idle as
+// the body began, switches on only as a frame of the game begins, when no
+// body runs. So a script has three entries for compiled code: the gated one
+// (kiv_ScriptIn_NAME: the runtime's entry, tables of scripts and any call
+// that cannot tell), which tests the gate and goes on to one of the other
+// two; the entry of any arguments (kiv_ScriptOpen_NAME); and the entry of
+// one plain number (kiv_ScriptOne_NAME(x)), the number alone in a register,
+// no count, list or kind test, the body compiled there with the count and
+// the kind known and the compiler told the number is no NaN. A call whose
+// caller knows the gate open takes one of the last two straight (the number
+// test of an argument that arithmetic on numbers made folds away); any
+// other call takes the gated one. The body of one number keeps its argument
+// beside its stack-trace record, written before its first script call and
+// read back after each: a register the compiler saved was stored at the
+// entry, on the early return too, and its slot shared with the result's,
+// which then went through memory as well. Per unit in callgrind
+// instructions, before -> after (Release, --callgrind, the two builds on the
+// same machine):
+//
+//                  compiled (general)   interpreted   Lua 5.4   plain C++   number head
+//   fib call        31.5 -> 21.0          208.8         252.1       8.6         9.8
+//   loop step        6.0                   94.1         116.0       6.0
+//   string         885.7                 1900.2        3633       326.3
+//
+// One change at a time, fib on the general head (--way compiled, sizes 18
+// and 20): 31.5 before; the gate decided by the caller, with the entry of
+// one number, 28.0; the number told to the compiler as no NaN (so n - 1
+// needs no test of its word, and the early return no test of its result)
+// 25.0; the number kept beside the record, written at the entry, 21.5;
+// written only before the body's first script call 21.0. What a call is
+// made of at 21.0: the early return 14 (the stack 2, the record's link 5
+// and unlink 1, the comparison with the epsilon 5, one of them a copy of
+// the constant the compiler keeps for n - 2, the return 1); a call that
+// recurses 28 (the same head to the comparison 11, the number kept 1 and
+// read back 1, the line 1, each call's argument 1 and the call 1, the first
+// result kept 1, the sum 3 and its test 2, the unlink 2, the exit 2). The
+// record's link and unlink are 5.5 of the 21.0: without them (the lines
+// still stored, a build not kept) a call takes 15.5, the floor of this way
+// of passing values; the figure sits on the goal (20.99-21.02 over this
+// round's builds), not below it.
+//
+// Measured and left out (fib, against 25.0 before the kept number): the
+// callee's record linked by its caller, which knows the callee's name, the
+// callee handed the record and keeping only its line: 25.5. The early
+// return then links nothing, but the call that recurses links two records,
+// and the landing pads that unlink them on an error keep the compiler from
+// leaving the early return without a stack frame (it sets the frame up and
+// saves the argument at the entry, as it does for any body with a landing
+// pad, and will not split such a body in two either). The comparisons and
+// arithmetic with numbers written in the code forced inline, so the entry
+// would look small enough for the compiler to inline into its own calls:
+// no change (its size estimate fell from 238 to 132, still far past the
+// limit for a function not declared inline). The sum of two results with
+// its operands swapped: no change (the compiler keeps the copy of one word
+// its general path needs).
+//
+// Timed (Release, best of 5, pinned to core 9, the builds before and after
+// taking turns five times at a load of 21-41 on 15 cores; the median of the
+// five runs, the range after it), Lua / compiled: fib 9.38x (9.09-9.71x)
+// before, 10.66x (10.59-10.88x) after, compiled 4.0 ms against 3.5 ms; the
+// loop 6.78x before and 6.79x after; strings 7.26x and 7.39x (6.2-8.3x over
+// the ten runs, plain C++ 8.6-12.9x in the same runs). Lua / interpreted,
+// unchanged: fib 1.15x and 1.14x, the loop 1.05x and 1.06x, strings 4.83x
+// and 4.91x.
+//
+// The game's calls go the same way: Script(name, ...) names all three
+// entries and the helper layer picks one where the call is made, so no
+// script's text changed. A call made before the body enters a with-block or
+// calls a builtin, or after a builtin that left the owner the self, goes
+// past the gate; a call of two or more arguments, or of one that is no
+// plain number, runs the body compiled for any arguments (the first one's
+// kind tested where it is read). A call through the gate pays one test and
+// a jump more than before. COMPILE_TIME_PLACEHOLDER
+//
+// Where the goals stand:
+// - fib on the general head: 21.0 instructions a call, the goal of 21, met
+//   by the printed figure with nothing to spare (above: 15.5 of it is the
+//   values' way across the call, 5.5 the stack-trace record).
+// - The loop: 6.0 instructions a step (goal 9), timed 6.6x-6.8x Lua against
+//   5.4x. Met.
+// - Strings: 885.7 instructions a string against 900, met; timed 6.2x-8.3x
+//   Lua over this round's runs against 10x, with plain C++ itself at
+//   8.6x-12.9x in the same runs. Not reached by the time, as before.
+// - The interpreter, Lua / interpreted: fib 1.13x-1.17x, the loop
+//   1.04x-1.06x, strings 3.9x-5.5x. Met in every run of this round.
 //
 // Usage: kv_script_speed [--runs N] [--scale F] [--core N] [--only NAME] [--way WAY] [--size N]
 //                        [--no-warm-up] [--heap-only] [--callgrind] [--check]
