@@ -975,12 +975,9 @@ class Frame {
 public:
     // The frame of a function head: the record is linked by the head, and the
     // argument list (read only past the first) is the body's own, kept where
-    // the compiler likes. `cell` is where the first argument is read as a
-    // value: a local of the head's, apart from the frame, so that a call
-    // lent the cell (as an argument of its own) takes no address of the
-    // frame, whose fields the compiler then keeps to itself.
-    Frame(StackTraceFrame* record, RValue& cell, int argc, double first, RValue** argv)
-        : self(g_Self), other(g_Other), argc(argc), first(first), argv(argv), trace_(record), cell0_(&cell) {}
+    // the compiler likes.
+    Frame(StackTraceFrame* record, int argc, double first, RValue** argv)
+        : self(g_Self), other(g_Other), argc(argc), first(first), argv(argv), trace_(record) {}
     // A frame that links a record of its own and sets the pair, for code run
     // outside a function head (tools and tests); its arguments are made a
     // padded list.
@@ -989,7 +986,6 @@ public:
           argv(own_->args.cells) {
         this->argc = own_->args.argc;
         trace_ = &own_->link.record;
-        cell0_ = &own_->cell;
     }
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
@@ -1042,8 +1038,8 @@ public:
     [[gnu::always_inline]] const Value& arg(int n) const {
         if (n == 0) {
             if (__builtin_expect(IsPlainNumber(first), 1)) return PlainFirst();
-            *cell0_ = Bits(*UnboxCell(first));
-            return *reinterpret_cast<const Value*>(cell0_);
+            cell0_ = Bits(*UnboxCell(first));
+            return *reinterpret_cast<const Value*>(&cell0_);
         }
         return Past(n);
     }
@@ -1055,7 +1051,6 @@ private:
         OwnerScope owner;  // put back after the record has set its self
         FrameLink link;
         ArgList args;
-        RValue cell;
     };
     Own* own_ = nullptr;
     // Its results no one took are let go with it, as a runtime entry's are.
@@ -1064,7 +1059,7 @@ private:
         ReleaseDroppedResults();
     }
     Own* Make(const char* name, QVObjectBase* self, QVObjectBase* other, int argc, RValue** argv) {
-        own_ = new Own{{self, other}, OwnerScope(self), FrameLink(name), {argc, argv}, {}};
+        own_ = new Own{{self, other}, OwnerScope(self), FrameLink(name), {argc, argv}};
         return own_;
     }
 
@@ -1079,14 +1074,13 @@ private:
     StackTraceFrame* trace_;
 
 protected:
-    RValue* cell0_;
+    mutable RValue cell0_;
     // The first argument when its word is a plain number.
-    [[gnu::always_inline]] const Value& PlainFirst() const { return PlainCell(first); }
-    [[gnu::always_inline]] const Value& PlainCell(double x) const {
-        cell0_->real = x;
-        cell0_->flags = 0;
-        cell0_->kind = VALUE_REAL;
-        return *reinterpret_cast<const Value*>(cell0_);
+    [[gnu::always_inline]] const Value& PlainFirst() const {
+        cell0_.real = first;
+        cell0_.flags = 0;
+        cell0_.kind = VALUE_REAL;
+        return *reinterpret_cast<const Value*>(&cell0_);
     }
     // An argument past the first.
     [[gnu::always_inline]] const Value& Past(int n) const {
@@ -1111,14 +1105,17 @@ class OneFrame : public Frame {
 public:
     // A plain number is no NaN, which the compiler is told: the argument's
     // arithmetic then needs no test of its answer's word (see NoNewNaN).
-    OneFrame(OneLink& link, RValue& cell, double x) : Frame(&link.record, cell, 1, x, nullptr), kept_(&link.argument) {
+    OneFrame(OneLink& link, double x) : Frame(&link.record, 1, x, nullptr), kept_(&link.argument) {
         if (x != x) __builtin_unreachable();
     }
     [[gnu::always_inline]] const Value& arg(int n) const {
         if (n != 0) return Undefined();
         double x = stored_ ? *kept_ : first;
         if (x != x) __builtin_unreachable();
-        return PlainCell(x);
+        cell0_.real = x;
+        cell0_.flags = 0;
+        cell0_.kind = VALUE_REAL;
+        return *reinterpret_cast<const Value*>(&cell0_);
     }
     // Before a script call: the number put beside the record, once.
     [[gnu::always_inline]] void beforeCall() {
@@ -1711,8 +1708,7 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
         first(prefix, name)                                                                                   \
         kiv::FrameLink link(#prefix #name);                                                                  \
         kiv::WordSink out;                                                                                    \
-        RValue kiv_cell0_;                                                                                    \
-        kiv::Frame frame(&link.record, kiv_cell0_, argc, arg0, argv);                                         \
+        kiv::Frame frame(&link.record, argc, arg0, argv);                                                     \
         prefix##name##_body(frame, &out __VA_OPT__(, ) __VA_ARGS__);                                          \
         return out.give();                                                                                    \
     }                                                                                                         \
@@ -1723,8 +1719,7 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
         first(prefix, name)                                                                                   \
         kiv::OneLink link(#prefix #name);                                                                    \
         kiv::WordSink out;                                                                                    \
-        RValue kiv_cell0_;                                                                                    \
-        kiv::OneFrame frame(link, kiv_cell0_, x);                                                             \
+        kiv::OneFrame frame(link, x);                                                                         \
         prefix##name##_body(frame, &out __VA_OPT__(, ) __VA_ARGS__);                                          \
         return out.give();                                                                                    \
     }                                                                                                         \
@@ -1801,8 +1796,7 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
         kiv::PairScope pair(self, other);                                                                     \
         kiv::OwnerScope owner(self);                                                                          \
         kiv::FrameLink link(label);                                                                           \
-        RValue kiv_cell0_;                                                                                    \
-        kiv::Frame frame(&link.record, kiv_cell0_, 0, kiv::NoArgument(), kiv::g_NoArguments);                 \
+        kiv::Frame frame(&link.record, 0, kiv::NoArgument(), kiv::g_NoArguments);                             \
         fn##_body(frame);                                                                                     \
     }                                                                                                         \
     static inline void fn##_body([[maybe_unused]] kiv::Frame& frame)

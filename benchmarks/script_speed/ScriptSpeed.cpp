@@ -1115,8 +1115,11 @@
 // result kept 1, the sum 3 and its test 2, the unlink 2, the exit 2). The
 // record's link and unlink are 5.5 of the 21.0: without them (the lines
 // still stored, a build not kept) a call takes 15.5, the floor of this way
-// of passing values; the figure sits on the goal (20.99-21.02 over this
-// round's builds), not below it.
+// of passing values. The figure sits on the goal, not below it: 20.99-21.04
+// over this round's builds and runs at sizes 18 and 20, 21.01 at 20 and 22
+// (the two sizes' start-up differs by a few hundred instructions, which the
+// larger pair spreads over more calls); counted in the code, the early
+// return takes 14 instructions and the call that recurses 28, 21 a call.
 //
 // Measured and left out (fib, against 25.0 before the kept number): the
 // callee's record linked by its caller, which knows the callee's name, the
@@ -1134,13 +1137,15 @@
 // its general path needs).
 //
 // Timed (Release, best of 5, pinned to core 9, the builds before and after
-// taking turns five times at a load of 21-41 on 15 cores; the median of the
-// five runs, the range after it), Lua / compiled: fib 9.38x (9.09-9.71x)
-// before, 10.66x (10.59-10.88x) after, compiled 4.0 ms against 3.5 ms; the
-// loop 6.78x before and 6.79x after; strings 7.26x and 7.39x (6.2-8.3x over
-// the ten runs, plain C++ 8.6-12.9x in the same runs). Lua / interpreted,
-// unchanged: fib 1.15x and 1.14x, the loop 1.05x and 1.06x, strings 4.83x
-// and 4.91x.
+// taking turns five times at a load of 90-108 on 15 cores; the median of the
+// five runs, their range after it), Lua / compiled: fib 9.54x (9.33-9.93x)
+// before, 10.85x (10.66-11.00x) after, compiled 4.6 ms against 4.0 ms; the
+// loop 6.73x and 6.78x; strings 6.96x and 7.43x (6.4-8.9x over the ten runs,
+// plain C++ 9.7-12.6x in the same runs). Lua / interpreted, the interpreter
+// unchanged: fib 1.15x and 1.15x, the loop 1.05x and 1.05x, strings 4.43x
+// and 4.78x. Two more sets of five turns, at loads of 21-41 and 174-212:
+// fib 9.38x and 9.39x before, 10.66x and 10.84x after; the loop and strings
+// within each other's range, the interpreter at 1.10x-1.15x Lua on fib.
 //
 // The game's calls go the same way: Script(name, ...) names all three
 // entries and the helper layer picks one where the call is made, so no
@@ -1149,19 +1154,36 @@
 // past the gate; a call of two or more arguments, or of one that is no
 // plain number, runs the body compiled for any arguments (the first one's
 // kind tested where it is read). A call through the gate pays one test and
-// a jump more than before. COMPILE_TIME_PLACEHOLDER
+// a jump more than before. Where the answer
+// is known only as the code runs (after a builtin that may have moved the
+// owner, and in a body entered for any arguments, which asks about the
+// profiler at each call), a call is compiled both ways. The game's code
+// grew for it: eight of its batches, 1,535,947 bytes of code before and
+// 1,651,941 after (+7.6%; from +0.2% for the board's to +12% for the
+// spells'), compiled in 36.5 s and 36.7 s of CPU before against 40.6 s and
+// 41.7 s after (+13%; Release, one job, no compiler cache, the trees taking
+// turns twice at a load of 105-167). Measured on the combat batch and left
+// out: the entry picked through a value the compiler cannot see into where
+// the answer is known only as the code runs, so the call is made once, 1.1%
+// more code than making it both ways; the owner not asked after a builtin,
+// 1.6% less code, with every call after a builtin back through the gate;
+// the cell a body reads its first argument in made a local of its entry,
+// apart from the frame (so a call lent that cell would not take the frame's
+// address), 0.2% more code, and the number head's fib 9.8 -> 10.4 a call
+// (the compiler inlining its number entry into itself otherwise).
 //
 // Where the goals stand:
 // - fib on the general head: 21.0 instructions a call, the goal of 21, met
 //   by the printed figure with nothing to spare (above: 15.5 of it is the
 //   values' way across the call, 5.5 the stack-trace record).
-// - The loop: 6.0 instructions a step (goal 9), timed 6.6x-6.8x Lua against
+// - The loop: 6.0 instructions a step (goal 9), timed 6.6x-7.0x Lua against
 //   5.4x. Met.
-// - Strings: 885.7 instructions a string against 900, met; timed 6.2x-8.3x
+// - Strings: 885.7 instructions a string against 900, met; timed 6.2x-10.3x
 //   Lua over this round's runs against 10x, with plain C++ itself at
-//   8.6x-12.9x in the same runs. Not reached by the time, as before.
-// - The interpreter, Lua / interpreted: fib 1.13x-1.17x, the loop
-//   1.04x-1.06x, strings 3.9x-5.5x. Met in every run of this round.
+//   8.6x-15.4x in the same runs. Not reached by the time in every run, as
+//   before (this round changed nothing a string takes).
+// - The interpreter, Lua / interpreted: fib 1.09x-1.17x, the loop
+//   1.04x-1.06x, strings 3.9x-6.7x. Met in every run of this round.
 //
 // Usage: kv_script_speed [--runs N] [--scale F] [--core N] [--only NAME] [--way WAY] [--size N]
 //                        [--no-warm-up] [--heap-only] [--callgrind] [--check]
