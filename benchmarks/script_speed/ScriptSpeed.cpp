@@ -1102,7 +1102,7 @@
 //   string         885.7                 1900.2        3633       326.3
 //
 // One change at a time, fib on the general head (--way compiled, sizes 18
-// and 20): 31.5 before; the gate decided by the caller, with the entry of
+// and 20, as --callgrind ran it then): 31.5 before; the gate decided by the caller, with the entry of
 // one number, 28.0; the number told to the compiler as no NaN (so n - 1
 // needs no test of its word, and the early return no test of its result)
 // 25.0; the number kept beside the record, written at the entry, 21.5;
@@ -1115,11 +1115,14 @@
 // result kept 1, the sum 3 and its test 2, the unlink 2, the exit 2). The
 // record's link and unlink are 5.5 of the 21.0: without them (the lines
 // still stored, a build not kept) a call takes 15.5, the floor of this way
-// of passing values. The figure sits on the goal, not below it: 20.99-21.04
-// over this round's builds and runs at sizes 18 and 20, 21.01 at 20 and 22
-// (the two sizes' start-up differs by a few hundred instructions, which the
-// larger pair spreads over more calls); counted in the code, the early
-// return takes 14 instructions and the call that recurses 28, 21 a call.
+// of passing values. The figure sits on the goal, not below it: counted in
+// the code, the early return takes 14 instructions and the call that
+// recurses 28, 21 a call. Measured at sizes 18 and 20 it came out 20.99-21.05
+// over this round's builds and runs (printed 21.1 once), the two sizes'
+// start-up differing by a few hundred instructions; --callgrind now runs fib
+// at 20 and 22, where the same difference is spread over 35,422 calls
+// instead of 13,530: 21.01 (the build before, 31.51; plain C++ 8.5, the
+// number head 9.8 and the interpreter 208.8 in both).
 //
 // Measured and left out (fib, against 25.0 before the kept number): the
 // callee's record linked by its caller, which knows the callee's name, the
@@ -1668,8 +1671,12 @@ int CallgrindMode(bool sizeClasses) {
         double small, large;
         double goal;  // compiled code's instructions per unit, on the general head
     };
+    // fib at 20 and 22: the two runs' start-up differs by a few hundred
+    // instructions, which 35,422 more calls make a hundredth or so of the
+    // figure (13,530 at 18 and 20 made it three or four hundredths, enough to
+    // print 21.1 for a call of 21.0).
     const Program programs[] = {
-        {"fib", "call", 18, 20, 21},
+        {"fib", "call", 20, 22, 21},
         {"loop", "step", 100000, 200000, 9},
         {"strings", "string", 10000, 20000, 900},
     };
