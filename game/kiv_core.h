@@ -915,6 +915,12 @@ struct FrameLink {
     FrameLink(const FrameLink&) = delete;
     FrameLink& operator=(const FrameLink&) = delete;
 };
+// The record of an entry of one number, with a place for the number beside
+// it (OneFrame keeps it there across the body's calls).
+struct OneLink : FrameLink {
+    using FrameLink::FrameLink;
+    double argument;
+};
 
 // The array owner while a body runs is its self. A call that finds its self
 // already the owner, as every call from a body to a script on the same self
@@ -970,8 +976,8 @@ public:
     // The frame of a function head: the record is linked by the head, and the
     // argument list (read only past the first) is the body's own, kept where
     // the compiler likes.
-    Frame(FrameLink& link, int argc, double first, RValue** argv)
-        : self(g_Self), other(g_Other), argc(argc), first(first), argv(argv), trace_(&link.record) {}
+    Frame(StackTraceFrame* record, int argc, double first, RValue** argv)
+        : self(g_Self), other(g_Other), argc(argc), first(first), argv(argv), trace_(record) {}
     // A frame that links a record of its own and sets the pair, for code run
     // outside a function head (tools and tests); its arguments are made a
     // padded list.
@@ -999,6 +1005,19 @@ public:
     // Set before a builtin runs, so an error it raises after moving the owner
     // puts the owner back as it unwinds.
     bool builtinCalled = false;
+    // Before a script call (OneFrame keeps its argument then).
+    [[gnu::always_inline]] void beforeCall() {}
+    // The with-blocks of this body that are running (each moves the self off
+    // the array owner while it runs).
+    int withDepth = 0;
+    // Whether a script called from here now would pass its entry's gate: the
+    // owner is the self (this body's entry made it so, and only a builtin or
+    // a with-block moves either: after a builtin the owner is asked) and the
+    // profiler is idle. The call then takes the entry behind the gate. A
+    // frame whose entry knew more says so in its own (OneFrame).
+    [[gnu::always_inline]] bool gateKnownOpen() const {
+        return withDepth == 0 && !g_ProfilingActive && (!builtinCalled || OwnerIsSelf());
+    }
 
     // A store to the linked record. Only the runtime's routines read it, and
     // only from calls made on this thread, so the compiler keeps every store
@@ -1069,12 +1088,47 @@ protected:
         return Undefined();
     }
 };
-// The frame of a call whose first argument is a plain number: the same
-// frame, its first argument's kind known to the compiler.
-class PlainFirstFrame : public Frame {
+// The frame of a call of one argument that is a plain number, made by a
+// caller that knew the entry gate open: the count and the argument's kind
+// are known to the compiler, and so is the profiler, idle at the entry and
+// idle until the body ends (it switches on only as a frame of the game
+// begins, when no body runs), so a call from here asks only about what the
+// body itself did.
+// The number is kept beside the record, not in a register the compiler
+// saves: a saved register is stored at the entry, on an early return too,
+// and its slot shared with the result's, which then went through memory as
+// well. Here a body that returns before it calls a script never writes it;
+// one that calls writes it once, before its first call, and reads it back
+// after each (the record's memory is the runtime's, so the compiler keeps
+// it there). Until then it is read as the register it came in.
+class OneFrame : public Frame {
 public:
-    using Frame::Frame;
-    [[gnu::always_inline]] const Value& arg(int n) const { return n == 0 ? PlainFirst() : Past(n); }
+    // A plain number is no NaN, which the compiler is told: the argument's
+    // arithmetic then needs no test of its answer's word (see NoNewNaN).
+    OneFrame(OneLink& link, double x) : Frame(&link.record, 1, x, nullptr), kept_(&link.argument) {
+        if (x != x) __builtin_unreachable();
+    }
+    [[gnu::always_inline]] const Value& arg(int n) const {
+        if (n != 0) return Undefined();
+        double x = stored_ ? *kept_ : first;
+        if (x != x) __builtin_unreachable();
+        cell0_.real = x;
+        cell0_.flags = 0;
+        cell0_.kind = VALUE_REAL;
+        return *reinterpret_cast<const Value*>(&cell0_);
+    }
+    // Before a script call: the number put beside the record, once.
+    [[gnu::always_inline]] void beforeCall() {
+        if (!stored_) *kept_ = first;
+        stored_ = true;
+    }
+    [[gnu::always_inline]] bool gateKnownOpen() const {
+        return withDepth == 0 && (!builtinCalled || OwnerIsSelf());
+    }
+
+private:
+    double* kept_;
+    bool stored_ = false;
 };
 
 // What a number body sees: its arguments as doubles, at most kNumberArgs of
@@ -1180,7 +1234,22 @@ inline Value CallBuiltin(Frame& f, int32_t index, std::initializer_list<ArgRef> 
 // word (unset's when the script returned nothing). A call of one passes no
 // list: the word is all it has, and no read goes past the count.
 // The callee runs on the caller's self and other (g_Self, g_Other).
+// Each script has three such entries (KIV_SCRIPT):
+//   - kiv_ScriptIn_NAME, the gated one: it tests the entry gate (the array
+//     owner against its self, the profiler) and goes on to one of the other
+//     two; any caller may use it, and the runtime's entry does;
+//   - kiv_ScriptOpen_NAME, the same arguments, for a caller that knows the
+//     gate open (Frame::gateKnownOpen), which skips the test;
+//   - kiv_ScriptOne_NAME(x), the same for a call whose one argument is a
+//     plain number: the number alone in one register, no count or list, and
+//     the body compiled with its argument's kind and count known.
+// The two behind the gate link the script's stack-trace record and run the
+// body.
 using ScriptEntry = double (*)(int argc, double first, RValue** argv);
+using OneEntry = double (*)(double x);
+// A body's frame: a Frame or one made from it (not a number body's).
+template <typename F>
+concept BodyFrame = std::is_base_of_v<Frame, F>;
 // The word of a call that passes no argument: the undefined cell's.
 [[gnu::always_inline]] inline double NoArgument() { return BoxCell(&g_UndefinedArgument); }
 
@@ -1268,7 +1337,21 @@ template <typename R, typename T>
     v.moveTo(out);
 }
 
-// Calls a compiled script directly.
+// Calls a compiled script directly: past its gate when the caller knows the
+// gate open, else through it.
+// Script(name, ...) names all three of the callee's entries; the call picks
+// one where it is made.
+template <BodyFrame F>
+[[gnu::always_inline]] inline Result CallWords(F& f, ScriptEntry gated, OneEntry, ScriptEntry open,
+                                               std::initializer_list<ArgRef> args) {
+    f.beforeCall();
+    ScriptEntry entry = f.gateKnownOpen() ? open : gated;
+    if (args.size() == 0) return Result(entry(0, NoArgument(), g_NoArguments));
+    if (args.size() == 1) return Result(entry(1, WordOf(*args.begin()->cell), nullptr));
+    KIV_ARG_CELLS(args);
+    return Result(entry((int)args.size(), WordOf(*cells[0]), cells));
+}
+// Through a script's gated entry alone (a script kept in a table).
 inline Result CallWords(Frame&, ScriptEntry script, std::initializer_list<ArgRef> args) {
     if (args.size() == 0) return Result(script(0, NoArgument(), g_NoArguments));
     if (args.size() == 1) return Result(script(1, WordOf(*args.begin()->cell), nullptr));
@@ -1285,14 +1368,17 @@ inline Value CallScript(Frame& f, ScriptEntry script, std::initializer_list<ArgR
 // A temporary that holds a plain number (a sum, a result) is passed as its
 // word, which needs no release after the call: the test of its kind meets
 // the number test the arithmetic that made it has just passed, so on that
-// path the compiler drops both. Anything else takes a holder.
+// path the compiler drops both, and a caller that knows the gate open calls
+// the entry of one number. Anything else takes a holder.
 // The held one is called out of line, where its release runs on every exit.
 [[gnu::cold, gnu::noinline]] inline double CallHeld(ScriptEntry script, RValue held) {
     Value cell = Value::Adopt(held);
     return script(1, WordOf(cell.v), nullptr);
 }
-template <typename T>
-[[gnu::always_inline]] inline Result CallOne(Frame&, ScriptEntry script, T&& x) {
+template <BodyFrame F, typename T>
+[[gnu::always_inline]] inline Result CallOne(F& f, ScriptEntry gated, OneEntry one, ScriptEntry open, T&& x) {
+    const bool known = f.gateKnownOpen();
+    f.beforeCall();
     if constexpr (std::is_same_v<std::decay_t<T>, Value> && !std::is_lvalue_reference_v<T>) {
         // Read from the two fields, not whole with TagOf: a temporary's
         // fields may live in registers, and reading them as one word makes
@@ -1301,11 +1387,13 @@ template <typename T>
         // test for a release when the expression ends.
         RValue r = x.release();
         if (__builtin_expect(r.kind == VALUE_REAL && r.flags == 0 && r.real == r.real, 1))
-            return Result(script(1, r.real, nullptr));
-        return Result(CallHeld(script, r));
+            return Result(known ? one(r.real) : gated(1, r.real, nullptr));
+        return Result(CallHeld(gated, r));
     } else {
         ArgRef a(std::forward<T>(x));
-        return Result(script(1, WordOf(*a.cell), nullptr));
+        double word = WordOf(*a.cell);
+        if (known && IsPlainNumber(word)) return Result(one(word));
+        return Result((known ? open : gated)(1, word, nullptr));
     }
 }
 
@@ -1342,12 +1430,17 @@ inline Real CallScript(NumberFrame&, NumberEntry script, std::initializer_list<N
     for (const NumberArg& x : args) a[n++] = x.d;
     return script(NumberCount(n), a[0], a[1], a[2], a[3]);
 }
-inline Real CallWords(NumberFrame& f, NumberEntry script, std::initializer_list<NumberArg> args) {
+// Script(name, ...) in a number body: the callee's number entry alone (its
+// other entries are named too, and left).
+inline Real CallWords(NumberFrame& f, NumberEntry script, OneEntry, ScriptEntry,
+                      std::initializer_list<NumberArg> args) {
     return CallScript(f, script, args);
 }
 // A call of one argument from a number body: its number passed alone, with
 // no list made.
-inline Real CallOne(NumberFrame&, NumberEntry script, NumberArg a) { return script(NumberCount(1), a.d, 0, 0, 0); }
+inline Real CallOne(NumberFrame&, NumberEntry script, OneEntry, ScriptEntry, NumberArg a) {
+    return script(NumberCount(1), a.d, 0, 0, 0);
+}
 // A number script called from general code: its number entry runs when the
 // arguments are at most kNumberArgs numbers (plain ones, with no slot
 // attributes) and the profiler is idle (it marks every call, which the
@@ -1397,23 +1490,11 @@ inline bool RunNumbers(NumberEntry entry, int argc, double first, RValue** argv,
     return result;
 }
 
-// A compiled script entered with an array owner other than its self: the
-// owner set for the body and put back after it, out of line, the entry
-// called again from here finding its self the owner. The entry tests the
-// owner before the profiler's mark, so the mark its caller left is still
-// there for the entry called again.
-[[gnu::cold, gnu::noinline]] inline double OwnedScript(ScriptEntry entry, int argc, double first, RValue** argv) {
-    OwnerScope owner(g_Self);
-    return entry(argc, first, argv);
-}
-
 // The profiler's marker of a compiled script that compiled code called
-// directly (the runtime's entries are marked where the runtime runs them).
-// Every entry tests the profiler's flag once; all else is here, out of line:
+// directly (the runtime's entries are marked where the runtime runs them):
 // the script's index in the compiled-function table (found by its runtime
 // entry, `routine`, and kept in `index`), the marker opened and closed on
-// every exit, exceptions included, and the mark that lets the entry, called
-// again from here, run its body.
+// every exit, exceptions included.
 [[gnu::cold, gnu::noinline]] inline double ProfiledScript(int32_t& index, const void* routine, ScriptEntry entry,
                                                           int argc, double first, RValue** argv) {
     const CompiledFunctionEntry* known = Code_CompiledEntry(index);
@@ -1422,7 +1503,6 @@ inline bool RunNumbers(NumberEntry entry, int argc, double first, RValue** argv,
         for (int32_t i = 0; i < Code_CompiledCount() && index < 0; ++i)
             if (Code_CompiledEntry(i)->function == routine) index = i;
     }
-    g_ProfileMarkedRoutine = routine;
     if (index < 0) return entry(argc, first, argv);  // no row to name: a script outside the table
     ProfileScope marker(PROFILE_KIND_SCRIPT, index);
     return entry(argc, first, argv);
@@ -1433,6 +1513,25 @@ inline bool RunNumbers(NumberEntry entry, int argc, double first, RValue** argv,
     if (g_ProfileMarkedRoutine != routine) return true;
     g_ProfileMarkedRoutine = nullptr;
     return false;
+}
+// A gated entry whose gate is shut, out of line: a script entered with an
+// array owner other than its self has the owner set for the body and put
+// back after it; while the profiler collects, the script gets its marker
+// (unless its caller opened one for it) and its body runs through the entry
+// of any arguments, whose calls ask about the profiler. Then the body runs
+// as the gated entry would have run it.
+[[gnu::cold, gnu::noinline]] inline double GatedScript(int32_t& index, const void* routine, OneEntry one,
+                                                       ScriptEntry open, int argc, double first, RValue** argv) {
+    if (!OwnerIsSelf()) {
+        OwnerScope owner(g_Self);
+        return GatedScript(index, routine, one, open, argc, first, argv);
+    }
+    if (g_ProfilingActive) {
+        if (NeedsProfileMarker(routine)) return ProfiledScript(index, routine, open, argc, first, argv);
+        return open(argc, first, argv);
+    }
+    if (argc == 1 && IsPlainNumber(first)) return one(first);
+    return open(argc, first, argv);
 }
 
 // A script in a value: the method of a compiled script bound to `self`.
@@ -1461,15 +1560,16 @@ inline const Value& Literal(Value& slot, const char* text) {
 }
 
 // with (target) { body }: self iterates, other is the outer self.
+// Each step sets the self (and the entry gate with it): the current pair,
+// which the body's frame reads.
 class WithScope {
 public:
-    // Each step sets the self (and the entry gate with it).
-    WithScope(Frame& f, const Value& target) : f_(f) {
-        count_ = With_Begin(&it_, &f.self, &f.other, &target.v);
+    explicit WithScope(const Value& target) {
+        count_ = With_Begin(&it_, &g_Self, &g_Other, &target.v);
         KeepEntryGate();
     }
     ~WithScope() {
-        With_End(&it_, &f_.self, &f_.other);
+        With_End(&it_, &g_Self, &g_Other);
         KeepEntryGate();
     }
     bool next() {
@@ -1477,16 +1577,31 @@ public:
             first_ = false;
             return count_ > 0;
         }
-        bool more = With_Next(&it_, &f_.self);
+        bool more = With_Next(&it_, &g_Self);
         KeepEntryGate();
         return more;
     }
 
 private:
-    Frame& f_;
     WithIterator it_{};
     int32_t count_ = 0;
     bool first_ = true;
+};
+// The body's count of running with-blocks, kept apart from the iterator,
+// whose address the runtime takes: the frame's own fields stay the
+// compiler's to know.
+class WithDepth {
+public:
+    explicit WithDepth(Frame& f) : f_(f) { ++f_.withDepth; }
+    ~WithDepth() { --f_.withDepth; }
+    WithDepth(const WithDepth&) = delete;
+    WithDepth& operator=(const WithDepth&) = delete;
+    // True once: the one pass of the loop the block stands in.
+    bool once() { return !done_ && (done_ = true); }
+
+private:
+    Frame& f_;
+    bool done_ = false;
 };
 
 // A variable reached through a target: an object index (its first instance
@@ -1573,48 +1688,50 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 
 // Function heads. A script returns its result through `result`.
 //
-// KIV_SCRIPT(name) makes two entries around one body: kiv_ScriptIn_NAME, the
-// one compiled code calls (the first argument's word and the list in, the
-// result's word back; it runs on the caller's self and other), with the
-// body inlined into it; and kiv_Script_NAME, the runtime's (self, other,
-// result, argc, argv), which sets that pair, pads the arguments and calls the
-// first. The body's `result` is the entry's result word, unset until the
-// body returns something.
-// The compiled code's entry of a script of either head: the profiler's
-// marker when it collects, the frame record linked, the body run on the
-// general path (with `...`, the body's arguments after frame and result).
-// `first(prefix, name)` comes before all that: nothing, or a number script's
-// number entry tried. The body is compiled twice: inline for a first
-// argument that is a plain number (its kind known, so its tests fold), and
-// out of line (kiv_ScriptCell_NAME) for any other first argument or none,
-// which is also where the slow gate's paths run the body.
+// KIV_SCRIPT(name) makes its entries around one body: the three that
+// compiled code calls (kiv_ScriptIn_NAME, kiv_ScriptOpen_NAME and
+// kiv_ScriptOne_NAME: the arguments' words in, the result's word back; they
+// run on the caller's self and other), and kiv_Script_NAME, the runtime's
+// (self, other, result, argc, argv), which sets that pair, pads the arguments
+// and calls the gated one. The body's `result` is the entry's result word,
+// unset until the body returns something.
+// The compiled code's entries of a script of either head (with `...`, the
+// body's arguments after frame and result). `first(prefix, name)` comes
+// first in the two that run the body: nothing, or a number script's number
+// entry tried. The body is compiled twice: inline in the entry of one plain
+// number (its kind and the count known, so their tests fold), and inline in
+// the entry of any arguments, which the gated entry takes for every other
+// call and its slow paths for theirs (the profiler's marker, the array
+// owner set for the body).
 #define KIV_GENERAL_ENTRY(prefix, name, first, ...)                                                               \
-    [[gnu::noinline]] static double prefix##Cell##name(int argc, double arg0, RValue** argv) {                \
-        kiv::FrameLink link(#prefix #name);                                                                  \
-        kiv::WordSink out;                                                                                    \
-        kiv::Frame frame(link, argc, arg0, argv);                                                             \
-        prefix##name##_body(frame, &out __VA_OPT__(, ) __VA_ARGS__);                                          \
-        return out.give();                                                                                    \
-    }                                                                                                         \
-    [[maybe_unused]] double prefix##In##name(int argc, double arg0, RValue** argv);                           \
-    [[gnu::cold, gnu::noinline]] static double prefix##Gated##name(int argc, double arg0, RValue** argv) {    \
-        if (!kiv::OwnerIsSelf()) return kiv::OwnedScript(prefix##In##name, argc, arg0, argv);               \
-        if (g_ProfilingActive && kiv::NeedsProfileMarker((const void*)&prefix##name)) {                      \
-            static int32_t profile_index = -1;                                                               \
-            return kiv::ProfiledScript(profile_index, (const void*)&prefix##name, prefix##In##name, argc,      \
-                                       arg0, argv);                                                          \
-        }                                                                                                     \
-        return prefix##Cell##name(argc, arg0, argv);                                                          \
-    }                                                                                                         \
-    [[maybe_unused]] double prefix##In##name(int argc, double arg0, RValue** argv) {                          \
+    double prefix##Open##name(int argc, double arg0, RValue** argv) {                                         \
         first(prefix, name)                                                                                   \
-        if (__builtin_expect(!kiv::EntryGateOpen(), 0)) return prefix##Gated##name(argc, arg0, argv);       \
-        if (__builtin_expect(!kiv::IsPlainNumber(arg0), 0)) return prefix##Cell##name(argc, arg0, argv);    \
         kiv::FrameLink link(#prefix #name);                                                                  \
         kiv::WordSink out;                                                                                    \
-        kiv::PlainFirstFrame frame(link, argc, arg0, argv);                                                   \
+        kiv::Frame frame(&link.record, argc, arg0, argv);                                                     \
         prefix##name##_body(frame, &out __VA_OPT__(, ) __VA_ARGS__);                                          \
         return out.give();                                                                                    \
+    }                                                                                                         \
+    double prefix##One##name(double x) {                                                                      \
+        [[maybe_unused]] constexpr int argc = 1;                                                              \
+        [[maybe_unused]] const double arg0 = x;                                                               \
+        [[maybe_unused]] RValue** const argv = nullptr;                                                       \
+        first(prefix, name)                                                                                   \
+        kiv::OneLink link(#prefix #name);                                                                    \
+        kiv::WordSink out;                                                                                    \
+        kiv::OneFrame frame(link, x);                                                                         \
+        prefix##name##_body(frame, &out __VA_OPT__(, ) __VA_ARGS__);                                          \
+        return out.give();                                                                                    \
+    }                                                                                                         \
+    [[gnu::cold, gnu::noinline]] static double prefix##Gated##name(int argc, double arg0, RValue** argv) {    \
+        static int32_t profile_index = -1;                                                                   \
+        return kiv::GatedScript(profile_index, (const void*)&prefix##name, prefix##One##name,                \
+                                prefix##Open##name, argc, arg0, argv);                                        \
+    }                                                                                                         \
+    double prefix##In##name(int argc, double arg0, RValue** argv) {                                           \
+        if (__builtin_expect(!kiv::EntryGateOpen(), 0)) return prefix##Gated##name(argc, arg0, argv);       \
+        if (argc == 1 && kiv::IsPlainNumber(arg0)) return prefix##One##name(arg0);                           \
+        return prefix##Open##name(argc, arg0, argv);                                                          \
     }                                                                                                         \
     [[maybe_unused]] RValue* prefix##name(QVObjectBase* self, QVObjectBase* other, RValue* result, int argc,    \
                                           RValue** argv) {                                                    \
@@ -1679,7 +1796,7 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
         kiv::PairScope pair(self, other);                                                                     \
         kiv::OwnerScope owner(self);                                                                          \
         kiv::FrameLink link(label);                                                                           \
-        kiv::Frame frame(link, 0, kiv::NoArgument(), kiv::g_NoArguments);                                     \
+        kiv::Frame frame(&link.record, 0, kiv::NoArgument(), kiv::g_NoArguments);                             \
         fn##_body(frame);                                                                                     \
     }                                                                                                         \
     static inline void fn##_body([[maybe_unused]] kiv::Frame& frame)
@@ -1701,12 +1818,15 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 #define G(name) kiv::Var(g_GlobalObject, kv_global::name.id)
 #define Call(name, ...) kiv::CallBuiltin(frame, kv_builtin::name.index, {__VA_ARGS__})
 // A call of one argument takes its own path (a number body's makes no list).
-#define Script(name, ...) KIV_SCRIPT_CALL(KIV_ARITY(__VA_ARGS__))(kiv_ScriptIn_##name __VA_OPT__(, ) __VA_ARGS__)
+// The call names the script's three entries and picks one where it is made.
+#define Script(name, ...)                                                                                     \
+    KIV_SCRIPT_CALL(KIV_ARITY(__VA_ARGS__))                                                                   \
+    (kiv_ScriptIn_##name, kiv_ScriptOne_##name, kiv_ScriptOpen_##name __VA_OPT__(, ) __VA_ARGS__)
 #define KIV_SCRIPT_CALL(arity) KIV_SCRIPT_CALL_(arity)
 #define KIV_SCRIPT_CALL_(arity) KIV_CALL_##arity
-#define KIV_CALL_NONE(entry) kiv::CallWords(frame, entry, {})
-#define KIV_CALL_ONE(entry, arg) kiv::CallOne(frame, entry, arg)
-#define KIV_CALL_MANY(entry, ...) kiv::CallWords(frame, entry, {__VA_ARGS__})
+#define KIV_CALL_NONE(gated, one, open) kiv::CallWords(frame, gated, one, open, {})
+#define KIV_CALL_ONE(gated, one, open, arg) kiv::CallOne(frame, gated, one, open, arg)
+#define KIV_CALL_MANY(gated, one, open, ...) kiv::CallWords(frame, gated, one, open, {__VA_ARGS__})
 // ONE for one argument, NONE for none, MANY for two up to 48.
 #define KIV_ARITY(...)                                                                                        \
     KIV_ARITY_PICK(__VA_ARGS__ __VA_OPT__(, ) MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY, MANY,    \
@@ -1724,4 +1844,6 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
         kiv::Hand(result, (value));  \
         return result;               \
     } while (0)
-#define With(target) for (kiv::WithScope kiv_with_(frame, (target)); kiv_with_.next();)
+#define With(target)                                                  \
+    for (kiv::WithDepth kiv_with_depth_(frame); kiv_with_depth_.once();) \
+        for (kiv::WithScope kiv_with_((target)); kiv_with_.next();)

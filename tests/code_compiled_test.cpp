@@ -56,6 +56,12 @@ KIV_SCRIPT(deepest) {
 KIV_SCRIPT(middle) {
     Line(30); Return(kiv::CallScript(frame, kiv_Script_deepest, {}));
 }
+// down_to_deepest(n) calls itself n times with one number, then deepest
+// with one.
+KIV_SCRIPT(down_to_deepest) {
+    Line(31); if (kiv::Gt(Arg(0), 0)) Return(Script(down_to_deepest, Arg(0) - 1));
+    Line(32); Return(Script(deepest, Arg(0)));
+}
 
 // Returns [argument count, last argument].
 KIV_SCRIPT(last_arg) {
@@ -121,15 +127,24 @@ KIV_NUMBER_SCRIPT(num_quarter) {
 KIV_SCRIPT(gen_pick) { KIV_PICK_BODY(gen_pick) }
 #undef KIV_PICK_BODY
 
-// The array owner the body holds (a script may set it, as array_set_owner
-// does) after a direct call returns and after a direct call's error is
-// caught: [owner before, the owner inside the callee, after the return, after
-// the error]; inside the callee, whether the owner is its self.
+// set_owner(owner[, fail]): sets the array owner, as array_set_owner does,
+// and raises an error after it when asked.
+int32_t b_setowner;
+void SetOwner(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+    g_CurrentArrayOwner = (intptr_t)RValue_ToReal(&args[0]);
+    if (argc > 1 && RValue_ToReal(&args[1]) != 0) Error_Raise("the owner was set");
+}
+
+// The array owner the body holds (a script sets it through a builtin, as
+// array_set_owner does) after a direct call returns and after a direct
+// call's error is caught: [owner before, the owner inside the callee, after
+// the return, after the error]; inside the callee, whether the owner is its
+// self.
 KIV_SCRIPT(owner_seen) {
     Line(70); Return(Value(g_CurrentArrayOwner == (intptr_t)frame.self));
 }
 KIV_SCRIPT(owner_kept) {
-    Line(80); g_CurrentArrayOwner = 77;
+    Line(80); kiv::CallBuiltin(frame, b_setowner, {Value(77)});
     Line(81); Value inside = Script(owner_seen);
     Line(82); Value afterReturn((double)g_CurrentArrayOwner);
     try {
@@ -140,13 +155,6 @@ KIV_SCRIPT(owner_kept) {
     Return(kiv::CallBuiltin(frame, b_newarray, {Value(77), inside, afterReturn, afterError}));
 }
 
-// set_owner(owner[, fail]): sets the array owner, as array_set_owner does,
-// and raises an error after it when asked.
-int32_t b_setowner;
-void SetOwner(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
-    g_CurrentArrayOwner = (intptr_t)RValue_ToReal(&args[0]);
-    if (argc > 1 && RValue_ToReal(&args[1]) != 0) Error_Raise("the owner was set");
-}
 // owner_sets sets the array owner through that builtin, its twin then
 // raises an error, and owner_set_fails has the builtin raise it; owner_calls
 // calls all three on its own self (so no call has an owner to save) and
@@ -190,6 +198,23 @@ KIV_SCRIPT(echo) {
 KIV_SCRIPT(echo_direct) {
     Line(92); if (Argc() == 0) Return(Script(echo));
     Line(93); Return(Script(echo, Arg(0)));
+}
+
+// What a body sees of its arguments before and after the scripts it calls,
+// once and in a loop: [its first argument, the count, whether the second is
+// undefined, echo(first + 1), the first after that call, the sum of echo(first)
+// over two passes, the first after them]. one_sees_direct calls it with one
+// number through compiled code's own entry, and with that number and a text.
+KIV_SCRIPT(one_sees) {
+    Line(130); Value before = Arg(0), count = Value(Argc()), second = Value(Arg(1).isUndefined());
+    Line(131); Value echoed = Script(echo, Arg(0) + 1);
+    Line(132); Value after = Arg(0), looped = Value(0);
+    Line(133); for (kiv::Real i = 0; kiv::Lt(i, 2); i += 1) looped = looped + Script(echo, Arg(0));
+    Line(134); Return(kiv::CallBuiltin(frame, b_newarray, {before, count, second, echoed, after, looped, Arg(0)}));
+}
+KIV_SCRIPT(one_sees_direct) {
+    Line(135); if (Argc() == 1) Return(Script(one_sees, Arg(0) * 1));
+    Line(136); Return(Script(one_sees, Arg(0) * 1, Str("x")));
 }
 
 // The hp of the script's self, and a caller that asks for it before a with
@@ -282,17 +307,20 @@ protected:
     }
 };
 
-// Gives each instance its hp, and runs a script of no arguments on self and
-// other: its result as text.
+// Gives each instance its hp, and runs a script on self and other, with no
+// arguments or the ones given: its result as text.
 void SetHps(std::initializer_list<std::pair<QVObjectBase*, double>> hps) {
     for (auto [inst, hp] : hps) {
         RValue v = RValue_Real(hp);
         Variable_SetOnObject(inst, v_hp, ARRAY_INDEX_WHOLE, &v);
     }
 }
-std::string RunText(ScriptFunction script, QVObjectBase* self, QVObjectBase* other) {
+std::string RunText(ScriptFunction script, QVObjectBase* self, QVObjectBase* other,
+                    std::vector<Value> args = {}) {
+    std::vector<RValue*> argv;
+    for (Value& a : args) argv.push_back(&a.v);
     RValue result = RValue_Undefined();
-    script(self, other, &result, 0, nullptr);
+    script(self, other, &result, (int)argv.size(), argv.data());
     Value got = Value::Adopt(result);
     return RValue_ToText(&got.v);
 }
@@ -359,16 +387,41 @@ TEST_F(Compiled, DirectCallsGiveTheCallerItsArrayOwnerBack) {
         ScriptFunction script;
         const char* seen;
     } cases[] = {{kiv_Script_owner_kept, "[ 77,1,77,77 ]"}, {kiv_Script_owner_calls, "[ 1,1,1 ]"}};
-    for (const auto& c : cases) {
-        QVObjectBase* self = Struct_New();
-        g_CurrentArrayOwner = 1234;
-        RValue result = RValue_Undefined();
-        c.script(self, self, &result, 0, nullptr);
-        Value got = Value::Adopt(result);
-        EXPECT_EQ(RValue_ToText(&got.v), c.seen);
-        EXPECT_EQ(g_CurrentArrayOwner, 1234);
-    }
+    // Each with no argument and with one number (the entry of one number,
+    // whose calls decide the gate as the other's do).
+    for (const auto& c : cases)
+        for (int argc = 0; argc < 2; ++argc) {
+            QVObjectBase* self = Struct_New();
+            g_CurrentArrayOwner = 1234;
+            EXPECT_EQ(RunText(c.script, self, self, std::vector<Value>((size_t)argc, Value(3))), c.seen)
+                << argc << " arguments";
+            EXPECT_EQ(g_CurrentArrayOwner, 1234);
+        }
     g_CurrentArrayOwner = 0;
+}
+
+// A body reads its arguments the same whichever entry it came in by: the
+// entry of one plain number (from the runtime's entry or straight from
+// compiled code) or the entry of any arguments (two of them, or one that is
+// no plain number), before and after the calls it makes.
+TEST_F(Compiled, EveryEntryGivesTheBodyItsArgumentsAcrossItsCalls) {
+    QVObjectBase* self = Struct_New();
+    Value flagged(7);
+    flagged.v.flags = 0x5;
+    const struct {
+        const char* what;
+        ScriptFunction script;
+        std::vector<Value> args;
+        const char* seen;
+    } rows[] = {
+        {"one number", kiv_Script_one_sees, {Value(7)}, "[ 7,1,1,8,7,14,7 ]"},
+        {"one number with attribute bits", kiv_Script_one_sees, {flagged}, "[ 7,1,1,8,7,14,7 ]"},
+        {"a number and a text", kiv_Script_one_sees, {Value(7), Value("x")}, "[ 7,2,0,8,7,14,7 ]"},
+        {"one number from compiled code", kiv_Script_one_sees_direct, {Value(7)}, "[ 7,1,1,8,7,14,7 ]"},
+        {"two from compiled code", kiv_Script_one_sees_direct, {Value(7), Value(0)}, "[ 7,2,0,8,7,14,7 ]"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(RunText(row.script, self, self, row.args), row.seen) << row.what;
+    EXPECT_EQ(g_StackTraceHead, nullptr);
 }
 
 // While the profiler collects, a script gets one marker: the one its caller
@@ -465,6 +518,11 @@ TEST_F(Compiled, CallstackListsFramesInnermostFirst) {
     ASSERT_EQ(RValue_Kind(result), (uint32_t)VALUE_ARRAY);
     EXPECT_EQ(RValue_ToText(&result), "[ \"kiv_Script_deepest:21\",\"kiv_Script_middle:31\",0 ]");
     RValue_Free(&result);
+    // Calls of one number, each linking its own frame.
+    EXPECT_EQ(RunText(kiv_Script_down_to_deepest, nullptr, nullptr, {Value(2)}),
+              "[ \"kiv_Script_deepest:21\",\"kiv_Script_down_to_deepest:33\",\"kiv_Script_down_to_deepest:32\","
+              "\"kiv_Script_down_to_deepest:32\",0 ]");
+    EXPECT_EQ(g_StackTraceHead, nullptr);
 
     StackTraceScope a("a", 0), b("b", -1);
     Debug_GetCallstack(&result, 1);
@@ -549,15 +607,21 @@ TEST_F(Compiled, ChangesMadeWhileABodyRunsReachTheNextCallsEntry) {
     QVObjectBase* self = Struct_New();
     g_room = {a, b};
     g_ValuesUpcalls.roomInstances = RoomInstances;
+    // gate_in_with also with one number (the entry of one number). The
+    // profiler switches on only as a frame of the game begins, when no body
+    // runs, so only the entry of any arguments asks about it at each call.
     const struct {
         ScriptFunction script;
+        size_t argc;
         const char* text;
         size_t rows;  // nodes under the root
-    } cases[] = {{kiv_Script_gate_in_with, "1111", 0}, {kiv_Script_profiles_then_calls, "4", 1}};
+    } cases[] = {{kiv_Script_gate_in_with, 0, "1111", 0},
+                 {kiv_Script_gate_in_with, 1, "1111", 0},
+                 {kiv_Script_profiles_then_calls, 0, "4", 1}};
     for (const auto& c : cases) {
         ProfileTree_Reset();
         g_CurrentArrayOwner = (intptr_t)self;
-        EXPECT_EQ(RunText(c.script, self, self), c.text);
+        EXPECT_EQ(RunText(c.script, self, self, std::vector<Value>(c.argc, Value(3))), c.text);
         EXPECT_EQ(g_ProfileTree.nodes.size(), 1 + c.rows);
         EXPECT_EQ(g_CurrentArrayOwner, (intptr_t)self);
         EXPECT_EQ(g_EntryGate, 0);  // no self, the profiler idle

@@ -1025,7 +1025,7 @@
 // 9.66x (plain C++ 9.0x-15.3x); Lua / interpreted 1.12x-1.17x,
 // 1.04x-1.06x, 3.9x-6.5x.
 //
-// Where the goals stand:
+// Where the goals stood before the round below:
 // - fib on the general head, 31.5 instructions a call against 21. Taken
 //   apart by building the benchmark without each part (builds not kept):
 //   without the entry gate (the array owner against the self, the
@@ -1074,6 +1074,119 @@
 //   3.9x-7.4x, and the loop 1.04x-1.07x since its counter step (94.1
 //   instructions a step against Lua's 116). Met in every run of this
 //   round since that change, the loop by a few percent.
+//
+// Compiled calls past the gate. A body knows where it stands when it makes
+// a call: the array owner is its self until it enters a with-block or calls
+// a builtin (after a builtin it asks the owner), and the profiler, idle as
+// the body began, switches on only as a frame of the game begins, when no
+// body runs. So a script has three entries for compiled code: the gated one
+// (kiv_ScriptIn_NAME: the runtime's entry, tables of scripts and any call
+// that cannot tell), which tests the gate and goes on to one of the other
+// two; the entry of any arguments (kiv_ScriptOpen_NAME); and the entry of
+// one plain number (kiv_ScriptOne_NAME(x)), the number alone in a register,
+// no count, list or kind test, the body compiled there with the count and
+// the kind known and the compiler told the number is no NaN. A call whose
+// caller knows the gate open takes one of the last two straight (the number
+// test of an argument that arithmetic on numbers made folds away); any
+// other call takes the gated one. The body of one number keeps its argument
+// beside its stack-trace record, written before its first script call and
+// read back after each: a register the compiler saved was stored at the
+// entry, on the early return too, and its slot shared with the result's,
+// which then went through memory as well. Per unit in callgrind
+// instructions, before -> after (Release, --callgrind, the two builds on the
+// same machine):
+//
+//                  compiled (general)   interpreted   Lua 5.4   plain C++   number head
+//   fib call        31.5 -> 21.0          208.8         252.1       8.6         9.8
+//   loop step        6.0                   94.1         116.0       6.0
+//   string         885.7                 1900.2        3633       326.3
+//
+// One change at a time, fib on the general head (--way compiled, sizes 18
+// and 20, as --callgrind ran it then): 31.5 before; the gate decided by the caller, with the entry of
+// one number, 28.0; the number told to the compiler as no NaN (so n - 1
+// needs no test of its word, and the early return no test of its result)
+// 25.0; the number kept beside the record, written at the entry, 21.5;
+// written only before the body's first script call 21.0. What a call is
+// made of at 21.0: the early return 14 (the stack 2, the record's link 5
+// and unlink 1, the comparison with the epsilon 5, one of them a copy of
+// the constant the compiler keeps for n - 2, the return 1); a call that
+// recurses 28 (the same head to the comparison 11, the number kept 1 and
+// read back 1, the line 1, each call's argument 1 and the call 1, the first
+// result kept 1, the sum 3 and its test 2, the unlink 2, the exit 2). The
+// record's link and unlink are 5.5 of the 21.0: without them (the lines
+// still stored, a build not kept) a call takes 15.5, the floor of this way
+// of passing values. The figure sits on the goal, not below it: counted in
+// the code, the early return takes 14 instructions and the call that
+// recurses 28, 21 a call. Measured at sizes 18 and 20 it came out 20.99-21.05
+// over this round's builds and runs (printed 21.1 once), the two sizes'
+// start-up differing by a few hundred instructions; --callgrind now runs fib
+// at 20 and 22, where the same difference is spread over 35,422 calls
+// instead of 13,530: 21.01 (the build before, 31.51; plain C++ 8.5, the
+// number head 9.8 and the interpreter 208.8 in both).
+//
+// Measured and left out (fib, against 25.0 before the kept number): the
+// callee's record linked by its caller, which knows the callee's name, the
+// callee handed the record and keeping only its line: 25.5. The early
+// return then links nothing, but the call that recurses links two records,
+// and the landing pads that unlink them on an error keep the compiler from
+// leaving the early return without a stack frame (it sets the frame up and
+// saves the argument at the entry, as it does for any body with a landing
+// pad, and will not split such a body in two either). The comparisons and
+// arithmetic with numbers written in the code forced inline, so the entry
+// would look small enough for the compiler to inline into its own calls:
+// no change (its size estimate fell from 238 to 132, still far past the
+// limit for a function not declared inline). The sum of two results with
+// its operands swapped: no change (the compiler keeps the copy of one word
+// its general path needs).
+//
+// Timed (Release, best of 5, pinned to core 9, the builds before and after
+// taking turns five times at a load of 90-108 on 15 cores; the median of the
+// five runs, their range after it), Lua / compiled: fib 9.54x (9.33-9.93x)
+// before, 10.85x (10.66-11.00x) after, compiled 4.6 ms against 4.0 ms; the
+// loop 6.73x and 6.78x; strings 6.96x and 7.43x (6.4-8.9x over the ten runs,
+// plain C++ 9.7-12.6x in the same runs). Lua / interpreted, the interpreter
+// unchanged: fib 1.15x and 1.15x, the loop 1.05x and 1.05x, strings 4.43x
+// and 4.78x. Two more sets of five turns, at loads of 21-41 and 174-212:
+// fib 9.38x and 9.39x before, 10.66x and 10.84x after; the loop and strings
+// within each other's range, the interpreter at 1.10x-1.15x Lua on fib.
+//
+// The game's calls go the same way: Script(name, ...) names all three
+// entries and the helper layer picks one where the call is made, so no
+// script's text changed. A call made before the body enters a with-block or
+// calls a builtin, or after a builtin that left the owner the self, goes
+// past the gate; a call of two or more arguments, or of one that is no
+// plain number, runs the body compiled for any arguments (the first one's
+// kind tested where it is read). A call through the gate pays one test and
+// a jump more than before. Where the answer
+// is known only as the code runs (after a builtin that may have moved the
+// owner, and in a body entered for any arguments, which asks about the
+// profiler at each call), a call is compiled both ways. The game's code
+// grew for it: eight of its batches, 1,535,947 bytes of code before and
+// 1,651,941 after (+7.6%; from +0.2% for the board's to +12% for the
+// spells'), compiled in 36.5 s and 36.7 s of CPU before against 40.6 s and
+// 41.7 s after (+13%; Release, one job, no compiler cache, the trees taking
+// turns twice at a load of 105-167). Measured on the combat batch and left
+// out: the entry picked through a value the compiler cannot see into where
+// the answer is known only as the code runs, so the call is made once, 1.1%
+// more code than making it both ways; the owner not asked after a builtin,
+// 1.6% less code, with every call after a builtin back through the gate;
+// the cell a body reads its first argument in made a local of its entry,
+// apart from the frame (so a call lent that cell would not take the frame's
+// address), 0.2% more code, and the number head's fib 9.8 -> 10.4 a call
+// (the compiler inlining its number entry into itself otherwise).
+//
+// Where the goals stand:
+// - fib on the general head: 21.0 instructions a call, the goal of 21, met
+//   by the printed figure with nothing to spare (above: 15.5 of it is the
+//   values' way across the call, 5.5 the stack-trace record).
+// - The loop: 6.0 instructions a step (goal 9), timed 6.6x-7.0x Lua against
+//   5.4x. Met.
+// - Strings: 885.7 instructions a string against 900, met; timed 6.2x-10.3x
+//   Lua over this round's runs against 10x, with plain C++ itself at
+//   8.6x-15.4x in the same runs. Not reached by the time in every run, as
+//   before (this round changed nothing a string takes).
+// - The interpreter, Lua / interpreted: fib 1.09x-1.17x, the loop
+//   1.04x-1.06x, strings 3.9x-6.7x. Met in every run of this round.
 //
 // Usage: kv_script_speed [--runs N] [--scale F] [--core N] [--only NAME] [--way WAY] [--size N]
 //                        [--no-warm-up] [--heap-only] [--callgrind] [--check]
@@ -1558,8 +1671,12 @@ int CallgrindMode(bool sizeClasses) {
         double small, large;
         double goal;  // compiled code's instructions per unit, on the general head
     };
+    // fib at 20 and 22: the two runs' start-up differs by a few hundred
+    // instructions, which 35,422 more calls make a hundredth or so of the
+    // figure (13,530 at 18 and 20 made it three or four hundredths, enough to
+    // print 21.1 for a call of 21.0).
     const Program programs[] = {
-        {"fib", "call", 18, 20, 21},
+        {"fib", "call", 20, 22, 21},
         {"loop", "step", 100000, 200000, 9},
         {"strings", "string", 10000, 20000, 900},
     };

@@ -19,10 +19,11 @@ bool IsScriptName(const std::string& code) {
     return code.rfind("kiv_Script_", 0) == 0 || code.rfind("kiv_GlobalScript_", 0) == 0;
 }
 
-// kiv_Script_NAME -> kiv_ScriptIn_NAME, kiv_GlobalScript_NAME -> kiv_GlobalScriptIn_NAME.
-std::string DirectEntryName(const std::string& code) {
+// kiv_Script_NAME -> kiv_ScriptIn_NAME, kiv_GlobalScript_NAME -> kiv_GlobalScriptIn_NAME
+// (and Open, One for the entries behind the gate).
+std::string DirectEntryName(const std::string& code, const char* entry = "In") {
     size_t at = code.rfind("kiv_Script_", 0) == 0 ? 10 : 16;
-    return code.substr(0, at) + "In" + code.substr(at);
+    return code.substr(0, at) + entry + code.substr(at);
 }
 
 bool Identifier(const std::string& name) {
@@ -279,13 +280,16 @@ bool WriteTables(const Manifest& m, const std::string& folder, const std::set<st
     std::ostringstream sh;
     sh << kBanner << "// The game's compiled scripts, written or pending.\n#pragma once\n\n"
        << "struct QVObjectBase;\nstruct RValue;\n\n";
-    // Each script has two entries: the runtime's, and the one compiled code
-    // calls (its first argument as a word and the padded list in, its
-    // result back as a word).
+    // Each script has the runtime's entry and three that compiled code calls
+    // (its first argument as a word and the list in, its result back as a
+    // word): the gated one, and behind the gate the one of any arguments
+    // and the one of one plain number.
     for (const CodeDesc& c : m.code)
         if (IsScriptName(c.name))
             sh << "RValue* " << c.name << "(QVObjectBase*, QVObjectBase*, RValue*, int, RValue**);\n"
-               << "double " << DirectEntryName(c.name) << "(int, double, RValue**);\n";
+               << "double " << DirectEntryName(c.name) << "(int, double, RValue**);\n"
+               << "double " << DirectEntryName(c.name, "Open") << "(int, double, RValue**);\n"
+               << "double " << DirectEntryName(c.name, "One") << "(double);\n";
     if (!WriteIfChanged(folder + "/Scripts.h", sh.str(), error)) return false;
 
     // ---- Pending.cpp: a script the sources do not define yet is a function that
@@ -302,9 +306,12 @@ bool WriteTables(const Manifest& m, const std::string& folder, const std::set<st
         if (IsScriptName(c.name)) {
             std::string shown = c.name.substr(c.name.rfind("kiv_Script_", 0) == 0 ? 11 : 0);
             pc << "RValue* " << c.name << "(QVObjectBase*, QVObjectBase*, RValue* r, int, RValue**) { return KvGame_PendingScript(\""
-               << shown << "\", r); }\n"
-               << "double " << DirectEntryName(c.name)
-               << "(int, double, RValue**) { return kiv::ResultOf(KvGame_PendingScriptValue(\""
+               << shown << "\", r); }\n";
+            for (const char* entry : {"In", "Open"})
+                pc << "double " << DirectEntryName(c.name, entry)
+                   << "(int, double, RValue**) { return kiv::ResultOf(KvGame_PendingScriptValue(\"" << shown
+                   << "\")); }\n";
+            pc << "double " << DirectEntryName(c.name, "One") << "(double) { return kiv::ResultOf(KvGame_PendingScriptValue(\""
                << shown << "\")); }\n";
         }
     }
