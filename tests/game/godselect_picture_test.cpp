@@ -6,6 +6,7 @@
 #include "VisibilityCheck.h"
 #include "runtime/rooms/Instance.h"
 #include "runtime/graphics/TextureCodec.h"
+#include "game/scripts/godselect/OldGods.h"
 
 void kiv_Object_cardgod_godselect_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_cardgod_zavadev_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -129,6 +130,65 @@ TEST_F(GodSelectPicture, LockedGodsShowAnEmptySocketUntilTheyAreOffered) {
                 EXPECT_EQ(bright(row, x), 0) << "a locked god shows a sigil at " << x;
             else
                 EXPECT_GT(bright(row, x), 3) << "the offered god's icon at " << x;
+    }
+    SetGlobal(kv_global::debug, 0);
+}
+
+// Each god's description on the circle, typed out in full once its sigil
+// is clicked: every line of it, the wrapped second line too, has no circle
+// art inside its letters' box. The chalk circle once ran through the
+// second lines of the longer descriptions, in the one-bit look as white
+// as the letters, where a search for art of another colour sees nothing.
+TEST_F(GodSelectPicture, EachGodsDescriptionTypedInFullStandsClearOfTheCircle) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    QVObjectBase* screen = OpenTheCircle();
+    ASSERT_NE(screen, nullptr);
+    SetGlobal(kv_global::debug, 1);
+    RecordVisibility();
+    const int y0 = (int)static_cast<CInstance*>(screen)->y;
+    for (const kv_oldgods::CircleGod& g : kv_oldgods::kCircle) {
+        SCOPED_TRACE(g.hotspot);
+        Run(kiv_Script_script_godsummon, {g.god, g.candle, g.sigil}, screen);
+        // Two characters a step: long enough for the longest description.
+        RunFrames(150);
+        B("instance_destroy", {kv_object::o_curtain_big});
+        B("instance_destroy", {kv_object::o_effect_bloodsplat});
+        RunFrames(1);
+        const std::string name = std::string("test_godselect_description_") + g.hotspot;
+        std::vector<uint32_t> circle = Picture(kiv_Object_cardgod_godselect_Draw_0, screen, name);
+        ASSERT_FALSE(circle.empty());
+        ASSERT_TRUE(kiv::Eq(kiv::Var(screen, kv_self::message_draw.id).get(), kiv::Var(screen, kv_self::intro.id).get()))
+            << "the description is not typed out in full";
+        // The description's lines: the texts from its first row (40 under
+        // the screen's top) down to the circle's middle.
+        std::vector<visibility_check::Box> lines;
+        for (const visibility_check::Box& b : visibility_check::ReadRecord(test_output::Path(name + ".vis"), true))
+            if (b.text && b.y1 >= y0 + 38 && b.y1 < y0 + 120) lines.push_back(b);
+        ASSERT_FALSE(lines.empty()) << "no description drawn";
+        const bool wraps = std::any_of(lines.begin(), lines.end(), [&](const visibility_check::Box& b) { return b.y1 > lines[0].y1; });
+        if (g.god == 4) {
+            EXPECT_TRUE(wraps) << "god 4's description wraps onto a second line";
+        }
+        const visibility_check::Screen shown = ScreenOf(circle);
+        for (const std::string& f : visibility_check::ArtInTheirLine(shown, lines))
+            ADD_FAILURE() << "circle art in the description's line: " << f;
+        // The same frame without the screen's texts (as the trailer draws
+        // it): the circle's art alone. In the one-bit look chalk and letters
+        // are both white, so the art is looked for there: within each line's
+        // ink box it is one plain ground.
+        SetGlobal(kv_global::trailer, 1);
+        const visibility_check::Screen art = ScreenOf(Picture(kiv_Object_cardgod_godselect_Draw_0, screen, name + "_art"));
+        SetGlobal(kv_global::trailer, 0);
+        ASSERT_EQ(art.pixels.size(), shown.pixels.size());
+        for (const visibility_check::Box& b : lines) {
+            const visibility_check::Box ink = visibility_check::InkOf(shown, b);
+            std::map<uint32_t, int> seen;
+            for (int y = ink.y1; y < ink.y2; ++y)
+                for (int x = ink.x1; x < ink.x2; ++x) ++seen[art.At(x, y)];
+            int ground = 0, all = 0;
+            for (const auto& [c, n] : seen) ground = std::max(ground, n), all += n;
+            EXPECT_EQ(all - ground, 0) << "circle art inside the letters' box of " << b.what;
+        }
     }
     SetGlobal(kv_global::debug, 0);
 }
