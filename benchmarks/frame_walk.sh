@@ -526,6 +526,14 @@
 # (means) of the CPU a frame in that run (load average 52 to 75): the
 # title menu 14.4 ms (19.0), the god card 19.6 (20.3), the town 20.9
 # (21.2), the fight 33.8 (32.4).
+# On the screens walk (1,320 frames, seeded, one core; load average 50 to
+# 75) the town's frames are 16.5 to 19.8 ms of the main thread on both its
+# visits (median 18.9, mean 18.8), the pointer's hover over it included;
+# the frames of 26 to 35 ms there are the lighthouse's (frames 1200 to
+# 1260, median 29.3): 0.39 of its frames a whole opaque pass at 1920 x
+# 1080, where its draws leave the base size. The census, a town frame:
+# 2.0 million shaded pixels (the floor, at 4.0 ns a pixel, 8 ms), 2.7
+# million cleared, 2.0 million put up from our side.
 #
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
