@@ -507,6 +507,34 @@
 # The pictures are the same pixel for pixel but the log's clock stamps
 # (BaseSizeProgram, and --pictures at 15 frames of the fight walk).
 #
+# Where the town's frame goes at the default full screen (Release, the
+# fight walk seeded, perf at 2,000 samples a second over the town's frames
+# 1120 to 1189, one core, LP_NUM_THREADS=0; load average near 140 on 15
+# cores): the renderer's generated code (the draws' shading and blending)
+# 52 % of the samples, the renderer's own code 28 %, of it 12.6 % in two
+# loops that fill rows with one 32-bit value (the clears: the screen
+# target's 2.07 million pixels, which the magnified upload then covers
+# whole, and the base texture's 0.52 million), the game and runtime 7.8 %,
+# libc 7.1 % (the read back and the upload's copies 2.8 %), the kernel 4.4.
+# The census of a town frame (1150): 12 patch pieces put on the surface
+# (147,000 pixels), 11 batches drawn again over patches (205,000), 36 draws
+# into the base texture (747,000), the base picture through the frame's
+# program (518,000), so about 50 changes of target a frame. The flushes
+# they cause are inside the renderer's own code less its fills (15 % of
+# the frame, about 3 ms, with every draw's triangle set-up and binning in
+# it too): they are not the whole gap to 16 ms, the shading is. Medians
+# (means) of the CPU a frame in that run (load average 52 to 75): the
+# title menu 14.4 ms (19.0), the god card 19.6 (20.3), the town 20.9
+# (21.2), the fight 33.8 (32.4).
+# On the screens walk (1,320 frames, seeded, one core; load average 50 to
+# 75) the town's frames are 16.5 to 19.8 ms of the main thread on both its
+# visits (median 18.9, mean 18.8), the pointer's hover over it included;
+# the frames of 26 to 35 ms there are the lighthouse's (frames 1200 to
+# 1260, median 29.3): 0.39 of its frames a whole opaque pass at 1920 x
+# 1080, where its draws leave the base size. The census, a town frame:
+# 2.0 million shaded pixels (the floor, at 4.0 ns a pixel, 8 ms), 2.7
+# million cleared, 2.0 million put up from our side.
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)
