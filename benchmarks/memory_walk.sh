@@ -112,6 +112,22 @@
 # chain's buffer is still made at the start, where its present blit is
 # built from it.
 #
+# With a page decoded ahead and not drawn let go half a second after it
+# went up rather than after the whole hold (Release, headless, one core
+# each, side by side with the build before; load average 50 to 70 on 15
+# cores): peak resident at the title at the default full screen 196.9-197.7
+# MB (before 205.5-206.3), at its highest frame (88-89, before 82-83) the
+# data file's pages on the device 24.8-24.9 MB, 52-53 pages (35.9 MB, 76),
+# 10.3 MB of them kept for the frames code draws in both; over the 3,000-frame
+# map walk 229.6 MB (231.8). At the title's frame 82 before, 12 MB of the
+# pages had gone up ahead (the next rooms' guess: the god card's 7 pages; the
+# title sprite's other frames: ten pages of 683 x 336) and no draw had used
+# them, each held for 45 frames from its upload; the rest of the highest
+# frame is the renderer, its libraries and the rest, 153-154 MB in both. The
+# first frame 142-174 ms (138-202). The title's frames 70 to 82 take 47-56 ms
+# of CPU in both builds, most of it in draw calls (one run of the new one
+# 76 ms at that load).
+#
 # Usage: benchmarks/memory_walk.sh BUILD [BUILD_BEFORE] [--walk title|map|fight|road|school|screens|end] [--screen window|full|both] [--frames N] [--windowed] [--cores "3 4"] [--logs DIR]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"

@@ -530,6 +530,30 @@ TEST_F(GfxTexPrefetch, ARoomsStartLetsGoThePagesOnlyTheLastRoomDrew) {
     }
 }
 
+// A page decoded ahead that no draw has used goes half a second after it
+// went on the device, well before the hold; one put up ahead the same way
+// and drawn once stays for the whole hold.
+TEST_F(GfxTexPrefetch, APageDecodedAheadAndNeverDrawnGoesSoonerThanTheHold) {
+    blobs.reserve(2);
+    TextureResidency_Reset();
+    int32_t drawn = Page(1), undrawn = Page(2);
+    for (int32_t page : {drawn, undrawn}) ASSERT_TRUE(PutUpAhead(page));
+    ASSERT_NE(Texture_GetForDraw(drawn), nullptr);
+    DrawnTopLeft(drawn);
+    auto onDevice = [](int32_t page) { return Texture_Lookup(page)->gpuTexture->deviceObjects != nullptr; };
+    for (int frame = 0; frame < 10; ++frame) TextureResidency_FrameBoundary();
+    EXPECT_TRUE(onDevice(undrawn));  // still within its half second
+    for (int frame = 0; frame < 10; ++frame) TextureResidency_FrameBoundary();
+    EXPECT_FALSE(onDevice(undrawn));
+    EXPECT_TRUE(onDevice(drawn));
+    EXPECT_EQ(TextureResidency_Releases(), 1u);
+    // Asked for again by a draw, it is made whole and held as any drawn page.
+    ASSERT_NE(Texture_GetForDraw(undrawn), nullptr);
+    EXPECT_EQ(DrawnTopLeft(undrawn), TopLeft(1));
+    for (int frame = 0; frame < 20; ++frame) TextureResidency_FrameBoundary();
+    EXPECT_TRUE(onDevice(undrawn));
+}
+
 // A room's pages go ahead in the order given; past the instances' own, the
 // pages its code may draw stop at their budget, and a page on the device is
 // not queued again.

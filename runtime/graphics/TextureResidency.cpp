@@ -16,6 +16,11 @@ namespace {
 constexpr int32_t kDefaultHold = 45;
 // Half a second into a room, what no draw has used since its start goes.
 constexpr int32_t kRoomStartHold = 15;
+// A page decoded ahead (a guess of the rooms after, a sprite's other frames,
+// an animation read ahead) that no draw has used goes half a second after it
+// went on the device: a title's start queues a score of such pages, and held
+// for the whole hold they were a fifth of its highest point.
+constexpr int32_t kUndrawnHold = 15;
 
 struct Residency {
     uint32_t frame = 1;  // 0 in `lastUse` stands for "not on the device when last looked"
@@ -93,7 +98,8 @@ int32_t TextureResidency_FrameBoundary() {
         // On the device since the last look: in use from now, drawn or not.
         if (last == 0 || OnAStage(t)) last = s.frame;
         bool lastRoomOnly = last < s.roomStart && s.frame - s.roomStart >= (uint32_t)std::min(kRoomStartHold, s.hold);
-        if ((s.frame - last < (uint32_t)s.hold && !lastRoomOnly) || TexturePrefetch_Holds(i)) continue;
+        uint32_t hold = (uint32_t)(s.drawn[(size_t)i] ? s.hold : std::min(kUndrawnHold, s.hold));
+        if ((s.frame - last < hold && !lastRoomOnly) || TexturePrefetch_Holds(i)) continue;
         if ((size_t)i < s.kept.size() && s.kept[(size_t)i]) continue;
         GPUTexture_Flush(t);
         last = 0;

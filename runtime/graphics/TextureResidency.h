@@ -8,13 +8,15 @@
 // pixels, when a draw asks for it again (decoded ahead when a room or an
 // object names it again, else at that draw). A page counts as used from
 // the frame it goes on the device and at every draw that looks it up, so a
-// page in use, or decoded ahead and not drawn yet, is never let go within
-// the hold; nor is a page the prefetch still holds (queued, decoding or
-// part way up), nor a page without a blob to make it again from. A room may
-// keep a few pages through its whole stay, within a budget (the frames its
-// code draws by number, which a click shows at once: made then, they would
-// cost that frame a few milliseconds each); the rooms keep the set to the
-// objects whose instances are there.
+// page in use is never let go within the hold, and a page decoded ahead and
+// not drawn yet not within half a second of it (guesses and other frames
+// queued on a room's start that nothing draws would otherwise all be held
+// at once at its highest point); nor is a page the prefetch still holds
+// (queued, decoding or part way up), nor a page without a blob to make it
+// again from. A room may keep a few pages through its whole stay, within a
+// budget (the frames its code draws by number, which a click shows at once:
+// made then, they would cost that frame a few milliseconds each); the rooms
+// keep the set to the objects whose instances are there.
 #pragma once
 
 #include <cstdint>
