@@ -71,13 +71,26 @@ const char* RValue_Text(const RValue* v);
 // up to the next 16 bytes, so an append that fits stays in place.
 constexpr size_t SharedString_TextBlock(uint32_t len) { return ((size_t)len + 16) & ~(size_t)15; }
 
-// n bytes from src to dst: short runs (most texts) without a library call.
+// n bytes from src to dst: short runs (most texts) without a library call
+// or a loop, as two reads of the widest size that fits, the second ending
+// where the run ends (they overlap where n is no such size), both read
+// before either is written.
 inline void String_CopyBytes(char* dst, const char* src, size_t n) {
     if (n > 16) {
         __builtin_memcpy(dst, src, n);
         return;
     }
-    for (size_t i = 0; i < n; ++i) dst[i] = src[i];
+    auto two = [&](auto word) {
+        decltype(word) head, tail;
+        __builtin_memcpy(&head, src, sizeof head);
+        __builtin_memcpy(&tail, src + n - sizeof tail, sizeof tail);
+        __builtin_memcpy(dst, &head, sizeof head);
+        __builtin_memcpy(dst + n - sizeof tail, &tail, sizeof tail);
+    };
+    if (n >= 8) two(uint64_t{});
+    else if (n >= 4) two(uint32_t{});
+    else if (n >= 2) two(uint16_t{});
+    else if (n) *dst = *src;
 }
 
 // A memory-manager block of n bytes (at least one) left as it comes, for a
