@@ -1196,23 +1196,26 @@
 // before -> after (Release, --callgrind):
 //
 //                  compiled          interpreted        Lua 5.4   plain C++   number head
-//   string         885.7 -> 874.8    1900.2 -> 1895.3   3650.4    326.3
+//   string         885.7 -> 877.8    1900.2 -> 1896.3   3617-3650 326.3
 //   fib call        21.0 -> 21.0      208.8 -> 208.8     252.0      8.5       9.8 -> 10.5
 //
-// (the number head's fib moved with the compiler's inlining in this file,
+// (Lua's count, its code unchanged, moved by that much over this round's
+// runs of either build; the number head's fib moved with the compiler's
+// inlining in this file,
 // whose builtin calls grew by the offer's path; the offer's path kept out of
 // line gave 9.8 back and took 912.8 a string, and its ending alone kept out
 // of line 896.8: left inline. The game's code, Release, all its objects:
 // 17,849,273 bytes of text before, 17,760,577 after, 17,920,945 with the
-// offer out of line.) Timed, Lua / compiled strings as this program prints
+// offer out of line. Each thread has its own offer: 874.8 a string when it
+// was one for all.) Timed, Lua / compiled strings as this program prints
 // it (Release, best of 5, pinned to core 11, the builds before and after
 // taking turns six times, twice: at a load of 6.3-8.1 and of 3.2-4.1 on 15
 // cores; the median of the twelve runs, their range after it): before 8.1x
 // (6.8-9.2x), compiled 20.7-24.0 ms; after 11.5x (8.4-13.2x), compiled
 // 15.3-17.8 ms, with plain C++ 15.0-16.7 ms in the same runs (Lua / plain
-// C++ 8.5-13.7x) and Lua 137-226 ms (140-209 ms in the runs before). Of the compiled run's time, collecting
-// fell from 6.3-6.7 to 2.7-3.5 ms. A compiled string now takes about 52 ns
-// of CPU and a Lua one 450-750 ns. A run's second pass in a fresh process,
+// C++ 8.5-13.7x) and Lua 137-226 ms (140-209 ms in the runs before). Of
+// the compiled run's time, collecting fell from 5.5-6.7 to 2.4-3.5 ms. A
+// compiled string now takes about 52 ns of CPU and a Lua one 450-750 ns. A run's second pass in a fresh process,
 // the one timed here, pays about 1,900 page faults (plain C++ 5,900, Lua
 // 3,300) as the C library's heap grows where the first pass's large blocks
 // were handed back: about 2 ms of the compiled 16 (16.3 against 18.5 ms
@@ -1222,8 +1225,8 @@
 // available on this machine (perf stat: "not supported"), so the counts
 // above are callgrind's and the times CPU time.
 //
-// Measured and left out (before the offer, against 13.7 ms or the build
-// before it, the same alternating runs): the joined records asked for
+// Measured and left out (each against the build it was tried on, in
+// alternating runs of best of 11 in a process): the joined records asked for
 // sixteen elements ahead in both passes, 12 instructions a string more and
 // 11.7 against 11.7 ms; the spilled cells kept as batches a refill takes
 // whole with no walk, 15.8 against 15.1 ms (the refill's walk through the
@@ -1241,7 +1244,7 @@
 //   values' way across the call, 5.5 the stack-trace record).
 // - The loop: 6.0 instructions a step (goal 9), timed 6.6x-7.0x Lua against
 //   5.4x. Met.
-// - Strings: 874.8 instructions a string against 900, met; timed 11.5x Lua
+// - Strings: 877.8 instructions a string against 900, met; timed 11.5x Lua
 //   (the median of twelve runs, 8.4x-13.2x) against 10x, compiled about as
 //   fast as plain C++ in the same runs (plain C++ took 0.93x-0.99x its time
 //   in this program's fresh processes). Met by the median; two of the twelve runs fell short,

@@ -9,7 +9,7 @@
 #include "runtime/values/SharedString.h"
 
 BuiltinFunction* g_Functions = nullptr;
-BuiltinOffer g_BuiltinOffer;
+thread_local constinit BuiltinOffer g_BuiltinOffer;
 int32_t g_FunctionCount = 0;
 
 namespace {

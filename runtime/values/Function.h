@@ -15,7 +15,8 @@
 class CInstance;
 
 // (result, self, other, argument count, arguments). The result arrives
-// undefined; the arguments stay the caller's and must not be released.
+// undefined; the arguments stay the caller's and must not be released (but
+// for those the caller offers, BuiltinOffer below).
 // argc is the count the caller gave; args holds at least as many values as
 // the routine's entry says it reads, those past argc undefined.
 using BuiltinRoutine = void (*)(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
@@ -90,13 +91,13 @@ void Function_CallRoutine(BuiltinRoutine routine, int32_t reads, RValue* result,
 // its count, raising none) and mark it taken; the caller then releases only
 // what was not taken, however the call ends (an error after the taking
 // too). A builtin takes only from the very list named here: no other
-// caller's list is ever that one.
+// caller's list is ever that one. Each thread has its own offer.
 struct BuiltinOffer {
     const RValue* args = nullptr;
     uint32_t offered = 0;
     uint32_t taken = 0;
 };
-extern BuiltinOffer g_BuiltinOffer;
+extern thread_local constinit BuiltinOffer g_BuiltinOffer;
 inline bool Builtin_MayTake(const RValue* args, int i) {
     return g_BuiltinOffer.args == args && ((g_BuiltinOffer.offered >> i) & 1);
 }
