@@ -1213,7 +1213,10 @@
 // cores; the median of the twelve runs, their range after it): before 8.1x
 // (6.8-9.2x), compiled 20.7-24.0 ms; after 11.5x (8.4-13.2x), compiled
 // 15.3-17.8 ms, with plain C++ 15.0-16.7 ms in the same runs (Lua / plain
-// C++ 8.5-13.7x) and Lua 137-226 ms (140-209 ms in the runs before). Of
+// C++ 8.5-13.7x) and Lua 137-226 ms (140-209 ms in the runs before). Six
+// more turns at a load of 66-106, the build after as it stands (each
+// thread its own offer): before 7.7x (6.6-9.2x), after 12.0x (10.1-13.2x),
+// compiled 16.2-18.1 ms. Of
 // the compiled run's time, collecting fell from 5.5-6.7 to 2.4-3.5 ms. A
 // compiled string now takes about 52 ns of CPU and a Lua one 450-750 ns. A run's second pass in a fresh process,
 // the one timed here, pays about 1,900 page faults (plain C++ 5,900, Lua
