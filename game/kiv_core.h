@@ -1178,11 +1178,16 @@ public:
     ArgRef(const ArgRef&) = delete;
     ArgRef& operator=(const ArgRef&) = delete;
 
+    // Whether the value is held here for the call alone and released after
+    // it, so a builtin may take it over; once taken it is the builtin's.
+    bool offered() const { return release_; }
+    void taken() const { release_ = false; }
+
     RValue* cell;
 
 private:
     RValue held_;  // a value owned for the call, when cell points here
-    bool release_ = false;
+    mutable bool release_ = false;
 };
 
 // The arguments as the runtime takes them, a list of cell pointers: in
@@ -1218,11 +1223,35 @@ inline Value CallBuiltin(Frame& f, int32_t index, std::initializer_list<ArgRef> 
         packed = more.get();
     }
     int n = 0;
-    for (const ArgRef& a : args) packed[n++] = Bits(*a.cell);
+    uint32_t offered = 0;
+    for (const ArgRef& a : args) {
+        if (n < 32 && a.offered()) offered |= 1u << n;
+        packed[n++] = Bits(*a.cell);
+    }
     // The result is held from the start: a builtin that fills it in and then
     // raises an error leaves it to be released as the error unwinds.
     Value result;
     f.builtinCalled = true;
+    if (__builtin_expect(offered != 0, 0)) {
+        // The values made for the call are offered to the builtin; the offer
+        // ends with the call, however it ends, and what the builtin took is
+        // its own from then on, an error after the taking too.
+        struct Offer {
+            std::initializer_list<ArgRef> args;
+            BuiltinOffer before = g_BuiltinOffer;
+            ~Offer() {
+                uint32_t taken = g_BuiltinOffer.taken;
+                g_BuiltinOffer = before;
+                int i = 0;
+                for (const ArgRef& a : args)
+                    if (i < 32 && ((taken >> i++) & 1)) a.taken();
+            }
+        } offer{args};
+        g_BuiltinOffer = {packed, offered, 0};
+        Function_CallDirect(reinterpret_cast<CInstance*>(f.self), reinterpret_cast<CInstance*>(f.other), result.ptr(),
+                            n, index, packed);
+        return result;
+    }
     Function_CallDirect(reinterpret_cast<CInstance*>(f.self), reinterpret_cast<CInstance*>(f.other), result.ptr(), n,
                         index, packed);
     return result;

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "game/kiv_core.h"
+#include "runtime/builtins/MathFamily.h"
 #include "runtime/values/Array.h"
 #include "runtime/values/Conversion.h"
+#include "runtime/values/GC.h"
 #include "runtime/values/Struct.h"
 #include "support/RuntimeFixture.h"
 
@@ -237,6 +239,59 @@ TEST_F(ValuePaths, CopiesAndResultsKeepStringsAndArraysCounted) {
     EXPECT_EQ(SharedString_LiveCount(), live + 1);  // only the result holds it now
     RValue_Free(&result);
     EXPECT_EQ(SharedString_LiveCount(), live);
+}
+
+namespace {
+int32_t b_push;
+// Pushes its arguments through array_push (the list it was given), then fails.
+void PushesThenFails(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+    Function_CallDirect(self, other, result, argc, b_push, args);
+    Error_Raise("the builtin failed after the push");
+}
+kiv::Value Made(const char* text) {
+    RValue v;
+    RValue_InitStringCopy(&v, text);
+    return kiv::Value::Adopt(v);
+}
+}  // namespace
+
+// A value made for a builtin call alone is offered to the builtin: one
+// string pushed moves into the array with its count, and whatever the
+// builtin did not take is released after the call, however it ends. Each
+// string ends with the count a copy and a release would have left, and
+// none is freed twice or left behind.
+TEST_F(ValuePaths, ValuesMadeForABuiltinAreTakenOrReleasedOnce) {
+    MathArrays_Register();
+    b_push = Function_Find("array_push");
+    const int32_t b_newarray = Function_Find("@@NewKIVArray@@");
+    Function_Add("test_pushes_then_fails", PushesThenFails, -1);
+    const int32_t pushesThenFails = Function_Find("test_pushes_then_fails");
+    kiv::Frame frame("test", nullptr, nullptr, 0, nullptr);
+    GC_CollectAll();
+    const int64_t before = SharedString_LiveCount();
+    {
+        kiv::Value arr = kiv::CallBuiltin(frame, b_newarray, {});
+        kiv::Value kept = Made("kept");
+        kiv::CallBuiltin(frame, b_push, {arr, Made("taken")});
+        kiv::CallBuiltin(frame, b_push, {arr, kept});
+        kiv::CallBuiltin(frame, b_push, {arr, Made("a"), Made("b")});
+        EXPECT_THROW(kiv::CallBuiltin(frame, pushesThenFails, {arr, Made("pushed before an error")}), QVKIVException);
+        EXPECT_THROW(kiv::CallBuiltin(frame, b_push, {kiv::Value(3.0), Made("no array to go to")}), QVKIVException);
+        const struct {
+            const char* text;
+            int32_t count;
+        } expected[] = {{"taken", 1}, {"kept", 2}, {"a", 1}, {"b", 1}, {"pushed before an error", 1}};
+        ASSERT_EQ(arr.v.arr->length, 5);
+        for (int i = 0; i < 5; ++i) {
+            const RValue& e = arr.v.arr->elements[i];
+            ASSERT_EQ(RValue_Kind(e), (uint32_t)VALUE_STRING) << i;
+            EXPECT_STREQ(SharedString_Text(e.str), expected[i].text);
+            EXPECT_EQ(e.str->refcount, expected[i].count) << expected[i].text;
+        }
+        EXPECT_EQ(g_BuiltinOffer.args, nullptr);  // no offer outlives its call
+    }
+    GC_CollectAll();
+    EXPECT_EQ(SharedString_LiveCount(), before);
 }
 
 // A number written in the code (a - 1, Lt(a, 2)) takes its own inline path

@@ -1175,16 +1175,83 @@
 // address), 0.2% more code, and the number head's fib 9.8 -> 10.4 a call
 // (the compiler inlining its number entry into itself otherwise).
 //
+// Strings without the stalls their counts made. Every record made or freed
+// raised or lowered one atomic counter of the records alive (a locked step
+// each, which also waits for every store before it to reach the cache), and
+// every release lowered the record's count atomically, the last one too.
+// Now each thread counts its records in a tally of its own that the live
+// count sums, and the release of a count of 1, which only its holder can
+// see, frees the record at once. A builtin call's values made for the call
+// alone are offered to the builtin (BuiltinOffer in Function.h): array_push
+// of one string moves it into the array with its count, so the loop's new
+// string is neither counted up by the push nor counted down again, from 2
+// and atomically, after it; the offer ends with the call, and what was taken
+// stays taken when an error follows. The array's store reads a value as its
+// words, not 16 bytes at once (compiled code writes its argument lists in
+// 8-byte pieces, and the wide read waited for those stores to reach the
+// cache instead of taking them as they were); a thread cache's spill hands
+// its cells back to the bucket in one splice (it freed them one by one,
+// updating the bucket's counts for each); texts of up to 16 bytes are copied
+// as two overlapping words with no loop. Per unit in callgrind instructions,
+// before -> after (Release, --callgrind):
+//
+//                  compiled          interpreted        Lua 5.4   plain C++   number head
+//   string         885.7 -> 877.8    1900.2 -> 1896.3   3617-3650 326.3
+//   fib call        21.0 -> 21.0      208.8 -> 208.8     252.0      8.5       9.8 -> 10.5
+//
+// (Lua's count, its code unchanged, moved by that much over this round's
+// runs of either build; the number head's fib moved with the compiler's
+// inlining in this file,
+// whose builtin calls grew by the offer's path; the offer's path kept out of
+// line gave 9.8 back and took 912.8 a string, and its ending alone kept out
+// of line 896.8: left inline. The game's code, Release, all its objects:
+// 17,849,273 bytes of text before, 17,760,577 after, 17,920,945 with the
+// offer out of line. Each thread has its own offer: 874.8 a string when it
+// was one for all.) Timed, Lua / compiled strings as this program prints
+// it (Release, best of 5, pinned to core 11, the builds before and after
+// taking turns six times, twice: at a load of 6.3-8.1 and of 3.2-4.1 on 15
+// cores; the median of the twelve runs, their range after it): before 8.1x
+// (6.8-9.2x), compiled 20.7-24.0 ms; after 11.5x (8.4-13.2x), compiled
+// 15.3-17.8 ms, with plain C++ 15.0-16.7 ms in the same runs (Lua / plain
+// C++ 8.5-13.7x) and Lua 137-226 ms (140-209 ms in the runs before). Six
+// more turns at a load of 66-106, the build after as it stands (each
+// thread its own offer): before 7.7x (6.6-9.2x), after 12.0x (10.1-13.2x),
+// compiled 16.2-18.1 ms. Of
+// the compiled run's time, collecting fell from 5.5-6.7 to 2.4-3.5 ms. A
+// compiled string now takes about 52 ns of CPU and a Lua one 450-750 ns. A run's second pass in a fresh process,
+// the one timed here, pays about 1,900 page faults (plain C++ 5,900, Lua
+// 3,300) as the C library's heap grows where the first pass's large blocks
+// were handed back: about 2 ms of the compiled 16 (16.3 against 18.5 ms
+// with the library told to keep its memory, plain C++ 9.5 against 17.5).
+// In a process that has run it ten times, compiled takes 11.9-14.8 ms and
+// plain C++ 5.6-6.7. The processor's cycle and instruction counters are not
+// available on this machine (perf stat: "not supported"), so the counts
+// above are callgrind's and the times CPU time.
+//
+// Measured and left out (each against the build it was tried on, in
+// alternating runs of best of 11 in a process): the joined records asked for
+// sixteen elements ahead in both passes, 12 instructions a string more and
+// 11.7 against 11.7 ms; the spilled cells kept as batches a refill takes
+// whole with no walk, 15.8 against 15.1 ms (the refill's walk through the
+// cells brings them into the cache before the allocations that follow);
+// string()'s whole-number path split from its general one so it takes no
+// frame, no change (the frame went with the split path). Where a compiled
+// string's time goes now (perf, the compiled way alone): the number's text
+// 16%, the loop's own body 13-15%, string_join_ext's two passes 11-14%, the
+// thread cache's refill 7-9%, array_push 7%, the releases and frees of the
+// collection about 18%.
+//
 // Where the goals stand:
 // - fib on the general head: 21.0 instructions a call, the goal of 21, met
 //   by the printed figure with nothing to spare (above: 15.5 of it is the
 //   values' way across the call, 5.5 the stack-trace record).
 // - The loop: 6.0 instructions a step (goal 9), timed 6.6x-7.0x Lua against
 //   5.4x. Met.
-// - Strings: 885.7 instructions a string against 900, met; timed 6.2x-10.3x
-//   Lua over this round's runs against 10x, with plain C++ itself at
-//   8.6x-15.4x in the same runs. Not reached by the time in every run, as
-//   before (this round changed nothing a string takes).
+// - Strings: 877.8 instructions a string against 900, met; timed 11.5x Lua
+//   (the median of twelve runs, 8.4x-13.2x) against 10x, compiled about as
+//   fast as plain C++ in the same runs (plain C++ took 0.93x-0.99x its time
+//   in this program's fresh processes). Met by the median; two of the twelve runs fell short,
+//   both where Lua ran at 137-154 ms, as fast as it ran at all.
 // - The interpreter, Lua / interpreted: fib 1.09x-1.17x, the loop
 //   1.04x-1.06x, strings 3.9x-6.7x. Met in every run of this round.
 //

@@ -72,17 +72,27 @@ bool SizeAllowed(const char* builtin, int64_t n) {
 }
 
 // Copies value into cell (the cell's old value released) with the array on
-// the owner stack for the write barrier.
-void StoreInto(RefDynamicArrayOfRValue* a, int32_t index, const RValue* value) {
+// the owner stack for the write barrier. A string the caller offered (take)
+// moves in with its count and is marked taken (argument `arg`).
+void StoreInto(RefDynamicArrayOfRValue* a, int32_t index, const RValue* value, bool take = false, int arg = 0) {
     RValue* cell = &a->elements[index];
     uint32_t kind = RValue_Kind(*value);
     if (!RValue_IsReleasable(cell->kind) && kind != VALUE_ARRAY && kind != VALUE_OBJECT) {
         // Nothing to release and nothing the collector's barrier must see
         // (a number, a string, ...): the value's bits and, for a string, one
-        // more count of its record.
-        *cell = *value;
-        cell->kind &= KIND_MASK;
-        if (kind == VALUE_STRING && cell->str) ++cell->str->refcount;
+        // more count of its record. Read as its payload and its two words
+        // apart: compiled code writes its argument lists in such pieces, and
+        // a read of all 16 bytes at once would wait for those writes to
+        // reach the cache instead of taking them as they are.
+        uint64_t payload = (uint64_t)value->v64;
+        uint32_t flags = value->flags;
+        cell->v64 = (int64_t)payload;
+        cell->flags = flags;
+        cell->kind = kind;
+        if (kind == VALUE_STRING && payload) {
+            if (take) Builtin_Took(arg);
+            else ++((SharedString*)payload)->refcount;
+        }
         return;
     }
     OwnerScope owner(a);
@@ -460,6 +470,8 @@ BUILTIN(F_array_push) {
     int32_t base = arr->length;
     if (!SizeAllowed("array_push", (int64_t)base + k)) return;
     GrowTo(arr, base + k);
+    // One value pushed: an offered string moves in.
+    if (k == 1) return StoreInto(arr, base, &args[1], Builtin_MayTake(args, 1), 1);
     for (int32_t i = k - 1; i >= 0; --i) StoreInto(arr, base + i, &args[1 + i]);
 }
 

@@ -162,6 +162,21 @@ public:
         return taken;
     }
 
+    // The first n cells of a list linked through their first words (a thread
+    // cache's) back on the free list in one splice; the list keeps the rest.
+    // The cells are the bucket's own, handed out and not yet freed.
+    void GiveCells(char** list, int32_t n) {
+        if (n <= 0) return;
+        char* first = *list;
+        char* last = first;
+        for (int32_t i = 1; i < n; ++i) std::memcpy(&last, last, sizeof(char*));
+        std::memcpy(list, last, sizeof(char*));
+        std::memcpy(last, &free_, sizeof(char*));
+        free_ = first;
+        freeCount_ += n;
+        usedCount_ -= n;
+    }
+
     // Thread caches hold at most this many of the bucket's cells, and
     // refill or spill half of it at a time.
     int32_t CacheLimit() const { return cacheLimit_; }
@@ -427,10 +442,10 @@ void* ThreadCache_Alloc(CBucketBase* b, bool zero) {
     {
         Guard guard(ManagerMutex());
         ThreadCache_List(tc);
-        for (int32_t keep = b->CacheLimit() / 2; n > keep; --n) {
-            char* spilled = tc.head[c];
-            std::memcpy(&tc.head[c], spilled, sizeof(char*));
-            b->FreeCell(spilled);
+        int32_t keep = b->CacheLimit() / 2;
+        if (n > keep) {
+            b->GiveCells(&tc.head[c], n - keep);
+            n = keep;
         }
     }
     return ThreadCache_Push(tc, c, n, cell);

@@ -9,6 +9,7 @@
 #include "runtime/values/SharedString.h"
 
 BuiltinFunction* g_Functions = nullptr;
+thread_local constinit BuiltinOffer g_BuiltinOffer;
 int32_t g_FunctionCount = 0;
 
 namespace {

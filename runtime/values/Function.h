@@ -15,7 +15,8 @@
 class CInstance;
 
 // (result, self, other, argument count, arguments). The result arrives
-// undefined; the arguments stay the caller's and must not be released.
+// undefined; the arguments stay the caller's and must not be released (but
+// for those the caller offers, BuiltinOffer below).
 // argc is the count the caller gave; args holds at least as many values as
 // the routine's entry says it reads, those past argc undefined.
 using BuiltinRoutine = void (*)(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
@@ -81,6 +82,26 @@ bool Function_CallExtension(CInstance* self, CInstance* other, int32_t index, in
 // with undefined; what the routine leaves in the given cells is copied back.
 void Function_CallRoutine(BuiltinRoutine routine, int32_t reads, RValue* result, CInstance* self, CInstance* other,
                           int argc, RValue* args);
+
+// Arguments a builtin may take over. A caller whose arguments include values
+// made for the call alone, which it would release after it, may offer them:
+// it names its argument list and the offered arguments (bit i for args[i])
+// here for the length of the call, and clears them after. A builtin that
+// would store such an argument as it stands may instead move it (keeping
+// its count, raising none) and mark it taken; the caller then releases only
+// what was not taken, however the call ends (an error after the taking
+// too). A builtin takes only from the very list named here: no other
+// caller's list is ever that one. Each thread has its own offer.
+struct BuiltinOffer {
+    const RValue* args = nullptr;
+    uint32_t offered = 0;
+    uint32_t taken = 0;
+};
+extern thread_local constinit BuiltinOffer g_BuiltinOffer;
+inline bool Builtin_MayTake(const RValue* args, int i) {
+    return g_BuiltinOffer.args == args && ((g_BuiltinOffer.offered >> i) & 1);
+}
+inline void Builtin_Took(int i) { g_BuiltinOffer.taken |= 1u << i; }
 
 // The table, read inline by the direct call below.
 extern BuiltinFunction* g_Functions;

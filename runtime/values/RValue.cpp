@@ -18,7 +18,7 @@ namespace {
 // texts are kept in blocks of SharedString_TextBlock bytes); otherwise lhs
 // gets a new record, and lets the old one go. The joined text is complete
 // before the old record goes, so b may be lhs's own record.
-void AppendString(RValue* lhs, const SharedString* b) {
+[[gnu::always_inline]] inline void AppendString(RValue* lhs, const SharedString* b) {
     SharedString* a = lhs->str;
     uint32_t na = SharedString_Length(a), nb = SharedString_Length(b);
     uint32_t length = (na + nb) & 0x7FFFFFFFu;

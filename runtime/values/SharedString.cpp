@@ -4,15 +4,66 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "runtime/values/Conversion.h"
 #include "runtime/core/MemoryManager.h"
 
 namespace {
-std::atomic<int64_t> g_LiveRecords{0};
+// The records alive, counted by each thread in a tally of its own, so making
+// and freeing a record takes no atomic step: a tally is written by its thread
+// alone, and the count reads them all under the lock. A thread's tally joins
+// the retired count when the thread ends; a record the thread makes or frees
+// after that (its other thread-local objects going) counts there directly.
+struct LiveTally {
+    std::atomic<int64_t> count{0};
+    LiveTally* next = nullptr;
+};
+std::mutex g_TallyLock;
+LiveTally* g_Tallies = nullptr;  // under the lock
+std::atomic<int64_t> g_RetiredRecords{0};
+thread_local LiveTally* t_Tally = nullptr;
+thread_local bool t_TallyRetired = false;
+
+struct TallyOwner {
+    LiveTally tally;
+    TallyOwner() {
+        std::lock_guard<std::mutex> guard(g_TallyLock);
+        tally.next = g_Tallies;
+        g_Tallies = &tally;
+    }
+    ~TallyOwner() {
+        std::lock_guard<std::mutex> guard(g_TallyLock);
+        for (LiveTally** at = &g_Tallies; *at; at = &(*at)->next) {
+            if (*at == &tally) {
+                *at = tally.next;
+                break;
+            }
+        }
+        g_RetiredRecords += tally.count.load(std::memory_order_relaxed);
+        t_Tally = nullptr;
+        t_TallyRetired = true;
+    }
+};
+
+[[gnu::noinline]] void CountRecordsSlow(int64_t d) {
+    if (t_TallyRetired) {
+        g_RetiredRecords += d;
+        return;
+    }
+    thread_local TallyOwner owner;
+    t_Tally = &owner.tally;
+    owner.tally.count.store(owner.tally.count.load(std::memory_order_relaxed) + d, std::memory_order_relaxed);
+}
+
+inline void CountRecords(int64_t d) {
+    LiveTally* t = t_Tally;
+    if (__builtin_expect(!t, 0)) return CountRecordsSlow(d);
+    t->count.store(t->count.load(std::memory_order_relaxed) + d, std::memory_order_relaxed);
+}
 
 SharedString* NewRecord() {
-    ++g_LiveRecords;
+    CountRecords(1);
     return (SharedString*)String_AllocRaw(sizeof(SharedString));
 }
 // A record whose text block of len bytes lies right behind it, in the same
@@ -20,7 +71,7 @@ SharedString* NewRecord() {
 // bytes, so no other block starts where its text does, and a record tells
 // its own text from a separate block by the address alone.
 SharedString* NewRecordWithText(uint32_t len) {
-    ++g_LiveRecords;
+    CountRecords(1);
     auto* s = (SharedString*)String_AllocRaw(sizeof(SharedString) + SharedString_TextBlock(len));
     s->text = (char*)(s + 1);
     return s;
@@ -33,7 +84,12 @@ void* String_AllocRaw(size_t n) {
     return p ? p : MemoryManager_Alloc(n);  // reports running out, and stops
 }
 
-int64_t SharedString_LiveCount() { return g_LiveRecords.load(); }
+int64_t SharedString_LiveCount() {
+    std::lock_guard<std::mutex> guard(g_TallyLock);
+    int64_t live = g_RetiredRecords.load();
+    for (const LiveTally* t = g_Tallies; t; t = t->next) live += t->count.load(std::memory_order_relaxed);
+    return live;
+}
 
 void SharedString_InitCopyN(SharedString* record, const char* text, uint32_t len) {
     record->refcount = 1;
@@ -53,18 +109,13 @@ void SharedString_InitCopy(SharedString* record, const char* text) {
     SharedString_InitCopyN(record, text, text ? (uint32_t)std::strlen(text) : 0);
 }
 
-void SharedString_Release(SharedString* record) {
-    if (!record) return;
-    // One atomic step lowers the count, so two releases of one record never
-    // interleave and exactly one of them sees it reach zero; no lock is taken.
-    if (__atomic_sub_fetch(&record->refcount, 1, __ATOMIC_ACQ_REL) == 0) {
-        if (!(record->length & SHAREDSTRING_LITERAL) && !TextBehindRecord(record))
-            MemoryManager_Free((void*)record->text);
-        record->text = nullptr;
-        record->length = 0;
-        MemoryManager_Free(record);
-        --g_LiveRecords;
-    }
+void SharedString_Free(SharedString* record) {
+    CountRecords(-1);
+    if (!(record->length & SHAREDSTRING_LITERAL) && !TextBehindRecord(record)) MemoryManager_Free((void*)record->text);
+    record->text = nullptr;
+    record->refcount = 0;  // a stale second release finds no count to take
+    record->length = 0;
+    MemoryManager_Free(record);
 }
 
 void RValue_InitLiteral(RValue* v, const char* text) {

@@ -7,7 +7,9 @@
 // reads as the empty text everywhere.
 //
 // Raising a count is a plain increment on the script thread; a release lowers
-// it in one atomic step, so releases on any thread never interleave.
+// it in one atomic step, so releases on any thread never interleave, except
+// the release of a count of 1, which only its holder can see and which frees
+// the record at once.
 #pragma once
 
 #include <cstddef>
@@ -34,8 +36,19 @@ inline uint32_t SharedString_Length(const SharedString* s) {
 void SharedString_InitCopy(SharedString* record, const char* text);
 // Fills a new record with a copy of len bytes (which may contain zero bytes).
 void SharedString_InitCopyN(SharedString* record, const char* text, uint32_t len);
-// Drops one count; at zero frees the owned text and the record.
-void SharedString_Release(SharedString* record);
+// Frees the owned text and the record, whose last count is gone.
+void SharedString_Free(SharedString* record);
+// Drops one count; at zero frees the owned text and the record. One atomic
+// step lowers a count above 1, so two releases of one record never
+// interleave and exactly one of them sees it reach zero; no lock is taken. A
+// count of 1 is the caller's own: no other thread holds the record to raise
+// or lower it, so the last release takes no atomic step (the acquire load
+// still sees every earlier release's writes).
+inline void SharedString_Release(SharedString* record) {
+    if (record && (__atomic_load_n(&record->refcount, __ATOMIC_ACQUIRE) == 1 ||
+                   __atomic_sub_fetch(&record->refcount, 1, __ATOMIC_ACQ_REL) == 0))
+        SharedString_Free(record);
+}
 // Number of records alive (for leak checks in tests and the debugger).
 int64_t SharedString_LiveCount();
 
@@ -58,13 +71,26 @@ const char* RValue_Text(const RValue* v);
 // up to the next 16 bytes, so an append that fits stays in place.
 constexpr size_t SharedString_TextBlock(uint32_t len) { return ((size_t)len + 16) & ~(size_t)15; }
 
-// n bytes from src to dst: short runs (most texts) without a library call.
+// n bytes from src to dst: short runs (most texts) without a library call
+// or a loop, as two reads of the widest size that fits, the second ending
+// where the run ends (they overlap where n is no such size), both read
+// before either is written.
 inline void String_CopyBytes(char* dst, const char* src, size_t n) {
     if (n > 16) {
         __builtin_memcpy(dst, src, n);
         return;
     }
-    for (size_t i = 0; i < n; ++i) dst[i] = src[i];
+    auto two = [&](auto word) {
+        decltype(word) head, tail;
+        __builtin_memcpy(&head, src, sizeof head);
+        __builtin_memcpy(&tail, src + n - sizeof tail, sizeof tail);
+        __builtin_memcpy(dst, &head, sizeof head);
+        __builtin_memcpy(dst + n - sizeof tail, &tail, sizeof tail);
+    };
+    if (n >= 8) two(uint64_t{});
+    else if (n >= 4) two(uint32_t{});
+    else if (n >= 2) two(uint16_t{});
+    else if (n) *dst = *src;
 }
 
 // A memory-manager block of n bytes (at least one) left as it comes, for a
