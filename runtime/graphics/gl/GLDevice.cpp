@@ -312,6 +312,11 @@ private:
     bool makerTried = false;
     std::unordered_map<uint64_t, GfxTextureDesc> requested;  // what each ticket asked for
     std::vector<uint16_t> fourBits;  // a four-bit page's texels on their way up
+    std::vector<uint32_t> magnifyRows;  // MagnifyHere's rows read back and magnified
+    // StretchTexture on our side, for a whole-number magnification of a large
+    // rectangle on a software renderer; false, with nothing copied, where it
+    // does not apply.
+    bool MagnifyHere(GLTextureImpl* d, const GfxRect& to, GLTextureImpl* s, const GfxRect& from);
     // A texture the maker made, as this device's own.
     GLTextureImpl* AdoptMade(GLuint id, const GfxTextureDesc& desc);
     bool MakerMakes(const GfxTextureDesc& desc, TexFormat* f) const;
@@ -1735,8 +1740,58 @@ void main() { colour = texture(u_source, v_uv); }
 )";
 }  // namespace
 
+// Texels a stretch reads back and magnifies on our side at the least: below
+// it the shaded stretch costs less than a read back's flush and an upload.
+constexpr uint64_t kMagnifyHereTexels = 16384;
+// Source rows MagnifyHere takes at once.
+constexpr int32_t kMagnifyRows = 8;
+
+// On a software renderer a stretch shades every pixel it covers (8 to 11 ms
+// for the base picture of a frame put on a 1920 x 1080 surface, where the
+// frame leaves its base size part way); read back, each texel copied over
+// its block and put up, the same pixels cost about a millisecond. The same
+// texels land where the nearest texel of the shaded stretch puts them: each
+// pixel of `to` takes the texel its block lies on.
+bool GLDevice::MagnifyHere(GLTextureImpl* d, const GfxRect& to, GLTextureImpl* s, const GfxRect& from) {
+    if (caps.driverType != GFX_DRIVER_WARP || d->desc.format != s->desc.format ||
+        Gfx_FormatBytes(d->desc.format) != 4 || d->format.internal == GL_RGBA4 || s->format.internal == GL_RGBA4 ||
+        d->format.integer || s->format.integer)
+        return false;
+    const int32_t fw = from.right - from.left, fh = from.bottom - from.top;
+    const int32_t tw = to.right - to.left, th = to.bottom - to.top;
+    if (tw % fw != 0 || th % fh != 0 || (uint64_t)fw * (uint64_t)fh < kMagnifyHereTexels) return false;
+    if (from.left < 0 || from.top < 0 || (uint32_t)from.right > s->desc.width || (uint32_t)from.bottom > s->desc.height ||
+        to.left < 0 || to.top < 0 || (uint32_t)to.right > d->desc.width || (uint32_t)to.bottom > d->desc.height)
+        return false;
+    const int32_t kx = tw / fw, ky = th / fh;
+    magnifyRows.resize((size_t)kMagnifyRows * fw + (size_t)kMagnifyRows * ky * tw);
+    uint32_t* in = magnifyRows.data();
+    uint32_t* out = in + (size_t)kMagnifyRows * fw;
+    for (int32_t r0 = from.top; r0 < from.bottom; r0 += kMagnifyRows) {
+        const int32_t rows = std::min(kMagnifyRows, from.bottom - r0);
+        if (Gfx_Failed(ReadTexture(s, from.left, r0, (uint32_t)fw, (uint32_t)rows, in, (uint32_t)fw * 4)))
+            return false;
+        for (int32_t r = 0; r < rows; ++r) {
+            const uint32_t* texel = in + (size_t)r * fw;
+            uint32_t* row = out + (size_t)r * ky * tw;
+            if (kx == 2) {
+                for (int32_t i = 0; i < fw; ++i) row[2 * i] = row[2 * i + 1] = texel[i];
+            } else {
+                for (int32_t i = 0; i < fw; ++i)
+                    for (int32_t k = 0; k < kx; ++k) row[kx * i + k] = texel[i];
+            }
+            for (int32_t k = 1; k < ky; ++k) std::memcpy(row + (size_t)k * tw, row, (size_t)tw * 4);
+        }
+        UpdateTexture(d, 0, to.left, to.top + (r0 - from.top) * ky, (uint32_t)tw, (uint32_t)(rows * ky), out,
+                      (uint32_t)tw * 4);
+    }
+    if (magnifyRows.capacity() > (size_t)1024 * 1024) std::vector<uint32_t>().swap(magnifyRows);
+    return true;
+}
+
 // Drawn by a program of the device's own with the nearest texel, through the
-// scratch framebuffer; the state it changes is put back as it was found.
+// scratch framebuffer (or, where that costs more, magnified on our side); the
+// state it changes is put back as it was found.
 bool GLDevice::StretchTexture(GfxTexture* destination, const GfxRect& to, GfxTexture* source, const GfxRect& from) {
     auto* d = static_cast<GLTextureImpl*>(destination);
     auto* s = static_cast<GLTextureImpl*>(source);
@@ -1746,6 +1801,7 @@ bool GLDevice::StretchTexture(GfxTexture* destination, const GfxRect& to, GfxTex
         return false;
     // Drawing at a base size needs viewports off whole pixels as well.
     if (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_viewport_array")) return false;
+    if (MagnifyHere(d, to, s, from)) return true;
     if (!stretchTried) {
         stretchTried = true;
         stretchProgram = BuildCopyProgram(kStretchVertex, kStretchPixel);
