@@ -398,7 +398,8 @@ TEST_F(RenderTest, AStretchBetweenTexturesPutsAViewportOffWholePixelsBackAsItWas
 
 TEST_F(RenderTest, AStretchPutsEachTexelOverItsWholeBlockAndNothingElse) {
     // Large whole-number magnifications (which the software renderer's device
-    // magnifies on its side) and a small one (shaded as a draw): each
+    // magnifies on its side), some reaching a pixel past the target's edges
+    // as a base picture's blocks do, and a small one (shaded as a draw): each
     // pixel of the rectangle takes the texel its centre lies in, texels kept
     // as they are (alpha too, nothing blended), and no pixel outside it changes.
     struct Case {
@@ -409,6 +410,8 @@ TEST_F(RenderTest, AStretchPutsEachTexelOverItsWholeBlockAndNothingElse) {
         {"twice, at an odd place", {3, 5, 3 + 2 * 160, 5 + 2 * 120}, {7, 2, 7 + 160, 2 + 120}},
         {"three times by twice", {0, 1, 3 * 150, 1 + 2 * 110}, {1, 0, 1 + 150, 0 + 110}},
         {"one to one", {10, 12, 10 + 200, 12 + 100}, {0, 9, 200, 109}},
+        {"twice, a pixel past the top and right", {231, -1, 471, 199}, {10, 20, 130, 120}},
+        {"twice, a pixel past the left and bottom", {-1, 161, 299, 261}, {50, 60, 200, 110}},
         {"twice, small", {4, 6, 4 + 2 * 20, 6 + 2 * 10}, {5, 3, 5 + 20, 3 + 10}},
     };
     constexpr int32_t SW = 220, SH = 130, DW = 470, DH = 260;

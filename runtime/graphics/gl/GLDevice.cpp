@@ -1760,30 +1760,49 @@ bool GLDevice::MagnifyHere(GLTextureImpl* d, const GfxRect& to, GLTextureImpl* s
     const int32_t fw = from.right - from.left, fh = from.bottom - from.top;
     const int32_t tw = to.right - to.left, th = to.bottom - to.top;
     if (tw % fw != 0 || th % fh != 0 || (uint64_t)fw * (uint64_t)fh < kMagnifyHereTexels) return false;
-    if (from.left < 0 || from.top < 0 || (uint32_t)from.right > s->desc.width || (uint32_t)from.bottom > s->desc.height ||
-        to.left < 0 || to.top < 0 || (uint32_t)to.right > d->desc.width || (uint32_t)to.bottom > d->desc.height)
+    if (from.left < 0 || from.top < 0 || (uint32_t)from.right > s->desc.width || (uint32_t)from.bottom > s->desc.height)
         return false;
     const int32_t kx = tw / fw, ky = th / fh;
-    magnifyRows.resize((size_t)kMagnifyRows * fw + (size_t)kMagnifyRows * ky * tw);
+    // The part of `to` inside the destination (a base picture's blocks may
+    // reach a pixel past its edges), and the texels it takes.
+    const int32_t x0 = std::max(to.left, 0), x1 = std::min(to.right, (int32_t)d->desc.width);
+    const int32_t y0 = std::max(to.top, 0), y1 = std::min(to.bottom, (int32_t)d->desc.height);
+    if (x0 >= x1 || y0 >= y1) return true;  // nothing of it lands on the destination
+    const int32_t t0 = from.left + (x0 - to.left) / kx, t1 = from.left + (x1 - 1 - to.left) / kx + 1;
+    const int32_t r0 = from.top + (y0 - to.top) / ky, r1 = from.top + (y1 - 1 - to.top) / ky + 1;
+    const int32_t texels = t1 - t0, width = x1 - x0;
+    magnifyRows.resize((size_t)kMagnifyRows * texels + (size_t)kMagnifyRows * ky * width);
     uint32_t* in = magnifyRows.data();
-    uint32_t* out = in + (size_t)kMagnifyRows * fw;
-    for (int32_t r0 = from.top; r0 < from.bottom; r0 += kMagnifyRows) {
-        const int32_t rows = std::min(kMagnifyRows, from.bottom - r0);
-        if (Gfx_Failed(ReadTexture(s, from.left, r0, (uint32_t)fw, (uint32_t)rows, in, (uint32_t)fw * 4)))
+    uint32_t* out = in + (size_t)kMagnifyRows * texels;
+    for (int32_t r = r0; r < r1; r += kMagnifyRows) {
+        const int32_t rows = std::min(kMagnifyRows, r1 - r);
+        if (Gfx_Failed(ReadTexture(s, t0, r, (uint32_t)texels, (uint32_t)rows, in, (uint32_t)texels * 4)))
             return false;
-        for (int32_t r = 0; r < rows; ++r) {
-            const uint32_t* texel = in + (size_t)r * fw;
-            uint32_t* row = out + (size_t)r * ky * tw;
-            if (kx == 2) {
-                for (int32_t i = 0; i < fw; ++i) row[2 * i] = row[2 * i + 1] = texel[i];
-            } else {
-                for (int32_t i = 0; i < fw; ++i)
-                    for (int32_t k = 0; k < kx; ++k) row[kx * i + k] = texel[i];
+        // Destination rows of these texel rows, inside the destination.
+        const int32_t top = std::max(to.top + (r - from.top) * ky, y0);
+        const int32_t bottom = std::min(to.top + (r + rows - from.top) * ky, y1);
+        for (int32_t y = top; y < bottom; ++y) {
+            uint32_t* row = out + (size_t)(y - top) * width;
+            if (y > top && (y - to.top) % ky != 0) {
+                std::memcpy(row, row - width, (size_t)width * 4);  // the block's row above, again
+                continue;
             }
-            for (int32_t k = 1; k < ky; ++k) std::memcpy(row + (size_t)k * tw, row, (size_t)tw * 4);
+            const uint32_t* texel = in + (size_t)((y - to.top) / ky + from.top - r) * texels;
+            // The first block (cut by the destination's edge), the whole ones, the last.
+            int32_t x = std::min(kx - (x0 - to.left) % kx, width);
+            for (int32_t i = 0; i < x; ++i) row[i] = texel[0];
+            const int32_t whole = (width - x) / kx;
+            ++texel;
+            if (kx == 2) {
+                for (int32_t i = 0; i < whole; ++i) row[x + 2 * i] = row[x + 2 * i + 1] = texel[i];
+            } else {
+                for (int32_t i = 0; i < whole; ++i)
+                    for (int32_t k = 0; k < kx; ++k) row[x + kx * i + k] = texel[i];
+            }
+            x += whole * kx;
+            for (; x < width; ++x) row[x] = texel[whole];
         }
-        UpdateTexture(d, 0, to.left, to.top + (r0 - from.top) * ky, (uint32_t)tw, (uint32_t)(rows * ky), out,
-                      (uint32_t)tw * 4);
+        UpdateTexture(d, 0, x0, top, (uint32_t)width, (uint32_t)(bottom - top), out, (uint32_t)width * 4);
     }
     if (magnifyRows.capacity() > (size_t)1024 * 1024) std::vector<uint32_t>().swap(magnifyRows);
     return true;
