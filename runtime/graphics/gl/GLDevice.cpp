@@ -1740,9 +1740,11 @@ void main() { colour = texture(u_source, v_uv); }
 )";
 }  // namespace
 
-// Texels a stretch reads back and magnifies on our side at the least: below
-// it the shaded stretch costs less than a read back's flush and an upload.
-constexpr uint64_t kMagnifyHereTexels = 16384;
+// Texels a stretch reads back and magnifies on our side at the least. A base
+// picture put on the surface around patches comes in up to a hundred
+// pieces, most of them small, and each shaded one costs a draw's set-up (30
+// to 60 us) besides its pixels; a piece of a few texels stays a draw.
+constexpr uint64_t kMagnifyHereTexels = 1024;
 // Source rows MagnifyHere takes at once.
 constexpr int32_t kMagnifyRows = 8;
 
