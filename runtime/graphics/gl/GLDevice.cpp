@@ -27,6 +27,7 @@
 #include <malloc.h>
 #endif
 
+#include "runtime/graphics/BitmapScale.h"
 #include "runtime/graphics/GfxDevice.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/gl/GLContext.h"
@@ -1790,19 +1791,7 @@ bool GLDevice::MagnifyHere(GLTextureImpl* d, const GfxRect& to, GLTextureImpl* s
                 continue;
             }
             const uint32_t* texel = in + (size_t)((y - to.top) / ky + from.top - r) * texels;
-            // The first block (cut by the destination's edge), the whole ones, the last.
-            int32_t x = std::min(kx - (x0 - to.left) % kx, width);
-            for (int32_t i = 0; i < x; ++i) row[i] = texel[0];
-            const int32_t whole = (width - x) / kx;
-            ++texel;
-            if (kx == 2) {
-                for (int32_t i = 0; i < whole; ++i) row[x + 2 * i] = row[x + 2 * i + 1] = texel[i];
-            } else {
-                for (int32_t i = 0; i < whole; ++i)
-                    for (int32_t k = 0; k < kx; ++k) row[x + kx * i + k] = texel[i];
-            }
-            x += whole * kx;
-            for (; x < width; ++x) row[x] = texel[whole];
+            Bitmap_MagnifyRow(texel, (x0 - to.left) % kx, kx, width, row);
         }
         UpdateTexture(d, 0, x0, top, (uint32_t)width, (uint32_t)(bottom - top), out, (uint32_t)width * 4);
     }
