@@ -535,6 +535,44 @@
 # 2.0 million shaded pixels (the floor, at 4.0 ns a pixel, 8 ms), 2.7
 # million cleared, 2.0 million put up from our side.
 #
+# What the frames over 50 ms past a room's first two do at the default full
+# screen (Release, KV_SEED=1, one core each; the census with every draw
+# finished and timed, perf on the frame log's clock): (1) the title menu's
+# frames 70 to 89 (38 to 45 ms of the main thread, 50 to 60 ms at 70, 80, 82
+# and 84) and the run set-up's display page (frames 230 to 330, 31 to 39
+# ms, 50 to 62 at 230 to 243 and 330), with the page's slide after its
+# "continue" (262 to 264): pictures of 683 x 336 (two on the title, one on
+# the page) drawn row by row, 336 rows each at a fractional x (a wave), so
+# that every row falls off the blocks: each picture is drawn at the base
+# size (4.7 to 5.4 ms, a row one pixel high shaded in stamps four rows
+# high) and again over 12 patches at 1920 x 1080 (0.57 ms each), 23 ms of a
+# title frame, or, past a third of the surface, at the full size (14 ms a
+# picture); (2) the frames that leave the base size part way (the run
+# set-up's white flash from frame 474, its "continue", the lighthouse's first
+# frame, the fight's first frame at the full size, 1352, the title menu's
+# frames 41 to 50): the base picture put on the surface by shaded stretches,
+# 8 to 12.5 ms for the whole surface in 1 to 110 pieces; (3) draw states of
+# the full screen missing from the list built ahead (the title's buttons
+# at frame 80 built one, 6 ms with the census); (4) the lighthouse's first
+# frame (1200 on the screens walk): five pages decoded in place (4 to 10 ms;
+# they come last of the 217 frames the town's code draws by number, past the
+# 11 MB a room keeps) and the frame drawn at the full size. With stretches
+# of 1,024 texels or more read back and magnified on our side (a piece in
+# the surface's bounds: a base picture's blocks reach a pixel past its
+# edges) and the full screen's states in the list (Release, the screens and
+# fight walks twice and the title walk twice, side by side with the build
+# before, one core each; load average 35 to 80 on 15 cores, so intervals
+# spread by 10 ms and the main thread's CPU is the figure), before -> after:
+# the white flash's first frame (475) 39 to 50 -> 30 to 36 ms, the fight's
+# 1352 50 to 52 -> 42 to 44, the lighthouse's 1200 58 to 59 -> 51 to 52 (its
+# interval 60 to 61 -> 53 to 56 ms: still over), the title menu's frames
+# 42 to 49 24 to 27 -> 10 to 15 (the menu walk), the set-up's "continue"
+# (frame 264) 59 to 66 -> 57 to 60 ms (with pieces read back from 16,384
+# texels on, four runs: 50 to 74 -> 45 to 48 over frames 262 to 264); the
+# wave's frames as before (title 70 to 89 38 to 45 ms, the display page 31
+# to 39). Pictures the same pixel for pixel (--pictures of those frames
+# against the build before; BaseSizeProgram). Memory at the title 197.0 to
+# 197.3 MB (before 196.8 to 198.9), on the map walk 228.1 (227.0).
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)

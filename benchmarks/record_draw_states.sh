@@ -5,9 +5,12 @@
 # runtime/graphics/DrawStateList.h): each walk of benchmarks/frame_walk.sh
 # given runs once with the list turned off and KV_DRAW_STATES_RECORD set, and
 # the states keep the order the walks first met them in (the first walk's
-# first), each once.
+# first), each once. A walk named WALK:SCREEN runs on that screen of
+# frame_walk.sh's --screen (window, the default, or full: the default full
+# screen at scale 2, whose draws at the base size and magnified on our side
+# meet states of their own).
 #
-# Usage: benchmarks/record_draw_states.sh BUILD [--walks "title road"] [--frames N] [--cores LIST]
+# Usage: benchmarks/record_draw_states.sh BUILD [--walks "title road title:full"] [--frames N] [--cores LIST]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="" walks="title road" frames="" cores="5"
@@ -20,12 +23,14 @@ while [ $# -gt 0 ]; do
         *) build="$1"; shift ;;
     esac
 done
-[ -n "$build" ] || { echo "usage: $0 BUILD [--walks \"title road\"] [--frames N] [--cores LIST]" >&2; exit 2; }
+[ -n "$build" ] || { echo "usage: $0 BUILD [--walks \"title road title:full\"] [--frames N] [--cores LIST]" >&2; exit 2; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 for walk in $walks; do
-    KV_DRAW_STATES=0 KV_DRAW_STATES_RECORD="$work/$walk.txt" "$here/frame_walk.sh" "$build" --walk "$walk" \
-        ${frames:+--frames "$frames"} --cores "$cores" --cold-shaders > "$work/$walk.out" 2>&1 || {
+    screen=window
+    case "$walk" in *:*) screen="${walk#*:}" ;; esac
+    KV_DRAW_STATES=0 KV_DRAW_STATES_RECORD="$work/$walk.txt" "$here/frame_walk.sh" "$build" --walk "${walk%%:*}" \
+        --screen "$screen" ${frames:+--frames "$frames"} --cores "$cores" --cold-shaders > "$work/$walk.out" 2>&1 || {
         cat "$work/$walk.out" >&2
         exit 1
     }

@@ -396,6 +396,65 @@ TEST_F(RenderTest, AStretchBetweenTexturesPutsAViewportOffWholePixelsBackAsItWas
     GPUTexture_Free(to);
 }
 
+TEST_F(RenderTest, AStretchPutsEachTexelOverItsWholeBlockAndNothingElse) {
+    // Large whole-number magnifications (which the software renderer's device
+    // magnifies on its side), some reaching a pixel past the target's edges
+    // as a base picture's blocks do, and a small one (shaded as a draw): each
+    // pixel of the rectangle takes the texel its centre lies in, texels kept
+    // as they are (alpha too, nothing blended), and no pixel outside it changes.
+    struct Case {
+        const char* name;
+        GfxRect to, from;
+    };
+    const Case cases[] = {
+        {"twice, at an odd place", {3, 5, 3 + 2 * 160, 5 + 2 * 120}, {7, 2, 7 + 160, 2 + 120}},
+        {"three times by twice", {0, 1, 3 * 150, 1 + 2 * 110}, {1, 0, 1 + 150, 0 + 110}},
+        {"one to one", {10, 12, 10 + 200, 12 + 100}, {0, 9, 200, 109}},
+        {"twice, a pixel past the top and right", {231, -1, 471, 199}, {10, 20, 130, 120}},
+        {"twice, a pixel past the left and bottom", {-1, 161, 299, 261}, {50, 60, 200, 110}},
+        {"twice, small", {4, 6, 4 + 2 * 20, 6 + 2 * 10}, {5, 3, 5 + 20, 3 + 10}},
+    };
+    constexpr int32_t SW = 220, SH = 130, DW = 470, DH = 260;
+    std::vector<uint32_t> texels((size_t)SW * SH), ground((size_t)DW * DH, Rgba(9, 9, 9));
+    for (int32_t y = 0; y < SH; ++y)
+        for (int32_t x = 0; x < SW; ++x)
+            texels[(size_t)y * SW + x] = Rgba((uint32_t)x & 255, (uint32_t)y & 255, (uint32_t)(x * 7 + y * 3) & 255,
+                                              255 - ((uint32_t)(x + y) & 127));
+    GfxDevice* d = GR_D3D_Device;
+    GPUTexture* from = GPUTexture_CreateFromRaw32(texels.data(), SW, SH);
+    GPUTexture* to = GPUTexture_Create(DW, DH, 0, GPUTEX_CREATE_TARGET, GPU_FORMAT_RGBA8);
+    ASSERT_TRUE(from && to);
+    GPUTexture_EnsureDeviceObjects(from, false, -1);
+    GPUTexture_EnsureDeviceObjects(to, false, -1);
+    ASSERT_TRUE(from->deviceObjects && to->deviceObjects);
+    GfxTexture* source = from->deviceObjects->texture;
+    GfxTexture* target = to->deviceObjects->texture;
+    std::vector<uint32_t> got((size_t)DW * DH);
+    for (const Case& c : cases) {
+        d->UpdateTexture(target, 0, 0, 0, DW, DH, ground.data(), DW * 4);
+        ASSERT_TRUE(d->StretchTexture(target, c.to, source, c.from)) << c.name;
+        ASSERT_FALSE(Gfx_Failed(d->ReadTexture(target, 0, 0, DW, DH, got.data(), DW * 4))) << c.name;
+        const double sx = (double)(c.from.right - c.from.left) / (c.to.right - c.to.left);
+        const double sy = (double)(c.from.bottom - c.from.top) / (c.to.bottom - c.to.top);
+        int wrong = 0;
+        for (int32_t y = 0; y < DH; ++y)
+            for (int32_t x = 0; x < DW; ++x) {
+                uint32_t want = Rgba(9, 9, 9);
+                if (x >= c.to.left && x < c.to.right && y >= c.to.top && y < c.to.bottom) {
+                    const int32_t tx = c.from.left + (int32_t)((x - c.to.left + 0.5) * sx);
+                    const int32_t ty = c.from.top + (int32_t)((y - c.to.top + 0.5) * sy);
+                    want = texels[(size_t)ty * SW + tx];
+                }
+                if (got[(size_t)y * DW + x] != want && wrong++ == 0)
+                    ADD_FAILURE() << c.name << ": pixel (" << x << ", " << y << ") " << std::hex
+                                  << got[(size_t)y * DW + x] << ", not " << want;
+            }
+        EXPECT_EQ(wrong, 0) << c.name;
+    }
+    GPUTexture_Free(from);
+    GPUTexture_Free(to);
+}
+
 TEST_F(RenderTest, AClearInsideASmallViewportChangesOnlyItsPixelsWithTheSameColour) {
     Graphics_SetViewport(8, 4, 10, 6);
     Graphics_ClearTargets(Rgba(30, 60, 90, 255), 1.0f, 1);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/graphics/BitmapScale.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/GfxDevice.h"
@@ -529,20 +530,8 @@ bool MagnifyOnOurSide(GPUTexture* target) {
                 std::memcpy(row, row - tw, (size_t)tw * 4);  // the block's row above, again
                 continue;
             }
-            const uint32_t* from = in + (size_t)((y + g_Base.phaseY) / sc - b0) * bw;
-            // The first block (cut by the phase), the whole ones, the last (cut by the edge).
-            int32_t x = std::min(sc - g_Base.phaseX, tw);
-            for (int32_t i = 0; i < x; ++i) row[i] = from[0];
-            const int32_t whole = (tw - x) / sc;
-            const uint32_t* texel = from + 1;
-            if (sc == 2) {
-                for (int32_t i = 0; i < whole; ++i) row[x + 2 * i] = row[x + 2 * i + 1] = texel[i];
-            } else {
-                for (int32_t i = 0; i < whole; ++i)
-                    for (int32_t k = 0; k < sc; ++k) row[x + sc * i + k] = texel[i];
-            }
-            x += whole * sc;
-            for (; x < tw; ++x) row[x] = texel[whole];
+            // The first block cut by the phase.
+            Bitmap_MagnifyRow(in + (size_t)((y + g_Base.phaseY) / sc - b0) * bw, g_Base.phaseX, sc, tw, row);
         }
         d->UpdateTexture(to, 0, 0, y0, (uint32_t)tw, (uint32_t)(y1 - y0), out, (uint32_t)tw * 4);
         y0 = y1;

@@ -35,3 +35,19 @@ void Bitmap_ScaleRows(uint32_t* pixels, int32_t sourceWidth, int32_t sourceHeigh
         }
     }
 }
+
+void Bitmap_MagnifyRow(const uint32_t* texels, int32_t skip, int32_t scale, int32_t width, uint32_t* row) {
+    // The first block (cut by the skip or the row's end), the whole ones, the last (cut by the row's end).
+    int32_t x = scale - skip < width ? scale - skip : width;
+    for (int32_t i = 0; i < x; ++i) row[i] = texels[0];
+    const int32_t whole = (width - x) / scale;
+    const uint32_t* texel = texels + 1;
+    if (scale == 2) {
+        for (int32_t i = 0; i < whole; ++i) row[x + 2 * i] = row[x + 2 * i + 1] = texel[i];
+    } else {
+        for (int32_t i = 0; i < whole; ++i)
+            for (int32_t k = 0; k < scale; ++k) row[x + scale * i + k] = texel[i];
+    }
+    x += whole * scale;
+    for (; x < width; ++x) row[x] = texel[whole];
+}

@@ -1,4 +1,5 @@
 // Bitmap_ScaleRows: resamples 32-bit pixels in place to a smaller size.
+// Bitmap_MagnifyRow: a row of texels, each over `scale` pixels.
 //
 // Each destination pixel is the average of the 2 x 2 source block found by
 // stepping through the source at 16.16 fixed-point steps (source size over
@@ -11,3 +12,8 @@
 #include <cstdint>
 
 void Bitmap_ScaleRows(uint32_t* pixels, int32_t sourceWidth, int32_t sourceHeight, int32_t width, int32_t height);
+
+// Writes `width` pixels of a row magnified `scale` times (1 or more): each
+// texel over `scale` pixels, the first texel's block cut by `skip` pixels
+// (0 to scale - 1) at the row's start.
+void Bitmap_MagnifyRow(const uint32_t* texels, int32_t skip, int32_t scale, int32_t width, uint32_t* row);

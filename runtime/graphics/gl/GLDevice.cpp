@@ -27,6 +27,7 @@
 #include <malloc.h>
 #endif
 
+#include "runtime/graphics/BitmapScale.h"
 #include "runtime/graphics/GfxDevice.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/gl/GLContext.h"
@@ -312,6 +313,11 @@ private:
     bool makerTried = false;
     std::unordered_map<uint64_t, GfxTextureDesc> requested;  // what each ticket asked for
     std::vector<uint16_t> fourBits;  // a four-bit page's texels on their way up
+    std::vector<uint32_t> magnifyRows;  // MagnifyHere's rows read back and magnified
+    // StretchTexture on our side, for a whole-number magnification of a large
+    // rectangle on a software renderer; false, with nothing copied, where it
+    // does not apply.
+    bool MagnifyHere(GLTextureImpl* d, const GfxRect& to, GLTextureImpl* s, const GfxRect& from);
     // A texture the maker made, as this device's own.
     GLTextureImpl* AdoptMade(GLuint id, const GfxTextureDesc& desc);
     bool MakerMakes(const GfxTextureDesc& desc, TexFormat* f) const;
@@ -1735,8 +1741,67 @@ void main() { colour = texture(u_source, v_uv); }
 )";
 }  // namespace
 
+// Texels a stretch reads back and magnifies on our side at the least. A base
+// picture put on the surface around patches comes in up to a hundred
+// pieces, most of them small, and each shaded one costs a draw's set-up (30
+// to 60 us) besides its pixels; a piece of a few texels stays a draw.
+constexpr uint64_t kMagnifyHereTexels = 1024;
+// Source rows MagnifyHere takes at once.
+constexpr int32_t kMagnifyRows = 8;
+
+// On a software renderer a stretch shades every pixel it covers (8 to 11 ms
+// for the base picture of a frame put on a 1920 x 1080 surface, where the
+// frame leaves its base size part way); read back, each texel copied over
+// its block and put up, the same pixels cost about a millisecond. The same
+// texels land where the nearest texel of the shaded stretch puts them: each
+// pixel of `to` takes the texel its block lies on.
+bool GLDevice::MagnifyHere(GLTextureImpl* d, const GfxRect& to, GLTextureImpl* s, const GfxRect& from) {
+    if (caps.driverType != GFX_DRIVER_WARP || d->desc.format != s->desc.format ||
+        Gfx_FormatBytes(d->desc.format) != 4 || d->format.internal == GL_RGBA4 || s->format.internal == GL_RGBA4 ||
+        d->format.integer || s->format.integer)
+        return false;
+    const int32_t fw = from.right - from.left, fh = from.bottom - from.top;
+    const int32_t tw = to.right - to.left, th = to.bottom - to.top;
+    if (tw % fw != 0 || th % fh != 0 || (uint64_t)fw * (uint64_t)fh < kMagnifyHereTexels) return false;
+    if (from.left < 0 || from.top < 0 || (uint32_t)from.right > s->desc.width || (uint32_t)from.bottom > s->desc.height)
+        return false;
+    const int32_t kx = tw / fw, ky = th / fh;
+    // The part of `to` inside the destination (a base picture's blocks may
+    // reach a pixel past its edges), and the texels it takes.
+    const int32_t x0 = std::max(to.left, 0), x1 = std::min(to.right, (int32_t)d->desc.width);
+    const int32_t y0 = std::max(to.top, 0), y1 = std::min(to.bottom, (int32_t)d->desc.height);
+    if (x0 >= x1 || y0 >= y1) return true;  // nothing of it lands on the destination
+    const int32_t t0 = from.left + (x0 - to.left) / kx, t1 = from.left + (x1 - 1 - to.left) / kx + 1;
+    const int32_t r0 = from.top + (y0 - to.top) / ky, r1 = from.top + (y1 - 1 - to.top) / ky + 1;
+    const int32_t texels = t1 - t0, width = x1 - x0;
+    magnifyRows.resize((size_t)kMagnifyRows * texels + (size_t)kMagnifyRows * ky * width);
+    uint32_t* in = magnifyRows.data();
+    uint32_t* out = in + (size_t)kMagnifyRows * texels;
+    for (int32_t r = r0; r < r1; r += kMagnifyRows) {
+        const int32_t rows = std::min(kMagnifyRows, r1 - r);
+        if (Gfx_Failed(ReadTexture(s, t0, r, (uint32_t)texels, (uint32_t)rows, in, (uint32_t)texels * 4)))
+            return false;
+        // Destination rows of these texel rows, inside the destination.
+        const int32_t top = std::max(to.top + (r - from.top) * ky, y0);
+        const int32_t bottom = std::min(to.top + (r + rows - from.top) * ky, y1);
+        for (int32_t y = top; y < bottom; ++y) {
+            uint32_t* row = out + (size_t)(y - top) * width;
+            if (y > top && (y - to.top) % ky != 0) {
+                std::memcpy(row, row - width, (size_t)width * 4);  // the block's row above, again
+                continue;
+            }
+            const uint32_t* texel = in + (size_t)((y - to.top) / ky + from.top - r) * texels;
+            Bitmap_MagnifyRow(texel, (x0 - to.left) % kx, kx, width, row);
+        }
+        UpdateTexture(d, 0, x0, top, (uint32_t)width, (uint32_t)(bottom - top), out, (uint32_t)width * 4);
+    }
+    if (magnifyRows.capacity() > (size_t)1024 * 1024) std::vector<uint32_t>().swap(magnifyRows);
+    return true;
+}
+
 // Drawn by a program of the device's own with the nearest texel, through the
-// scratch framebuffer; the state it changes is put back as it was found.
+// scratch framebuffer (or, where that costs more, magnified on our side); the
+// state it changes is put back as it was found.
 bool GLDevice::StretchTexture(GfxTexture* destination, const GfxRect& to, GfxTexture* source, const GfxRect& from) {
     auto* d = static_cast<GLTextureImpl*>(destination);
     auto* s = static_cast<GLTextureImpl*>(source);
@@ -1746,6 +1811,7 @@ bool GLDevice::StretchTexture(GfxTexture* destination, const GfxRect& to, GfxTex
         return false;
     // Drawing at a base size needs viewports off whole pixels as well.
     if (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_viewport_array")) return false;
+    if (MagnifyHere(d, to, s, from)) return true;
     if (!stretchTried) {
         stretchTried = true;
         stretchProgram = BuildCopyProgram(kStretchVertex, kStretchPixel);
