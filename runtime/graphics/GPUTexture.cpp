@@ -1,6 +1,7 @@
 #include "runtime/graphics/GPUTexture.h"
 
 #include "runtime/graphics/BaseSizeDraw.h"
+#include "runtime/graphics/ProgramColours.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -563,6 +564,7 @@ void GPUTexture_ReleaseAllDeviceObjects() {
 void GPUTexture_Free(GPUTexture* t) {
     if (!t) return;
     BaseSize_Forget(t);
+    ProgramColours_Forget(t);
     if (g_VertexBatch.texture == t) g_VertexBatch.texture = nullptr;
     if (t != g_ScreenTarget) {
         for (int32_t level = 0; level <= g_TargetTop; ++level)
