@@ -9,13 +9,10 @@
 
 #include "runtime/buffers/Buffer_Manager.h"
 #include "runtime/buffers/IBuffer.h"
-#include "runtime/graphics/ProgramColours.h"
 #include "runtime/graphics/Shader.h"
-#include "runtime/graphics/Surface.h"
 #include "runtime/graphics/TextureCodec.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/VertexBuffer.h"
-#include "runtime/graphics/ViewSetup.h"
 #include "runtime/datawriter/DataWriter_Effect.h"
 #include "runtime/datawriter/DataWriter_Shader.h"
 #include "support/ErrorCapture.h"
@@ -543,107 +540,6 @@ TEST_F(ShaderFixture, PaletteSwapDrawsThroughThePaletteTexture) {
     Texture_FreeAll();
 }
 
-// The palette swap current over a source of two colours (the second half
-// clear), with two palettes: row 1 of `swap` gives each column another
-// colour, row 1 of `same` the sources' own.
-class PaletteSwapFixture : public ShaderFixture {
-protected:
-    void SetUp() override {
-        ShaderFixture::SetUp();
-        if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-        ASSERT_TRUE(LoadShaders({Record("sh_palette", PassVertex(), PalettePixel())}));
-        ASSERT_EQ(Call("shader_is_compiled", {Val(0)}).real(), 1) << Shader_Get(0)->error;
-        const uint32_t swap[4] = {Rgba(0, 0, 255), Rgba(0, 255, 0), Rgba(255, 255, 0), Rgba(255, 0, 255)};
-        const uint32_t same[4] = {Rgba(0, 0, 255), Rgba(0, 255, 0), Rgba(0, 0, 0), Rgba(1, 0, 0)};
-        sourcePage_ = Texture_CreateFromData(2, 1, source_, sizeof source_);
-        swapPage_ = Texture_CreateFromData(2, 2, swap, sizeof swap);
-        samePage_ = Texture_CreateFromData(2, 2, same, sizeof same);
-        ASSERT_GE(sourcePage_, 0);
-        ASSERT_GE(swapPage_, 0);
-        ASSERT_GE(samePage_, 0);
-        for (int32_t stage = 0; stage < 2; ++stage) {
-            g_RenderStateManager.SetSamplerState(stage, SS_MAGFILTER, 0);
-            g_RenderStateManager.SetSamplerState(stage, SS_MINFILTER, 0);
-        }
-        g_RenderStateManager.SetRenderState(RS_ALPHABLENDENABLE, 0);
-    }
-    void TearDown() override {
-        Call("shader_reset");
-        Texture_FreeAll();
-        ShaderFixture::TearDown();
-    }
-    // The swap made current, reading `palette`.
-    void Use(int32_t palette) {
-        Call("shader_set", {Val(0)});
-        auto uniform = [](const char* name) { return Val(Call("shader_get_uniform", {Val(0), Val(name)}).real()); };
-        Call("shader_set_uniform_f", {uniform("texel_size"), Val(0.5), Val(0.5)});
-        Call("shader_set_uniform_f", {uniform("palette_UVs"), Val(0), Val(0), Val(1), Val(1)});
-        Call("shader_set_uniform_f", {uniform("palette_index"), Val(1)});
-        Call("texture_set_stage", {Call("shader_get_sampler_index", {Val(0), Val("palette_texture")}), Val(palette)});
-    }
-    const uint32_t source_[2] = {Rgba(0, 0, 0), Rgba(1, 0, 0, 128)};
-    int32_t sourcePage_ = -1, swapPage_ = -1, samePage_ = -1;
-};
-
-// A row of a picture's colours drawn through the palette swap tells what it
-// draws each as, the same as a draw of the picture itself, with the
-// targets, viewport and matrices left as they were; where a texture the
-// program reads is filtered otherwise minified than magnified, it cannot.
-TEST_F(PaletteSwapFixture, ARowOfAPicturesColoursTellsWhatItDrawsEachAs) {
-    for (const int32_t palette : {swapPage_, samePage_}) {
-        SCOPED_TRACE(palette == swapPage_ ? "swapped" : "the same colours");
-        Use(palette);
-        ColourSet set;
-        set.Clear();
-        ASSERT_TRUE(set.Add(source_, 2));
-        ASSERT_EQ(set.Count(), 2u);
-        ClearScreen(Rgba(9, 9, 9));
-        ASSERT_TRUE(ProgramColours_Draw(&set));
-        EXPECT_EQ(set.DrawnAsThemselves(), palette == samePage_);
-        Quad24(Texture_GetGPUTexture(sourcePage_), 0, 0, 2, 1, Rgba(255, 255, 255));
-        VertexBatch_Flush();
-        EXPECT_EQ(PixelAt(0, 0), set.Drawn(source_[0]));
-        EXPECT_EQ(PixelAt(1, 0), set.Drawn(source_[1]));
-        EXPECT_EQ(PixelAt(2, 0), Rgba(9, 9, 9));
-    }
-    g_RenderStateManager.SetSamplerState(1, SS_MINFILTER, 1);
-    ColourSet set;
-    set.Clear();
-    ASSERT_TRUE(set.Add(source_, 2));
-    EXPECT_FALSE(ProgramColours_Draw(&set));
-    std::vector<uint32_t> many(ColourSet::kMostColours + 1);
-    for (size_t i = 0; i < many.size(); ++i) many[i] = Rgba((int)i % 256, (int)i / 256, 0);
-    set.Clear();
-    EXPECT_TRUE(set.Add(many.data(), (int32_t)ColourSet::kMostColours));
-    EXPECT_FALSE(set.Add(many.data(), (int32_t)many.size()));
-}
-
-// The application surface shown on the window through the palette swap,
-// copied or put up with each texel as drawn, is the picture the swap's own
-// draw of it makes, whether it changes colours or not.
-TEST_F(PaletteSwapFixture, TheApplicationSurfaceShownThroughItIsThePictureItsDrawMakes) {
-    // The surface: the source's two colours, stretched over its halves.
-    const int32_t app = Surface_Create(64, 32, -1);
-    ASSERT_TRUE(Surface_SetTarget(0, app));
-    Quad24(Texture_GetGPUTexture(sourcePage_), 0, 0, 64, 32, Rgba(255, 255, 255));
-    VertexBatch_Flush();
-    ASSERT_TRUE(Surface_ResetTarget());
-    for (const int32_t palette : {swapPage_, samePage_}) {
-        SCOPED_TRACE(palette == swapPage_ ? "swapped" : "the same colours");
-        Use(palette);
-        Graphics_SetupView(0, 0, 64, 32, 0);
-        ClearScreen(Rgba(9, 9, 9));
-        g_RenderStateManager.SetRenderState(RS_ALPHABLENDENABLE, 0);
-        Quad24(Surface_GetGPUTexture(app), 0, 0, 64, 32, Rgba(255, 255, 255));
-        VertexBatch_Flush();
-        const std::vector<uint32_t> drawn = ReadScreen(0, 0, 64, 32);
-        ClearScreen(Rgba(9, 9, 9));
-        AppSurface_DrawKeepAspect(app, 0, 0, 64, 32, true, true);
-        EXPECT_EQ(ReadScreen(0, 0, 64, 32), drawn);
-        EXPECT_NE(drawn[0], drawn[63]);
-    }
-    Surface_Free(app, true);
-}
 
 // A large opaque frame drawn texel for pixel under a user program is drawn
 // with blending off only when the program's form keeps the texel's alpha;

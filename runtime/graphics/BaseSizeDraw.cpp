@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "runtime/graphics/Display.h"
@@ -10,7 +11,6 @@
 #include "runtime/graphics/GfxDevice.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/GraphicsUpcalls.h"
-#include "runtime/graphics/ProgramColours.h"
 #include "runtime/graphics/RenderState.h"
 #include "runtime/graphics/Shader.h"
 #include "runtime/graphics/Transform.h"
@@ -43,6 +43,8 @@ struct BaseSizeState {
     GPUTexture* surface = nullptr;  // the surface drawn at the base size (active or pending)
     GPUTexture* base = nullptr;     // its base texture, kept from frame to frame
     GPUTexture* shown = nullptr;    // the base picture as a frame shows it (MagnifyOnOurSide), base-sized
+    GPUTexture* probeFrom = nullptr; // a row of the base picture's colours (ProgramDrawsColours)
+    GPUTexture* probeTo = nullptr;   // the same row as the program draws it
     int32_t shadedFor = 0;          // frames left that show the base picture through its program without a try
     std::vector<uint32_t> rows;     // a strip of base rows and of the target's rows on their way up
     int32_t scale = 1;              // surface pixels a base pixel, each way
@@ -89,7 +91,7 @@ void ForgetPatches() {
 }
 
 void DropBase() {
-    for (GPUTexture** t : {&g_Base.base, &g_Base.shown}) {
+    for (GPUTexture** t : {&g_Base.base, &g_Base.shown, &g_Base.probeFrom, &g_Base.probeTo}) {
         if (*t) GPUTexture_Free(*t);
         *t = nullptr;
     }
@@ -468,6 +470,54 @@ bool ReachesPatch() {
 
 // Base rows a strip of MagnifyOnOurSide takes at once.
 constexpr int32_t kStripRows = 8;
+// Colours of a base picture at most for its program to be tried on them.
+constexpr size_t kMostColours = 256;
+
+// The distinct colours of a picture, up to kMostColours.
+class ColourSet {
+public:
+    void Clear() {
+        std::fill(std::begin(used_), std::end(used_), false);
+        count_ = 0;
+    }
+    // False once the picture holds more colours than the set keeps.
+    bool Add(const uint32_t* texels, int32_t n) {
+        for (int32_t i = 0; i < n; ++i) {
+            const uint32_t c = texels[i];
+            if (c == last_ && count_ > 0) continue;
+            last_ = c;
+            uint32_t at = (c * 0x9E3779B1u) >> (32 - kBits);
+            while (used_[at] && slots_[at] != c) at = (at + 1) & (kSlots - 1);
+            if (used_[at]) continue;
+            if (count_ == kMostColours) return false;
+            used_[at] = true;
+            slots_[at] = c;
+            index_[at] = (uint16_t)count_;
+            colours_[count_++] = c;
+        }
+        return true;
+    }
+    const uint32_t* Colours() const { return colours_; }
+    size_t Count() const { return count_; }
+    // What each colour is drawn as (drawn[i] for Colours()[i]).
+    void SetDrawn(const uint32_t* drawn) { std::copy(drawn, drawn + count_, drawn_); }
+    // A colour of the set as drawn.
+    uint32_t Drawn(uint32_t c) const {
+        uint32_t at = (c * 0x9E3779B1u) >> (32 - kBits);
+        while (slots_[at] != c) at = (at + 1) & (kSlots - 1);
+        return drawn_[index_[at]];
+    }
+
+private:
+    static constexpr int kBits = 9;
+    static constexpr uint32_t kSlots = 1u << kBits;
+    uint32_t slots_[kSlots] = {};
+    bool used_[kSlots] = {};
+    uint16_t index_[kSlots] = {};
+    uint32_t colours_[kMostColours] = {}, drawn_[kMostColours] = {};
+    size_t count_ = 0;
+    uint32_t last_ = 0;
+};
 ColourSet g_Colours;
 
 // Draws the base picture's texture (its whole area, one to one) into
@@ -487,6 +537,66 @@ void DrawThroughState(GPUTexture* texture, GPUTexture* to, const GfxViewport& v)
     VertexBatch_Flush();
 }
 
+// What the current state draws each of the set's colours as (false where
+// that cannot be told this way): its program reads a pixel's colour from its texel alone (StateKeepsBlocks), so
+// a row of one texel each drawn through it one to one shows what it makes
+// of each wherever it lies, as long as no texture it reads is sampled by
+// how far its coordinates move from pixel to pixel: every other stage's
+// texture of one level, filtered the same magnified and minified (the base
+// texture's stage takes the nearest texel of its one level).
+bool ProgramDrawsColours(ColourSet* set, GPUTexture* target) {
+    const uint32_t* colours = set->Colours();
+    const size_t n = set->Count();
+    GfxDevice* d = GR_D3D_Device;
+    const RenderStateManager& r = g_RenderStateManager;
+    for (int32_t stage = 0; stage < SAMPLER_STAGES; ++stage) {
+        const GPUTexture* t = GPUTexture_GetStage(stage);
+        if (stage == g_VertexBatch.textureStage || !t) continue;
+        if (!t->deviceObjects || t->deviceObjects->levels != 1 ||
+            r.GetSamplerState(stage, SS_MAGFILTER) != r.GetSamplerState(stage, SS_MINFILTER))
+            return false;
+    }
+    const int32_t w = (int32_t)kMostColours;
+    for (GPUTexture** t : {&g_Base.probeFrom, &g_Base.probeTo})
+        if (!*t) *t = GPUTexture_Create(w, 1, 0, GPUTEX_CREATE_TARGET, g_Base.base->format);
+    GfxTexture* from = DeviceTexture(g_Base.probeFrom);
+    GfxTexture* to = DeviceTexture(g_Base.probeTo);
+    if (!from || !to || n == 0) return false;
+    uint32_t row[kMostColours], drawn[kMostColours];
+    for (size_t i = 0; i < kMostColours; ++i) row[i] = colours[i < n ? i : 0];
+    d->UpdateTexture(from, 0, 0, 0, (uint32_t)w, 1, row, (uint32_t)w * 4);
+    // The base area over the row: its texel i at pixel i.
+    const float s = (float)g_Base.scale;
+    GfxViewport v;
+    v.width = (float)target->width / s * (float)w / (float)g_Base.base->width;
+    v.height = (float)target->height / s / (float)g_Base.base->height;
+    v.x = (float)g_Base.phaseX / s * (float)w / (float)g_Base.base->width;
+    v.y = (float)g_Base.phaseY / s / (float)g_Base.base->height;
+    if (!RenderTarget_Push()) return false;
+    DrawThroughState(g_Base.probeFrom, g_Base.probeTo, v);
+    RenderTarget_Pop();
+    if (Gfx_Failed(d->ReadTexture(to, 0, 0, (uint32_t)w, 1, drawn, (uint32_t)w * 4))) return false;
+    set->SetDrawn(drawn);
+    return true;
+}
+
+// The colours of the base picture `source` (base-sized), read back a strip
+// at a time; false once they are too many.
+bool GatherColours(GfxTexture* source, ColourSet* set) {
+    GfxDevice* d = GR_D3D_Device;
+    const int32_t bw = g_Base.base->width, bh = g_Base.base->height;
+    g_Base.rows.resize((size_t)kStripRows * bw);
+    uint32_t* in = g_Base.rows.data();
+    set->Clear();
+    for (int32_t b0 = 0; b0 < bh; b0 += kStripRows) {
+        const int32_t b1 = std::min(b0 + kStripRows, bh);
+        if (Gfx_Failed(d->ReadTexture(source, 0, b0, (uint32_t)bw, (uint32_t)(b1 - b0), in, (uint32_t)bw * 4)) ||
+            !set->Add(in, bw * (b1 - b0)))
+            return false;
+    }
+    return true;
+}
+
 // Reads `source` (the base picture, base-sized) back a strip at a time and
 // puts it up on `target` with each pixel its block's; with `drawn`, each
 // texel as the set says it is drawn.
@@ -504,7 +614,13 @@ bool PutUpMagnified(GfxTexture* source, GfxTexture* to, GPUTexture* target, cons
         const int32_t y1 = std::min(b1 * sc - g_Base.phaseY, th);
         if (Gfx_Failed(d->ReadTexture(source, 0, b0, (uint32_t)bw, (uint32_t)(b1 - b0), in, (uint32_t)bw * 4)))
             return false;
-        if (drawn) drawn->Draw(in, bw * (b1 - b0));
+        if (drawn) {
+            uint32_t last = in[0], lastDrawn = drawn->Drawn(in[0]);
+            for (int32_t i = 0, n = bw * (b1 - b0); i < n; ++i) {
+                if (in[i] != last) last = in[i], lastDrawn = drawn->Drawn(in[i]);
+                in[i] = lastDrawn;
+            }
+        }
         for (int32_t y = y0; y < y1; ++y) {
             uint32_t* row = out + (size_t)(y - y0) * tw;
             if (y > y0 && (y + g_Base.phaseY) % sc != 0) {
@@ -545,7 +661,7 @@ bool PutUpMagnified(GfxTexture* source, GfxTexture* to, GPUTexture* target, cons
 // of them alone, and the base texture is put up with each texel as that row
 // shows it drawn (as it is where each is drawn as itself, the palette of a
 // frame that maps every colour to its own). Where that cannot be told (more
-// than ColourSet::kMostColours colours, a texture the program reads filtered by how
+// than kMostColours colours, a texture the program reads filtered by how
 // far its coordinates move), the picture goes up through the program, and
 // the next kRestViews frames take that way without a try. False, having
 // drawn nothing, where the state blends, masks or tests the target's
@@ -564,9 +680,14 @@ bool MagnifyOnOurSide(GPUTexture* target) {
     if (g_Base.shadedFor > 0) {
         --g_Base.shadedFor;
     } else {
-        if (g_Colours.Gather(from, 0, 0, g_Base.base->width, g_Base.base->height, kStripRows, &g_Base.rows) &&
-            ProgramColours_Draw(&g_Colours))
-            return PutUpMagnified(from, to, target, g_Colours.DrawnAsThemselves() ? nullptr : &g_Colours);
+        const bool told = GatherColours(from, &g_Colours) && ProgramDrawsColours(&g_Colours, target);
+        Graphics_SetDeviceViewport(vx, vy, vw, vh);
+        if (told) {
+            const uint32_t* colours = g_Colours.Colours();
+            const bool same = std::all_of(colours, colours + g_Colours.Count(),
+                                          [](uint32_t c) { return g_Colours.Drawn(c) == c; });
+            return PutUpMagnified(from, to, target, same ? nullptr : &g_Colours);
+        }
         g_Base.shadedFor = kRestViews;
     }
     const int32_t bw = g_Base.base->width, bh = g_Base.base->height;
@@ -767,7 +888,7 @@ void BaseSize_Forget(GPUTexture* t) {
         DropBase();
         if (wasActive) Rebind();
     }
-    for (GPUTexture** kept : {&g_Base.base, &g_Base.shown})
+    for (GPUTexture** kept : {&g_Base.base, &g_Base.shown, &g_Base.probeFrom, &g_Base.probeTo})
         if (t && t == *kept) *kept = nullptr;
 }
 

@@ -1,7 +1,6 @@
 #include "runtime/graphics/GPUTexture.h"
 
 #include "runtime/graphics/BaseSizeDraw.h"
-#include "runtime/graphics/ProgramColours.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -564,7 +563,6 @@ void GPUTexture_ReleaseAllDeviceObjects() {
 void GPUTexture_Free(GPUTexture* t) {
     if (!t) return;
     BaseSize_Forget(t);
-    ProgramColours_Forget(t);
     if (g_VertexBatch.texture == t) g_VertexBatch.texture = nullptr;
     if (t != g_ScreenTarget) {
         for (int32_t level = 0; level <= g_TargetTop; ++level)

@@ -144,13 +144,6 @@ void GPUTexture_EnsureDeviceObjects(GPUTexture* texture, bool resolve, int32_t m
 // when the quad is to be drawn.
 bool GPUTexture_CopyForQuad(GPUTexture* source, int32_t sx, int32_t sy, int32_t sw, int32_t sh, const float xs[4],
                             const float ys[4], float z, const uint32_t colours[4], bool opaque);
-// The same where only a user program stands in the way: it reads each
-// pixel's colour from its texel alone (ProgramColours.h), draws every colour
-// the texels hold as itself, and the state neither blends, tests alpha nor
-// masks a colour. The texels are read back (at most ColourSet::kMostColours
-// colours) and the program drawn over a row of them to tell.
-bool GPUTexture_CopyForQuadAsDrawn(GPUTexture* source, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
-                                   const float xs[4], const float ys[4], float z, const uint32_t colours[4]);
 // The pixel corner the point lands on under the current transform and
 // viewport (top-left origin), and whether it lies within the depth range.
 bool GPUTexture_PixelOf(float x, float y, float z, double* column, double* row);

@@ -6,16 +6,13 @@
 // texel rectangle axis-aligned onto whole pixels one to one, the built-in
 // program runs with no fog, lighting or colour change, and the texels either
 // replace the target (no blending) or, all opaque, blend to themselves.
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "runtime/graphics/BaseSizeDraw.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/GraphicsUpcalls.h"
-#include "runtime/graphics/ProgramColours.h"
 #include "runtime/graphics/RenderState.h"
 #include "runtime/graphics/Transform.h"
 #include "runtime/graphics/VertexBatch.h"
@@ -97,40 +94,6 @@ bool GPUTexture_QuadLandsTexelForPixel(const float xs[4], const float ys[4], flo
     return true;
 }
 
-namespace {
-
-// Where a quad the state allows to be copied goes: the one colour target,
-// single-sampled, not the source itself, and the pixel it starts at; false
-// where it is to be drawn.
-bool CopyPlace(GPUTexture* source, int32_t sw, int32_t sh, const float xs[4], const float ys[4], float z,
-               const uint32_t colours[4], GfxTexture** destination, int32_t* column, int32_t* row,
-               GPUTexture** targetOut = nullptr) {
-    for (int32_t i = 0; i < 4; ++i)
-        if (colours[i] != 0xFFFFFFFFu) return false;
-    const int32_t top = RenderTarget_Top();
-    GPUTexture* target = RenderTarget_Get(top, 0);
-    for (int32_t slot = 1; slot < 4; ++slot)
-        if (RenderTarget_Get(top, slot)) return false;
-    *destination = nullptr;
-    if (targetOut) *targetOut = target;
-    if (target) {
-        if (target == source || !target->deviceObjects || target->deviceObjects->generation != g_DeviceGeneration ||
-            (target->deviceObjects->flags & 0x2))
-            return false;
-        *destination = target->deviceObjects->texture;
-    } else {
-        *destination = Display_BackBuffer();
-    }
-    return *destination && GPUTexture_QuadLandsTexelForPixel(xs, ys, z, sw, sh, true, column, row);
-}
-
-// Rows of the source read back at once to gather its colours.
-constexpr int32_t kColourRows = 16;
-// Quads drawn without a try after one whose colours could not be copied.
-constexpr int32_t kDrawnTries = 30;
-
-}  // namespace
-
 bool GPUTexture_CopyForQuad(GPUTexture* source, int32_t sx, int32_t sy, int32_t sw, int32_t sh, const float xs[4],
                             const float ys[4], float z, const uint32_t colours[4], bool opaque) {
     GfxDevice* d = GR_D3D_Device;
@@ -138,59 +101,29 @@ bool GPUTexture_CopyForQuad(GPUTexture* source, int32_t sx, int32_t sy, int32_t 
     // Drawn at a base size, a quad texel for pixel is the batch's to judge.
     if (BaseSize_Drawing()) return false;
     BaseSize_Touch(source);
+    for (int32_t i = 0; i < 4; ++i)
+        if (colours[i] != 0xFFFFFFFFu) return false;
     if (!StateWritesTexelsUnchanged(opaque)) return false;
+    // One colour target, single-sampled, not the source itself.
+    const int32_t top = RenderTarget_Top();
+    GPUTexture* target = RenderTarget_Get(top, 0);
+    for (int32_t slot = 1; slot < 4; ++slot)
+        if (RenderTarget_Get(top, slot)) return false;
     GfxTexture* destination = nullptr;
+    if (target) {
+        if (target == source || !target->deviceObjects || target->deviceObjects->generation != g_DeviceGeneration ||
+            (target->deviceObjects->flags & 0x2))
+            return false;
+        destination = target->deviceObjects->texture;
+    } else {
+        destination = Display_BackBuffer();
+    }
+    if (!destination) return false;
     int32_t column = 0, row = 0;
-    if (!CopyPlace(source, sw, sh, xs, ys, z, colours, &destination, &column, &row)) return false;
+    if (!GPUTexture_QuadLandsTexelForPixel(xs, ys, z, sw, sh, true, &column, &row)) return false;
     GPUTexture_EnsureDeviceObjects(source, true, -1);
     GPUTextureDevice* rec = source->deviceObjects;
     if (!rec || !rec->texture) return false;
     VertexBatch_Flush();
     return d->CopyTextureRegion(destination, column, row, rec->texture, sx, sy, (uint32_t)sw, (uint32_t)sh);
-}
-
-bool GPUTexture_CopyForQuadAsDrawn(GPUTexture* source, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
-                                   const float xs[4], const float ys[4], float z, const uint32_t colours[4]) {
-    GfxDevice* d = GR_D3D_Device;
-    if (!d || !source || sw <= 0 || sh <= 0 || BaseSize_Drawing() || !g_GraphicsUpcalls.userShaderCurrent())
-        return false;
-    // After a try that could not copy, the next ones draw without one.
-    static int32_t drawnFor = 0;
-    if (drawnFor > 0) {
-        --drawnFor;
-        return false;
-    }
-    const RenderStateManager& r = g_RenderStateManager;
-    if (r.GetRenderState(RS_ALPHATESTENABLE) || (r.GetRenderState(RS_COLORWRITEENABLE) & 15) != 15) return false;
-    BaseSize_Touch(source);
-    GfxTexture* destination = nullptr;
-    GPUTexture* target = nullptr;
-    int32_t column = 0, row = 0;
-    if (!CopyPlace(source, sw, sh, xs, ys, z, colours, &destination, &column, &row, &target)) return false;
-    GPUTexture_EnsureDeviceObjects(source, true, -1);
-    GPUTextureDevice* rec = source->deviceObjects;
-    if (!rec || !rec->texture || source->format != GPU_FORMAT_RGBA8) return false;
-    VertexBatch_Flush();
-    static ColourSet colourSet;
-    static std::vector<uint32_t> rows;
-    const bool told = colourSet.Gather(rec->texture, sx, sy, sw, sh, kColourRows, &rows);
-    // A target texture of the source's format takes the texels as drawn,
-    // where some colour is drawn as another.
-    const bool drew = told && ProgramColours_Draw(&colourSet);
-    const bool themselves = drew && colourSet.DrawnAsThemselves();
-    if (!drew || (!themselves && (!target || target->format != source->format))) {
-        drawnFor = kDrawnTries;
-        return false;
-    }
-    if (themselves)
-        return d->CopyTextureRegion(destination, column, row, rec->texture, sx, sy, (uint32_t)sw, (uint32_t)sh);
-    for (int32_t y = 0; y < sh; y += kColourRows) {
-        const int32_t n = std::min(kColourRows, sh - y);
-        if (Gfx_Failed(d->ReadTexture(rec->texture, sx, sy + y, (uint32_t)sw, (uint32_t)n, rows.data(),
-                                      (uint32_t)sw * 4)))
-            return false;
-        colourSet.Draw(rows.data(), sw * n);
-        d->UpdateTexture(destination, 0, column, row + y, (uint32_t)sw, (uint32_t)n, rows.data(), (uint32_t)sw * 4);
-    }
-    return true;
 }
