@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <vector>
 
 #include "runtime/graphics/Display.h"
@@ -43,9 +42,6 @@ struct BaseSizeState {
     GPUTexture* surface = nullptr;  // the surface drawn at the base size (active or pending)
     GPUTexture* base = nullptr;     // its base texture, kept from frame to frame
     GPUTexture* shown = nullptr;    // the base picture as a frame shows it (MagnifyOnOurSide), base-sized
-    GPUTexture* probeFrom = nullptr; // a row of the base picture's colours (ProgramDrawsColours)
-    GPUTexture* probeTo = nullptr;   // the same row as the program draws it
-    int32_t shadedFor = 0;          // frames left that show the base picture through its program without a try
     std::vector<uint32_t> rows;     // a strip of base rows and of the target's rows on their way up
     int32_t scale = 1;              // surface pixels a base pixel, each way
     int32_t phaseX = 0, phaseY = 0; // surface pixels the blocks start left of and above the surface's corner
@@ -91,10 +87,9 @@ void ForgetPatches() {
 }
 
 void DropBase() {
-    for (GPUTexture** t : {&g_Base.base, &g_Base.shown, &g_Base.probeFrom, &g_Base.probeTo}) {
-        if (*t) GPUTexture_Free(*t);
-        *t = nullptr;
-    }
+    if (g_Base.base) GPUTexture_Free(g_Base.base);
+    if (g_Base.shown) GPUTexture_Free(g_Base.shown);
+    g_Base.base = g_Base.shown = nullptr;
     std::vector<uint32_t>().swap(g_Base.rows);
     g_Base.surface = nullptr;
     g_Base.active = g_Base.pending = g_Base.waitsForClear = g_Base.onSurface = false;
@@ -470,139 +465,56 @@ bool ReachesPatch() {
 
 // Base rows a strip of MagnifyOnOurSide takes at once.
 constexpr int32_t kStripRows = 8;
-// Colours of a base picture at most for its program to be tried on them.
-constexpr size_t kMostColours = 256;
 
-// The distinct colours of a picture, up to kMostColours.
-class ColourSet {
-public:
-    void Clear() {
-        std::fill(std::begin(used_), std::end(used_), false);
-        count_ = 0;
-    }
-    // False once the picture holds more colours than the set keeps.
-    bool Add(const uint32_t* texels, int32_t n) {
-        for (int32_t i = 0; i < n; ++i) {
-            const uint32_t c = texels[i];
-            if (c == last_ && count_ > 0) continue;
-            last_ = c;
-            uint32_t at = (c * 0x9E3779B1u) >> (32 - kBits);
-            while (used_[at] && slots_[at] != c) at = (at + 1) & (kSlots - 1);
-            if (used_[at]) continue;
-            if (count_ == kMostColours) return false;
-            used_[at] = true;
-            slots_[at] = c;
-            index_[at] = (uint16_t)count_;
-            colours_[count_++] = c;
-        }
-        return true;
-    }
-    const uint32_t* Colours() const { return colours_; }
-    size_t Count() const { return count_; }
-    // What each colour is drawn as (drawn[i] for Colours()[i]).
-    void SetDrawn(const uint32_t* drawn) { std::copy(drawn, drawn + count_, drawn_); }
-    // A colour of the set as drawn.
-    uint32_t Drawn(uint32_t c) const {
-        uint32_t at = (c * 0x9E3779B1u) >> (32 - kBits);
-        while (slots_[at] != c) at = (at + 1) & (kSlots - 1);
-        return drawn_[index_[at]];
-    }
-
-private:
-    static constexpr int kBits = 9;
-    static constexpr uint32_t kSlots = 1u << kBits;
-    uint32_t slots_[kSlots] = {};
-    bool used_[kSlots] = {};
-    uint16_t index_[kSlots] = {};
-    uint32_t colours_[kMostColours] = {}, drawn_[kMostColours] = {};
-    size_t count_ = 0;
-    uint32_t last_ = 0;
-};
-ColourSet g_Colours;
-
-// Draws the base picture's texture (its whole area, one to one) into
-// `to`, base-sized, through the current state: the target's pixel space
-// mapped onto `to` as the views' draws map it onto the base texture.
-void DrawThroughState(GPUTexture* texture, GPUTexture* to, const GfxViewport& v) {
+// The base picture onto the whole of `target` (the one-to-one draw of the
+// surface, the current state drawing each texel by itself, unblended),
+// magnified on our side: on a software renderer a magnified draw shades
+// every pixel of the target (8 ms at 1920 x 1080), where drawn through the
+// state one to one at the base size, read back and put up on the target
+// with each pixel its block's, the same picture costs a quarter of that
+// shading and the copies (1.3 ms against 8.1 at 1920 x 1080, by
+// BM_MagnifyOnOurSideHeadlessMesa). False, having drawn nothing, where the
+// state blends, masks or tests the target's pixels, or the target is not
+// of the base's format.
+bool MagnifyOnOurSide(GPUTexture* target) {
     GfxDevice* d = GR_D3D_Device;
-    RenderTarget_Set(0, to);
+    const RenderStateManager& r = g_RenderStateManager;
+    if (!d || !target || target->format != g_Base.base->format || r.GetRenderState(RS_ALPHABLENDENABLE) ||
+        r.GetRenderState(RS_ALPHATESTENABLE) || (r.GetRenderState(RS_COLORWRITEENABLE) & 15) != 15)
+        return false;
+    GfxTexture* to = DeviceTexture(target);
+    GfxTexture* from = DeviceTexture(g_Base.base);
+    if (!to || !from || to->desc.format != from->desc.format) return false;
+    const int32_t bw = g_Base.base->width, bh = g_Base.base->height;
+    if (g_Base.shown && (g_Base.shown->width != bw || g_Base.shown->height != bh)) {
+        GPUTexture_Free(g_Base.shown);
+        g_Base.shown = nullptr;
+    }
+    if (!g_Base.shown) g_Base.shown = GPUTexture_Create(bw, bh, 0, GPUTEX_CREATE_TARGET, g_Base.base->format);
+    GfxTexture* shown = DeviceTexture(g_Base.shown);
+    if (!shown) return false;
+    // The base picture through the state, one to one: the target's pixel
+    // space mapped onto the base texture's as the views' draws are.
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    if (!RenderTarget_Push()) return false;
+    RenderTarget_Set(0, g_Base.shown);
+    const float s = (float)g_Base.scale;
+    GfxViewport v;
+    v.x = (float)g_Base.phaseX / s, v.y = (float)g_Base.phaseY / s;
+    v.width = (float)target->width / s, v.height = (float)target->height / s;
     d->RSSetViewport(v);
-    d->RSSetScissorRect(GfxRect{0, 0, to->width, to->height});
+    d->RSSetScissorRect(GfxRect{0, 0, bw, bh});
     const uint32_t c = 0xFFFFFFFFu;
     const GfxRect a = BaseArea();
     const float left = (float)a.left, top = (float)a.top, right = (float)a.right, bottom = (float)a.bottom;
     const Vertex24 corners[4] = {{1, 0, c, right, top, 0}, {1, 1, c, right, bottom, 0}, {0, 1, c, left, bottom, 0},
                                  {0, 0, c, left, top, 0}};
-    VertexBatch_AddQuad(texture, 24, corners);
+    VertexBatch_AddQuad(g_Base.base, 24, corners);
     VertexBatch_Flush();
-}
-
-// What the current state draws each of the set's colours as (false where
-// that cannot be told this way): its program reads a pixel's colour from its texel alone (StateKeepsBlocks), so
-// a row of one texel each drawn through it one to one shows what it makes
-// of each wherever it lies, as long as no texture it reads is sampled by
-// how far its coordinates move from pixel to pixel: every other stage's
-// texture of one level, filtered the same magnified and minified (the base
-// texture's stage takes the nearest texel of its one level).
-bool ProgramDrawsColours(ColourSet* set, GPUTexture* target) {
-    const uint32_t* colours = set->Colours();
-    const size_t n = set->Count();
-    GfxDevice* d = GR_D3D_Device;
-    const RenderStateManager& r = g_RenderStateManager;
-    for (int32_t stage = 0; stage < SAMPLER_STAGES; ++stage) {
-        const GPUTexture* t = GPUTexture_GetStage(stage);
-        if (stage == g_VertexBatch.textureStage || !t) continue;
-        if (!t->deviceObjects || t->deviceObjects->levels != 1 ||
-            r.GetSamplerState(stage, SS_MAGFILTER) != r.GetSamplerState(stage, SS_MINFILTER))
-            return false;
-    }
-    const int32_t w = (int32_t)kMostColours;
-    for (GPUTexture** t : {&g_Base.probeFrom, &g_Base.probeTo})
-        if (!*t) *t = GPUTexture_Create(w, 1, 0, GPUTEX_CREATE_TARGET, g_Base.base->format);
-    GfxTexture* from = DeviceTexture(g_Base.probeFrom);
-    GfxTexture* to = DeviceTexture(g_Base.probeTo);
-    if (!from || !to || n == 0) return false;
-    uint32_t row[kMostColours], drawn[kMostColours];
-    for (size_t i = 0; i < kMostColours; ++i) row[i] = colours[i < n ? i : 0];
-    d->UpdateTexture(from, 0, 0, 0, (uint32_t)w, 1, row, (uint32_t)w * 4);
-    // The base area over the row: its texel i at pixel i.
-    const float s = (float)g_Base.scale;
-    GfxViewport v;
-    v.width = (float)target->width / s * (float)w / (float)g_Base.base->width;
-    v.height = (float)target->height / s / (float)g_Base.base->height;
-    v.x = (float)g_Base.phaseX / s * (float)w / (float)g_Base.base->width;
-    v.y = (float)g_Base.phaseY / s / (float)g_Base.base->height;
-    if (!RenderTarget_Push()) return false;
-    DrawThroughState(g_Base.probeFrom, g_Base.probeTo, v);
     RenderTarget_Pop();
-    if (Gfx_Failed(d->ReadTexture(to, 0, 0, (uint32_t)w, 1, drawn, (uint32_t)w * 4))) return false;
-    set->SetDrawn(drawn);
-    return true;
-}
-
-// The colours of the base picture `source` (base-sized), read back a strip
-// at a time; false once they are too many.
-bool GatherColours(GfxTexture* source, ColourSet* set) {
-    GfxDevice* d = GR_D3D_Device;
-    const int32_t bw = g_Base.base->width, bh = g_Base.base->height;
-    g_Base.rows.resize((size_t)kStripRows * bw);
-    uint32_t* in = g_Base.rows.data();
-    set->Clear();
-    for (int32_t b0 = 0; b0 < bh; b0 += kStripRows) {
-        const int32_t b1 = std::min(b0 + kStripRows, bh);
-        if (Gfx_Failed(d->ReadTexture(source, 0, b0, (uint32_t)bw, (uint32_t)(b1 - b0), in, (uint32_t)bw * 4)) ||
-            !set->Add(in, bw * (b1 - b0)))
-            return false;
-    }
-    return true;
-}
-
-// Reads `source` (the base picture, base-sized) back a strip at a time and
-// puts it up on `target` with each pixel its block's; with `drawn`, each
-// texel as the set says it is drawn.
-bool PutUpMagnified(GfxTexture* source, GfxTexture* to, GPUTexture* target, const ColourSet* drawn) {
-    GfxDevice* d = GR_D3D_Device;
-    const int32_t bw = g_Base.base->width, bh = g_Base.base->height;
+    Graphics_SetDeviceViewport(vx, vy, vw, vh);
+    // Read back and put up a strip at a time, each target pixel its block's.
     const int32_t sc = g_Base.scale, tw = target->width, th = target->height;
     g_Base.rows.resize((size_t)kStripRows * bw + (size_t)kStripRows * sc * tw);
     uint32_t* in = g_Base.rows.data();
@@ -612,15 +524,8 @@ bool PutUpMagnified(GfxTexture* source, GfxTexture* to, GPUTexture* target, cons
         const int32_t b0 = (y0 + g_Base.phaseY) / sc;
         const int32_t b1 = std::min(b0 + kStripRows, bh);
         const int32_t y1 = std::min(b1 * sc - g_Base.phaseY, th);
-        if (Gfx_Failed(d->ReadTexture(source, 0, b0, (uint32_t)bw, (uint32_t)(b1 - b0), in, (uint32_t)bw * 4)))
+        if (Gfx_Failed(d->ReadTexture(shown, 0, b0, (uint32_t)bw, (uint32_t)(b1 - b0), in, (uint32_t)bw * 4)))
             return false;
-        if (drawn) {
-            uint32_t last = in[0], lastDrawn = drawn->Drawn(in[0]);
-            for (int32_t i = 0, n = bw * (b1 - b0); i < n; ++i) {
-                if (in[i] != last) last = in[i], lastDrawn = drawn->Drawn(in[i]);
-                in[i] = lastDrawn;
-            }
-        }
         for (int32_t y = y0; y < y1; ++y) {
             uint32_t* row = out + (size_t)(y - y0) * tw;
             if (y > y0 && (y + g_Base.phaseY) % sc != 0) {
@@ -646,68 +551,6 @@ bool PutUpMagnified(GfxTexture* source, GfxTexture* to, GPUTexture* target, cons
         y0 = y1;
     }
     return true;
-}
-
-// The base picture onto the whole of `target` (the one-to-one draw of the
-// surface, the current state drawing each texel by itself, unblended),
-// magnified on our side: on a software renderer a magnified draw shades
-// every pixel of the target (8 ms at 1920 x 1080), where drawn through the
-// state one to one at the base size, read back and put up on the target
-// with each pixel its block's, the same picture costs a quarter of that
-// shading and the copies (1.3 ms against 8.1 at 1920 x 1080, by
-// BM_MagnifyOnOurSideHeadlessMesa). Where the state's program makes each
-// pixel's colour from its texel's alone, no pass shades the picture at all:
-// the colours the base texture holds are gathered, the program draws a row
-// of them alone, and the base texture is put up with each texel as that row
-// shows it drawn (as it is where each is drawn as itself, the palette of a
-// frame that maps every colour to its own). Where that cannot be told (more
-// than kMostColours colours, a texture the program reads filtered by how
-// far its coordinates move), the picture goes up through the program, and
-// the next kRestViews frames take that way without a try. False, having
-// drawn nothing, where the state blends, masks or tests the target's
-// pixels, or the target is not of the base's format.
-bool MagnifyOnOurSide(GPUTexture* target) {
-    GfxDevice* d = GR_D3D_Device;
-    const RenderStateManager& r = g_RenderStateManager;
-    if (!d || !target || target->format != g_Base.base->format || r.GetRenderState(RS_ALPHABLENDENABLE) ||
-        r.GetRenderState(RS_ALPHATESTENABLE) || (r.GetRenderState(RS_COLORWRITEENABLE) & 15) != 15)
-        return false;
-    GfxTexture* to = DeviceTexture(target);
-    GfxTexture* from = DeviceTexture(g_Base.base);
-    if (!to || !from || to->desc.format != from->desc.format) return false;
-    int32_t vx, vy, vw, vh;
-    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
-    if (g_Base.shadedFor > 0) {
-        --g_Base.shadedFor;
-    } else {
-        const bool told = GatherColours(from, &g_Colours) && ProgramDrawsColours(&g_Colours, target);
-        Graphics_SetDeviceViewport(vx, vy, vw, vh);
-        if (told) {
-            const uint32_t* colours = g_Colours.Colours();
-            const bool same = std::all_of(colours, colours + g_Colours.Count(),
-                                          [](uint32_t c) { return g_Colours.Drawn(c) == c; });
-            return PutUpMagnified(from, to, target, same ? nullptr : &g_Colours);
-        }
-        g_Base.shadedFor = kRestViews;
-    }
-    const int32_t bw = g_Base.base->width, bh = g_Base.base->height;
-    if (g_Base.shown && (g_Base.shown->width != bw || g_Base.shown->height != bh)) {
-        GPUTexture_Free(g_Base.shown);
-        g_Base.shown = nullptr;
-    }
-    if (!g_Base.shown) g_Base.shown = GPUTexture_Create(bw, bh, 0, GPUTEX_CREATE_TARGET, g_Base.base->format);
-    GfxTexture* shown = DeviceTexture(g_Base.shown);
-    if (!shown) return false;
-    // The base picture through the state, one to one.
-    if (!RenderTarget_Push()) return false;
-    const float s = (float)g_Base.scale;
-    GfxViewport v;
-    v.x = (float)g_Base.phaseX / s, v.y = (float)g_Base.phaseY / s;
-    v.width = (float)target->width / s, v.height = (float)target->height / s;
-    DrawThroughState(g_Base.base, g_Base.shown, v);
-    RenderTarget_Pop();
-    Graphics_SetDeviceViewport(vx, vy, vw, vh);
-    return PutUpMagnified(shown, to, target, nullptr);
 }
 
 }  // namespace
@@ -888,8 +731,8 @@ void BaseSize_Forget(GPUTexture* t) {
         DropBase();
         if (wasActive) Rebind();
     }
-    for (GPUTexture** kept : {&g_Base.base, &g_Base.shown, &g_Base.probeFrom, &g_Base.probeTo})
-        if (t && t == *kept) *kept = nullptr;
+    if (t && t == g_Base.base) g_Base.base = nullptr;
+    if (t && t == g_Base.shown) g_Base.shown = nullptr;
 }
 
 bool BaseSize_DrawSurface(GPUTexture* surface, float x1, float y1, float x2, float y2) {
