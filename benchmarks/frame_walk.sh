@@ -573,6 +573,44 @@
 # to 39). Pictures the same pixel for pixel (--pictures of those frames
 # against the build before; BaseSizeProgram). Memory at the title 197.0 to
 # 197.3 MB (before 196.8 to 198.9), on the map walk 228.1 (227.0).
+#
+# With the window's clear left out where the application surface is then
+# drawn over the whole window unblended (it waits for the first Post Draw
+# event, and with none only depth and stencil are cleared), the pieces of
+# the patches stretched in one draw, and up to 64 patches (the lighthouse's
+# wavy rows, cut into pieces by an earlier wavy picture's patches, took 33
+# and put the whole picture on the surface, so that 0.39 of its frames were
+# drawn at 1920 x 1080), the census of a frame of the default full screen
+# (screens walk, seeded; before in brackets): passes over a whole target
+# 1.0 (2.0 to 2.4), cleared pixels 0.52 million (2.6 to 3.2), shaded pixels
+# 1.1 to 1.8 million on the screens (the same; the lighthouse 2.6, against
+# 3.9), stretch draws 1.5 to 5.6 (1.5 to 12.4); the title menu 1.08 passes
+# (2.11), the run set-up 1.29 (2.29). The main thread's CPU a frame
+# (Release, one core each, side by side with the build before, two rounds,
+# load average 17 to 37 on 15 cores; median (mean), the build before in
+# brackets): the title menu 11.9 to 12.7 ms (13.8 to 14.1), the run set-up
+# 14.7 to 16.4 (17.3 to 17.8; means 22.8 to 24.3 against 25.3 to 25.6), the
+# god card 15.9 to 17.0 (17.1 to 19.2), the town 17.3 to 18.2 (17.4 to
+# 19.5), the lighthouse 26.6 to 27.0 (26.9 to 30.0), the mailbox 11.9 to
+# 12.1 (12.0 to 13.7), the apartment 12.4 to 13.0 (12.9 to 14.4), the bath
+# 18.2 to 18.3 (18.6 to 19.1); the window at scale 1 as before within the
+# runs' spread (the town 6.5 and 7.1, against 7.3 and 6.2; the god card 7.0
+# and 8.3, against 6.8 and 8.9): its one change is the clear of 0.24 million
+# pixels left out.
+# The lighthouse at the base size is 55 % the renderer's generated code
+# (perf): its wavy rows are drawn again at 1920 x 1080 over their patches
+# (0.8 million pixels) besides the base texture's 0.94 million.
+# Tried and left out: the frame's program (the palette swap, which here
+# maps each colour of the picture to its own) told from a row of the
+# picture's few colours, so that the base picture goes up with each texel
+# as that row shows it drawn and the window's surface is copied, with no
+# shaded pass over either (0.52 million pixels less at 1920 x 1080, about
+# 2 ms; 0.24 million in the window, about 0.7 ms): against the program's
+# own pass a few blocks of some frames came out one grey off (BaseSizeProgram
+# saw 4 to 32 pixels differ at frames 300, 1150, 1240 and 1290, not in every
+# run), the palette being read with linear filtering, which the row does not
+# reproduce exactly even with its minified and magnified reads agreeing.
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)

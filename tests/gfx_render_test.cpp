@@ -455,6 +455,44 @@ TEST_F(RenderTest, AStretchPutsEachTexelOverItsWholeBlockAndNothingElse) {
     GPUTexture_Free(to);
 }
 
+TEST_F(RenderTest, StretchesOfManyRectanglesAtOnceTakeEachPixelsOwnTexelAndLeaveTheRestAlone) {
+    // 10 x 7 texels, each stretched over its own 2 x 2 pixels but one: 69
+    // rectangles, more than one draw of them takes.
+    GfxDevice* d = GR_D3D_Device;
+    constexpr int32_t tw = 10, th = 7;
+    std::vector<uint32_t> texels(tw * th);
+    for (int32_t i = 0; i < tw * th; ++i) texels[i] = Rgba(i, 255 - i, 3 * i);
+    GPUTexture* from = GPUTexture_CreateFromRaw32(texels.data(), tw, th);
+    GPUTexture* to = GPUTexture_Create(2 * tw, 2 * th, 0, GPUTEX_CREATE_TARGET, GPU_FORMAT_RGBA8);
+    ASSERT_TRUE(from && to);
+    GPUTexture_EnsureDeviceObjects(from, false, -1);
+    GPUTexture_EnsureDeviceObjects(to, false, -1);
+    ASSERT_TRUE(from->deviceObjects && to->deviceObjects);
+    const float grey[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    d->ClearRenderTargetView(to->deviceObjects->texture, grey);
+    std::vector<GfxRect> pixels, sources;
+    for (int32_t y = 0; y < th; ++y)
+        for (int32_t x = 0; x < tw; ++x)
+            if (x != 3 || y != 4) {
+                pixels.push_back(GfxRect{2 * x, 2 * y, 2 * x + 2, 2 * y + 2});
+                sources.push_back(GfxRect{x, y, x + 1, y + 1});
+            }
+    ASSERT_TRUE(d->StretchTextures(to->deviceObjects->texture, from->deviceObjects->texture, pixels.data(),
+                                   sources.data(), pixels.size()));
+    uint32_t* got = GPUTexture_ReadRect(to, 0, 0, 2 * tw, 2 * th);
+    ASSERT_NE(got, nullptr);
+    const uint32_t left = got[(2 * 4) * 2 * tw + 2 * 3];
+    EXPECT_NE(left, texels[4 * tw + 3]);
+    for (int32_t y = 0; y < 2 * th; ++y)
+        for (int32_t x = 0; x < 2 * tw; ++x) {
+            const uint32_t want = x / 2 == 3 && y / 2 == 4 ? left : texels[(y / 2) * tw + x / 2];
+            EXPECT_EQ(got[y * 2 * tw + x], want) << x << ", " << y;
+        }
+    MemoryManager_Free(got);
+    GPUTexture_Free(from);
+    GPUTexture_Free(to);
+}
+
 TEST_F(RenderTest, AClearInsideASmallViewportChangesOnlyItsPixelsWithTheSameColour) {
     Graphics_SetViewport(8, 4, 10, 6);
     Graphics_ClearTargets(Rgba(30, 60, 90, 255), 1.0f, 1);

@@ -810,6 +810,26 @@ TEST(ShaderTexelOnly, OnlyProgramsWhoseColourFollowsFromTheBaseTexelAloneReadOnl
     }
 }
 
+TEST(ShaderWritesEveryPixel, OnlyProgramsThatCannotDiscardWriteEveryPixel) {
+    const std::string head = "uniform sampler2D vz_BaseTexture;\nin vec2 v_TexCoord;\nout vec4 c;\n";
+    const struct {
+        const char* name;
+        std::string body;
+        bool every;
+    } cases[] = {
+        {"plain", "void main() { c = texture(vz_BaseTexture, v_TexCoord); }", true},
+        {"a discard", "void main() { c = texture(vz_BaseTexture, v_TexCoord); if (c.a < 0.5) discard; }", false},
+        {"a discard in a comment", "void main() { c = texture(vz_BaseTexture, v_TexCoord); } // no discard\n", true},
+        {"a discard in a block comment", "/* discard */ void main() { c = vec4(1.0); }", true},
+        {"a name that holds the word", "void main() { float discarded = 1.0; c = vec4(discarded); }", true},
+        {"a macro", "#define DROP discard\nvoid main() { c = vec4(1.0); DROP; }", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Shader_SourceWritesEveryPixel(head + c.body), c.every);
+    }
+}
+
 }  // namespace
 
 }  // namespace gfx_shader_core_test

@@ -3,8 +3,11 @@
 // surface's keep-aspect picture. Drawn headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "runtime/graphics/Camera.h"
 #include "runtime/graphics/Graphics_Bitmap32.h"
+#include "runtime/graphics/RenderState.h"
 #include "runtime/graphics/Surface.h"
 #include "runtime/graphics/SurfaceDraw.h"
 #include "runtime/graphics/TexturePage.h"
@@ -242,6 +245,47 @@ TEST_F(SurfaceTest, ApplicationSurfaceTheWindowsSizeIsCopiedPixelForPixel) {
     ClearScreen(Rgba(0, 0, 255, 255));
     AppSurface_DrawKeepAspect(app, 0.5f, 0, 8, 8, false, true);
     EXPECT_NE(g_VertexBatch.stats.verticesThisFrame, before);
+}
+
+// Where the surface's drawing is said to cover the window, no pixel of what
+// was there before is left; where it is not, some is (or the draw could not
+// be told to cover it).
+TEST_F(SurfaceTest, TheSurfaceDrawnOverTheWholeWindowLeavesNothingOfWhatWasThere) {
+    GFX_START_OR_SKIP(world_, 8, 8);
+    const uint32_t before = Rgba(0, 0, 255, 255);
+    const struct {
+        const char* name;
+        int w, h;
+        bool keepAspect, partialMask, shifted, covers;
+    } cases[] = {
+        {"the window's size", 8, 8, true, false, false, true},
+        {"the window's aspect, magnified", 4, 4, true, false, false, true},
+        {"another aspect, kept: bars", 4, 2, true, false, false, false},
+        {"another aspect, stretched", 4, 2, false, false, false, true},
+        {"a colour channel masked", 8, 8, true, true, false, false},
+        {"the view moved", 4, 4, true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t app = Surface_Create(c.w, c.h, -1);
+        Surface_SetApplicationSurface(app);
+        Fill(app, Rgba(255, 0, 0, 255));
+        ClearScreen(before);
+        Graphics_SetupView(c.shifted ? 1.0f : 0.0f, 0, 8, 8, 0);
+        if (c.partialMask) g_RenderStateManager.SetRenderState(RS_COLORWRITEENABLE, 7);
+        EXPECT_EQ(AppSurface_DrawCoversTarget(app, 8, 8, c.keepAspect), c.covers);
+        AppSurface_DrawKeepAspect(app, 0, 0, 8, 8, c.keepAspect, true);
+        g_RenderStateManager.SetRenderState(RS_COLORWRITEENABLE, 15);
+        g_RenderStateManager.ApplyDirty();
+        const std::vector<uint32_t> screen = ReadScreen(0, 0, 8, 8);
+        const bool left = std::count(screen.begin(), screen.end(), before) > 0;
+        if (c.covers) {
+            EXPECT_FALSE(left);
+        } else if (!c.partialMask) {
+            EXPECT_TRUE(left);
+        }
+        Surface_Free(app, true);
+    }
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ namespace {
 
 // At most this many patches, together at most this share of the surface
 // (a cursor's trail, a few turned cards, the rows of a wavy picture that
-// fall off the blocks, half of those of one over the whole view): past
+// fall off the blocks, half of those of one over the whole view, cut into
+// more pieces by the patches of another wavy picture there before): past
 // either the base picture is put on the surface whole. Larger patches cost
 // more than they save: each takes the base picture first, is shown from the
 // surface one to one, and every draw at the base size that reaches one is
@@ -28,7 +29,7 @@ namespace {
 // all of it, every draw after it four times its pixels, the surface shown
 // one to one (a shaded pass over the screen) and the next views at the
 // surface's size.
-constexpr size_t kMostPatches = 32;
+constexpr size_t kMostPatches = 64;
 constexpr int64_t kPatchShare = 3;
 // Pixels a draw's own cost on the surface is worth (its vertices, set-up and
 // binning): two rectangles are drawn again as one where that shades no more
@@ -152,8 +153,10 @@ bool PutBaseOnSurface(const std::vector<GfxRect>& pieces) {
     GfxTexture* to = DeviceTexture(g_Base.surface);
     GfxTexture* from = DeviceTexture(g_Base.base);
     if (!d || !to || !from) return false;
-    for (const GfxRect& piece : pieces)
-        if (!d->StretchTexture(to, piece, from, BaseTexels(piece))) return false;
+    std::vector<GfxRect> texels;
+    texels.reserve(pieces.size());
+    for (const GfxRect& piece : pieces) texels.push_back(BaseTexels(piece));
+    if (!d->StretchTextures(to, from, pieces.data(), texels.data(), pieces.size())) return false;
     ++g_Base.stats.resolves;
     return true;
 }

@@ -418,8 +418,14 @@ public:
     // of another, in their pixels (top row first), each pixel taking the
     // texel its centre lies in, replacing what was there whatever the
     // pipeline's state. False, with nothing drawn, when the device cannot.
-    virtual bool StretchTexture(GfxTexture* destination, const GfxRect& to, GfxTexture* source, const GfxRect& from) {
-        (void)destination, (void)to, (void)source, (void)from;
+    bool StretchTexture(GfxTexture* destination, const GfxRect& to, GfxTexture* source, const GfxRect& from) {
+        return StretchTextures(destination, source, &to, &from, 1);
+    }
+    // The same for `count` pairs of rectangles at once (to[i] from from[i]),
+    // in as few draws as the device can.
+    virtual bool StretchTextures(GfxTexture* destination, GfxTexture* source, const GfxRect* to, const GfxRect* from,
+                                 size_t count) {
+        (void)destination, (void)source, (void)to, (void)from, (void)count;
         return false;
     }
 

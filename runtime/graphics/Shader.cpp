@@ -573,6 +573,7 @@ bool Shader_Compile(Shader* s) {
         }
     s->clearStaysClear = Shader_SourceKeepsClearTexelsClear(n->pixel.source);
     s->texelOnly = Shader_SourcesReadOnlyTheBaseTexel(n->vertex.source, n->pixel.source);
+    s->writesEveryPixel = Shader_SourceWritesEveryPixel(n->pixel.source);
     s->hMatrices = Shader_GetUniformIndex(s, "vz_Matrices");
     s->hLightsDirection = Shader_GetUniformIndex(s, "vz_Lights_Direction");
     s->hLightsPosRange = Shader_GetUniformIndex(s, "vz_Lights_PosRange");
@@ -671,6 +672,12 @@ bool Shader_SourcesReadOnlyTheBaseTexel(const std::string& vertexSource, const s
         if (names(rest, "v_TexCoord")) return false;
     }
     return true;
+}
+
+bool Shader_SourceWritesEveryPixel(const std::string& pixelSource) {
+    static const std::regex comments(R"(//[^\n]*|/\*[\s\S]*?\*/)"), macro(R"(#\s*define)");
+    const std::string src = std::regex_replace(pixelSource, comments, " ");
+    return !std::regex_search(src, macro) && CountWord(src, "discard") == 0;
 }
 
 std::string Shader_WhiteColourPixelSource(const std::string& vertexSource, const std::string& pixelSource) {

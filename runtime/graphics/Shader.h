@@ -117,6 +117,7 @@ struct Shader {
     int32_t baseTextureSlot = -1;
     bool clearStaysClear = false;  // a texel of alpha 0 comes out with alpha 0 (see below)
     bool texelOnly = false;        // a pixel's colour follows from its base texel alone (see below)
+    bool writesEveryPixel = false; // no pixel of a draw is ever discarded (see below)
     int32_t hMatrices = -1, hLightsDirection = -1, hLightsPosRange = -1, hLightsColour = -1, hAmbient = -1,
             hLightingEnabled = -1;
 };
@@ -149,6 +150,9 @@ bool Shader_SourceKeepsClearTexelsClear(const std::string& pixelSource);
 // the same texel at a pixel with the same colours then give it the same
 // colour.
 bool Shader_SourcesReadOnlyTheBaseTexel(const std::string& vertexSource, const std::string& pixelSource);
+// Whether a pixel program writes every pixel its draw covers: it names no
+// discard (comments aside) and defines no macros.
+bool Shader_SourceWritesEveryPixel(const std::string& pixelSource);
 // The pixel source of a program's white-colour variant, for draws whose every
 // vertex colour is opaque white: the pixel stage's v_Colour input declared
 // as the constant vec4(1.0) instead, so the colour is neither carried to each

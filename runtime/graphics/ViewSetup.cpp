@@ -9,8 +9,10 @@
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/GraphicsServices.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
 #include "runtime/graphics/Matrix.h"
 #include "runtime/graphics/RenderState.h"
+#include "runtime/graphics/Shader.h"
 #include "runtime/graphics/Surface.h"
 #include "runtime/graphics/Transform.h"
 #include "runtime/graphics/VertexBatch.h"
@@ -249,6 +251,31 @@ void AppSurface_DrawKeepAspect(int32_t surface, float x, float y, float w, float
         g_RenderStateManager.PopStates();
         g_RenderStateManager.ReapplyAll();
     }
+}
+
+bool AppSurface_DrawCoversTarget(int32_t surface, int32_t w, int32_t h, bool keepAspect) {
+    if (!Surface_GetGPUTexture(surface) || (g_RenderStateManager.GetRenderState(RS_COLORWRITEENABLE) & 15) != 15)
+        return false;
+    if (g_GraphicsUpcalls.userShaderCurrent() && (!Shader_Current() || !Shader_Current()->writesEveryPixel))
+        return false;
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    if (vx != 0 || vy != 0 || vw != w || vh != h) return false;
+    float px = 0, py = 0, pw = (float)w, ph = (float)h;
+    if (keepAspect)
+        AppSurface_KeepAspectRect((float)Surface_GetWidth(surface), (float)Surface_GetHeight(surface), (float)w,
+                                  (float)h, &px, &py, &pw, &ph);
+    if (px != 0 || py != 0 || pw != (float)w || ph != (float)h) return false;
+    // The corners land on the target's corners, every one.
+    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
+    for (int i = 0; i < 4; ++i) {
+        const float x = (i & 1) ? (float)w : 0, y = (i & 2) ? (float)h : 0;
+        const double cw = x * m[3] + y * m[7] + m[15];
+        if (!(cw > 0)) return false;
+        const double cx = (x * m[0] + y * m[4] + m[12]) / cw, cy = (x * m[1] + y * m[5] + m[13]) / cw;
+        if (std::fabs(cx - ((i & 1) ? 1 : -1)) > 1e-4 || std::fabs(cy - ((i & 2) ? -1 : 1)) > 1e-4) return false;
+    }
+    return true;
 }
 
 void Graphics_SetGUIProjection() {

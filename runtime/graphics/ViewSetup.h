@@ -26,6 +26,12 @@ void AppSurface_NeededSize(int32_t* width, int32_t* height);
 void AppSurface_UpdateSize();
 void AppSurface_DrawKeepAspect(int32_t surface, float x, float y, float width, float height, bool keepAspect,
                                bool setStates);
+// Whether AppSurface_DrawKeepAspect of the surface over the whole width x
+// height target, its states set, writes every pixel of it with the
+// surface's own (no blend, every colour channel, nothing left uncovered),
+// so that no colour cleared before it is seen. The current target, viewport
+// and matrices are those it would draw with.
+bool AppSurface_DrawCoversTarget(int32_t surface, int32_t width, int32_t height, bool keepAspect);
 // The picture rectangle of a keep-aspect draw of a sw x sh surface into (w, h).
 void AppSurface_KeepAspectRect(float sw, float sh, float w, float h, float* outX, float* outY, float* outW,
                                float* outH);

@@ -318,11 +318,12 @@ void Room_DrawViews() {
     Graphics_SetupView(0, 0, (float)W, (float)H, 0);
     const float keptX = g_ViewPortScaleX, keptY = g_ViewPortScaleY;
     g_ViewPortScaleX = g_ViewPortScaleY = 1;
-    if (deferredClear) Graphics_Clear(RoomDraw_WindowClearColour());
-
-    Room_RunDrawEvent(window, EVENT_DRAW, 77);
+    // The deferred clear comes before the first Post Draw event; with none,
+    // it is owed to the surface's drawing, which may cover all of it.
+    const bool clearOwed = !Room_RunDrawEvent(window, EVENT_DRAW, 77, deferredClear) && deferredClear;
 
     if (Surface_StackDepth() != 0) {
+        if (clearOwed) Graphics_Clear(RoomDraw_WindowClearColour());
         Error_Raise("Unbalanced surface stack. You MUST use surface_reset_target() for each set.");
         return;
     }
@@ -331,6 +332,14 @@ void Room_DrawViews() {
     g_ViewPortScaleY = keptY;
     if (v2) Graphics_SetDepth(0);
 
+    if (clearOwed) {
+        // Where the surface is drawn over the whole window unblended, the
+        // colour cleared would never be seen: only depth and stencil are.
+        const bool covered = g_AppSurface.drawAutomatically && appInUse && g_RoomDrawState.aspectAwareDraw &&
+                             AppSurface_DrawCoversTarget(g_AppSurfaceState.id, W, H, g_DisplayState.keepAspect != 0);
+        VertexBatch_Flush();
+        Graphics_ClearTargets(RoomDraw_WindowClearColour(), 1.0f, covered ? 6 : 7);
+    }
     if (g_AppSurface.drawAutomatically && appInUse) {
         if (g_RoomDrawState.aspectAwareDraw)
             AppSurface_DrawKeepAspect(g_AppSurfaceState.id, 0, 0, (float)W, (float)H, g_DisplayState.keepAspect != 0,
@@ -413,11 +422,12 @@ bool RunWalk(const RoomViewRect& rect, DrawEventWalk& walk) {
 
 }  // namespace
 
-void Room_RunDrawEvent(const RoomViewRect& rect, int32_t type, int32_t subtype) {
+bool Room_RunDrawEvent(const RoomViewRect& rect, int32_t type, int32_t subtype, bool clear) {
     DrawEventWalk walk;
     walk.type = type;
     walk.subtype = subtype;
-    RunWalk(rect, walk);
+    walk.clear = clear;
+    return RunWalk(rect, walk);
 }
 
 bool Room_RunPreDrawEvent(const RoomViewRect& rect, int32_t type, int32_t subtype, bool clear) {

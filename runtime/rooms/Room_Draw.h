@@ -74,11 +74,11 @@ void Room_DrawViews();
 void Room_DrawView(const RoomViewRect& rect);
 
 // ---- Draw events ----------------------------------------------------------------
-// The event (type, subtype) on every drawable instance whose object has it.
-void Room_RunDrawEvent(const RoomViewRect& rect, int32_t type, int32_t subtype);
-// The same without setting the draw depth; with clear, the target is cleared
-// with the window colour once, just before the first event that runs.
-// Answers whether it cleared.
+// The event (type, subtype) on every drawable instance whose object has it;
+// with clear, the target is cleared with the window colour once, just
+// before the first event that runs. Answers whether it cleared.
+bool Room_RunDrawEvent(const RoomViewRect& rect, int32_t type, int32_t subtype, bool clear = false);
+// The same without setting the draw depth.
 bool Room_RunPreDrawEvent(const RoomViewRect& rect, int32_t type, int32_t subtype, bool clear);
 
 // ---- Instances ------------------------------------------------------------------

@@ -241,7 +241,8 @@ public:
     void ResolveSubresource(GfxTexture* destination, GfxTexture* multisampled) override;
     bool CopyTextureRegion(GfxTexture* destination, int32_t dx, int32_t dy, GfxTexture* source, int32_t sx, int32_t sy,
                            uint32_t width, uint32_t height) override;
-    bool StretchTexture(GfxTexture* destination, const GfxRect& to, GfxTexture* source, const GfxRect& from) override;
+    bool StretchTextures(GfxTexture* destination, GfxTexture* source, const GfxRect* to, const GfxRect* from,
+                         size_t count) override;
     void IASetVertexBuffer(GfxBuffer* buffer, uint32_t stride, uint32_t byteOffset) override;
     void IASetIndexBuffer(GfxBuffer* buffer, GfxFormat format, uint32_t byteOffset) override;
     void IASetInputLayout(GfxInputLayout* layout) override;
@@ -293,7 +294,7 @@ private:
     bool DrawToWindow(GLTextureImpl* source, int width, int height, int toWidth, int toHeight);
     GLuint presentProgram = 0;
     GLint presentRegion = -1;
-    // StretchTexture's program (0: not made yet, or it could not be) and its
+    // StretchTextures' program (0: not made yet, or it could not be) and its
     // rectangle's uniform.
     GLuint stretchProgram = 0;
     GLint stretchRect = -1, stretchFrom = -1;
@@ -314,6 +315,7 @@ private:
     std::unordered_map<uint64_t, GfxTextureDesc> requested;  // what each ticket asked for
     std::vector<uint16_t> fourBits;  // a four-bit page's texels on their way up
     std::vector<uint32_t> magnifyRows;  // MagnifyHere's rows read back and magnified
+    std::vector<GfxRect> stretchTo, stretchFromRects;  // StretchTextures' pieces left to draw
     // StretchTexture on our side, for a whole-number magnification of a large
     // rectangle on a software renderer; false, with nothing copied, where it
     // does not apply.
@@ -1720,17 +1722,21 @@ bool GLDevice::CopyTextureRegion(GfxTexture* destination, int32_t dx, int32_t dy
 }
 
 namespace {
-// StretchTexture's quad: the source's u_from (left, top, right, bottom in
-// texture coordinates) over u_rect (the same in the target's normalised
+// StretchTextures' quads, each its two triangles as a strip of four corners
+// makes them: the source's u_from[i] (left, top, right, bottom in texture
+// coordinates) over u_rect[i] (the same in the target's normalised
 // coordinates), its first row at the top.
+constexpr int kStretchQuads = 64;
 constexpr const char* kStretchVertex = R"(#version 330 core
-uniform vec4 u_rect;
-uniform vec4 u_from;
+uniform vec4 u_rect[64];
+uniform vec4 u_from[64];
 out vec2 v_uv;
 void main() {
-    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
-    v_uv = mix(u_from.xy, u_from.zw, corner);
-    gl_Position = vec4(mix(u_rect.xy, u_rect.zw, corner), 0.0, 1.0);
+    const int strip[6] = int[6](0, 1, 2, 2, 1, 3);
+    int quad = gl_VertexID / 6, c = strip[gl_VertexID % 6];
+    vec2 corner = vec2(float(c & 1), float(c >> 1));
+    v_uv = mix(u_from[quad].xy, u_from[quad].zw, corner);
+    gl_Position = vec4(mix(u_rect[quad].xy, u_rect[quad].zw, corner), 0.0, 1.0);
 }
 )";
 constexpr const char* kStretchPixel = R"(#version 330 core
@@ -1800,18 +1806,35 @@ bool GLDevice::MagnifyHere(GLTextureImpl* d, const GfxRect& to, GLTextureImpl* s
 }
 
 // Drawn by a program of the device's own with the nearest texel, through the
-// scratch framebuffer (or, where that costs more, magnified on our side); the
-// state it changes is put back as it was found.
-bool GLDevice::StretchTexture(GfxTexture* destination, const GfxRect& to, GfxTexture* source, const GfxRect& from) {
+// scratch framebuffer, up to kStretchQuads rectangles a draw (or, where that
+// costs more, magnified on our side); the state it changes is put back as it
+// was found.
+bool GLDevice::StretchTextures(GfxTexture* destination, GfxTexture* source, const GfxRect* to, const GfxRect* from,
+                               size_t count) {
     auto* d = static_cast<GLTextureImpl*>(destination);
     auto* s = static_cast<GLTextureImpl*>(source);
     if (!d || !s || d == s || d->target != GL_TEXTURE_2D || s->target != GL_TEXTURE_2D || d->format.depth ||
-        s->format.depth || d->desc.width == 0 || d->desc.height == 0 || s->desc.width == 0 || s->desc.height == 0 ||
-        to.right <= to.left || to.bottom <= to.top || from.right <= from.left || from.bottom <= from.top)
+        s->format.depth || d->desc.width == 0 || d->desc.height == 0 || s->desc.width == 0 || s->desc.height == 0)
         return false;
+    for (size_t i = 0; i < count; ++i)
+        if (to[i].right <= to[i].left || to[i].bottom <= to[i].top || from[i].right <= from[i].left ||
+            from[i].bottom <= from[i].top)
+            return false;
+    if (count == 0) return true;
     // Drawing at a base size needs viewports off whole pixels as well.
     if (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_viewport_array")) return false;
-    if (MagnifyHere(d, to, s, from)) return true;
+    // The large pieces magnified on our side, the rest drawn.
+    stretchTo.clear();
+    stretchFromRects.clear();
+    for (size_t i = 0; i < count; ++i)
+        if (!MagnifyHere(d, to[i], s, from[i])) {
+            stretchTo.push_back(to[i]);
+            stretchFromRects.push_back(from[i]);
+        }
+    if (stretchTo.empty()) return true;
+    to = stretchTo.data();
+    from = stretchFromRects.data();
+    count = stretchTo.size();
     if (!stretchTried) {
         stretchTried = true;
         stretchProgram = BuildCopyProgram(kStretchVertex, kStretchPixel);
@@ -1830,14 +1853,26 @@ bool GLDevice::StretchTexture(GfxTexture* destination, const GfxRect& to, GfxTex
     const float w = (float)d->desc.width, h = (float)d->desc.height;
     glViewport(0, 0, (GLsizei)d->desc.width, (GLsizei)d->desc.height);
     const float sw = (float)s->desc.width, sh = (float)s->desc.height;
-    glUniform4f(stretchRect, 2 * (float)to.left / w - 1, 2 * (float)to.top / h - 1, 2 * (float)to.right / w - 1,
-                2 * (float)to.bottom / h - 1);
-    glUniform4f(stretchFrom, (float)from.left / sw, (float)from.top / sh, (float)from.right / sw, (float)from.bottom / sh);
     BindForUpload(s);
     glBindSampler(uploadUnit, presentSamplers[0]);
-    if (census) census->BeginDraw();
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    if (census) census->EndDraw(d->id, d->desc.width, d->desc.height, "stretch", false, "-");
+    float rects[kStretchQuads * 4], froms[kStretchQuads * 4];
+    for (size_t first = 0; first < count; first += kStretchQuads) {
+        const size_t n = std::min(count - first, (size_t)kStretchQuads);
+        for (size_t i = 0; i < n; ++i) {
+            const GfxRect& t = to[first + i];
+            const GfxRect& f = from[first + i];
+            float* r = rects + 4 * i;
+            float* u = froms + 4 * i;
+            r[0] = 2 * (float)t.left / w - 1, r[1] = 2 * (float)t.top / h - 1;
+            r[2] = 2 * (float)t.right / w - 1, r[3] = 2 * (float)t.bottom / h - 1;
+            u[0] = (float)f.left / sw, u[1] = (float)f.top / sh, u[2] = (float)f.right / sw, u[3] = (float)f.bottom / sh;
+        }
+        glUniform4fv(stretchRect, (GLsizei)n, rects);
+        glUniform4fv(stretchFrom, (GLsizei)n, froms);
+        if (census) census->BeginDraw();
+        glDrawArrays(GL_TRIANGLES, 0, (GLsizei)(6 * n));
+        if (census) census->EndDraw(d->id, d->desc.width, d->desc.height, "stretch", false, "-");
+    }
     AttachToFbo(GL_DRAW_FRAMEBUFFER, nullptr, GL_COLOR_ATTACHMENT0);
     PutStateBack(state);
     return true;
