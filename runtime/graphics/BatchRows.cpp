@@ -97,9 +97,12 @@ bool Steady(const Row& r, double tw, double th) {
     if (!Whole(r.uLeft * tw) || !Whole(r.vTop * th) || !Whole(texelsX) || !Whole(texelsY)) return false;
     const double nx = std::nearbyint(texelsX), ny = std::nearbyint(texelsY);
     if (nx < 1 || ny < 1) return false;
+    // As wide as the pixels it covers (so each texel spans the same whole
+    // pixels from its left side, wherever within a pixel that lies).
     const double columns = std::nearbyint(r.pxRight) - std::nearbyint(r.pxLeft);
     const double lines = std::nearbyint(r.pxBottom) - std::nearbyint(r.pxTop);
-    return columns > 0 && lines > 0 && std::fmod(columns, nx) == 0 && std::fmod(lines, ny) == 0;
+    return columns > 0 && lines > 0 && std::fabs(r.pxRight - r.pxLeft - columns) <= kOn &&
+           std::fmod(columns, nx) == 0 && std::fmod(lines, ny) == 0;
 }
 
 // Whether row b, right after a (all the rows joined so far), goes on it.
