@@ -611,6 +611,40 @@
 # run), the palette being read with linear filtering, which the row does not
 # reproduce exactly even with its minified and magnified reads agreeing.
 #
+# Where the fight's frame goes at the default full screen (Release, the
+# fight walk seeded, one core; the main thread's CPU a frame, load average
+# near 60): its wavy pictures (the background, 290 rows each its own quad,
+# the banner strips of 40) put the rows half a block off into patches, and
+# every layer drawn over the panel after them is drawn again over those
+# patches at the surface's size. With the draws over patches left out (a
+# wrong picture, for the figure) the wavy frames (1252 to 1350) go from 28.9
+# to 22.2 ms and the plain ones (1410 on) from 19.9 to 16.6; with the
+# patches' stretches and their drawing onto the screen target left out too,
+# 15.3 and 13.0. The changes of target they bring are not the cost: 64
+# draws on one target and then the other 0.34 ms, turn about 0.75 ms
+# (BM_TargetChangesHeadlessMesa), 6.5 us a change, about 0.4 ms for a
+# fight frame's 60; their pixels are (the panel's layers shaded again over
+# the patches, 1.4 to 2 million a wavy frame with the texels the alpha test
+# drops, which the census does not count). A row half a block off shows
+# both of a block's pixels different texels, so whatever is drawn over it
+# must be shaded at the surface's full width there: twice the base size's
+# pixels over those rows at the least (patches of 1 x 2 blocks; not built).
+# With the rows of a wavy picture that take the same pixels and texels
+# joined into one quad (runtime/graphics/BatchRows.h: the background's 288
+# rows 20 quads, the same pixels drawn), side by side with the build before
+# (load average 30 to 40), median (mean) CPU a frame: the fight 29.1 ms
+# (27.4) against 30.8 (29.3), its wavy frames 30.3 against 35.0 ms of the
+# main thread, the plain ones as before (20.7), 2 intervals above 50 ms
+# past a room's first two frames (the run set-up's frame 330, the fight's
+# 1352, where its patches ran out), 3 before; with the screens' branch of
+# the same round merged (the deferred clear left out, the base picture's
+# colours mapped on our side, 64 patches) 24.3 (23.9) against 32.5 (30.1),
+# and no interval above 50 ms past a room's first two frames on the fight
+# walk (the build before 11: the title menu's frame 80, the run set-up's
+# frames 230 to 298). The window at scale 1 is as before (the fight 9.8 ms,
+# 9.6 before, a debug build beside it). The pictures are the same pixel for
+# pixel but the log's clock stamps (--pictures at 11 frames of the fight).
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)

@@ -15,6 +15,7 @@
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/RenderState.h"
+#include "runtime/graphics/Transform.h"
 #include "runtime/graphics/VertexBatch.h"
 #include "runtime/graphics/GfxDevice.h"
 #include "runtime/graphics/null/NullDevice.h"
@@ -192,6 +193,54 @@ void BM_MagnifyOnOurSideHeadlessMesa(benchmark::State& state) {
     scene.Stop();
 }
 
+// What a change of target costs the software renderer: `draws` small quads
+// (16 x 16, one texel a pixel) a frame, each on the 1920 x 1080 target or a
+// 961 x 540 one, either all of one target's first (range 1: 0) or turn
+// about (1: every draw on the other target), as a frame drawn at its base
+// size with patches on the surface changes between the two.
+void BM_TargetChangesHeadlessMesa(benchmark::State& state) {
+    Scene scene;
+    if (!scene.Start(false, 1920, 1080)) {
+        state.SkipWithError("no EGL device can be created");
+        scene.Stop();
+        return;
+    }
+    const int64_t draws = state.range(0);
+    const bool turns = state.range(1) != 0;
+    GPUTexture* big = GPUTexture_Create(1920, 1080, 0, GPUTEX_CREATE_TARGET, GPU_FORMAT_RGBA8);
+    GPUTexture* small = GPUTexture_Create(961, 540, 0, GPUTEX_CREATE_TARGET, GPU_FORMAT_RGBA8);
+    auto quad = [&](int64_t i) {
+        const float x = (float)((i * 37) % 900), y = (float)((i * 101) % 500);
+        auto* v = (Vertex24*)VertexBatch_AllocQuads(scene.texture, 24, 1);
+        v[0] = {0, 0, 0xFFFFFFFFu, x, y, 0};
+        v[1] = {0.25f, 0, 0xFFFFFFFFu, x + 16, y, 0};
+        v[2] = {0.25f, 0.25f, 0xFFFFFFFFu, x + 16, y + 16, 0};
+        v[3] = {0, 0.25f, 0xFFFFFFFFu, x, y + 16, 0};
+        VertexBatch_Flush();
+    };
+    auto onto = [&](GPUTexture* t) {
+        RenderTarget_Set(0, t);
+        RenderTarget_Apply();
+        Graphics_SetViewport(0, 0, t->width, t->height);
+        Graphics_SetupView(0, 0, (float)t->width, (float)t->height, 0);
+    };
+    for (auto _ : state) {
+        Graphics_StartFrame();
+        RenderTarget_Push();
+        for (int64_t i = 0; i < draws; ++i) {
+            onto(turns ? (i % 2 ? small : big) : (i < draws / 2 ? big : small));
+            quad(i);
+        }
+        RenderTarget_Pop();
+        Graphics_EndScene();
+        MemoryManager_Free(GPUTexture_ReadRect(g_ScreenTarget, 0, 0, 1, 1));
+        MemoryManager_Free(GPUTexture_ReadRect(big, 0, 0, 1, 1));
+    }
+    GPUTexture_Free(big);
+    GPUTexture_Free(small);
+    scene.Stop();
+}
+
 void RunSprites(benchmark::State& state, bool null) {
     Scene scene;
     if (!scene.Start(null)) {
@@ -224,4 +273,9 @@ BENCHMARK(BM_FullSurfacePassHeadlessMesa)
     ->Args({1920, 1080, 3})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MagnifyOnOurSideHeadlessMesa)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TargetChangesHeadlessMesa)
+    ->ArgNames({"draws", "turns"})
+    ->Args({64, 0})
+    ->Args({64, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpritesNullDevice)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();

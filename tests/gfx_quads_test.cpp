@@ -2,6 +2,7 @@
 // index buffer) and presenting a screen drawn one to one without a copy.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -201,6 +202,54 @@ TEST(QuadsOnGL, QuadsBetweenOtherDrawsAndAcrossIndexBatchesLandWhereTheirCorners
             if (screen[(size_t)y * 64 + x] != colourOf(x, y) && ++wrong <= 5)
                 ADD_FAILURE() << "pixel (" << x << ", " << y << ") is 0x" << std::hex << screen[(size_t)y * 64 + x];
     EXPECT_EQ(wrong, 0);
+}
+
+TEST(QuadsOnGL, TheRowsOfAWavyPictureInOneBatchAreJoinedAndArePixelForPixelEachRowDrawnAlone) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 96, 72);
+    // A picture of 24 x 30 texels, each over 2 x 2 pixels, drawn a texel row
+    // at a time with each row shifted by a fraction of a pixel (on either
+    // side of the pixel edges, a few on a pixel's centre), point-sampled.
+    constexpr int kW = 24, kH = 30;
+    std::vector<uint32_t> texels((size_t)kW * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) texels[(size_t)y * kW + x] = Rgba((uint32_t)x * 10, (uint32_t)y * 8, (uint32_t)(x * y) & 255);
+    GPUTexture* picture = GPUTexture_CreateFromRaw32(texels.data(), kW, kH);
+    ASSERT_NE(picture, nullptr);
+    g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
+    g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
+    const double tw = picture->width, th = picture->height;
+    auto shift = [](int row) { return row == 9 || row == 10 ? 0.5 : row == 20 ? -0.5 : 1.6 * std::sin(0.1 * row); };
+    auto drawRow = [&](int row) {
+        const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+        const float l = (float)(20 + shift(row)), r = l + 2 * kW, t = (float)(4 + 2 * row), b = t + 2;
+        Texture_EmitQuad(picture, l, t, r, t, r, b, l, b, 0, (float)(row / th), (float)(kW / tw),
+                         (float)((row + 1) / th), white);
+    };
+    // Each row in a batch of its own, then all of them in one.
+    ClearScreen(Rgba(0, 0, 0));
+    for (int row = 0; row < kH; ++row) {
+        drawRow(row);
+        VertexBatch_Flush();
+    }
+    const std::vector<uint32_t> alone = ReadScreen(0, 0, 96, 72);
+    ClearScreen(Rgba(0, 0, 0));
+    const uint64_t before = g_VertexBatch.stats.verticesThisFrame;
+    for (int row = 0; row < kH; ++row) drawRow(row);
+    VertexBatch_Flush();
+    const uint64_t drawn = g_VertexBatch.stats.verticesThisFrame - before;
+    const std::vector<uint32_t> together = ReadScreen(0, 0, 96, 72);
+    ASSERT_EQ(alone.size(), together.size());
+    int wrong = 0;
+    for (size_t i = 0; i < alone.size(); ++i)
+        if (alone[i] != together[i] && ++wrong <= 5)
+            ADD_FAILURE() << "pixel (" << i % 96 << ", " << i / 96 << ") is 0x" << std::hex << together[i]
+                          << " drawn in one batch, 0x" << alone[i] << " row by row";
+    EXPECT_EQ(wrong, 0);
+    // Rows that round to the same pixel edges went as one quad (six indices).
+    EXPECT_LT(drawn, (uint64_t)kH * 6 / 2);
+    EXPECT_GT(drawn, (uint64_t)6 * 4);  // the shifts take several quads
+    GPUTexture_Free(picture);
 }
 
 TEST(OneToOnePresent, AScreenThatFillsTheBufferIsShownAsItStandsAndAnyOtherIsDrawnIntoIt) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/graphics/BaseSizeDraw.h"
+#include "runtime/graphics/BatchRows.h"
 #include "runtime/graphics/BuiltinShaders.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/GPUTexture.h"
@@ -261,6 +262,7 @@ void* VertexBatch_AllocOpaqueQuads(GPUTexture* texture, uint32_t format, uint32_
 
 void VertexBatch_Flush() {
     VertexBatch& v = g_VertexBatch;
+    VertexBatch_JoinRows();
     BaseSize_CheckBatch();
     if (v.primType != -1) {
         ProfileScope marker(PROFILE_KIND_STAGE, PROFILE_STAGE_GRAPHICS_FLUSH);

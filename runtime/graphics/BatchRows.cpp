@@ -1,0 +1,172 @@
+#include "runtime/graphics/BatchRows.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "runtime/graphics/Display.h"
+#include "runtime/graphics/GPUTexture.h"
+#include "runtime/graphics/GfxDevice.h"
+#include "runtime/graphics/GraphicsUpcalls.h"
+#include "runtime/graphics/RenderState.h"
+#include "runtime/graphics/Shader.h"
+#include "runtime/graphics/Transform.h"
+#include "runtime/graphics/VertexBatch.h"
+
+namespace {
+
+// How far from a whole number a position or texel coordinate may be and
+// still count as on it; an edge this close to a pixel's centre is left as
+// it is (the rounding could go either way).
+constexpr double kOn = 1e-3;
+
+bool Whole(double v) { return std::fabs(v - std::nearbyint(v)) <= kOn; }
+
+// One quad of the batch as a rectangle: its corners' positions (x, y) and
+// texture coordinates (u, v) by side, in the target's pixels and in texels.
+struct Row {
+    float left, right, top, bottom;           // positions, as given
+    float uLeft, uRight, vTop, vBottom;       // texture coordinates at each side
+    double pxLeft, pxRight, pxTop, pxBottom;  // the sides in the target's pixels
+    uint32_t colour;
+    float z;
+};
+
+// The target's pixels of a position: the matrix maps x to columns alone and
+// y to rows alone, with no depth in the division.
+struct Mapping {
+    double sx, ox, sy, oy, zx, zy;
+    double Column(float x, float z) const { return ox + sx * x + zx * z; }
+    double Line(float y, float z) const { return oy + sy * y + zy * z; }
+};
+
+bool MappingOf(Mapping* out) {
+    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
+    if (m[1] != 0 || m[4] != 0 || m[3] != 0 || m[7] != 0 || m[11] != 0 || m[15] != 1) return false;
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    // column = vx + (cx + 1) / 2 * vw, row = vy + (1 - cy) / 2 * vh
+    out->sx = 0.5 * vw * m[0], out->zx = 0.5 * vw * m[8], out->ox = vx + 0.5 * vw * (m[12] + 1);
+    out->sy = -0.5 * vh * m[5], out->zy = -0.5 * vh * m[9], out->oy = vy + 0.5 * vh * (1 - m[13]);
+    return out->sx > 0 && out->sy > 0;
+}
+
+// Quad q of the batch (format 24) as a row: false when it is not an
+// axis-aligned rectangle of one colour and depth whose u follows its column
+// and v its row.
+bool ReadRow(const VertexBatch& b, uint32_t q, const Mapping& map, Row* r) {
+    Vertex24 c[4];
+    std::memcpy(c, b.vertices + (size_t)q * 4 * sizeof(Vertex24), sizeof c);
+    r->left = r->right = c[0].x, r->top = r->bottom = c[0].y;
+    for (const Vertex24& v : c) {
+        if (v.colour != c[0].colour || v.z != c[0].z) return false;
+        if (v.x != r->left) r->right = v.x;
+        if (v.y != r->top) r->bottom = v.y;
+    }
+    if (r->left > r->right) std::swap(r->left, r->right);
+    if (r->top > r->bottom) std::swap(r->top, r->bottom);
+    if (!(r->left < r->right) || !(r->top < r->bottom)) return false;
+    bool seen[4] = {};
+    for (const Vertex24& v : c) {
+        const bool left = v.x == r->left, top = v.y == r->top;
+        if ((!left && v.x != r->right) || (!top && v.y != r->bottom)) return false;
+        float& u = left ? r->uLeft : r->uRight;
+        float& w = top ? r->vTop : r->vBottom;
+        bool& su = seen[left ? 0 : 1];
+        bool& sv = seen[top ? 2 : 3];
+        if ((su && u != v.u) || (sv && w != v.v)) return false;
+        u = v.u, w = v.v, su = sv = true;
+    }
+    // Two triangles c0 c1 c2 and c2 c3 c0 cover the rectangle when c0 and
+    // c2 are opposite corners, and c1 and c3.
+    if (c[0].x == c[2].x || c[0].y == c[2].y || c[1].x == c[3].x || c[1].y == c[3].y) return false;
+    r->colour = c[0].colour, r->z = c[0].z;
+    r->pxLeft = map.Column(r->left, r->z), r->pxRight = map.Column(r->right, r->z);
+    r->pxTop = map.Line(r->top, r->z), r->pxBottom = map.Line(r->bottom, r->z);
+    return true;
+}
+
+// Whether the pixels of a row follow from its pixel edges alone, whatever
+// the fraction of a pixel its sides are off them: no side near a pixel's
+// centre, the top on a pixel edge, each texel over whole pixels from a texel
+// edge on each side.
+bool Steady(const Row& r, double tw, double th) {
+    auto offCentre = [](double v) { return std::fabs(v - std::nearbyint(v)) < 0.5 - kOn; };
+    if (!offCentre(r.pxLeft) || !offCentre(r.pxRight) || !Whole(r.pxTop) || !Whole(r.pxBottom)) return false;
+    if (tw == 0) return true;  // no texture: the pixels covered are all there is
+    const double texelsX = ((double)r.uRight - r.uLeft) * tw, texelsY = ((double)r.vBottom - r.vTop) * th;
+    if (!Whole(r.uLeft * tw) || !Whole(r.vTop * th) || !Whole(texelsX) || !Whole(texelsY)) return false;
+    const double nx = std::nearbyint(texelsX), ny = std::nearbyint(texelsY);
+    if (nx < 1 || ny < 1) return false;
+    // As wide as the pixels it covers (so each texel spans the same whole
+    // pixels from its left side, wherever within a pixel that lies).
+    const double columns = std::nearbyint(r.pxRight) - std::nearbyint(r.pxLeft);
+    const double lines = std::nearbyint(r.pxBottom) - std::nearbyint(r.pxTop);
+    return columns > 0 && lines > 0 && std::fabs(r.pxRight - r.pxLeft - columns) <= kOn &&
+           std::fmod(columns, nx) == 0 && std::fmod(lines, ny) == 0;
+}
+
+// Whether row b, right after a (all the rows joined so far), goes on it.
+bool Continues(const Row& a, const Row& b, double tw, double th) {
+    if (b.colour != a.colour || b.z != a.z || b.uLeft != a.uLeft || b.uRight != a.uRight) return false;
+    if (std::nearbyint(b.pxLeft) != std::nearbyint(a.pxLeft) || std::nearbyint(b.pxRight) != std::nearbyint(a.pxRight))
+        return false;
+    if (std::nearbyint(b.pxTop) != std::nearbyint(a.pxBottom)) return false;
+    if (tw == 0) return true;
+    if (std::nearbyint(b.vTop * th) != std::nearbyint(a.vBottom * th)) return false;
+    // The same pixel lines a texel row.
+    const double la = std::nearbyint(a.pxBottom) - std::nearbyint(a.pxTop);
+    const double lb = std::nearbyint(b.pxBottom) - std::nearbyint(b.pxTop);
+    return la * std::nearbyint(((double)b.vBottom - b.vTop) * th) == lb * std::nearbyint(((double)a.vBottom - a.vTop) * th);
+}
+
+// The corners of quad q whose position is at the bottom of the rectangle
+// move to the bottom of b.
+void Extend(VertexBatch& batch, uint32_t q, float bottom, const Row& b) {
+    auto* c = (Vertex24*)(batch.vertices + (size_t)q * 4 * sizeof(Vertex24));
+    for (int i = 0; i < 4; ++i)
+        if (c[i].y == bottom) c[i].y = b.bottom, c[i].v = b.vBottom;
+}
+
+}  // namespace
+
+uint32_t VertexBatch_JoinRows() {
+    VertexBatch& b = g_VertexBatch;
+    if (!b.quads || b.primType != PRIM_TRIANGLELIST || b.format != 24 || b.count < 8 || b.count % 4 != 0) return 0;
+    GfxDevice* d = GR_D3D_Device;
+    if (!d || d->Caps().driverType != GFX_DRIVER_WARP) return 0;
+    // The texels a pixel takes must follow from where it lies alone: the
+    // nearest texel, through the built-in programs or a user shader whose
+    // pixels follow from their texel.
+    const RenderStateManager& rs = g_RenderStateManager;
+    if (g_GraphicsUpcalls.userShaderCurrent() && (!Shader_Current() || !Shader_Current()->texelOnly)) return 0;
+    const GPUTexture* texture = b.texture && b.texture != g_WhiteTexture ? b.texture : nullptr;
+    if (texture && (rs.GetSamplerState(b.textureStage, SS_MAGFILTER) != 0 ||
+                    rs.GetSamplerState(b.textureStage, SS_MINFILTER) != 0))
+        return 0;
+    Mapping map;
+    if (!MappingOf(&map)) return 0;
+    const double tw = texture ? texture->width : 0, th = texture ? texture->height : 0;
+    const uint32_t quads = b.count / 4;
+    uint32_t out = 0;       // quads kept so far
+    bool open = false;      // quad out - 1 is a row that may go on
+    Row joined{}, row{};
+    for (uint32_t q = 0; q < quads; ++q) {
+        const bool steady = ReadRow(b, q, map, &row) && Steady(row, tw, th);
+        if (open && steady && Continues(joined, row, tw, th)) {
+            Extend(b, out - 1, joined.bottom, row);
+            joined.bottom = row.bottom, joined.vBottom = row.vBottom, joined.pxBottom = row.pxBottom;
+            continue;
+        }
+        if (out != q) std::memcpy(b.vertices + (size_t)out * 4 * sizeof(Vertex24),
+                                  b.vertices + (size_t)q * 4 * sizeof(Vertex24), 4 * sizeof(Vertex24));
+        ++out;
+        open = steady;
+        joined = row;
+    }
+    const uint32_t gone = quads - out;
+    if (gone == 0) return 0;
+    const bool opaque = b.opaqueVertices == b.count;
+    b.count = out * 4;
+    if (opaque) b.opaqueVertices = b.count;
+    return gone;
+}
