@@ -35,6 +35,7 @@
 #include <sstream>
 
 #include "RealGame.h"
+#include "runtime/audio/Audio_Engine.h"
 #include "runtime/audio/Audio_EngineState.h"
 #include "runtime/audio/QVOpenAL/QVOpenAL.h"
 #include "runtime/core/JobManager.h"
@@ -70,6 +71,11 @@ public:
     void TestBody() override {}
     void Make() {
         SetUp();
+        // Threads do not survive a fork, and the title menu's music streams:
+        // the checkpoint's streams are refilled by its main thread each
+        // frame (the player's own fallback when it cannot start a thread),
+        // so no streaming thread runs when it forks.
+        Audio_SetOggMainThreadPolling(true);
         Checkpoint& c = TheCheckpoint();
         c.booted = BootPastTheStartUp();
         c.atTheTitleMenu = c.booted && g_RoomIndex == kv_room::menu_room;
