@@ -16,6 +16,13 @@ namespace {
 constexpr int32_t kDefaultHold = 45;
 // Half a second into a room, what no draw has used since its start goes.
 constexpr int32_t kRoomStartHold = 15;
+// A page drawn in at least this many frames (a second's) is a screen's
+// picture, not a passing frame: once no draw uses it, it stays this long
+// (five seconds), so a screen left for another of the room's and come back
+// to (the town after the lighthouse, the apartment after its bath) finds
+// its pages on the device rather than making them all in its first frame.
+constexpr uint16_t kScreenFrames = 30;
+constexpr int32_t kScreenHold = 150;
 // A page decoded ahead (a guess of the rooms after, a sprite's other frames,
 // an animation read ahead) that no draw has used goes half a second after it
 // went on the device: a title's start queues a score of such pages, and held
@@ -31,6 +38,9 @@ struct Residency {
     // Drawn since it went on the device (or while not on it), by texture
     // index: a page's first draw reads its animation's next pages ahead.
     std::vector<uint8_t> drawn;
+    // The frames it was drawn in since it went on the device, up to
+    // kScreenFrames, by texture index.
+    std::vector<uint16_t> drawnFrames;
     // Kept until the next room starts, by texture index, and their bytes.
     std::vector<uint8_t> kept;
     uint64_t keptBytes = 0;
@@ -72,6 +82,9 @@ void TextureResidency_NoteUsed(int32_t page) {
     Residency& s = State_();
     if (page < 0) return;
     if ((size_t)page >= s.lastUse.size()) s.lastUse.resize((size_t)page + 1, 0);
+    if ((size_t)page >= s.drawnFrames.size()) s.drawnFrames.resize(s.lastUse.size(), 0);
+    uint16_t& frames = s.drawnFrames[(size_t)page];
+    if (s.lastUse[(size_t)page] != s.frame && frames < kScreenFrames) ++frames;
     s.lastUse[(size_t)page] = s.frame;
     if ((size_t)page >= s.drawn.size()) s.drawn.resize(s.lastUse.size(), 0);
     if (s.drawn[(size_t)page]) return;
@@ -86,24 +99,28 @@ int32_t TextureResidency_FrameBoundary() {
     int32_t size = Texture_TableSize();
     if ((size_t)size > s.lastUse.size()) s.lastUse.resize((size_t)size, 0);
     if (s.drawn.size() < s.lastUse.size()) s.drawn.resize(s.lastUse.size(), 0);
+    if (s.drawnFrames.size() < s.lastUse.size()) s.drawnFrames.resize(s.lastUse.size(), 0);
     int32_t released = 0;
     for (int32_t i = 0; i < size; ++i) {
         GPUTexture* t = RemakeableTexture(Texture_Lookup(i));
         uint32_t& last = s.lastUse[(size_t)i];
         if (!t || !OnDevice(t)) {
             last = 0;
-            if (t) s.drawn[(size_t)i] = 0;
+            if (t) s.drawn[(size_t)i] = 0, s.drawnFrames[(size_t)i] = 0;
             continue;
         }
         // On the device since the last look: in use from now, drawn or not.
         if (last == 0 || OnAStage(t)) last = s.frame;
         bool lastRoomOnly = last < s.roomStart && s.frame - s.roomStart >= (uint32_t)std::min(kRoomStartHold, s.hold);
-        uint32_t hold = (uint32_t)(s.drawn[(size_t)i] ? s.hold : std::min(kUndrawnHold, s.hold));
+        uint32_t hold = (uint32_t)(!s.drawn[(size_t)i]                       ? std::min(kUndrawnHold, s.hold)
+                                   : s.drawnFrames[(size_t)i] >= kScreenFrames ? std::max(kScreenHold, s.hold)
+                                                                               : s.hold);
         if ((s.frame - last < hold && !lastRoomOnly) || TexturePrefetch_Holds(i)) continue;
         if ((size_t)i < s.kept.size() && s.kept[(size_t)i]) continue;
         GPUTexture_Flush(t);
         last = 0;
         s.drawn[(size_t)i] = 0;
+        s.drawnFrames[(size_t)i] = 0;
         ++released;
     }
     s.releases += (uint64_t)released;
@@ -156,6 +173,7 @@ void TextureResidency_Reset() {
     Residency& s = State_();
     s.lastUse.clear();
     s.drawn.clear();
+    s.drawnFrames.clear();
     s.kept.clear();
     s.keptBytes = 0;
     s.frame = 1;

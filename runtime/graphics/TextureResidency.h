@@ -3,8 +3,10 @@
 // On the software renderer a page on the device costs its full size in the
 // process (the driver keeps its own copy of every texture), so only the
 // pages the screens in use draw from are kept: a page no draw has asked for
-// over the hold (a number of frames) is let go at a frame boundary, its
-// device texture with it, and is made again from its blob, the same
+// over the hold (a number of frames; five seconds for a page drawn over a
+// second of frames, a screen's picture, so that a screen of the room left
+// for another and come back to finds its pages) is let go at a frame
+// boundary, its device texture with it, and is made again from its blob, the same
 // pixels, when a draw asks for it again (decoded ahead when a room or an
 // object names it again, else at that draw). A page counts as used from
 // the frame it goes on the device and at every draw that looks it up, so a
