@@ -645,6 +645,31 @@
 # 9.6 before, a debug build beside it). The pictures are the same pixel for
 # pixel but the log's clock stamps (--pictures at 11 frames of the fight).
 #
+# Where the window's frame goes at scale 1 (Release, the fight walk, one
+# core a run; medians of the main thread's CPU a frame, the rest of the
+# process beside it): the title menu 5.1 to 5.6 ms, the run set-up 5.0 to
+# 6.0, the god card 6.3 to 7.8, the town 6.6 to 7.3, the fight 8.7 to 9.0.
+# Each draw left out (no draw call at all) leaves the game's own work and
+# the runtime's batching: 1.3 to 1.5 ms on the title and the set-up, 2.1 to
+# 2.5 on the god card and the town, 2.5 to 3.0 in the fight. Each draw made
+# with every pixel cut away by the scissor (states, uniforms, textures and
+# vertices set up and the triangles set up and dropped, 30 to 60 draws a
+# frame) adds 0.2 to 0.6 ms, 0.4 to 0.8 ms of it inside the draw calls. The
+# rest, 3.5 to 6 ms, is the renderer putting pixels down: 0.75 to 1.15
+# million shaded a frame (the census) through the game's palette program,
+# about 4 ns a pixel against 2.4 ns for the cheapest pass
+# (BM_FullSurfacePassHeadlessMesa at 668 x 356: 0.63 ms with its clear, the
+# clear alone 0.05 ms). Under callgrind the title menu's frame is 63 % the
+# rasterising of the application surface (done when the frame's program
+# first reads it), 18 % the palette pass of the surface onto the screen
+# target (rasterised at the present: about 1 ms a frame; a pass that only
+# copied would miss the palette's rounding of blended greys) and 10 % the
+# draw events. Before this the null audio device's thread woke every
+# millisecond to find no period due: 0.4 to 0.6 ms of CPU a frame; sleeping
+# until its next period it takes 0.09 (the process's other threads 0.36 to
+# 0.65 -> 0.14 to 0.26 ms a frame past the god card's page loads, the map
+# 0.66 -> 0.26).
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)

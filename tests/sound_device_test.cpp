@@ -92,6 +92,26 @@ TEST(NullDevice, PacesWholePeriodsAndCatchesUpAfterAStall) {
     EXPECT_EQ(pacer.Pump(133400), 0);
 }
 
+TEST(NullDevice, SleepsUntilTheNextPeriodIsDueAndNotPastIt) {
+    AudioWorld world(AL_FORMAT_STEREO16);
+    NullPacer& pacer = world.device->Pacer();
+    pacer.Begin(world.device, 0);
+    EXPECT_EQ(pacer.MicrosUntilDue(0), NullPacer::kLongestNapMicros) << "a long wait is cut short for stop requests";
+    // Each wake it asks for lands on a due period, and a microsecond sooner
+    // finds none: the thread neither spins nor oversleeps a period.
+    int64_t now = 30000;
+    for (int period = 1; period <= 40; ++period) {
+        int64_t wait;
+        while ((wait = pacer.MicrosUntilDue(now)) == NullPacer::kLongestNapMicros) now += wait;
+        ASSERT_GT(wait, 0) << "period " << period;
+        ASSERT_EQ(pacer.Pump(now + wait - 1), 0) << "period " << period;
+        now += wait;
+        ASSERT_EQ(pacer.MicrosUntilDue(now), 0) << "period " << period;
+        ASSERT_EQ(pacer.Pump(now), 1) << "period " << period;
+    }
+    EXPECT_GT(pacer.MicrosUntilDue(now), 1000) << "after a mix the next period is most of a period away";
+}
+
 TEST(NullDevice, OneSecondSoundStopsAfterOneSecond) {
     AudioWorld world(AL_FORMAT_STEREO16);
     unsigned s = world.Source(world.Buffer(std::vector<float>(48000, 0.1f)));

@@ -1,5 +1,6 @@
 #include "runtime/audio/QVOpenAL/null/ALCdevice_null.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -37,10 +38,24 @@ int NullPacer::Pump(int64_t now) {
     return periods;
 }
 
+int64_t NullPacer::MicrosUntilDue(int64_t now) const {
+    if (!device_ || device_->frequency <= 0 || device_->updateSize <= 0) return kLongestNapMicros;
+    // The first microsecond at which a whole period is due (Pump's count
+    // rounds down, so the wait rounds up).
+    const int64_t period = ((int64_t)device_->updateSize * 1000000 + device_->frequency - 1) / device_->frequency;
+    const int64_t wait = t0_ + period - now;
+    return wait < 0 ? 0 : std::min(wait, kLongestNapMicros);
+}
+
 void NullPacer::Run(ALCdevice_struct* device, DeviceThread& thread) {
     Begin(device, AudioClock_Now());
     while (!thread.stopRequested.load()) {
-        if (Pump(AudioClock_Now()) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const int64_t now = AudioClock_Now();
+        if (Pump(now) > 0) continue;
+        // Asleep until the next period is due rather than waking every
+        // millisecond to find it is not: one or a few wakes a period.
+        const int64_t wait = MicrosUntilDue(now);
+        std::this_thread::sleep_for(std::chrono::microseconds(wait > 0 ? wait : 1));
     }
 }
 

@@ -5,8 +5,9 @@
 //
 // Pacing: the thread counts the frames the clock says are due since its
 // start, mixes whole periods of updateSize frames (1,600: 33.3 ms at 48 kHz)
-// while at least one is due, and otherwise sleeps 1 ms. After a stall it
-// catches up with periods back to back.
+// while at least one is due, and otherwise sleeps until the next one is due
+// (at most kLongestNapMicros, so that a stop request is seen soon). After a
+// stall it catches up with periods back to back.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,10 @@ public:
     void Begin(ALCdevice_struct* device, int64_t now);
     // Mixes every period that is due at now; returns how many.
     int Pump(int64_t now);
+    // Microseconds from now until Pump has a whole period to mix: 0 when one
+    // is due, at most kLongestNapMicros.
+    static constexpr int64_t kLongestNapMicros = 10000;
+    int64_t MicrosUntilDue(int64_t now) const;
     void SetTap(NullDeviceTap tap, void* user) { tap_ = tap; user_ = user; }
     // Runs Begin and then Pump against the audio clock until stop is asked.
     void Run(ALCdevice_struct* device, DeviceThread& thread);
