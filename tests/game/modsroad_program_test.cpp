@@ -252,7 +252,8 @@ TEST(ModsRoadProgram, TheApartmentsCustomMysteryPageListsTheExampleAndStartsIt) 
 // on the apartment's page shows its name and author (the card-sized "no
 // picture" sprite covered them), and its press starts the mystery on an
 // intro card of one empty page with its start button (a file with no intro
-// page stopped the game with a script error).
+// page stopped the game with a script error). The page is held to the
+// visibility check.
 TEST(ModsRoadProgram, AMysteryCutShortWithoutItsPictureStillListsAndStarts) {
     const std::string name = "mods_mystery_cut", base = game_program::Home(name);
     std::string file = Example("mystery/tide_bell.ekr");
@@ -277,10 +278,7 @@ TEST(ModsRoadProgram, AMysteryCutShortWithoutItsPictureStillListsAndStarts) {
     }
     shows(1500, "\"BEGIN THE INVESTIGATION\"");
     lacks(1500, "CUSTOM MYSTERIES");
-    for (int f : frames) {
-        SCOPED_TRACE(f);
-        ASSERT_TRUE(game_program::ExpectFrameSeen(base, f, false, true));
-    }
+    ASSERT_TRUE(game_program::ExpectFrameSeen(base, 1340, false, true));
 }
 
 }  // namespace

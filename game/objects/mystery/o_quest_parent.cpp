@@ -80,9 +80,7 @@ KIV_EVENT(o_quest_parent, Draw_0) {
              Script(draw_text_hext, 394, 242, caption, Self(sep), 205);
              Script(draw_text_hext, 395, 242, caption, Self(sep), 205);
     Line(8); bool parasite = Call(instance_exists, kv_object::stat_059_miseryparasite).truth();
-             // The page arrow is offered only while it is drawn: on the last
-             // page its box showed nothing and a press there only clicked.
-             if (!parasite && Lt(part, Self(maxpart))) Script(clickable, 258, 225, 274, 241, Str("continue_quest"));
+             if (!parasite) Script(clickable, 258, 225, 274, 241, Str("continue_quest"));
     Line(9); if (Eq(Self(thing_pressed), Str("continue_quest"))) {
                  Script(thing);
                  if (Lt(Self(part), Self(maxpart))) {
