@@ -5,7 +5,9 @@
 // editor to the list, which lists the new file once rescanned, and its
 // preview with both options.
 // Each pictured screen is held to the visibility check, the whole-screen
-// checks with it.
+// checks with it. And a field typed as a player types: more Backspaces than
+// there are characters, then Right past the end, and the text still comes
+// out in the order typed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -181,6 +183,44 @@ TEST(EventEditorProgram, FromTheModsListThroughTheFormToAFileTheListPreviews) {
     EXPECT_NE(texts(relisted).find("LAMPS"), std::string::npos) << "the list holds the new file: " << texts(relisted);
     EXPECT_NE(texts(preview).find("Follow"), std::string::npos) << texts(preview);
     EXPECT_NE(texts(preview).find("Run"), std::string::npos) << "option B shows: " << texts(preview);
+}
+
+// A player clears the file name with more Backspaces than it has
+// characters, types on a key at a time, presses Right past the end and
+// takes the last character back: the keys land in the order typed, and
+// "generate" names the file after what was typed.
+TEST(EventEditorProgram, BackspacesAndRightArrowsPastTheTextKeepTheTypedOrder) {
+    EditorWalk w(200);
+    w.Click(79, 293, 15);  // the title menu's "mods"
+    w.Click(310, 57, 6);   // EVENT EDITOR
+    w.Click(399, 11, 3);   // the file name's entry
+    std::string keys = "at frame " + std::to_string(w.Now()) + " type ab\n";
+    int t = w.Now() + 2;
+    auto tap = [&](const char* key) { keys += "at frame " + std::to_string(t) + " key " + key + " tap\n", t += 3; };
+    for (int i = 0; i < 4; ++i) tap("backspace");
+    for (const char* c : {"x", "y", "z"}) keys += "at frame " + std::to_string(t) + " type " + c + "\n", t += 3;
+    for (int i = 0; i < 3; ++i) tap("right");
+    tap("backspace");
+    keys += "at frame " + std::to_string(t) + " type q\n";
+    EditorWalk rest(t + 3);
+    const int typed = rest.Picture();
+    rest.Click(399, 11, 6);  // committed
+    rest.Click(399, 33, 6);  // generate
+    const int end = rest.Now() + 2;
+
+    const std::string name = "eventeditor_keys", base = game_program::Home(name);
+    const std::string input = game_program::ToTheMenu() + w.Text() + keys + rest.Text() + "at frame " +
+                              std::to_string(end) + " end\n";
+    const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({typed});
+    ASSERT_EQ(game_program::RunGame(name, input, end, base + ".png", game_program::kTwoBitSave, environment, "",
+                                    {{"custom/readme.txt", "mods go here\n"}}),
+              0)
+        << game_program::Log(name);
+    const std::string texts = game_program::RecordTexts(game_program::PictureAt(base + ".vis", typed));
+    EXPECT_NE(texts.find("xyq|"), std::string::npos) << "the working text with its cursor at the end: " << texts;
+    const std::string folder = base + "/KELDRAVEN/custom/";
+    EXPECT_TRUE(std::ifstream(folder + "xyq.ekr").good()) << "generate names the file as typed";
+    EXPECT_FALSE(std::ifstream(folder + "zyxq.ekr").good());
 }
 
 }  // namespace

@@ -247,6 +247,60 @@ TEST(InRunScreensProgram, TheRunsExitStaysOnItsPlateAndInsideThePanel) {
 
 namespace {
 
+// The side menu's OPTIONS tab with the pointer on its buttons: each button's
+// help, of two lines where it does not fit in one, stands wholly on the
+// help's light plate under the footer (its second line hung below the
+// plate's foot on the dark field, and its first ran into the plate's left
+// border).
+TEST(InRunScreensProgram, TheOptionsTabsHelpStaysOnItsPlate) {
+    const std::string name = "inrun_options_help", base = game_program::Home(name);
+    struct Hover {
+        int x, y;
+        const char* first;  // the help's first words
+    };
+    const Hover hovers[] = {
+        {573, 104, "Show the dice"}, {654, 128, "Extra help"}, {654, 152, "Stretch the"},
+        {573, 176, "One-bit colour"}, {599, 152, "The palette after"},
+    };
+    std::string walk = game_program::CircleWalk() + game_program::Clicks({{1160, {660, 308}}});
+    std::vector<int> shots;
+    int t = 1190;
+    for (const Hover& h : hovers) {
+        walk += "at frame " + std::to_string(t) + " move " + game_program::At(h.x, h.y) + "\n";
+        shots.push_back(t + 6);
+        t += 10;
+    }
+    walk += "at frame " + std::to_string(t) + " end\n";
+    ASSERT_TRUE(Play(name, walk, t, shots));
+    for (size_t i = 0; i < shots.size(); ++i) {
+        SCOPED_TRACE(hovers[i].first);
+        game_program::Picture p;
+        ASSERT_TRUE(p.Load(PictureAt(base + ".png", shots[i])));
+        const visibility_check::Screen screen{p.w, p.h, p.Rgb()};
+        // The help's lines: black texts in the side menu below its footer.
+        std::vector<visibility_check::Box> help;
+        bool found = false;
+        for (const visibility_check::Box& b : visibility_check::ReadRecord(PictureAt(base + ".vis", shots[i]))) {
+            if (!b.text || visibility_check::TextColour(b) != kBlack || b.x1 < full_screen::Picture::X(512) ||
+                b.y1 < full_screen::Picture::Y(225) || b.y1 > full_screen::Picture::Y(270))
+                continue;
+            help.push_back(b);
+            found = found || b.what.find(hovers[i].first) != std::string::npos;
+        }
+        ASSERT_TRUE(found) << "no help under the pointer";
+        for (const std::string& u : visibility_check::OnMixedGround(screen, help)) ADD_FAILURE() << "off its plate: " << u;
+        for (const visibility_check::Box& b : help) {
+            const int mid = (b.y1 + b.y2) / 2;
+            EXPECT_EQ(p.pixels[(size_t)mid * p.w + (size_t)(b.x1 - 2)] & 0xFFFFFF, kWhite)
+                << "the line starts on the plate's border: " << b.what;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
 // The developer mode's test fight with its wheel's kick twice and "launch":
 // the player, left at 1 stamina by that key, falls, and the stamina ending
 // takes over. Its heading, white over its five black copies, stands on a

@@ -40,4 +40,33 @@ TEST(ModsProgram, HostileModsLeaveTheTitleMenuWhole) {
     EXPECT_NE(log.find("Eel"), std::string::npos) << "the enemy name's trace";
 }
 
+// The example character, which names no pictures, on the character page
+// of a new run: its slot under the characters shows its frame and no icon
+// (the card-sized "no picture" sprite stood there, over the page's left
+// half), and a press on the slot still chooses it.
+TEST(ModsProgram, ACharacterWithoutAnIconLeavesItsSlotClearAndCanBeChosen) {
+    std::ifstream in(KV_SOURCE_DIR "/game/mods/examples/character/keeper.ekr");
+    std::stringstream keeper;
+    keeper << in.rdbuf();
+    const std::string name = "mods_no_icon", base = game_program::Home(name);
+    std::string walk = game_program::WalkToTheRun();
+    for (int i = 0; i < 10; ++i) walk += game_program::Clicks({{560 + 20 * i, {300, 150}}});
+    walk += game_program::Clicks({{790, {300, 150}}, {830, {11, 69}}}) + "at frame 846 end\n";
+    const int page = 828, chosen = 845;
+    const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({page, chosen});
+    ASSERT_EQ(RunGame(name, walk, 846, base + ".png", game_program::kTwoBitSave, environment, "",
+                      {{"character/keeper.ekr", keeper.str()}}),
+              0)
+        << Log(name);
+    std::ifstream record(game_program::PictureAt(base + ".vis", page));
+    bool slot = false;
+    for (std::string line; std::getline(record, line);) {
+        EXPECT_EQ(line.find("\"spr_228\""), std::string::npos) << "a card-sized picture on the page: " << line;
+        slot = slot || (line.rfind("sprite 0 80 ", 0) == 0 && line.find("\"spr_319\"") != std::string::npos);
+    }
+    EXPECT_TRUE(slot) << "the custom character's slot is drawn";
+    const std::string texts = game_program::RecordTexts(game_program::PictureAt(base + ".vis", chosen));
+    EXPECT_NE(texts.find("\"The Lighthouse Keeper\""), std::string::npos) << "the chosen character's heading: " << texts;
+}
+
 }  // namespace

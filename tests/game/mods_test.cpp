@@ -296,7 +296,8 @@ TEST_F(ModsLoader, ANameOnlyCharacterGetsTheDefaultsAndTheLinesInOrder) {
     EXPECT_EQ(Text(row[0]), "Ansel");
     for (int c : {1, 2, 3, 4, 5, 6, 15}) EXPECT_EQ(row[c].real(), 0) << c;
     for (int c : {10, 12, 13, 14, 16, 17, 30, 35, 43}) EXPECT_EQ(Text(row[c]), "") << c;
-    for (int c : {7, 8, 9, 11, 18, 19}) EXPECT_EQ(row[c].real(), kv_mods::kMissingPicture) << c;
+    for (int c : {7, 8, 9, 11, 19}) EXPECT_EQ(row[c].real(), kv_mods::kMissingPicture) << c;
+    EXPECT_EQ(row[18].real(), -1) << "no icon: its small slot shows none";
     for (int c = 20; c <= 29; ++c) EXPECT_EQ(row[c].real(), 999) << c;
     EXPECT_EQ(Text(table[1]), "");
     EXPECT_EQ(M(kv_self::s).real(), 2);
@@ -431,7 +432,8 @@ TEST_F(ModsLoader, HostileModFilesAreRefusedLineByLineAndTheRestIsRead) {
     EXPECT_EQ(Text(row[0]), "Vex");
     EXPECT_EQ(row[1].real(), 0) << "a number past the range takes the default";
     EXPECT_EQ(row[2].real(), 2);
-    for (int c : {7, 9, 11, 18, 19, 20, 29}) EXPECT_EQ(row[c].real(), kv_mods::kMissingPicture) << c;
+    for (int c : {7, 9, 11, 19, 20, 29}) EXPECT_EQ(row[c].real(), kv_mods::kMissingPicture) << c;
+    EXPECT_EQ(row[18].real(), -1) << "a refused icon: its small slot shows none";
     EXPECT_NE(row[8].real(), kv_mods::kMissingPicture);
     struct Case { const char* key; const char* reason; };
     for (const Case& c : {Case{"sprite_back", "\"..\" in the name"}, Case{"portrait_a", "an absolute path"},

@@ -247,4 +247,38 @@ TEST(ModsRoadProgram, TheApartmentsCustomMysteryPageListsTheExampleAndStartsIt) 
     }
 }
 
+// The example mystery cut short after its [mystery] section, as a player
+// may find a file half copied, and without the picture it names: its line
+// on the apartment's page shows its name and author (the card-sized "no
+// picture" sprite covered them), and its press starts the mystery on an
+// intro card of one empty page with its start button (a file with no intro
+// page stopped the game with a script error). The page is held to the
+// visibility check.
+TEST(ModsRoadProgram, AMysteryCutShortWithoutItsPictureStillListsAndStarts) {
+    const std::string name = "mods_mystery_cut", base = game_program::Home(name);
+    std::string file = Example("mystery/tide_bell.ekr");
+    file = file.substr(0, file.find("[intro]"));
+    const std::vector<int> frames = {1340, 1500};
+    const std::string walk = game_program::CircleWalk() + Clicks({{1200, {88, 17}}, {1250, {417, 189}}, {1310, {60, 256}}}) +
+                             "at frame 1345 move " + At(180, 45) + "\n" + Clicks({{1370, {180, 45}}}) + "at frame 1510 end\n";
+    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+    ASSERT_EQ(game_program::RunGame(name, walk, 1510, base + ".png", game_program::kTwoBitSave, environment, "",
+                                    {{"mystery/tide_bell.ekr", file}}),
+              0)
+        << game_program::Log(name);
+    const std::string log = game_program::Log(name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
+    shows(1340, "\"The Tide Bell\"");
+    shows(1340, "\"Author: Ilse Varn\"");
+    {
+        std::ifstream record(game_program::PictureAt(base + ".vis", 1340));
+        for (std::string line; std::getline(record, line);)
+            EXPECT_EQ(line.find("\"spr_228\""), std::string::npos) << "a card-sized picture on the line: " << line;
+    }
+    shows(1500, "\"BEGIN THE INVESTIGATION\"");
+    lacks(1500, "CUSTOM MYSTERIES");
+    ASSERT_TRUE(game_program::ExpectFrameSeen(base, 1340, false, true));
+}
+
 }  // namespace

@@ -436,10 +436,11 @@ TEST_F(TitleMenu, TheEditorsTextInputTypesDeletesAndMovesTheCursor) {
         {"typing in front", "cd", 1, "ab", 0, "abcd", 3},
         {"typing at the end", "ab", 3, "c", 0, "abc", 4},
         {"backspace", "abc", 3, "", 8, "ac", 2},
-        {"backspace at the start", "abc", 1, "", 8, "abc", 0},
+        {"backspace at the start", "abc", 1, "", 8, "abc", 1},
         {"left at the start", "abc", 1, "", 37, "abc", 1},
         {"left", "abc", 3, "", 37, "abc", 2},
-        {"right past the end", "ab", 3, "", 39, "ab", 4},
+        {"right", "ab", 2, "", 39, "ab", 3},
+        {"right at the end", "ab", 3, "", 39, "ab", 3},
     };
     for (const Case& c : cases) {
         M(kv_self::inputText) = c.text;

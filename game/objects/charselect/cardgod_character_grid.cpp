@@ -86,7 +86,8 @@ void Grid(kiv::Frame& frame, DrawState& state) {
                            kiv::Value slot = G(custom_character)[k];
                            if (Ne(slot, Str(""))) {
     Line(108);                 Call(draw_sprite, 319, 10, 2 + 21 * i, 60 + 21 * r);
-    Line(109);                 Call(draw_sprite, slot[18], 0, 3 + 21 * i, 61 + 21 * r);
+    Line(109);                 if (Call(sprite_exists, slot[18]).truth())
+                                   Call(draw_sprite, slot[18], 0, 3 + 21 * i, 61 + 21 * r);
     Line(110);                 Script(clickable, 3 + 21 * i, 61 + 21 * r, 20 + 21 * i, 78 + 21 * r, name);
                            }
                        }

@@ -99,9 +99,19 @@ KIV_EVENT(o_quest_xxx_custom, Create_0) {
              }
     Line(6); if (Ne(Column(frame, row, 5), Str(""))) Self(quest_image).set(0, Column(frame, row, 6));
              else Self(quest_image).set(0, 95);
-    Line(7); for (int page = 0; page <= 3; ++page) {
-                 kiv::Value text = Column(frame, row, 7 + page);
-                 if (Ne(text, Str(""))) Script(mystery_text, page, Self(quest_image)[0], text);
+    // Every page up to the last one the file gives is set, an empty text
+    // as an empty page, and a file that gives none (cut short, or written
+    // without its [intro]) still has its first page: the card types and
+    // draws its pages by index and cannot run with none.
+    Line(7); {
+                 int last = 0;
+                 for (int page = 0; page <= 3; ++page)
+                     if (Ne(Column(frame, row, 7 + page), Str(""))) last = page;
+                 for (int page = 0; page <= last; ++page) {
+                     kiv::Value text = Column(frame, row, 7 + page);
+                     if (!text.isString()) text = Str("");
+                     Script(mystery_text, page, Self(quest_image)[0], text);
+                 }
              }
     Line(8); G(gossip_mystery) = Str("");
     Line(9); G(mystery_name) = Column(frame, row, 0);

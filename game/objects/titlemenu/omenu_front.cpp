@@ -233,7 +233,11 @@ KIV_EVENT(omenu_front, Step_0) {
                       pasted = Call(clipboard_get_text);
     Line(26);     if (Ne(pasted, Str("")) && (Call(keyboard_check_pressed, 86).truth() || Call(keyboard_check_pressed, 17).truth()))
                       Self(inputText) = Call(string_insert, pasted, Self(inputText), Self(cursorPos));
-    Line(27);     if (Call(keyboard_check_pressed, 8).truth()) {
+                  // The cursor stays within 1 and the text's length plus 1: a
+                  // Backspace at the start deletes nothing and leaves it there,
+                  // so the next keys typed still go in order, and Right stops
+                  // after the last character.
+    Line(27);     if (Call(keyboard_check_pressed, 8).truth() && Gt(Self(cursorPos), 1)) {
     Line(28);         Self(inputText) = Call(string_delete, Self(inputText), kiv::Value(Self(cursorPos)) - 1, 1);
     Line(29);         Self(cursorPos) -= 1;
                   }
@@ -243,7 +247,9 @@ KIV_EVENT(omenu_front, Step_0) {
     Line(33);         Self(keyboard_string) = Str("");
                   }
     Line(34);     if (Call(keyboard_check_pressed, 37).truth() && Gt(Self(cursorPos), 1)) Self(cursorPos) -= 1;
-    Line(35);     if (Call(keyboard_check_pressed, 39).truth()) Self(cursorPos) += 1;
+    Line(35);     if (Call(keyboard_check_pressed, 39).truth() &&
+                      Le(Self(cursorPos), Call(string_length, Self(inputText))))
+                      Self(cursorPos) += 1;
     Line(36);     if (Eq(Self(mod_preview), 2) && Eq(Self(custom), true)) {
     Line(37);         kiv::Value row = Self(custom_fanevent)[999];
                       Self(custom_fanevent).set(999, 17, row[17] - 1);

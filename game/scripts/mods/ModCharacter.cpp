@@ -111,7 +111,12 @@ void ReadCharacter(kiv::Frame& frame, const kiv::Value& folder, int r) {
     G(custom_character).set(r, 10, Call(ini_read_string, kiv::Value("character"), kiv::Value("name_a"), kiv::Value("")));
     G(custom_character).set(r, 11, Picture(frame, folder, file, "portrait_b", names[kPortraitB], 1, 8, 116));
     G(custom_character).set(r, 12, Call(ini_read_string, kiv::Value("character"), kiv::Value("name_b"), kiv::Value("")));
-    G(custom_character).set(r, 18, Picture(frame, folder, file, "sprite_icon", names[kIcon], 0, 0, 0));
+    // The icon stands in an 18 x 18 slot of the character selection and in
+    // the badge of event cards: without a picture of its own it holds -1 and
+    // the slot and the badge show none (the card-sized "no picture" sprite
+    // covered the selection's left half).
+    kiv::Value icon = Picture(frame, folder, file, "sprite_icon", names[kIcon], 0, 0, 0);
+    G(custom_character).set(r, 18, Eq(icon, kMissingPicture) ? kiv::Value(-1) : icon);
     Call(show_debug_message, names[kPortraitA]);
     Script(scr_closeini);
 }

@@ -8,6 +8,9 @@
 //
 // The line shows the mystery's picture only when the file named one: in a
 // row that never had a picture the cell holds 0, another sprite altogether.
+// A picture named but not found stands in the line's small slot as nothing:
+// the card-sized "no picture" sprite covered the line's name and author.
+#include "game/scripts/mods/ModGuard.h"
 #include "game/scripts/mods/MysteryMod.h"
 #include "game/scripts/town/TownTexts.h"
 
@@ -36,7 +39,8 @@ KIV_SCRIPT(mod_mysteryhome) {
     // 31), the name's top clear of the frame's border.
     Line(6);         Script(draw_text_hext, 40, 33 + dy, G(custom_mystery)[row][0], Self(sep), 288);
     Line(7);         Script(draw_text_hext, 40, 45 + dy, author + Str(": ") + G(custom_mystery)[row][1], Self(sep), 288);
-    Line(8);         if (Ne(G(custom_mystery)[row][3], Str("")))
+    Line(8);         if (Ne(G(custom_mystery)[row][3], Str("")) &&
+                         Ne(G(custom_mystery)[row][4], kiv::Value(kv_mods::kMissingPicture)))
                          Call(draw_sprite, G(custom_mystery)[row][4].int32(), 0, 4, 29 + dy);
     Line(9);         Script(clickable, 36, 31 + dy, 329, 58 + dy, Arg(2), 0, 0);
                  }
