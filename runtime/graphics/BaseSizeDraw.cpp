@@ -76,6 +76,13 @@ struct BaseSizeState {
     GfxRect batchBounds;
     std::vector<GfxRect> again;
     std::vector<bool> againWide;    // the rectangle again[i] is of a wide patch
+    // The surface's blocks each quad of the open batch may touch (empty where
+    // not told), and the runs of quads that reach the rectangle drawn again
+    // now: drawing only those keeps the renderer from setting up the
+    // triangles of the whole batch for each rectangle.
+    std::vector<GfxRect> quadBounds;
+    std::vector<std::pair<uint32_t, uint32_t>> runs;
+    bool allQuads = true;
     size_t againNext = 0;
     bool drawingWide = false;       // the draws on the surface go to the wide texture
     // Views left to draw at the surface's own size: after a view whose
@@ -511,6 +518,26 @@ bool PatchFor() {
 // worth of pixels besides (the surface outside patches is behind the base
 // picture, so what lands there is never seen).
 void AgainRects() {
+    const VertexBatch& vb = g_VertexBatch;
+    uint32_t positionAt, colourAt, uvAt;
+    g_Base.quadBounds.clear();
+    if (vb.quads && vb.count % 4 == 0 && Layout(vb.format, &positionAt, &colourAt, &uvAt)) {
+        g_Base.quadBounds.resize(vb.count / 4);
+        for (uint32_t q = 0; q < vb.count / 4; ++q) {
+            SurfaceBounds bounds;
+            bool told = true;
+            for (uint32_t i = q * 4; i < q * 4 + 4; ++i) {
+                float pos[3];
+                std::memcpy(pos, vb.vertices + (size_t)i * vb.stride + positionAt, sizeof pos);
+                double x, y;
+                told = told && PixelOf(pos[0], pos[1], pos[2], false, &x, &y);
+                if (told) bounds.Add(x, y);
+            }
+            // One that cannot be told reaches everything.
+            GfxRect& r = g_Base.quadBounds[q];
+            if (!told || !bounds.Blocks(&r)) r = BaseArea();
+        }
+    }
     int32_t vx, vy, vw, vh;
     Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
     const GfxRect view{vx, vy, vx + vw, vy + vh};
@@ -532,7 +559,9 @@ void AgainRects() {
             for (size_t j = i + 1; j < out.size() && !joined && wide[j] == wide[i]; ++j) {
                 const GfxRect u{std::min(out[i].left, out[j].left), std::min(out[i].top, out[j].top),
                                 std::max(out[i].right, out[j].right), std::max(out[i].bottom, out[j].bottom)};
-                if (area(u) <= area(out[i]) + area(out[j]) + kDrawPixels) {
+                // In the wide texture's pixels a wide patch's area is 1 / s of its surface's.
+                const int64_t per = wide[i] ? g_Base.scale : 1;
+                if (area(u) - area(out[i]) - area(out[j]) <= kDrawPixels * per) {
                     out[i] = u;
                     out.erase(out.begin() + (ptrdiff_t)j);
                     wide.erase(wide.begin() + (ptrdiff_t)j);
@@ -584,8 +613,9 @@ bool MagnifyOnOurSide(GPUTexture* target) {
     GfxTexture* shown = DeviceTexture(g_Base.shown);
     if (!shown) return false;
     const bool wide = !g_Base.widePatches.empty();
+    if (wide && !DeviceTexture(g_Base.wide)) return false;
     GfxTexture* wideShown = wide ? Kept(&g_Base.wideShown, g_Base.wide->width, g_Base.wide->height) : nullptr;
-    if (wide && (!wideShown || !DeviceTexture(g_Base.wide))) return false;
+    if (wide && !wideShown) return false;
     // The base picture through the state, one to one: the target's pixel
     // space mapped onto the base texture's as the views' draws are.
     int32_t vx, vy, vw, vh;
@@ -840,6 +870,18 @@ bool BaseSize_DrawAgainOnSurface() {
     if (g_Base.againNext < g_Base.again.size()) {
         const bool wide = g_Base.againWide[g_Base.againNext];
         const GfxRect& r = g_Base.again[g_Base.againNext++];
+        // The quads that reach it, in runs (a few quads between two runs
+        // drawn with them, a draw costing more than their set-up).
+        constexpr uint32_t kGap = 8;
+        g_Base.runs.clear();
+        g_Base.allQuads = g_Base.quadBounds.empty();
+        for (uint32_t q = 0; q < g_Base.quadBounds.size() && !g_Base.allQuads; ++q) {
+            if (!Overlap(g_Base.quadBounds[q], r)) continue;
+            if (!g_Base.runs.empty() && q - (g_Base.runs.back().first + g_Base.runs.back().second) <= kGap)
+                g_Base.runs.back().second = q + 1 - g_Base.runs.back().first;
+            else
+                g_Base.runs.push_back({q, 1});
+        }
         if (wide != g_Base.drawingWide) {
             g_Base.drawingWide = wide;
             Rebind();
@@ -849,6 +891,10 @@ bool BaseSize_DrawAgainOnSurface() {
     }
     g_Base.batchAgain = false;
     return false;
+}
+
+const std::vector<std::pair<uint32_t, uint32_t>>* BaseSize_QuadsAgain() {
+    return g_Base.onSurface && g_Base.batchAgain && !g_Base.allQuads ? &g_Base.runs : nullptr;
 }
 
 void BaseSize_BatchDrawn() {
