@@ -670,6 +670,31 @@
 # 0.65 -> 0.14 to 0.26 ms a frame past the god card's page loads, the map
 # 0.66 -> 0.26).
 #
+# With the patches over rows off the blocks in x alone (a wavy picture's
+# rows half a block off) held by a texture of the surface's width and the
+# base's rows (1920 x 540: each pixel a column of a block), so that the
+# layers drawn over them are drawn again at half the surface's pixels and
+# put up on our side with the base picture, and a batch drawn again over a
+# patch drawing only the runs of its quads that reach it (Release, the
+# fight walk seeded, one core each, side by side with the build before,
+# three rounds with the cores swapped, load average 12 to 15 on 15 cores;
+# the main thread's CPU a frame, median (mean), before in brackets): the
+# fight 20.5 to 22.4 ms (23.7 to 24.2), means 20.3 to 21.8 (22.9 to 23.2);
+# the run set-up's wavy display page (frames 240 to 330) 19.8 to 21.7
+# (24.1 to 26.1). The title walk (the process's CPU): the run set-up 21.5
+# (25.5), the title menu 13.2 (12.4, within the spread: its wavy frames 60
+# to 100 14.8 to 20.0 against 17.4 to 19.6), no interval above 50 ms past
+# a room's first two frames on the title and fight walks in either build
+# (the most CPU of a frame past them 34.6 to 48.6 ms). The census of a
+# fight frame: pixels shaded at 1920 x 1080 0.96 -> 0.13 million and at
+# 1920 x 540 0.45 million; draws at 1920 x 1080 52 -> 12 a frame, at
+# 1920 x 540 28 (43 without the runs). What is left
+# of the fight's gap to 16 ms: with its draws into the wide patches left
+# out (a wrong picture, for the figure) 16.2 ms against 22.9; with them
+# drawn but shading nothing (a one-pixel scissor) 21.0: the draws' own
+# cost (the renderer's set-up of each, 81 a frame before the runs, a change
+# of target before and after each batch) weighs more than their pixels.
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)

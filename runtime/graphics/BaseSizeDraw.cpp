@@ -43,6 +43,14 @@ struct BaseSizeState {
     GPUTexture* surface = nullptr;  // the surface drawn at the base size (active or pending)
     GPUTexture* base = nullptr;     // its base texture, kept from frame to frame
     GPUTexture* shown = nullptr;    // the base picture as a frame shows it (MagnifyOnOurSide), base-sized
+    // The base texture at the surface's own width: each pixel a column of
+    // one block, s pixels tall. A row of a picture half a block off in x
+    // alone keeps to those columns, so where the patches hold only such
+    // rows (a wavy picture's) they are drawn here, at half the surface's
+    // pixels, instead of on the surface; and its picture as a frame shows it.
+    GPUTexture* wide = nullptr;
+    GPUTexture* wideShown = nullptr;
+    std::vector<uint32_t> wideRows; // the shown patches read back
     std::vector<uint32_t> rows;     // a strip of base rows and of the target's rows on their way up
     int32_t scale = 1;              // surface pixels a base pixel, each way
     int32_t phaseX = 0, phaseY = 0; // surface pixels the blocks start left of and above the surface's corner
@@ -57,13 +65,26 @@ struct BaseSizeState {
     // on the surface too.
     std::vector<GfxRect> patches;
     int64_t patchArea = 0;
+    // Patches the wide texture holds instead of the surface (disjoint from
+    // those and each other): where only rows that keep to the blocks' rows
+    // went.
+    std::vector<GfxRect> widePatches;
     // What the open batch does: drawn on the surface only (into patches),
     // or at the base size and on the surface again, clipped to each of the
     // rectangles `again` over the patches it reaches in turn (from againNext).
     bool batchOnSurface = false, batchAgain = false;
     GfxRect batchBounds;
     std::vector<GfxRect> again;
+    std::vector<bool> againWide;    // the rectangle again[i] is of a wide patch
+    // The surface's blocks each quad of the open batch may touch (empty where
+    // not told), and the runs of quads that reach the rectangle drawn again
+    // now: drawing only those keeps the renderer from setting up the
+    // triangles of the whole batch for each rectangle.
+    std::vector<GfxRect> quadBounds;
+    std::vector<std::pair<uint32_t, uint32_t>> runs;
+    bool allQuads = true;
     size_t againNext = 0;
+    bool drawingWide = false;       // the draws on the surface go to the wide texture
     // Views left to draw at the surface's own size: after a view whose
     // draws put the whole base picture on the surface, the next ones are
     // likely to as well, and would pay for that pass on top of their own.
@@ -85,13 +106,15 @@ GfxTexture* DeviceTexture(GPUTexture* t) {
 void ForgetPatches() {
     g_Base.patches.clear();
     g_Base.patchArea = 0;
+    g_Base.widePatches.clear();
 }
 
 void DropBase() {
-    if (g_Base.base) GPUTexture_Free(g_Base.base);
-    if (g_Base.shown) GPUTexture_Free(g_Base.shown);
-    g_Base.base = g_Base.shown = nullptr;
+    for (GPUTexture* t : {g_Base.base, g_Base.shown, g_Base.wide, g_Base.wideShown})
+        if (t) GPUTexture_Free(t);
+    g_Base.base = g_Base.shown = g_Base.wide = g_Base.wideShown = nullptr;
     std::vector<uint32_t>().swap(g_Base.rows);
+    std::vector<uint32_t>().swap(g_Base.wideRows);
     g_Base.surface = nullptr;
     g_Base.active = g_Base.pending = g_Base.waitsForClear = g_Base.onSurface = false;
     ForgetPatches();
@@ -119,6 +142,25 @@ GfxRect BaseTexels(const GfxRect& r) {
                    (r.bottom + g_Base.phaseY) / s};
 }
 
+// The wide texture's pixels of a rectangle of whole blocks: its columns are
+// the surface's own, so that a draw lands on the same columns in both.
+GfxRect WidePixels(const GfxRect& r) {
+    const int32_t s = g_Base.scale;
+    return GfxRect{r.left, (r.top + g_Base.phaseY) / s, r.right, (r.bottom + g_Base.phaseY) / s};
+}
+
+// A texture of the base's format, w x h, kept in *t from frame to frame.
+GfxTexture* Kept(GPUTexture** t, int32_t w, int32_t h) {
+    if (*t && ((*t)->width != w || (*t)->height != h)) {
+        GPUTexture_Free(*t);
+        *t = nullptr;
+    }
+    if (!*t) *t = GPUTexture_Create(w, h, 0, GPUTEX_CREATE_TARGET, g_Base.base->format);
+    return DeviceTexture(*t);
+}
+
+GfxTexture* WideTexture() { return Kept(&g_Base.wide, g_Base.surface->width, g_Base.base->height); }
+
 bool Overlap(const GfxRect& a, const GfxRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -139,26 +181,59 @@ void Subtract(const GfxRect& a, const GfxRect& b, std::vector<GfxRect>* out) {
 // r less every patch.
 std::vector<GfxRect> OutsidePatches(const GfxRect& r) {
     std::vector<GfxRect> pieces{r}, next;
-    for (const GfxRect& p : g_Base.patches) {
-        next.clear();
-        for (const GfxRect& piece : pieces) Subtract(piece, p, &next);
-        pieces.swap(next);
-    }
+    for (const std::vector<GfxRect>* list : {&g_Base.patches, &g_Base.widePatches})
+        for (const GfxRect& p : *list) {
+            next.clear();
+            for (const GfxRect& piece : pieces) Subtract(piece, p, &next);
+            pieces.swap(next);
+        }
     return pieces;
 }
 
-// The base picture onto the surface over the rectangles (of whole blocks).
-bool PutBaseOnSurface(const std::vector<GfxRect>& pieces) {
+// The base picture over the rectangles (of whole blocks): onto the surface,
+// or, with `wide`, onto the wide texture.
+bool PutBaseOnSurface(const std::vector<GfxRect>& pieces, bool wide = false) {
     GfxDevice* d = GR_D3D_Device;
-    GfxTexture* to = DeviceTexture(g_Base.surface);
+    GfxTexture* to = wide ? WideTexture() : DeviceTexture(g_Base.surface);
     GfxTexture* from = DeviceTexture(g_Base.base);
     if (!d || !to || !from) return false;
-    std::vector<GfxRect> texels;
+    std::vector<GfxRect> texels, onto;
     texels.reserve(pieces.size());
-    for (const GfxRect& piece : pieces) texels.push_back(BaseTexels(piece));
-    if (!d->StretchTextures(to, from, pieces.data(), texels.data(), pieces.size())) return false;
+    for (const GfxRect& piece : pieces) {
+        texels.push_back(BaseTexels(piece));
+        if (wide) onto.push_back(WidePixels(piece));
+    }
+    if (!d->StretchTextures(to, from, wide ? onto.data() : pieces.data(), texels.data(), pieces.size())) return false;
     ++g_Base.stats.resolves;
     return true;
+}
+
+// What the wide patches hold inside r (whole blocks; all of them without
+// one) onto the surface, which holds it from then on as patches of its own;
+// false when the device cannot.
+bool PatchesOnSurface(const GfxRect* r = nullptr) {
+    std::vector<GfxRect> moved, kept;
+    for (const GfxRect& w : g_Base.widePatches) {
+        if (r && !Overlap(w, *r)) {
+            kept.push_back(w);
+            continue;
+        }
+        const GfxRect in = r ? GfxRect{std::max(w.left, r->left), std::max(w.top, r->top), std::min(w.right, r->right),
+                                       std::min(w.bottom, r->bottom)}
+                             : w;
+        moved.push_back(in);
+        if (r) Subtract(w, in, &kept);
+    }
+    if (moved.empty()) return true;
+    g_Base.widePatches.swap(kept);
+    g_Base.patches.insert(g_Base.patches.end(), moved.begin(), moved.end());
+    GfxDevice* d = GR_D3D_Device;
+    GfxTexture* to = DeviceTexture(g_Base.surface);
+    GfxTexture* from = DeviceTexture(g_Base.wide);
+    if (!d || !to || !from) return false;
+    std::vector<GfxRect> pixels;
+    for (const GfxRect& p : moved) pixels.push_back(WidePixels(p));
+    return d->StretchTextures(to, from, moved.data(), pixels.data(), pixels.size());
 }
 
 // The rest of the frame goes to the surface: from the base picture put on it
@@ -167,12 +242,13 @@ bool PutBaseOnSurface(const std::vector<GfxRect>& pieces) {
 void LeaveBase() {
     const bool wasActive = g_Base.active;
     if (wasActive && !g_Base.waitsForClear) g_Base.restFor = kRestViews;
-    if (!g_Base.waitsForClear && (g_Base.active || g_Base.pending) && !PutBaseOnSurface(OutsidePatches(BaseArea()))) {
+    if (!g_Base.waitsForClear && (g_Base.active || g_Base.pending) &&
+        (!PatchesOnSurface() || !PutBaseOnSurface(OutsidePatches(BaseArea())))) {
         // The device cannot: nothing is drawn at the base size any more.
         g_Base.enabled = false;
     }
     g_Base.active = g_Base.pending = g_Base.waitsForClear = g_Base.onSurface = false;
-    g_Base.batchOnSurface = g_Base.batchAgain = false;
+    g_Base.batchOnSurface = g_Base.batchAgain = g_Base.drawingWide = false;
     ForgetPatches();
     if (wasActive) Rebind();
 }
@@ -217,9 +293,12 @@ bool StateKeepsBlocks(bool textured) {
 
 // One quad's corners, in base pixels, texels and colour: whether it covers
 // whole base pixels with one colour, each texel over a whole number of them
-// from a texel edge on a pixel edge.
+// from a texel edge on a pixel edge. With `rowsOnly` px are the surface's
+// columns and only its rows are asked to keep to the blocks: whether the
+// wide texture, whose columns are the surface's, draws it as the surface
+// would (its u following the column alone).
 bool QuadKeepsBlocks(const double px[4], const double py[4], const float u[4], const float v[4],
-                     const uint32_t colour[4], const GPUTexture* texture) {
+                     const uint32_t colour[4], const GPUTexture* texture, bool rowsOnly = false) {
     for (int i = 1; i < 4; ++i)
         if (colour[i] != colour[0]) return false;
     // A quarter of a block either way covers the same pixel centres in both.
@@ -240,7 +319,7 @@ bool QuadKeepsBlocks(const double px[4], const double py[4], const float u[4], c
     auto opposite = [&](int i, int j) { return std::fabs(px[i] - px[j]) > 1e-4 && std::fabs(py[i] - py[j]) > 1e-4; };
     const bool flat = std::fabs(xb - xa) <= 1e-4 || std::fabs(yb - ya) <= 1e-4;  // covers nothing
     if (!flat && (!opposite(0, 2) || !opposite(1, 3))) return false;
-    if (!Near(xa, edge) || !Near(xb, edge) || !Near(ya, edge) || !Near(yb, edge)) return false;
+    if ((!rowsOnly && (!Near(xa, edge) || !Near(xb, edge))) || !Near(ya, edge) || !Near(yb, edge)) return false;
     const double width = std::fabs(std::nearbyint(xb) - std::nearbyint(xa)),
                  height = std::fabs(std::nearbyint(yb) - std::nearbyint(ya));
     if (width == 0 || height == 0) return true;  // covers nothing in either
@@ -268,8 +347,9 @@ bool QuadKeepsBlocks(const double px[4], const double py[4], const float u[4], c
     auto edgesOnPixels = [](double texels, double per) {
         return (std::nearbyint(texels) - 1) * std::fabs(per - std::nearbyint(per)) <= 1e-3;
     };
-    return Near(ua * tw, 1e-3) && Near(va * th, 1e-3) && Near(texelsX, 1e-3) && Near(texelsY, 1e-3) && perX > 0.999 &&
-           perY > 0.999 && edgesOnPixels(texelsX, perX) && edgesOnPixels(texelsY, perY);
+    const bool columns = rowsOnly || (Near(ua * tw, 1e-3) && Near(texelsX, 1e-3) && perX > 0.999 &&
+                                      edgesOnPixels(texelsX, perX));
+    return columns && Near(va * th, 1e-3) && Near(texelsY, 1e-3) && perY > 0.999 && edgesOnPixels(texelsY, perY);
 }
 
 // Where a built-in format keeps a vertex's position, colour and texture
@@ -338,8 +418,9 @@ void AddMisfit(GfxRect r, std::vector<GfxRect>* misfits) {
 }
 
 // The open batch, quad by quad; for Some, the surface's pixels its misfits
-// may touch.
-Keeps BatchKeepsBlocks(std::vector<GfxRect>* misfits) {
+// may touch, and whether each of them keeps the blocks' rows (the wide
+// texture draws it).
+Keeps BatchKeepsBlocks(std::vector<GfxRect>* misfits, bool* rowsOnly) {
     const VertexBatch& b = g_VertexBatch;
     uint32_t positionAt, colourAt, uvAt;
     if (!b.quads || b.count < 4 || b.primType != PRIM_TRIANGLELIST || !Layout(b.format, &positionAt, &colourAt, &uvAt))
@@ -348,6 +429,7 @@ Keeps BatchKeepsBlocks(std::vector<GfxRect>* misfits) {
     const GPUTexture* texture = hasUv && b.texture && b.texture != g_WhiteTexture ? b.texture : nullptr;
     if (!StateKeepsBlocks(texture != nullptr)) return Keeps::None;
     misfits->clear();
+    *rowsOnly = true;
     const uint32_t quads = b.count / 4;
     for (uint32_t q = 0; q < quads; ++q) {
         double px[4], py[4], sx[4], sy[4];
@@ -367,6 +449,7 @@ Keeps BatchKeepsBlocks(std::vector<GfxRect>* misfits) {
                 return Keeps::None;
         }
         if (!QuadKeepsBlocks(px, py, u, v, colour, texture)) {
+            if (*rowsOnly && !QuadKeepsBlocks(sx, py, u, v, colour, texture, true)) *rowsOnly = false;
             SurfaceBounds off;
             GfxRect r;
             for (int i = 0; i < 4; ++i) off.Add(sx[i], sy[i]);
@@ -394,10 +477,15 @@ bool BatchBounds(GfxRect* out) {
     return bounds.Blocks(out);
 }
 
-// Patches over the rectangles (whole blocks, disjoint): what of them no
-// patch holds yet takes the base picture first. False when that would take
-// too many patches or too much of the surface.
-bool PatchOver(const std::vector<GfxRect>& rects) {
+// Patches over the rectangles (whole blocks, disjoint), held by the wide
+// texture with `wide`, else by the surface, which then takes what wide
+// patches hold there: what of them no patch holds yet takes the base
+// picture first. False when that would take too many patches or too much of
+// the surface.
+bool PatchOver(const std::vector<GfxRect>& rects, bool wide) {
+    if (!wide)
+        for (const GfxRect& r : rects)
+            if (!PatchesOnSurface(&r)) return false;
     std::vector<GfxRect> pieces;
     for (const GfxRect& r : rects) {
         if (r.right <= r.left || r.bottom <= r.top) continue;
@@ -407,10 +495,12 @@ bool PatchOver(const std::vector<GfxRect>& rects) {
     int64_t area = 0;
     for (const GfxRect& p : pieces) area += (int64_t)(p.right - p.left) * (p.bottom - p.top);
     const int64_t whole = (int64_t)g_Base.surface->width * g_Base.surface->height;
-    if (g_Base.patches.size() + pieces.size() > kMostPatches || (g_Base.patchArea + area) * kPatchShare > whole)
+    if (g_Base.patches.size() + g_Base.widePatches.size() + pieces.size() > kMostPatches ||
+        (g_Base.patchArea + area) * kPatchShare > whole)
         return false;
-    if (!pieces.empty() && !PutBaseOnSurface(pieces)) return false;
-    g_Base.patches.insert(g_Base.patches.end(), pieces.begin(), pieces.end());
+    if (!pieces.empty() && !PutBaseOnSurface(pieces, wide)) return false;
+    std::vector<GfxRect>& into = wide ? g_Base.widePatches : g_Base.patches;
+    into.insert(into.end(), pieces.begin(), pieces.end());
     g_Base.patchArea += area;
     return true;
 }
@@ -419,7 +509,7 @@ bool PatchOver(const std::vector<GfxRect>& rects) {
 // patches of its bounds.
 bool PatchFor() {
     GfxRect r;
-    return BatchBounds(&r) && PatchOver({r});
+    return BatchBounds(&r) && PatchOver({r}, false);
 }
 
 // Where the open batch is drawn again on the surface: the patches it
@@ -428,27 +518,53 @@ bool PatchFor() {
 // worth of pixels besides (the surface outside patches is behind the base
 // picture, so what lands there is never seen).
 void AgainRects() {
+    const VertexBatch& vb = g_VertexBatch;
+    uint32_t positionAt, colourAt, uvAt;
+    g_Base.quadBounds.clear();
+    if (vb.quads && vb.count % 4 == 0 && Layout(vb.format, &positionAt, &colourAt, &uvAt)) {
+        g_Base.quadBounds.resize(vb.count / 4);
+        for (uint32_t q = 0; q < vb.count / 4; ++q) {
+            SurfaceBounds bounds;
+            bool told = true;
+            for (uint32_t i = q * 4; i < q * 4 + 4; ++i) {
+                float pos[3];
+                std::memcpy(pos, vb.vertices + (size_t)i * vb.stride + positionAt, sizeof pos);
+                double x, y;
+                told = told && PixelOf(pos[0], pos[1], pos[2], false, &x, &y);
+                if (told) bounds.Add(x, y);
+            }
+            // One that cannot be told reaches everything.
+            GfxRect& r = g_Base.quadBounds[q];
+            if (!told || !bounds.Blocks(&r)) r = BaseArea();
+        }
+    }
     int32_t vx, vy, vw, vh;
     Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
     const GfxRect view{vx, vy, vx + vw, vy + vh};
     const GfxRect& b = g_Base.batchBounds;
     std::vector<GfxRect>& out = g_Base.again;
+    std::vector<bool>& wide = g_Base.againWide;
     out.clear();
-    for (const GfxRect& p : g_Base.patches) {
-        const GfxRect r{std::max({p.left, view.left, b.left}), std::max({p.top, view.top, b.top}),
-                        std::min({p.right, view.right, b.right}), std::min({p.bottom, view.bottom, b.bottom})};
-        if (r.right > r.left && r.bottom > r.top) out.push_back(r);
-    }
+    wide.clear();
+    for (const std::vector<GfxRect>* list : {&g_Base.widePatches, &g_Base.patches})
+        for (const GfxRect& p : *list) {
+            const GfxRect r{std::max({p.left, view.left, b.left}), std::max({p.top, view.top, b.top}),
+                            std::min({p.right, view.right, b.right}), std::min({p.bottom, view.bottom, b.bottom})};
+            if (r.right > r.left && r.bottom > r.top) out.push_back(r), wide.push_back(list == &g_Base.widePatches);
+        }
     auto area = [](const GfxRect& r) { return (int64_t)(r.right - r.left) * (r.bottom - r.top); };
     for (bool joined = true; joined;) {
         joined = false;
         for (size_t i = 0; i < out.size() && !joined; ++i)
-            for (size_t j = i + 1; j < out.size() && !joined; ++j) {
+            for (size_t j = i + 1; j < out.size() && !joined && wide[j] == wide[i]; ++j) {
                 const GfxRect u{std::min(out[i].left, out[j].left), std::min(out[i].top, out[j].top),
                                 std::max(out[i].right, out[j].right), std::max(out[i].bottom, out[j].bottom)};
-                if (area(u) <= area(out[i]) + area(out[j]) + kDrawPixels) {
+                // In the wide texture's pixels a wide patch's area is 1 / s of its surface's.
+                const int64_t per = wide[i] ? g_Base.scale : 1;
+                if (area(u) - area(out[i]) - area(out[j]) <= kDrawPixels * per) {
                     out[i] = u;
                     out.erase(out.begin() + (ptrdiff_t)j);
+                    wide.erase(wide.begin() + (ptrdiff_t)j);
                     joined = true;
                 }
             }
@@ -456,11 +572,12 @@ void AgainRects() {
 }
 
 bool ReachesPatch() {
-    if (g_Base.patches.empty()) return false;
+    if (g_Base.patches.empty() && g_Base.widePatches.empty()) return false;
     GfxRect& r = g_Base.batchBounds;
     if (!BatchBounds(&r)) r = BaseArea();
-    for (const GfxRect& p : g_Base.patches)
-        if (Overlap(r, p)) return true;
+    for (const std::vector<GfxRect>* list : {&g_Base.patches, &g_Base.widePatches})
+        for (const GfxRect& p : *list)
+            if (Overlap(r, p)) return true;
     return false;
 }
 
@@ -476,7 +593,8 @@ constexpr int32_t kStripRows = 8;
 // shading and the copies (1.3 ms against 8.1 at 1920 x 1080, by
 // BM_MagnifyOnOurSideHeadlessMesa). False, having drawn nothing, where the
 // state blends, masks or tests the target's pixels, or the target is not
-// of the base's format.
+// of the base's format. Patches the wide texture holds go through the state
+// at its size too and are put up over their blocks, each pixel its column's.
 bool MagnifyOnOurSide(GPUTexture* target) {
     GfxDevice* d = GR_D3D_Device;
     const RenderStateManager& r = g_RenderStateManager;
@@ -494,6 +612,10 @@ bool MagnifyOnOurSide(GPUTexture* target) {
     if (!g_Base.shown) g_Base.shown = GPUTexture_Create(bw, bh, 0, GPUTEX_CREATE_TARGET, g_Base.base->format);
     GfxTexture* shown = DeviceTexture(g_Base.shown);
     if (!shown) return false;
+    const bool wide = !g_Base.widePatches.empty();
+    if (wide && !DeviceTexture(g_Base.wide)) return false;
+    GfxTexture* wideShown = wide ? Kept(&g_Base.wideShown, g_Base.wide->width, g_Base.wide->height) : nullptr;
+    if (wide && !wideShown) return false;
     // The base picture through the state, one to one: the target's pixel
     // space mapped onto the base texture's as the views' draws are.
     int32_t vx, vy, vw, vh;
@@ -513,10 +635,44 @@ bool MagnifyOnOurSide(GPUTexture* target) {
                                  {0, 0, c, left, top, 0}};
     VertexBatch_AddQuad(g_Base.base, 24, corners);
     VertexBatch_Flush();
+    // The wide patches the same way, their columns the target's own.
+    const int32_t sc = g_Base.scale, tw = target->width, th = target->height;
+    std::vector<GfxRect> shownPatches;  // the patches' pixels of the target, in order of their rows in wideRows
+    if (wide) {
+        RenderTarget_Set(0, g_Base.wideShown);
+        v.x = 0, v.width = (float)target->width;
+        d->RSSetViewport(v);
+        d->RSSetScissorRect(GfxRect{0, 0, (int32_t)g_Base.wide->width, (int32_t)g_Base.wide->height});
+        const float ww = (float)g_Base.wide->width, wh = (float)g_Base.wide->height;
+        size_t pixels = 0;
+        for (const GfxRect& p : g_Base.widePatches) {
+            const GfxRect t{std::max(p.left, 0), std::max(p.top, 0), std::min(p.right, tw), std::min(p.bottom, th)};
+            if (t.right <= t.left || t.bottom <= t.top) continue;
+            const GfxRect w = WidePixels(p);
+            const float l = (float)t.left, rr = (float)t.right, tp = (float)p.top, bt = (float)p.bottom;
+            const Vertex24 q[4] = {{rr / ww, (float)w.top / wh, c, rr, tp, 0}, {rr / ww, (float)w.bottom / wh, c, rr, bt, 0},
+                                   {l / ww, (float)w.bottom / wh, c, l, bt, 0}, {l / ww, (float)w.top / wh, c, l, tp, 0}};
+            VertexBatch_AddQuad(g_Base.wide, 24, q);
+            shownPatches.push_back(t);
+            pixels += (size_t)(t.right - t.left) * (size_t)(w.bottom - w.top);
+        }
+        VertexBatch_Flush();
+        g_Base.wideRows.resize(pixels);
+    }
     RenderTarget_Pop();
     Graphics_SetDeviceViewport(vx, vy, vw, vh);
+    // The shown patches read back, each its rows of its columns.
+    std::vector<const uint32_t*> patchRows;  // each shown patch's first row in wideRows
+    for (size_t i = 0, at = 0; i < shownPatches.size(); ++i) {
+        const GfxRect& t = shownPatches[i];
+        const int32_t top = (t.top + g_Base.phaseY) / sc, bottom = (t.bottom - 1 + g_Base.phaseY) / sc + 1;
+        const uint32_t w = (uint32_t)(t.right - t.left);
+        uint32_t* at0 = g_Base.wideRows.data() + at;
+        if (Gfx_Failed(d->ReadTexture(wideShown, t.left, top, w, (uint32_t)(bottom - top), at0, w * 4))) return false;
+        patchRows.push_back(at0);
+        at += (size_t)w * (size_t)(bottom - top);
+    }
     // Read back and put up a strip at a time, each target pixel its block's.
-    const int32_t sc = g_Base.scale, tw = target->width, th = target->height;
     g_Base.rows.resize((size_t)kStripRows * bw + (size_t)kStripRows * sc * tw);
     uint32_t* in = g_Base.rows.data();
     uint32_t* out = in + (size_t)kStripRows * bw;
@@ -535,6 +691,12 @@ bool MagnifyOnOurSide(GPUTexture* target) {
             }
             // The first block cut by the phase.
             Bitmap_MagnifyRow(in + (size_t)((y + g_Base.phaseY) / sc - b0) * bw, g_Base.phaseX, sc, tw, row);
+            for (size_t i = 0; i < shownPatches.size(); ++i) {
+                const GfxRect& t = shownPatches[i];
+                if (y < t.top || y >= t.bottom) continue;
+                const int32_t line = (y + g_Base.phaseY) / sc - (t.top + g_Base.phaseY) / sc;
+                std::memcpy(row + t.left, patchRows[i] + (size_t)line * (t.right - t.left), (size_t)(t.right - t.left) * 4);
+            }
         }
         d->UpdateTexture(to, 0, 0, y0, (uint32_t)tw, (uint32_t)(y1 - y0), out, (uint32_t)tw * 4);
         y0 = y1;
@@ -619,7 +781,9 @@ void BaseSize_EndViews() {
 }
 
 GfxTexture* BaseSize_DeviceTarget(GPUTexture* t) {
-    return g_Base.active && !g_Base.onSurface && t && t == g_Base.surface ? DeviceTexture(g_Base.base) : nullptr;
+    if (!g_Base.active || !t || t != g_Base.surface) return nullptr;
+    if (g_Base.onSurface) return g_Base.drawingWide ? DeviceTexture(g_Base.wide) : nullptr;
+    return DeviceTexture(g_Base.base);
 }
 
 bool BaseSize_Drawing() { return g_Base.active && RenderTarget_Get(RenderTarget_Top(), 0) == g_Base.surface; }
@@ -630,8 +794,17 @@ bool IntoPending() { return g_Base.pending && RenderTarget_Get(RenderTarget_Top(
 }  // namespace
 
 bool BaseSize_MapViewport(int32_t x, int32_t y, int32_t width, int32_t height, GfxViewport* viewport, GfxRect* scissor) {
-    if (!BaseSize_Drawing() || g_Base.onSurface) return false;
+    if (!BaseSize_Drawing() || (g_Base.onSurface && !g_Base.drawingWide)) return false;
     const float s = (float)g_Base.scale;
+    if (g_Base.onSurface) {
+        // The wide texture: the surface's columns, the base's rows.
+        viewport->x = (float)x, viewport->width = (float)width;
+        viewport->y = ((float)y + (float)g_Base.phaseY) / s, viewport->height = (float)height / s;
+        scissor->left = x, scissor->right = x + width;
+        scissor->top = (int32_t)std::floor(viewport->y);
+        scissor->bottom = (int32_t)std::ceil(viewport->y + viewport->height);
+        return true;
+    }
     viewport->x = ((float)x + (float)g_Base.phaseX) / s;
     viewport->y = ((float)y + (float)g_Base.phaseY) / s;
     viewport->width = (float)width / s;
@@ -664,8 +837,11 @@ void BaseSize_CheckBatch() {
             LeaveBase();
         } else {
             std::vector<GfxRect> misfits;
-            const Keeps keeps = BatchKeepsBlocks(&misfits);
-            if (keeps == Keeps::All || (keeps == Keeps::Some && PatchOver(misfits))) {
+            bool rowsOnly = false;
+            const Keeps keeps = BatchKeepsBlocks(&misfits, &rowsOnly);
+            // Misfits that keep the blocks' rows go to the wide texture.
+            const bool wide = rowsOnly && WideTexture();
+            if (keeps == Keeps::All || (keeps == Keeps::Some && PatchOver(misfits, wide))) {
                 // Drawn at the base size, and again on the surface where it
                 // reaches patches (its misfits' among them).
                 g_Base.batchAgain = ReachesPatch();
@@ -687,20 +863,44 @@ bool BaseSize_DrawAgainOnSurface() {
         g_Base.onSurface = g_Base.batchOnSurface = true;
         AgainRects();
         g_Base.againNext = 0;
+        g_Base.drawingWide = !g_Base.again.empty() && g_Base.againWide[0];
         Rebind();
     }
     // The next rectangle, as the scissor.
     if (g_Base.againNext < g_Base.again.size()) {
-        GR_D3D_Device->RSSetScissorRect(g_Base.again[g_Base.againNext++]);
+        const bool wide = g_Base.againWide[g_Base.againNext];
+        const GfxRect& r = g_Base.again[g_Base.againNext++];
+        // The quads that reach it, in runs (a few quads between two runs
+        // drawn with them, a draw costing more than their set-up).
+        constexpr uint32_t kGap = 8;
+        g_Base.runs.clear();
+        g_Base.allQuads = g_Base.quadBounds.empty();
+        for (uint32_t q = 0; q < g_Base.quadBounds.size() && !g_Base.allQuads; ++q) {
+            if (!Overlap(g_Base.quadBounds[q], r)) continue;
+            if (!g_Base.runs.empty() && q - (g_Base.runs.back().first + g_Base.runs.back().second) <= kGap)
+                g_Base.runs.back().second = q + 1 - g_Base.runs.back().first;
+            else
+                g_Base.runs.push_back({q, 1});
+        }
+        if (wide != g_Base.drawingWide) {
+            g_Base.drawingWide = wide;
+            Rebind();
+        }
+        GR_D3D_Device->RSSetScissorRect(wide ? WidePixels(r) : r);
         return true;
     }
     g_Base.batchAgain = false;
     return false;
 }
 
+const std::vector<std::pair<uint32_t, uint32_t>>* BaseSize_QuadsAgain() {
+    return g_Base.onSurface && g_Base.batchAgain && !g_Base.allQuads ? &g_Base.runs : nullptr;
+}
+
 void BaseSize_BatchDrawn() {
     if (!g_Base.batchOnSurface) return;
     g_Base.batchOnSurface = false;
+    g_Base.drawingWide = false;
     if (!g_Base.active) return;
     g_Base.onSurface = false;
     Rebind();
@@ -720,8 +920,8 @@ void BaseSize_Forget(GPUTexture* t) {
         DropBase();
         if (wasActive) Rebind();
     }
-    if (t && t == g_Base.base) g_Base.base = nullptr;
-    if (t && t == g_Base.shown) g_Base.shown = nullptr;
+    for (GPUTexture** kept : {&g_Base.base, &g_Base.shown, &g_Base.wide, &g_Base.wideShown})
+        if (t && t == *kept) *kept = nullptr;
 }
 
 bool BaseSize_DrawSurface(GPUTexture* surface, float x1, float y1, float x2, float y2) {
@@ -747,7 +947,11 @@ bool BaseSize_DrawSurface(GPUTexture* surface, float x1, float y1, float x2, flo
     r.SetSamplerState(stage, SS_MINFILTER, 0);
     r.ApplyDirty();
     const uint32_t c = 0xFFFFFFFFu;
-    if (!MagnifyOnOurSide(target)) {
+    const bool magnified = MagnifyOnOurSide(target);
+    // Patches the wide texture holds and MagnifyOnOurSide did not put up
+    // are drawn from the surface.
+    if (!magnified) PatchesOnSurface();
+    if (!magnified) {
         const GfxRect a = BaseArea();
         const float left = (float)a.left, top = (float)a.top, right = (float)a.right, bottom = (float)a.bottom;
         const Vertex24 corners[4] = {{1, 0, c, right, top, 0}, {1, 1, c, right, bottom, 0},

@@ -23,14 +23,21 @@
 // and hold the picture on the surface itself (patches), and the frame goes on
 // at the base size around them. In a batch of quads only those that do not
 // cover whole blocks take patches: the batch is drawn at the base size and
-// again on the surface over the patches it reaches.
+// again on the surface over the patches it reaches. Where such quads keep
+// to the blocks' rows and are off them in x alone (the rows of a wavy
+// picture half a block off), their patches are held instead by a texture of
+// the surface's width and the base's height, each pixel a column of a block:
+// what lands there is drawn at half the surface's pixels, the same picture,
+// since its columns are the surface's own; a later misfit that is off in y
+// too takes what such patches hold under it onto the surface.
 //
 // At the end of the views the base texture holds the picture and the surface
 // is behind it (pending). The room's own one-to-one drawing of the surface
 // on the screen then draws the base texture magnified instead (where its
 // program draws each texel by itself, unblended: through that program at
 // the base size, then read back and put up magnified on our side, so no
-// pass shades every pixel of the screen); anything else
+// pass shades every pixel of the screen; the wide patches likewise, each
+// pixel put over its block's column); anything else
 // that uses the surface (a draw from it, a read, a copy, a target set on it
 // outside the views) resolves it first. A frame whose base texture is behind
 // the surface (its last frame resolved) draws at the base size only from a
@@ -40,6 +47,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 struct GPUTexture;
 class GfxTexture;
@@ -82,6 +91,10 @@ void BaseSize_CheckBatch();
 // The batch was drawn at the base size and reaches a patch: true when it is
 // to be drawn again, now on the surface.
 bool BaseSize_DrawAgainOnSurface();
+// While the batch is drawn again on the surface: the runs of its quads
+// (first, count) that reach the rectangle drawn now, where the others can
+// be left out; null for all of them.
+const std::vector<std::pair<uint32_t, uint32_t>>* BaseSize_QuadsAgain();
 // The batch is drawn: the views' draws go to the base texture again.
 void BaseSize_BatchDrawn();
 // A draw into the current target that is not a batch (a vertex buffer, a copy).

@@ -305,7 +305,12 @@ void VertexBatch_Flush() {
                     do {
                         if (v.quads) {
                             GR_D3D_Device->IASetIndexBuffer(indices, GFX_FORMAT_R16_UINT, 0);
-                            GR_D3D_Device->DrawIndexed(drawn, 0, 0);
+                            if (const auto* runs = BaseSize_QuadsAgain()) {
+                                for (const auto& [first, quads] : *runs)
+                                    GR_D3D_Device->DrawIndexed(quads * 6, first * 6, 0);
+                            } else {
+                                GR_D3D_Device->DrawIndexed(drawn, 0, 0);
+                            }
                         } else {
                             GR_D3D_Device->Draw(vertexCount, 0);
                         }
