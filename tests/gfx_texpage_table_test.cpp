@@ -558,16 +558,20 @@ TEST_F(GfxTexPrefetch, APageDecodedAheadAndNeverDrawnGoesSoonerThanTheHold) {
 // device for five seconds once no draw uses it, so a screen left and come
 // back to finds it there; a page drawn in fewer frames goes after the hold,
 // and a room's start still lets go of what only the last room drew.
+// A page left bound between its draws (the last drawn at each frame's end)
+// counts its frames all the same.
 TEST_F(GfxTexPrefetch, AScreensPagesStayLongerOnceLeftThanAPassingFramesPage) {
     const struct {
         const char* what;
         int drawnFrames;
         bool roomStarted;
-        bool stays;  // 100 frames after its last draw (the hold is 45)
+        bool leftBound;  // not unbound between its draws
+        bool stays;      // 100 frames after its last draw (the hold is 45)
     } cases[] = {
-        {"drawn over a second", 30, false, true},
-        {"drawn in fewer frames", 29, false, false},
-        {"drawn over a second, then a room started", 30, true, false},
+        {"drawn over a second", 30, false, false, true},
+        {"drawn in fewer frames", 29, false, false, false},
+        {"drawn over a second, then a room started", 30, true, false, false},
+        {"drawn over a second, left bound between its draws", 30, false, true, true},
     };
     blobs.reserve(std::size(cases));
     for (const auto& c : cases) {
@@ -576,22 +580,23 @@ TEST_F(GfxTexPrefetch, AScreensPagesStayLongerOnceLeftThanAPassingFramesPage) {
         int32_t page = Page((uint32_t)pixels.size());
         auto onDevice = [&] { return Texture_Lookup(page)->gpuTexture->deviceObjects != nullptr; };
         // Drawn, and then no longer shown by the sampler stage it was drawn from.
-        auto draw = [&] {
+        auto draw = [&](bool unbind) {
             ASSERT_NE(Texture_GetForDraw(page), nullptr);
             ASSERT_EQ(DrawnTopLeft(page), TopLeft(pixels.size() - 1));
-            GPUTexture_Bind(0, nullptr);
+            if (unbind) GPUTexture_Bind(0, nullptr);
         };
         for (int frame = 0; frame < c.drawnFrames; ++frame) {
-            draw();
+            draw(!c.leftBound);
             TextureResidency_FrameBoundary();
         }
+        GPUTexture_Bind(0, nullptr);
         if (c.roomStarted) TextureResidency_RoomStarted();
         for (int frame = 0; frame < 100; ++frame) TextureResidency_FrameBoundary();
         EXPECT_EQ(onDevice(), c.stays);
         for (int frame = 0; frame < 60; ++frame) TextureResidency_FrameBoundary();
         EXPECT_FALSE(onDevice());  // past five seconds it goes all the same
         // Made again, it counts its frames anew.
-        draw();
+        draw(true);
         EXPECT_TRUE(onDevice());
         for (int frame = 0; frame < 60; ++frame) TextureResidency_FrameBoundary();
         EXPECT_FALSE(onDevice());

@@ -39,8 +39,11 @@ struct Residency {
     // index: a page's first draw reads its animation's next pages ahead.
     std::vector<uint8_t> drawn;
     // The frames it was drawn in since it went on the device, up to
-    // kScreenFrames, by texture index.
+    // kScreenFrames, and the last frame counted there, by texture index (a
+    // page left bound on a stage is in use from each frame's start, so its
+    // first draw of a frame is told by this, not by `lastUse`).
     std::vector<uint16_t> drawnFrames;
+    std::vector<uint32_t> countedFrame;
     // Kept until the next room starts, by texture index, and their bytes.
     std::vector<uint8_t> kept;
     uint64_t keptBytes = 0;
@@ -83,8 +86,11 @@ void TextureResidency_NoteUsed(int32_t page) {
     if (page < 0) return;
     if ((size_t)page >= s.lastUse.size()) s.lastUse.resize((size_t)page + 1, 0);
     if ((size_t)page >= s.drawnFrames.size()) s.drawnFrames.resize(s.lastUse.size(), 0);
+    if ((size_t)page >= s.countedFrame.size()) s.countedFrame.resize(s.lastUse.size(), 0);
     uint16_t& frames = s.drawnFrames[(size_t)page];
-    if (s.lastUse[(size_t)page] != s.frame && frames < kScreenFrames) ++frames;
+    uint32_t& counted = s.countedFrame[(size_t)page];
+    if (counted != s.frame && frames < kScreenFrames) ++frames;
+    counted = s.frame;
     s.lastUse[(size_t)page] = s.frame;
     if ((size_t)page >= s.drawn.size()) s.drawn.resize(s.lastUse.size(), 0);
     if (s.drawn[(size_t)page]) return;
@@ -174,6 +180,7 @@ void TextureResidency_Reset() {
     s.lastUse.clear();
     s.drawn.clear();
     s.drawnFrames.clear();
+    s.countedFrame.clear();
     s.kept.clear();
     s.keptBytes = 0;
     s.frame = 1;
