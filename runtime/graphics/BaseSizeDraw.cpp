@@ -146,7 +146,9 @@ GfxRect BaseTexels(const GfxRect& r) {
 // the surface's own, so that a draw lands on the same columns in both.
 GfxRect WidePixels(const GfxRect& r) {
     const int32_t s = g_Base.scale;
-    return GfxRect{r.left, (r.top + g_Base.phaseY) / s, r.right, (r.bottom + g_Base.phaseY) / s};
+    // The bottom rounds up: a rectangle cut at the surface's last row, which
+    // need not end a block, keeps the base row that row lies in.
+    return GfxRect{r.left, (r.top + g_Base.phaseY) / s, r.right, (r.bottom + g_Base.phaseY + s - 1) / s};
 }
 
 // A texture of the base's format, w x h, kept in *t from frame to frame.
@@ -839,8 +841,9 @@ void BaseSize_CheckBatch() {
             std::vector<GfxRect> misfits;
             bool rowsOnly = false;
             const Keeps keeps = BatchKeepsBlocks(&misfits, &rowsOnly);
-            // Misfits that keep the blocks' rows go to the wide texture.
-            const bool wide = rowsOnly && WideTexture();
+            // Misfits that keep the blocks' rows go to the wide texture (made
+            // only when a batch has such misfits).
+            const bool wide = keeps == Keeps::Some && rowsOnly && WideTexture();
             if (keeps == Keeps::All || (keeps == Keeps::Some && PatchOver(misfits, wide))) {
                 // Drawn at the base size, and again on the surface where it
                 // reaches patches (its misfits' among them).
