@@ -128,6 +128,16 @@ if [ "${1:-}" = "--sanitize" ] && { [ -z "$STAGE" ] || [ "$STAGE" = sanitize ]; 
     -DKV_GAME_UNIT_TESTS=OFF -DKV_TEST_SHARDS=ON "${DEBUG_INFO[@]}"
   stage "headless sanitize"
   run_game_headless build/sanitize
+  # CTest starts the tests it knows to be long first, from the times it keeps
+  # of earlier runs; a new build folder has none and would start them in the
+  # order they are listed, so a minute-long play script could start last
+  # and run alone on one core at the end. tests/sanitize_costs.txt is that
+  # record from a CI run (a test's name, its runs, its seconds): copy the
+  # folder's own Testing/Temporary/CTestCostData.txt over it after a run to
+  # bring it up to date. A test it does not name starts after those it does.
+  mkdir -p build/sanitize/Testing/Temporary
+  [ -f build/sanitize/Testing/Temporary/CTestCostData.txt ] ||
+    cp tests/sanitize_costs.txt build/sanitize/Testing/Temporary/CTestCostData.txt
   test_suite sanitize build/sanitize 'runtime|fuzz|play'
 fi
 

@@ -8,6 +8,8 @@
 void kiv_Object_card_action_rest_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_card_action_neighbor_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace apartment_picture_test {
+
 namespace {
 
 constexpr int kW = 512, kH = 288;
@@ -61,3 +63,5 @@ TEST_F(ApartmentPicture, TheRestAndNeighbourCardsShowTheirPanelTextsAndExit) {
 }
 
 }  // namespace
+
+}  // namespace apartment_picture_test

@@ -7,6 +7,8 @@
 #include "BuiltinRecorder.h"
 #include "RealGame.h"
 
+namespace badges_test {
+
 namespace {
 
 using namespace builtin_recorder;
@@ -108,3 +110,5 @@ TEST_F(Badges, TheHoverTextOfTheBaseGameFollowsThePointer) {
 }
 
 }  // namespace
+
+}  // namespace badges_test

@@ -9,6 +9,8 @@
 #include "VisibilityCheck.h"
 #include "runtime/graphics/Visibility.h"
 
+namespace cardfaces_picture_test {
+
 namespace {
 
 constexpr int kW = 512, kH = 300;
@@ -152,3 +154,5 @@ TEST_F(CardPicture, AStatusCardRevealsItselfAndATreatmentCardShowsItsCount) {
 }
 
 }  // namespace
+
+}  // namespace cardfaces_picture_test

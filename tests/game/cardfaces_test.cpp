@@ -8,6 +8,8 @@
 #include "RealGame.h"
 #include "game/PendingReport.h"
 
+namespace cardfaces_test {
+
 namespace {
 
 using namespace builtin_recorder;
@@ -314,3 +316,5 @@ TEST_F(CardFace, InspectingOpensOneBoxAndTheChecksSeeTheOpenCards) {
 }
 
 }  // namespace
+
+}  // namespace cardfaces_test

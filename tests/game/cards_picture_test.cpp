@@ -9,6 +9,8 @@ void kiv_Object_o_item_small_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_status_small_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_perk_small_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace cards_picture_test {
+
 namespace {
 
 constexpr int kW = 683, kH = 336;
@@ -140,3 +142,5 @@ TEST_F(ListsPicture, EachGodsRuleStandsInsideItsPlateOnTheOldGodTab) {
 }
 
 }  // namespace
+
+}  // namespace cards_picture_test

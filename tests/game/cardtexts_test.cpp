@@ -12,6 +12,8 @@
 #include "TextTableGolden.h"
 #include "game/scripts/texttables/TextTable.h"
 
+namespace cardtexts_test {
+
 namespace {
 
 using namespace text_golden;
@@ -878,3 +880,5 @@ TEST_F(CardTextTables, TheShippedTextsKeepTheRules) {
 }
 
 }  // namespace
+
+}  // namespace cardtexts_test

@@ -16,8 +16,13 @@
 #include "runtime/input/IO_Main.h"
 #include "runtime/input/InputRecord.h"
 #include "runtime/graphics/ViewMapping.h"
+#include "runtime/graphics/Frame.h"
+#include "runtime/graphics/TextureCodec.h"
+#include "support/GfxTestKit.h"
 
 void kiv_Object_cardgod_character_Draw_0(QVObjectBase* self, QVObjectBase* other);
+
+namespace charselect_test {
 
 namespace {
 
@@ -710,10 +715,6 @@ TEST_F(CharSelect, ThePortraitsDebugKeyAndAModCharactersMarks) {
 
 // ---- The screen's picture ----
 
-#include "runtime/graphics/Frame.h"
-#include "runtime/graphics/TextureCodec.h"
-#include "support/GfxTestKit.h"
-
 namespace {
 
 constexpr int PW = 668, PH = 336;  // the screen's room area, the title-menu room's view
@@ -874,3 +875,5 @@ TEST_F(CharSelectPicture, TheCoverHidesTheNameLinesUntilItSlidesAway) {
 }
 
 }  // namespace
+
+}  // namespace charselect_test

@@ -12,6 +12,8 @@ void kiv_Object_parent_newcombat_Draw_0(QVObjectBase* self, QVObjectBase* other)
 void kiv_Object_o_combat_message_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_combatmessage_big_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace combat_picture_test {
+
 namespace {
 
 constexpr int kW = 512, kH = 288;
@@ -186,3 +188,5 @@ TEST_F(CombatPicture, EachEnemysPicturesShowOneCreatureClearOfTheEnemyPanel) {
 }
 
 }  // namespace
+
+}  // namespace combat_picture_test

@@ -16,6 +16,8 @@
 #include "RealGame.h"
 #include "runtime/core/Random.h"
 
+namespace decks_test {
+
 namespace {
 namespace obj = kv_object;
 
@@ -629,3 +631,9 @@ TEST_F(RunSetUp, ADifficultyPastTheFiveChangesNothingAndDealsNoThreat) {
 }
 
 }  // namespace
+
+#undef SELECTORS
+#undef DECKS
+#undef GOD
+
+}  // namespace decks_test

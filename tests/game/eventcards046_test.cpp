@@ -6,6 +6,8 @@
 // fight; the strange lights' ending and the chain of cards that leads to it.
 #include "EventCardsFixture.h"
 
+namespace eventcards046_test {
+
 namespace {
 
 using namespace kv_object;
@@ -357,3 +359,5 @@ TEST_F(EventCards046, TheBlueLightsChainLeadsFromTheRumourToTheEnding) {
 }
 
 }  // namespace
+
+}  // namespace eventcards046_test

@@ -10,6 +10,8 @@ void kiv_Object_o_event_OtherworldPress(QVObjectBase* self, QVObjectBase* other)
 void kiv_Object_o_event_OtherworldStep(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_event_KeyPress_86(QVObjectBase* self, QVObjectBase* other);
 
+namespace eventcards065_test {
+
 namespace {
 
 class EventCards065 : public EventCardsInARun {};
@@ -439,3 +441,5 @@ TEST_F(EventCards065, TheHalfOpenDoorDealsTheBorealExpanseCovered) {
 }
 
 }  // namespace
+
+}  // namespace eventcards065_test

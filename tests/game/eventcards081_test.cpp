@@ -9,6 +9,8 @@ void kiv_Object_evt_081_smog_Alarm_2(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_evt_082_anatomyclass_Alarm_2(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_evt_086_parkguest_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace eventcards081_test {
+
 namespace {
 
 // The shared fixture under a suite name of these cards' own (the fixture is
@@ -428,3 +430,5 @@ TEST_F(EventCards081, APressOnTheParkGuestEndsTheScareOnlyAndOnce) {
 }
 
 }  // namespace
+
+}  // namespace eventcards081_test

@@ -11,6 +11,8 @@
 void kiv_Object_evt_099_substituteteacher_Step_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_event_KeyPress_86(QVObjectBase* self, QVObjectBase* other);
 
+namespace eventcards096_test {
+
 namespace {
 
 class EventCards096 : public EventCardsInARun {
@@ -436,3 +438,5 @@ TEST_F(EventCards096, TheNextMoveWaitsForTheCardToSettle) {
 }
 
 }  // namespace
+
+}  // namespace eventcards096_test

@@ -11,6 +11,8 @@ void kiv_Object_evt_119_seamstressstory_Step_0(QVObjectBase* self, QVObjectBase*
 void kiv_Object_evt_119_seamstressstory_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_event_KeyPress_86(QVObjectBase* self, QVObjectBase* other);
 
+namespace eventcards110_test {
+
 namespace {
 
 using namespace kv_object;
@@ -440,3 +442,5 @@ TEST_F(EventCards110, TheSeamstressDrawsHerFlashByTheTimerAndHerThreadsInTheSpoo
 }
 
 }  // namespace
+
+}  // namespace eventcards110_test

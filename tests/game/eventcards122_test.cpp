@@ -8,6 +8,8 @@
 
 void kiv_Object_o_event_OtherworldPress(QVObjectBase* self, QVObjectBase* other);
 
+namespace eventcards122_test {
+
 namespace {
 
 class EventCards122 : public EventCardsInARun {
@@ -432,3 +434,5 @@ TEST_F(EventCards122, TheUpperKingdomFillsOneVesselAGobletFirst) {
 }
 
 }  // namespace
+
+}  // namespace eventcards122_test

@@ -11,6 +11,8 @@
 void kiv_Object_evt_146_wallofphotosyou_Mouse_53(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_evt_q11_workshed_Mouse_53(QVObjectBase* self, QVObjectBase* other);
 
+namespace eventcards141_test {
+
 namespace {
 
 class EventCards141 : public EventCards {
@@ -376,3 +378,5 @@ TEST_F(EventCards141, TheWorkShedGivesAFlashlightOrWithALightTheChainsaw) {
 }
 
 }  // namespace
+
+}  // namespace eventcards141_test

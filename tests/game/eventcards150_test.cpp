@@ -12,6 +12,8 @@
 
 void kiv_Script_draw_card(QVObjectBase* self, QVObjectBase* other);
 
+namespace eventcards150_test {
+
 namespace {
 
 class EventCards150 : public EventCardsInARun {
@@ -318,3 +320,5 @@ TEST_F(EventCards150, TheKillersPlaceDealsTheThreeInTurnThenShufflesAgain) {
 }
 
 }  // namespace
+
+}  // namespace eventcards150_test

@@ -7,6 +7,8 @@
 #include "BuiltinRecorder.h"
 #include "EventCardsFixture.h"
 
+namespace eventcards165_test {
+
 namespace {
 
 class EventCards165 : public EventCards {};
@@ -365,3 +367,5 @@ TEST_F(EventCards165, Mystery17sCardsCloseBackIntoItsMapAtTheStageTheMapSet) {
 }
 
 }  // namespace
+
+}  // namespace eventcards165_test

@@ -7,6 +7,8 @@
 void kiv_Object_o_event_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_newgod_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace eventcards_test {
+
 namespace {
 
 TEST_F(EventCards, EachOptionPassedAndFailedLeavesItsOutcomeAndHandsOverOnTheClosingPress) {
@@ -404,3 +406,5 @@ TEST_F(EventCards, TheArtistTheMailAndTheElevatorSettleTheirOwnOutcomes) {
 }
 
 }  // namespace
+
+}  // namespace eventcards_test

@@ -4,6 +4,8 @@
 // written out as PNGs beside the tests.
 #include "PictureGame.h"
 
+namespace eventscreen_picture_test {
+
 namespace {
 
 constexpr int kW = 512, kH = 288;
@@ -94,3 +96,5 @@ TEST_F(EventPicture, EachLayoutShowsItsButtonsWithReadableTexts) {
 }
 
 }  // namespace
+
+}  // namespace eventscreen_picture_test

@@ -10,6 +10,8 @@
 #include "RealGame.h"
 #include "game/PendingReport.h"
 
+namespace eventscreen_test {
+
 namespace {
 
 using namespace builtin_recorder;
@@ -381,3 +383,5 @@ TEST_F(EventCard, TheEventTextStyleWrapsAt270AndTakesItsOffsets) {
 }
 
 }  // namespace
+
+}  // namespace eventscreen_test

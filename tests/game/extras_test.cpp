@@ -21,6 +21,8 @@
 void KvGame_StartCode();
 void KvGame_EndCode();
 
+namespace extras_test {
+
 namespace {
 
 using namespace builtin_recorder;
@@ -595,3 +597,5 @@ TEST_F(ExtrasTab, TheCreditsTextIsOneConstantOfTheProgram) {
 }
 
 }  // namespace
+
+}  // namespace extras_test

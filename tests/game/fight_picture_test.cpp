@@ -6,6 +6,8 @@
 
 void kiv_Object_parent_newcombat_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace fight_picture_test {
+
 namespace {
 
 constexpr int kW = 512, kH = 288;
@@ -161,3 +163,5 @@ TEST_F(FightPicture, EachTabsWheelShowsTheMarksOfItsOwnMoves) {
 }
 
 }  // namespace
+
+}  // namespace fight_picture_test

@@ -14,6 +14,8 @@ void kiv_Object_o_investigating_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_investigating_ext_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_creep_Mouse_53(QVObjectBase* self, QVObjectBase* other);
 
+namespace investigating_test {
+
 namespace {
 
 class Investigating : public RealGame {
@@ -461,3 +463,5 @@ TEST_F(Investigating, TheCreepLastsFiveStepsOrUntilAPressAndAsksForItsAchievemen
 }
 
 }  // namespace
+
+}  // namespace investigating_test

@@ -12,6 +12,8 @@
 
 void kiv_Object_o_item_DocumentDraw(QVObjectBase* self, QVObjectBase* other);
 
+namespace itemcards_documents_test {
+
 namespace {
 
 namespace rec = builtin_recorder;
@@ -258,3 +260,5 @@ TEST_F(ItemcardsDocumentsPicture, EachOpenDocumentShowsItsFaceAndActions) {
 }
 
 }  // namespace
+
+}  // namespace itemcards_documents_test

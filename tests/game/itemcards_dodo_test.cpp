@@ -16,6 +16,8 @@
 void kiv_Object_itm_161_mimislittleproject_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_newgod_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace itemcards_dodo_test {
+
 namespace {
 
 // The card opens at (16, 16); each part's hotspot, relative to it, in slot order.
@@ -402,3 +404,5 @@ TEST_F(ItemcardsDodoPicture, TheOpenProjectShowsItsPartsAndAGivenPartShowsAsTake
 }
 
 }  // namespace
+
+}  // namespace itemcards_dodo_test

@@ -10,6 +10,8 @@
 
 void kiv_Object_o_item_DocumentDraw(QVObjectBase* self, QVObjectBase* other);
 
+namespace itemcards_researchnotes_test {
+
 namespace {
 
 namespace rec = builtin_recorder;
@@ -192,3 +194,5 @@ TEST_F(ItemcardsResearchnotesPicture, TheOpenNotesShowTheirFaceTagsAndActions) {
 }
 
 }  // namespace
+
+}  // namespace itemcards_researchnotes_test

@@ -9,6 +9,8 @@
 void kiv_Object_o_card_map_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_card_map_endless_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace map_picture_test {
+
 namespace {
 
 constexpr int kW = 512, kH = 288;
@@ -121,3 +123,5 @@ TEST_F(MapPicture, TheEndlessMapShowsItsProgressOrItsRewards) {
 }
 
 }  // namespace
+
+}  // namespace map_picture_test

@@ -13,6 +13,8 @@
 #include "game/scripts/mods/ModRoutes.h"
 #include "runtime/core/Random.h"
 
+namespace mods_test {
+
 namespace {
 using game_picture::WritePng;
 
@@ -471,3 +473,7 @@ TEST(ModsGuard, NamesThatLeaveTheirFolderAreRefused) {
 }
 
 }  // namespace
+
+#undef KV_LIST
+
+}  // namespace mods_test

@@ -15,6 +15,8 @@
 #include "VisibilityCheck.h"
 #include "WalkPicture.h"
 
+namespace mystery08_15_program_test {
+
 namespace {
 
 using game_program::Clicks;
@@ -98,3 +100,5 @@ TEST(Mystery08to15Program, TheHospitalIsPlayedFromTheBoardThroughItsFloorMapToTh
 }
 
 }  // namespace
+
+}  // namespace mystery08_15_program_test

@@ -16,6 +16,8 @@
 #include "VisibilityCheck.h"
 #include "WalkPicture.h"
 
+namespace mystery16_17_program_test {
+
 namespace {
 
 using game_program::Clicks;
@@ -121,3 +123,5 @@ TEST(Mystery16Program, TheRainyVillageIsPlayedFromTheBoardThroughTheBusFightToTh
 }
 
 }  // namespace
+
+}  // namespace mystery16_17_program_test

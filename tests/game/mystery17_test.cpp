@@ -10,6 +10,8 @@
 void kiv_Object_q017_vek02_map_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_q17_barrel_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace mystery17_test {
+
 namespace {
 
 class TrainRoute : public MysteryRun {
@@ -230,3 +232,5 @@ TEST_F(TrainRoute, TheMapsRainIsFreshEachTimeAndGoesWithIt) {
 }
 
 }  // namespace
+
+}  // namespace mystery17_test

@@ -15,6 +15,8 @@
 #include "VisibilityCheck.h"
 #include "WalkPicture.h"
 
+namespace mystery18_program_test {
+
 namespace {
 
 using game_program::At;
@@ -104,3 +106,5 @@ TEST(Mystery18Program, TheVigilIsPlayedFromTheBoardThroughTwoHoursToThePamphletC
 }
 
 }  // namespace
+
+}  // namespace mystery18_program_test

@@ -16,6 +16,8 @@ void kiv_Object_q018_map_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_q018_ending_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_parent_newcombat_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace mystery18_test {
+
 namespace {
 
 using builtin_recorder::Calls;
@@ -529,3 +531,5 @@ TEST_F(Vigil, TheEndingCardsWaveSettles) {
 }
 
 }  // namespace
+
+}  // namespace mystery18_test

@@ -23,6 +23,8 @@
 
 void kiv_Object_omenu_front_Alarm_1(QVObjectBase* self, QVObjectBase* other);
 
+namespace options_test {
+
 namespace {
 
 using namespace builtin_recorder;
@@ -726,3 +728,5 @@ TEST(OptionsProgram, SettingsChosenOnTheScreenAreKeptForTheNextStart) {
 }
 
 }  // namespace
+
+}  // namespace options_test

@@ -21,6 +21,8 @@ void kiv_Object_o_perk_small_Alarm_2(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_newgod_Alarm_3(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_card_action_rest_Create_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace perks_test {
+
 namespace {
 
 class PerkShow : public CardPanelGame<RealGame> {
@@ -707,3 +709,5 @@ TEST_F(LevelUpRoad, FromTheHubAtTheLevelCostAPerkAndAStatChosenLandInTheSidePane
 }
 
 }  // namespace
+
+}  // namespace perks_test

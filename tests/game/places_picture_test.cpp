@@ -12,6 +12,8 @@ void kiv_Object_card_actiontree_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_card_lighthouseinterior_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_card_lighthouseending_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace places_picture_test {
+
 namespace {
 
 constexpr int kW = 683, kH = 336;
@@ -185,3 +187,5 @@ TEST_F(PlacesPicture, TheLighthouseFootAndTopAroundTheSymbol) {
 }
 
 }  // namespace
+
+}  // namespace places_picture_test

@@ -9,6 +9,8 @@
 void kiv_Object_o_cityplanning_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_lighthouse_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace planner_picture_test {
+
 namespace {
 
 constexpr int kW = 683, kH = 336;
@@ -158,3 +160,5 @@ TEST_F(PlannerPicture, TheLighthouseOutsideByDoomAndItsDoorWallWithTheCardsIcons
 }
 
 }  // namespace
+
+}  // namespace planner_picture_test

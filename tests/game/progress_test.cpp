@@ -12,6 +12,8 @@
 #include "game/ProgressTokens.h"
 #include "game/Switches.h"
 
+namespace progress_test {
+
 namespace {
 
 using namespace builtin_recorder;
@@ -516,3 +518,5 @@ TEST_F(Progress, EveryProgressScriptIsBoundToTheGlobalOfItsName) {
 }
 
 }  // namespace
+
+}  // namespace progress_test

@@ -12,6 +12,8 @@
 
 void kiv_Object_overload_Step_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace runlists_test {
+
 namespace {
 
 using Ids = std::vector<int32_t>;
@@ -858,3 +860,5 @@ TEST_F(RunLists, TheSecondContentPackAddsThreeStudentLooksInTheFullGame) {
 }
 
 }  // namespace
+
+}  // namespace runlists_test

@@ -8,6 +8,8 @@
 void kiv_Object_o_card_storage_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_card_shop_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace shops_test {
+
 namespace {
 
 class Shops : public ShopGame<RealGame> {
@@ -333,3 +335,5 @@ TEST_F(Shops, TheGeneralStoreCostsDoomWarnsNearTheEndAndRestocks) {
 }
 
 }  // namespace
+
+}  // namespace shops_test

@@ -16,6 +16,8 @@ void kiv_Object_stat_059_miseryparasite_Draw_0(QVObjectBase* self, QVObjectBase*
 void kiv_Object_treat_006_horriblememories_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_fol_013_studenta_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace status_picture_test {
+
 namespace {
 
 constexpr int kW = 512, kH = 300;
@@ -152,3 +154,5 @@ TEST_F(StatusPicture, EachFaceDrawsAlikeAsTheFirstThingOfItsFrame) {
 }
 
 }  // namespace
+
+}  // namespace status_picture_test

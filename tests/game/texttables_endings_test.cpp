@@ -13,6 +13,8 @@
 
 void kiv_Object_ending_reason_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace texttables_endings_test {
+
 namespace {
 
 using namespace text_golden;
@@ -462,3 +464,5 @@ TEST_F(ReasonEndingPicture, TheReasonEndingsScreensShowOurTexts) {
 }
 
 }  // namespace
+
+}  // namespace texttables_endings_test

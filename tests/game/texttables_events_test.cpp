@@ -13,6 +13,8 @@
 #include "EventCardPicture.h"
 #include "TextTableGolden.h"
 
+namespace texttables_events_test {
+
 namespace {
 
 using namespace text_golden;
@@ -646,3 +648,5 @@ TEST_F(EventTextsOnTheCard, TheCityDocksShowOurTitleAndLabels) {
 }
 
 }  // namespace
+
+}  // namespace texttables_events_test

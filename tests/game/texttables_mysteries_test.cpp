@@ -14,6 +14,8 @@
 
 #include "TextTableGolden.h"
 
+namespace texttables_mysteries_test {
+
 namespace {
 
 using namespace text_golden;
@@ -535,3 +537,5 @@ TEST_F(MysteryTextTables, TheShippedTextsAreWrittenAndTheNamesTellThemselvesApar
 }
 
 }  // namespace
+
+}  // namespace texttables_mysteries_test

@@ -15,6 +15,8 @@
 
 void kiv_Object_overload_KeyPress_113(QVObjectBase* self, QVObjectBase* other);
 
+namespace texttables_test {
+
 namespace {
 
 // What the driver writes, as the tables give it (the list form of
@@ -472,3 +474,5 @@ TEST_F(TextTables, TheEnglishTextsAreWrittenAndTheNamesTellThemselvesApart) {
 }
 
 }  // namespace
+
+}  // namespace texttables_test

@@ -15,6 +15,8 @@
 #include "VisibilityCheck.h"
 #include "WalkPicture.h"
 
+namespace twisteddog_program_test {
+
 namespace {
 
 using game_program::Clicks;
@@ -93,3 +95,5 @@ TEST(TwistedDogProgram, TheVillagesTwistedDogIsFoughtAndBeatenInAnEndlessRun) {
 }
 
 }  // namespace
+
+}  // namespace twisteddog_program_test

@@ -25,6 +25,8 @@
 #include "VisibilityCheck.h"
 #include "WalkPicture.h"
 
+namespace visibility_test {
+
 namespace {
 
 using game_program::At;
@@ -956,3 +958,5 @@ TEST(Visibility, TheWholeScreenChecksLeaveOutPanelsUnderASheetAndTextsHiddenOnTh
 }
 
 }  // namespace
+
+}  // namespace visibility_test
