@@ -5,8 +5,11 @@
 // of pixels around it; and, judged against the plates drawn (the record's
 // sprites and rectangles), no text's ink runs past the box of the control
 // or panel it starts in, no control reaches past its panel, and no text is
-// drawn over another. Fixture screens show each check failing on its fault
-// and holding where a player sees nothing wrong.
+// drawn over another. A walk in two-bit colour is played again in the
+// one-bit look, where all of this holds too and no shape of the two-bit
+// picture is lost in the colour of what lies under it. Fixture screens show
+// each check failing on its fault and holding where a player sees nothing
+// wrong.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,26 +82,31 @@ struct Stop {
     const char* unchecked = nullptr;
 };
 
-// The art the one-bit look still loses, each with its screen: the stop's
-// name (its full-screen twin's too) and the sprite named in the finding.
-// The summoning introduction draws its sheet black over the flat dark
-// ground (spr_bar), where no ink of the sheet can show in one-bit; the rest
-// wait for their own redrawing.
+// The art the one-bit look still loses, each with the stops it is lost on
+// (those whose names start so, or the full-screen twin of one) and the
+// sprite or box its finding names. The summoning introduction draws its
+// sheet blacked out over the flat dark ground (spr_bar, one pixel
+// stretched), where no ink of the sheet can show in one-bit. The endless
+// map's stage picture is a pale sign under the stage's black text, and
+// one-bit has no pale grey. The full-screen margin's rule and decoration
+// are quiet on purpose, and so is a backdrop's corner label, drawn in its
+// ground's twin index. An ally portrait's features stand in dark grey. The
+// mods tab's rows, empty with no mods, are hotspots with nothing on them in
+// either look (the two-bit look's backdrop dots passed them).
 struct KnownLoss {
-    const char* stop;
-    const char* sprite;
+    const char* stops;
+    const char* what;
 };
 const KnownLoss kKnownLosses[] = {
-    {"circle_intro", "spr_godselect"}, {"endless_map", "spr_121"},    {"endless_shop_left", "spr_121"},
-    {"endless_gossip", "spr_097"},     {"full_", "spr_border"},        {"full_", "spr_decor"},
-    {"full_options", "spr_130"},       {"full_mods_tab", "spr_028"},  {"full_mods_tab", "control"},
+    {"circle_intro", "spr_godselect"}, {"endless_map", "spr_121"},  {"endless_shop_left", "spr_121"},
+    {"endless_gossip", "spr_097"},     {"full_", "spr_border"},      {"full_", "spr_decor"},
+    {"full_options", "spr_130"},       {"full_mods_tab", "spr_028"}, {"full_mods_tab", "control"},
 };
 bool KnownLost(const std::string& stop, const std::string& finding) {
-    for (const KnownLoss& k : kKnownLosses) {
-        const std::string at = k.stop;
-        const bool here = at.back() == '_' ? stop.rfind(at, 0) == 0 : (stop == at || stop == "full_" + at || stop.rfind(at, 0) == 0);
-        if (here && finding.find(k.sprite) != std::string::npos) return true;
-    }
+    for (const KnownLoss& k : kKnownLosses)
+        if ((stop.rfind(k.stops, 0) == 0 || stop == std::string("full_") + k.stops) &&
+            finding.find(k.what) != std::string::npos)
+            return true;
     return false;
 }
 
@@ -322,11 +330,7 @@ TEST_P(VisibleScreen, EveryControlAndTextStandsOut) {
     const Stop& first = r.stops.front();
     const std::string name = "visible_" + r.name, base = game_program::Home(name);
     std::vector<int> frames;
-    for (const Stop& s : r.stops) {
-        frames.push_back(s.frames);
-        std::remove(game_program::PictureAt(base + ".png", s.frames).c_str());
-        std::remove(game_program::PictureAt(base + ".vis", s.frames).c_str());
-    }
+    for (const Stop& s : r.stops) frames.push_back(s.frames);
     // A run in two-bit colour is walked again in the one-bit look a new
     // player starts in: every check holds there too, and no shape the
     // two-bit picture shows is lost in the one-bit one, drawn in the colour
@@ -337,43 +341,42 @@ TEST_P(VisibleScreen, EveryControlAndTextStandsOut) {
     if (bit != std::string::npos)
         looks.push_back({"one-bit ", save.substr(0, bit) + "bit=\"1\"" + save.substr(bit + twoBit.size())});
     for (const auto& [look, lookSave] : looks) {
-    const std::string run = look.empty() ? name : name + "_onebit_look", home = game_program::Home(run);
-    for (const Stop& s : r.stops) {
-        std::remove(game_program::PictureAt(home + ".png", s.frames).c_str());
-        std::remove(game_program::PictureAt(home + ".vis", s.frames).c_str());
-    }
-    std::string environment = "KV_VISIBILITY='" + home + ".vis' " + game_program::PicturesAt(frames);
-    if (*first.edition) environment += std::string("KELDRAVEN_DEMO='") + first.edition + "' ";
-    ASSERT_EQ(RunGame(run, first.walk(), r.stops.back().frames, home + ".png", lookSave, environment), 0)
-        << Log(run);
-    for (const Stop& stop : r.stops) {
-        Screen screen;
-        Stop s = stop;
-        const std::string stopName = look + stop.name;
-        s.name = stopName.c_str();
-        ASSERT_TRUE(LoadScreen(game_program::PictureAt(home + ".png", s.frames), &screen)) << s.name;
-        std::vector<Box> boxes = ReadRecord(game_program::PictureAt(home + ".vis", s.frames));
-        if (!look.empty()) {
-            Screen shown;
-            ASSERT_TRUE(LoadScreen(game_program::PictureAt(base + ".png", s.frames), &shown)) << stop.name;
-            for (const std::string& u : visibility_check::LostInTheLook(
-                     shown, screen, ReadRecord(game_program::PictureAt(base + ".vis", s.frames), true)))
-                if (!KnownLost(stop.name, u)) ADD_FAILURE() << s.name << ": lost in the one-bit look: " << u;
+        const std::string run = look.empty() ? name : name + "_onebit_look", home = game_program::Home(run);
+        for (const Stop& s : r.stops) {
+            std::remove(game_program::PictureAt(home + ".png", s.frames).c_str());
+            std::remove(game_program::PictureAt(home + ".vis", s.frames).c_str());
         }
-        std::erase_if(boxes, [&](const Box& b) { return b.x1 >= s.right; });
-        EXPECT_FALSE(boxes.empty()) << s.name << ": nothing recorded";
-        if (s.logCovered) std::erase_if(boxes, IsLogIntro);
-        if (s.coveredFrom > 0)
-            std::erase_if(boxes, [&](const Box& b) { return b.x1 >= s.coveredFrom && b.y1 >= 20; });
-        for (const std::string& u : Unseen(screen, boxes))
-            if (look.empty() || !KnownLost(stop.name, u)) ADD_FAILURE() << s.name << ": cannot be seen: " << u;
-        for (const std::string& u : visibility_check::Smeared(screen, boxes))
-            ADD_FAILURE() << s.name << ": a bold text's letters run together: " << u;
-        ExpectWholeScreen(s.name, screen, game_program::PictureAt(home + ".vis", s.frames), [&](const Box& b) {
-            return b.x1 >= s.right || (s.logCovered && IsLogIntro(b)) || (s.coveredFrom > 0 && b.x1 >= s.coveredFrom && b.y1 >= 20) ||
-                   (s.unchecked && b.what.find(s.unchecked) != std::string::npos);
-        });
-    }
+        std::string environment = "KV_VISIBILITY='" + home + ".vis' " + game_program::PicturesAt(frames);
+        if (*first.edition) environment += std::string("KELDRAVEN_DEMO='") + first.edition + "' ";
+        ASSERT_EQ(RunGame(run, first.walk(), r.stops.back().frames, home + ".png", lookSave, environment), 0)
+            << Log(run);
+        for (const Stop& s : r.stops) {
+            const std::string stopName = look + s.name, record = game_program::PictureAt(home + ".vis", s.frames);
+            Screen screen;
+            ASSERT_TRUE(LoadScreen(game_program::PictureAt(home + ".png", s.frames), &screen)) << stopName;
+            if (!look.empty()) {
+                Screen shown;
+                ASSERT_TRUE(LoadScreen(game_program::PictureAt(base + ".png", s.frames), &shown)) << s.name;
+                const std::vector<Box> plates = ReadRecord(game_program::PictureAt(base + ".vis", s.frames), true);
+                for (const std::string& u : visibility_check::LostInTheLook(shown, screen, plates))
+                    if (!KnownLost(s.name, u)) ADD_FAILURE() << stopName << ": lost in the one-bit look: " << u;
+            }
+            std::vector<Box> boxes = ReadRecord(record);
+            std::erase_if(boxes, [&](const Box& b) { return b.x1 >= s.right; });
+            EXPECT_FALSE(boxes.empty()) << stopName << ": nothing recorded";
+            if (s.logCovered) std::erase_if(boxes, IsLogIntro);
+            if (s.coveredFrom > 0)
+                std::erase_if(boxes, [&](const Box& b) { return b.x1 >= s.coveredFrom && b.y1 >= 20; });
+            for (const std::string& u : Unseen(screen, boxes))
+                if (look.empty() || !KnownLost(s.name, u)) ADD_FAILURE() << stopName << ": cannot be seen: " << u;
+            for (const std::string& u : visibility_check::Smeared(screen, boxes))
+                ADD_FAILURE() << stopName << ": a bold text's letters run together: " << u;
+            ExpectWholeScreen(stopName, screen, record, [&](const Box& b) {
+                return b.x1 >= s.right || (s.logCovered && IsLogIntro(b)) ||
+                       (s.coveredFrom > 0 && b.x1 >= s.coveredFrom && b.y1 >= 20) ||
+                       (s.unchecked && b.what.find(s.unchecked) != std::string::npos);
+            });
+        }
     }
 }
 
