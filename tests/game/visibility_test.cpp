@@ -323,6 +323,30 @@ std::vector<ProgramRun> Runs() {
 
 void PrintTo(const ProgramRun& r, std::ostream* os) { *os << r.name; }
 
+// Plays again, in the one-bit look, a walk a test has just played with
+// the two-bit `save` under `name`, pictured at `frames` (the comma list it
+// gave KV_SCREENSHOT_AT): each shape its two-bit pictures show that the
+// one-bit ones lose in the colour of what lies under it is a failure.
+void ExpectNothingLostInOneBit(const std::string& name, const std::string& walk, int last, const std::string& frames,
+                               const std::string& save = game_program::kTwoBitSave) {
+    const std::string twoBit = "bit=\"2\"", run = name + "_onebit_look", base = game_program::Home(name),
+                      home = game_program::Home(run);
+    const size_t bit = save.find(twoBit);
+    ASSERT_NE(bit, std::string::npos) << name << " is no two-bit walk";
+    const std::string oneBit = save.substr(0, bit) + "bit=\"1\"" + save.substr(bit + twoBit.size());
+    const std::string environment = "KV_VISIBILITY='" + home + ".vis' KV_SCREENSHOT_AT='" + frames + "' ";
+    ASSERT_EQ(RunGame(run, walk, last, home + ".png", oneBit, environment), 0) << Log(run);
+    std::istringstream list(frames);
+    for (std::string at; std::getline(list, at, ',');) {
+        Screen shown, one;
+        ASSERT_TRUE(LoadScreen(base + "_" + at + ".png", &shown)) << name << " at " << at;
+        ASSERT_TRUE(LoadScreen(home + "_" + at + ".png", &one)) << run << " at " << at;
+        for (const std::string& u :
+             visibility_check::LostInTheLook(shown, one, ReadRecord(base + "_" + at + ".vis", true)))
+            ADD_FAILURE() << name << " at frame " << at << ": lost in the one-bit look: " << u;
+    }
+}
+
 class VisibleScreen : public testing::TestWithParam<ProgramRun> {};
 
 TEST_P(VisibleScreen, EveryControlAndTextStandsOut) {
@@ -474,6 +498,7 @@ TEST(VisibleHub, EachTabsPageStandsOut) {
         for (const std::string& u : OnALineOfTheirColour(screen, page))
             ADD_FAILURE() << tabs[i].name << ": a text stands on a line of its colour: " << u;
     }
+    ExpectNothingLostInOneBit(name, walk, first + every * 8, frames);
 }
 
 // The side menu's options page in the full-screen look a player meets
@@ -547,6 +572,7 @@ TEST(VisibleTutorial, EachPageStandsOut) {
         for (const std::string& u : OnALineOfTheirColour(screen, boxes))
             ADD_FAILURE() << "page " << i + 1 << ": a text stands on a line of its colour: " << u;
     }
+    ExpectNothingLostInOneBit(name, walk, after, frames);
 }
 
 // The apartment's screens in one run, as the player walks them from the
@@ -596,6 +622,7 @@ TEST(VisibleApartment, EachScreenStandsOut) {
         ExpectWholeScreen(std::string("apartment_") + s.name, screen, base + at + ".vis",
                           [](const Box& b) { return b.x1 >= 512 || IsLogIntro(b); });
     }
+    ExpectNothingLostInOneBit(name, walk, 1620, frames);
 }
 
 // The ordinary (not endless) mystery board as the player opens it from the
@@ -650,6 +677,7 @@ TEST(VisibleBoard, TheMysteryBoardShowsItsCaptionsWhole) {
         for (const std::string& u : visibility_check::UnderALineOfTheirColour(screen, boxes))
             ADD_FAILURE() << at << ": under its plate's border: " << u;
     }
+    ExpectNothingLostInOneBit(name, walk, 1450, std::to_string(intro) + "," + std::to_string(board) + "," + std::to_string(hovered));
 }
 
 // A fixture screen of one colour, and a box of it filled with another.
