@@ -896,6 +896,83 @@ inline std::vector<Box> WithoutTheCovered(const Screen& s, const std::vector<Box
     return out;
 }
 
+// The shapes of a frame that one look shows and another loses: a run of
+// one colour (four-way joined, `least` pixels or more: strokes, plates and
+// figures, not the dots of a dither nor a backdrop's dim corner label) in
+// the picture `shown`, none of whose
+// pixels differs in the picture `other` of the same frame, drawn in another
+// look, from a pixel beside it outside the shape. Such art is drawn in the
+// colour of what lies under it there (a dark sigil on a dark ground in the
+// one-bit look, where indices 0 and 1 are one colour). Each is named by the
+// smallest recorded sprite whose box holds it: "NAME: N pixels at (X1, Y1)-
+// (X2, Y2), RRGGBB beside RRGGBB, one colour with it".
+inline std::vector<std::string> LostInTheLook(const Screen& shown, const Screen& other, const std::vector<Box>& boxes,
+                                              int least = 16) {
+    if (shown.w != other.w || shown.h != other.h) return {"the two looks' pictures differ in size"};
+    const int w = shown.w, h = shown.h;
+    std::vector<int> shape((size_t)w * h, -1);
+    std::vector<std::string> out;
+    std::vector<std::pair<int, int>> stack, pixels;
+    int shapes = 0;
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (shape[(size_t)y0 * w + x0] >= 0) continue;
+            const uint32_t c = shown.At(x0, y0);
+            const int id = shapes++;
+            pixels.clear();
+            stack.assign(1, {x0, y0});
+            shape[(size_t)y0 * w + x0] = id;
+            while (!stack.empty()) {
+                auto [x, y] = stack.back();
+                stack.pop_back();
+                pixels.emplace_back(x, y);
+                for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || nx >= w || ny < 0 || ny >= h) continue;
+                    int& s = shape[(size_t)ny * w + nx];
+                    if (s >= 0 || shown.At(nx, ny) != c) continue;
+                    s = id;
+                    stack.emplace_back(nx, ny);
+                }
+            }
+            if ((int)pixels.size() < least) continue;
+            bool tells = false, edge = false;
+            uint32_t beside = c;
+            int x1 = w, y1 = h, x2 = 0, y2 = 0;
+            for (auto [x, y] : pixels) {
+                x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x + 1), y2 = std::max(y2, y + 1);
+                for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || nx >= w || ny < 0 || ny >= h) {
+                        edge = true;
+                        continue;
+                    }
+                    if (shape[(size_t)ny * w + nx] == id) continue;
+                    beside = shown.At(nx, ny);
+                    tells = tells || other.At(nx, ny) != other.At(x, y);
+                }
+            }
+            // A shape with nothing beside it (the whole screen one colour),
+            // or one that runs off the screen, has no ground of its own here.
+            if (tells || beside == c || edge) continue;
+            const Box* in = nullptr;
+            for (const Box& b : boxes)
+                if (b.plate && b.x1 <= x1 && b.y1 <= y1 && b.x2 >= x2 && b.y2 >= y2 &&
+                    (!in || (long long)(b.x2 - b.x1) * (b.y2 - b.y1) <= (long long)(in->x2 - in->x1) * (in->y2 - in->y1)))
+                    in = &b;
+            std::string name = "the screen";
+            if (in) {
+                const size_t quote = in->what.find('"');
+                name = quote == std::string::npos ? in->what : in->what.substr(quote);
+            }
+            char what[160];
+            std::snprintf(what, sizeof what, ": %d pixels at (%d, %d)-(%d, %d), %06X beside %06X, one colour with it",
+                          (int)pixels.size(), x1, y1, x2, y2, c, beside);
+            out.push_back(name + what);
+        }
+    return out;
+}
+
 // Every fault of the checks above, each line saying which, over the record
 // less the controls covered by a later sheet.
 inline std::vector<std::string> ScreenFaults(const Screen& s, const std::vector<Box>& record) {

@@ -5,8 +5,11 @@
 // of pixels around it; and, judged against the plates drawn (the record's
 // sprites and rectangles), no text's ink runs past the box of the control
 // or panel it starts in, no control reaches past its panel, and no text is
-// drawn over another. Fixture screens show each check failing on its fault
-// and holding where a player sees nothing wrong.
+// drawn over another. A walk in two-bit colour is played again in the
+// one-bit look, where all of this holds too and no shape of the two-bit
+// picture is lost in the colour of what lies under it. Fixture screens show
+// each check failing on its fault and holding where a player sees nothing
+// wrong.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,7 +79,38 @@ struct Stop {
     // lie under the screen's own card, which covers the side panel's lists
     // drawn beneath it (0: none).
     int coveredFrom = 0;
+    // A text the whole-screen checks leave out: a fault of its own left
+    // for the page's layout, not this walk's.
+    const char* unchecked = nullptr;
 };
+
+// The art the one-bit look still loses, each with the stops it is lost on
+// (those whose names start so, or the full-screen twin of one) and the
+// sprite or box its finding names. The summoning introduction draws its
+// sheet blacked out over the flat dark ground (spr_bar, one pixel
+// stretched), where no ink of the sheet can show in one-bit. The endless
+// map's stage picture is a pale sign under the stage's black text, and
+// one-bit has no pale grey. The full-screen margin's rule and decoration
+// are quiet on purpose, and so is a backdrop's corner label, drawn in its
+// ground's twin index. An ally portrait's features stand in dark grey. The
+// mods tab's rows, empty with no mods, are hotspots with nothing on them in
+// either look (the two-bit look's backdrop dots passed them).
+struct KnownLoss {
+    const char* stops;
+    const char* what;
+};
+const KnownLoss kKnownLosses[] = {
+    {"circle_intro", "spr_godselect"}, {"endless_map", "spr_121"},  {"endless_shop_left", "spr_121"},
+    {"endless_gossip", "spr_097"},     {"full_", "spr_border"},      {"full_", "spr_decor"},
+    {"full_options", "spr_130"},       {"full_mods_tab", "spr_028"}, {"full_mods_tab", "control"},
+};
+bool KnownLost(const std::string& stop, const std::string& finding) {
+    for (const KnownLoss& k : kKnownLosses)
+        if ((stop.rfind(k.stops, 0) == 0 || stop == std::string("full_") + k.stops) &&
+            finding.find(k.what) != std::string::npos)
+            return true;
+    return false;
+}
 
 // The message log's first lines of a run (content/grids/zel_ui.kvm rows 166
 // and 167), drawn at the bottom of the main room under the cards that cover
@@ -206,6 +240,9 @@ const Stop kStops[] = {
     {"suitcase_open", TownWalk, 466},
     {"intro", TownWalk, 556},
     {"character", TownWalk, 835},
+    // The circle's run mode page: "how will you begin?" over its circle.
+    // Its mode line runs past the page's right edge onto the margin.
+    {"run_mode", TownWalk, 900, game_program::kTwoBitSave, "", false, 1 << 30, 0, "Solve the town's mysteries"},
     {"circle", TownWalk, 1000, game_program::kTwoBitSave, "", true},
     {"godcard", TownWalk, 1090, game_program::kTwoBitSave, "", true, 1 << 30, 511},
     {"options_display", OptionsDisplayWalk, 235},
@@ -288,6 +325,30 @@ std::vector<ProgramRun> Runs() {
 
 void PrintTo(const ProgramRun& r, std::ostream* os) { *os << r.name; }
 
+// Plays again, in the one-bit look, a walk a test has just played with
+// the two-bit `save` under `name`, pictured at `frames` (the comma list it
+// gave KV_SCREENSHOT_AT): each shape its two-bit pictures show that the
+// one-bit ones lose in the colour of what lies under it is a failure.
+void ExpectNothingLostInOneBit(const std::string& name, const std::string& walk, int last, const std::string& frames,
+                               const std::string& save = game_program::kTwoBitSave) {
+    const std::string twoBit = "bit=\"2\"", run = name + "_onebit_look", base = game_program::Home(name),
+                      home = game_program::Home(run);
+    const size_t bit = save.find(twoBit);
+    ASSERT_NE(bit, std::string::npos) << name << " is no two-bit walk";
+    const std::string oneBit = save.substr(0, bit) + "bit=\"1\"" + save.substr(bit + twoBit.size());
+    const std::string environment = "KV_VISIBILITY='" + home + ".vis' KV_SCREENSHOT_AT='" + frames + "' ";
+    ASSERT_EQ(RunGame(run, walk, last, home + ".png", oneBit, environment), 0) << Log(run);
+    std::istringstream list(frames);
+    for (std::string at; std::getline(list, at, ',');) {
+        Screen shown, one;
+        ASSERT_TRUE(LoadScreen(base + "_" + at + ".png", &shown)) << name << " at " << at;
+        ASSERT_TRUE(LoadScreen(home + "_" + at + ".png", &one)) << run << " at " << at;
+        for (const std::string& u :
+             visibility_check::LostInTheLook(shown, one, ReadRecord(base + "_" + at + ".vis", true)))
+            ADD_FAILURE() << name << " at frame " << at << ": lost in the one-bit look: " << u;
+    }
+}
+
 class VisibleScreen : public testing::TestWithParam<ProgramRun> {};
 
 TEST_P(VisibleScreen, EveryControlAndTextStandsOut) {
@@ -295,30 +356,53 @@ TEST_P(VisibleScreen, EveryControlAndTextStandsOut) {
     const Stop& first = r.stops.front();
     const std::string name = "visible_" + r.name, base = game_program::Home(name);
     std::vector<int> frames;
-    for (const Stop& s : r.stops) {
-        frames.push_back(s.frames);
-        std::remove(game_program::PictureAt(base + ".png", s.frames).c_str());
-        std::remove(game_program::PictureAt(base + ".vis", s.frames).c_str());
-    }
-    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
-    if (*first.edition) environment += std::string("KELDRAVEN_DEMO='") + first.edition + "' ";
-    ASSERT_EQ(RunGame(name, first.walk(), r.stops.back().frames, base + ".png", first.save, environment), 0)
-        << Log(name);
-    for (const Stop& s : r.stops) {
-        Screen screen;
-        ASSERT_TRUE(LoadScreen(game_program::PictureAt(base + ".png", s.frames), &screen)) << s.name;
-        std::vector<Box> boxes = ReadRecord(game_program::PictureAt(base + ".vis", s.frames));
-        std::erase_if(boxes, [&](const Box& b) { return b.x1 >= s.right; });
-        EXPECT_FALSE(boxes.empty()) << s.name << ": nothing recorded";
-        if (s.logCovered) std::erase_if(boxes, IsLogIntro);
-        if (s.coveredFrom > 0)
-            std::erase_if(boxes, [&](const Box& b) { return b.x1 >= s.coveredFrom && b.y1 >= 20; });
-        for (const std::string& u : Unseen(screen, boxes)) ADD_FAILURE() << s.name << ": cannot be seen: " << u;
-        for (const std::string& u : visibility_check::Smeared(screen, boxes))
-            ADD_FAILURE() << s.name << ": a bold text's letters run together: " << u;
-        ExpectWholeScreen(s.name, screen, game_program::PictureAt(base + ".vis", s.frames), [&](const Box& b) {
-            return b.x1 >= s.right || (s.logCovered && IsLogIntro(b)) || (s.coveredFrom > 0 && b.x1 >= s.coveredFrom && b.y1 >= 20);
-        });
+    for (const Stop& s : r.stops) frames.push_back(s.frames);
+    // A run in two-bit colour is walked again in the one-bit look a new
+    // player starts in: every check holds there too, and no shape the
+    // two-bit picture shows is lost in the one-bit one, drawn in the colour
+    // of what lies under it.
+    const std::string save = first.save, twoBit = "bit=\"2\"";
+    const size_t bit = save.find(twoBit);
+    std::vector<std::pair<std::string, std::string>> looks = {{"", save}};
+    if (bit != std::string::npos)
+        looks.push_back({"one-bit ", save.substr(0, bit) + "bit=\"1\"" + save.substr(bit + twoBit.size())});
+    for (const auto& [look, lookSave] : looks) {
+        const std::string run = look.empty() ? name : name + "_onebit_look", home = game_program::Home(run);
+        for (const Stop& s : r.stops) {
+            std::remove(game_program::PictureAt(home + ".png", s.frames).c_str());
+            std::remove(game_program::PictureAt(home + ".vis", s.frames).c_str());
+        }
+        std::string environment = "KV_VISIBILITY='" + home + ".vis' " + game_program::PicturesAt(frames);
+        if (*first.edition) environment += std::string("KELDRAVEN_DEMO='") + first.edition + "' ";
+        ASSERT_EQ(RunGame(run, first.walk(), r.stops.back().frames, home + ".png", lookSave, environment), 0)
+            << Log(run);
+        for (const Stop& s : r.stops) {
+            const std::string stopName = look + s.name, record = game_program::PictureAt(home + ".vis", s.frames);
+            Screen screen;
+            ASSERT_TRUE(LoadScreen(game_program::PictureAt(home + ".png", s.frames), &screen)) << stopName;
+            if (!look.empty()) {
+                Screen shown;
+                ASSERT_TRUE(LoadScreen(game_program::PictureAt(base + ".png", s.frames), &shown)) << s.name;
+                const std::vector<Box> plates = ReadRecord(game_program::PictureAt(base + ".vis", s.frames), true);
+                for (const std::string& u : visibility_check::LostInTheLook(shown, screen, plates))
+                    if (!KnownLost(s.name, u)) ADD_FAILURE() << stopName << ": lost in the one-bit look: " << u;
+            }
+            std::vector<Box> boxes = ReadRecord(record);
+            std::erase_if(boxes, [&](const Box& b) { return b.x1 >= s.right; });
+            EXPECT_FALSE(boxes.empty()) << stopName << ": nothing recorded";
+            if (s.logCovered) std::erase_if(boxes, IsLogIntro);
+            if (s.coveredFrom > 0)
+                std::erase_if(boxes, [&](const Box& b) { return b.x1 >= s.coveredFrom && b.y1 >= 20; });
+            for (const std::string& u : Unseen(screen, boxes))
+                if (look.empty() || !KnownLost(s.name, u)) ADD_FAILURE() << stopName << ": cannot be seen: " << u;
+            for (const std::string& u : visibility_check::Smeared(screen, boxes))
+                ADD_FAILURE() << stopName << ": a bold text's letters run together: " << u;
+            ExpectWholeScreen(stopName, screen, record, [&](const Box& b) {
+                return b.x1 >= s.right || (s.logCovered && IsLogIntro(b)) ||
+                       (s.coveredFrom > 0 && b.x1 >= s.coveredFrom && b.y1 >= 20) ||
+                       (s.unchecked && b.what.find(s.unchecked) != std::string::npos);
+            });
+        }
     }
 }
 
@@ -416,6 +500,7 @@ TEST(VisibleHub, EachTabsPageStandsOut) {
         for (const std::string& u : OnALineOfTheirColour(screen, page))
             ADD_FAILURE() << tabs[i].name << ": a text stands on a line of its colour: " << u;
     }
+    ExpectNothingLostInOneBit(name, walk, first + every * 8, frames);
 }
 
 // The side menu's options page in the full-screen look a player meets
@@ -489,6 +574,7 @@ TEST(VisibleTutorial, EachPageStandsOut) {
         for (const std::string& u : OnALineOfTheirColour(screen, boxes))
             ADD_FAILURE() << "page " << i + 1 << ": a text stands on a line of its colour: " << u;
     }
+    ExpectNothingLostInOneBit(name, walk, after, frames);
 }
 
 // The apartment's screens in one run, as the player walks them from the
@@ -538,6 +624,7 @@ TEST(VisibleApartment, EachScreenStandsOut) {
         ExpectWholeScreen(std::string("apartment_") + s.name, screen, base + at + ".vis",
                           [](const Box& b) { return b.x1 >= 512 || IsLogIntro(b); });
     }
+    ExpectNothingLostInOneBit(name, walk, 1620, frames);
 }
 
 // The ordinary (not endless) mystery board as the player opens it from the
@@ -592,6 +679,7 @@ TEST(VisibleBoard, TheMysteryBoardShowsItsCaptionsWhole) {
         for (const std::string& u : visibility_check::UnderALineOfTheirColour(screen, boxes))
             ADD_FAILURE() << at << ": under its plate's border: " << u;
     }
+    ExpectNothingLostInOneBit(name, walk, 1450, std::to_string(intro) + "," + std::to_string(board) + "," + std::to_string(hovered));
 }
 
 // A fixture screen of one colour, and a box of it filled with another.
@@ -638,6 +726,45 @@ TEST(Visibility, TheCheckFindsAControlDrawnInItsBackgroundsColour) {
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(Unseen(s, read).size(), 2u);
     std::remove(path.c_str());
+}
+
+// One frame in the two looks: the two-bit picture's four greys, and the
+// one-bit picture of it, where the two dark greys are one colour and the two
+// light ones another. A dark grey sigil on the black ground and a black mark
+// on a dark grey plate are lost there; a black square in a light ring, a
+// light one and a dither's dots of dark grey are not.
+TEST(Visibility, TheLookCheckFindsArtDrawnInTheColourOfItsGroundInTheOtherLook) {
+    Screen two = Ground(120, 60, 0x000000);
+    Fill(&two, 10, 10, 30, 14, 0x555555);  // the sigil's strokes, 80 pixels
+    Fill(&two, 18, 14, 22, 30, 0x555555);
+    Fill(&two, 40, 10, 70, 40, 0x555555);  // the plate
+    Fill(&two, 45, 15, 55, 25, 0x000000);  // its mark
+    Fill(&two, 80, 10, 94, 24, 0xAAAAAA);  // the ring
+    Fill(&two, 82, 12, 92, 22, 0x000000);  // and the square in it
+    Fill(&two, 100, 10, 110, 20, 0xFFFFFF);  // the light square
+    for (int y = 44; y < 58; y += 2)
+        for (int x = 2; x < 118; x += 2) Fill(&two, x, y, x + 1, y + 1, 0x555555);  // the dots
+    Screen one = two;
+    for (uint32_t& p : one.pixels) p = (p & 0xFF) < 0x80 ? 0x000000 : 0xFFFFFF;
+    std::vector<Box> boxes = {{false, 0, 0, 120, 60, "sprite 0 0 120 60 \"spr_page\"", true},
+                              {false, 38, 8, 72, 42, "sprite 38 8 72 42 \"spr_plate\"", true}};
+    const std::vector<std::string> lost = visibility_check::LostInTheLook(two, one, boxes);
+    ASSERT_EQ(lost.size(), 3u) << (lost.empty() ? "" : lost[0]);
+    // The sigil, then the plate and its mark, each named by the smallest
+    // sprite holding it.
+    EXPECT_EQ(lost[0].substr(0, lost[0].find(':')), "\"spr_page\"") << lost[0];
+    EXPECT_NE(lost[0].find("144 pixels at (10, 10)-(30, 30), 555555 beside 000000"), std::string::npos) << lost[0];
+    EXPECT_EQ(lost[1].substr(0, lost[1].find(':')), "\"spr_plate\"") << lost[1];
+    EXPECT_NE(lost[2].find("100 pixels at (45, 15)-(55, 25), 000000 beside 555555"), std::string::npos) << lost[2];
+    // The one-bit picture against itself loses nothing; nor does the same
+    // art drawn with light greys in place of the dark.
+    EXPECT_TRUE(visibility_check::LostInTheLook(one, one, boxes).empty());
+    Screen fixed = two;
+    for (uint32_t& p : fixed.pixels)
+        if (p == 0x555555) p = 0xAAAAAA;
+    Screen fixedOne = fixed;
+    for (uint32_t& p : fixedOne.pixels) p = (p & 0xFF) < 0x80 ? 0x000000 : 0xFFFFFF;
+    EXPECT_TRUE(visibility_check::LostInTheLook(fixed, fixedOne, boxes).empty());
 }
 
 }  // namespace
