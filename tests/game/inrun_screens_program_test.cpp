@@ -299,8 +299,8 @@ TEST(InRunScreensProgram, TheOptionsTabsHelpStaysOnItsPlate) {
         for (const std::string& u : visibility_check::OnMixedGround(screen, help)) ADD_FAILURE() << "off its plate: " << u;
         for (const visibility_check::Box& b : help) {
             const size_t row = (size_t)((b.y1 + b.y2) / 2) * p.w;
-            EXPECT_EQ(p.pixels[row + (size_t)(b.x1 - 2)] & 0xFFFFFF, kWhite) << "the line starts on the plate's border: " << b.what;
-            EXPECT_EQ(p.pixels[row + (size_t)(b.x2 + 1)] & 0xFFFFFF, kWhite) << "the line ends on the plate's border: " << b.what;
+            EXPECT_EQ(p.pixels[row + (size_t)(b.x1 - 2)] & 0xFFFFFF, kWhite) << "no plate left of the line: " << b.what;
+            EXPECT_EQ(p.pixels[row + (size_t)(b.x2 + 1)] & 0xFFFFFF, kWhite) << "no plate right of the line: " << b.what;
         }
     }
 }
