@@ -247,20 +247,25 @@ TEST(InRunScreensProgram, TheRunsExitStaysOnItsPlateAndInsideThePanel) {
 
 namespace {
 
-// The side menu's OPTIONS tab with the pointer on its buttons: each button's
-// help, of two lines where it does not fit in one, stands wholly on the
-// help's light plate under the footer (its second line hung below the
-// plate's foot on the dark field, and its first ran into the plate's left
-// border).
+// The side menu's OPTIONS tab with the pointer on each of its buttons in
+// turn: the button's help, of two lines where it does not fit in one, stands
+// wholly on the help's light plate under the footer, with plate to either
+// side of each line (a second line hung below the plate's foot on the dark
+// field, and a line of the full width ran into the plate's left border).
 TEST(InRunScreensProgram, TheOptionsTabsHelpStaysOnItsPlate) {
     const std::string name = "inrun_options_help", base = game_program::Home(name);
     struct Hover {
-        int x, y;
-        const char* first;  // the help's first words
+        int x, y;           // the button's middle
+        const char* words;  // words of its help
     };
     const Hover hovers[] = {
-        {573, 104, "Show the dice"}, {654, 128, "Extra help"}, {654, 152, "Stretch the"},
-        {573, 176, "One-bit colour"}, {599, 152, "The palette after"},
+        {573, 56, "Music quieter"},      {586, 56, "Music louder"},     {573, 80, "Sound quieter"},
+        {586, 80, "Sound louder"},       {654, 56, "picture's own"},    {654, 80, "twice"},
+        {654, 104, "three times"},       {573, 128, "Full screen"},     {586, 128, "A dark border"},
+        {599, 128, "its own colours"},   {573, 152, "The first"},       {586, 152, "The palette before"},
+        {599, 152, "The palette after"}, {612, 152, "The last"},        {654, 152, "Stretch the"},
+        {573, 176, "One-bit colour"},    {586, 176, "Two-bit colour"},  {573, 104, "Show the dice"},
+        {654, 128, "Extra help"},
     };
     std::string walk = game_program::CircleWalk() + game_program::Clicks({{1160, {660, 308}}});
     std::vector<int> shots;
@@ -273,7 +278,7 @@ TEST(InRunScreensProgram, TheOptionsTabsHelpStaysOnItsPlate) {
     walk += "at frame " + std::to_string(t) + " end\n";
     ASSERT_TRUE(Play(name, walk, t, shots));
     for (size_t i = 0; i < shots.size(); ++i) {
-        SCOPED_TRACE(hovers[i].first);
+        SCOPED_TRACE(hovers[i].words);
         game_program::Picture p;
         ASSERT_TRUE(p.Load(PictureAt(base + ".png", shots[i])));
         const visibility_check::Screen screen{p.w, p.h, p.Rgb()};
@@ -285,14 +290,17 @@ TEST(InRunScreensProgram, TheOptionsTabsHelpStaysOnItsPlate) {
                 b.y1 < full_screen::Picture::Y(225) || b.y1 > full_screen::Picture::Y(270))
                 continue;
             help.push_back(b);
-            found = found || b.what.find(hovers[i].first) != std::string::npos;
+            found = found || b.what.find(hovers[i].words) != std::string::npos;
         }
-        ASSERT_TRUE(found) << "no help under the pointer";
+        if (!found) {
+            ADD_FAILURE() << "no help under the pointer";
+            continue;
+        }
         for (const std::string& u : visibility_check::OnMixedGround(screen, help)) ADD_FAILURE() << "off its plate: " << u;
         for (const visibility_check::Box& b : help) {
-            const int mid = (b.y1 + b.y2) / 2;
-            EXPECT_EQ(p.pixels[(size_t)mid * p.w + (size_t)(b.x1 - 2)] & 0xFFFFFF, kWhite)
-                << "the line starts on the plate's border: " << b.what;
+            const size_t row = (size_t)((b.y1 + b.y2) / 2) * p.w;
+            EXPECT_EQ(p.pixels[row + (size_t)(b.x1 - 2)] & 0xFFFFFF, kWhite) << "no plate left of the line: " << b.what;
+            EXPECT_EQ(p.pixels[row + (size_t)(b.x2 + 1)] & 0xFFFFFF, kWhite) << "no plate right of the line: " << b.what;
         }
     }
 }

@@ -92,12 +92,8 @@ void TabOptions(kiv::Frame& frame) {
         Self(shown) = help[i];
         break;
     }
-    // Centred on its plate (room y 227 to 248, from the panel's left border
-    // at x + 1 to the screen's edge), a line or two: at y 238 the second
-    // line of a long help hung below the plate, and at 150 wide a line
-    // reached the plate's left border.
     Script(text_init, 4, 0, 1, 1);
-    Script(draw_text_hext, Self(x) + 78, 231 + G(newvalign)[2], Self(shown), Self(sep), 144);
+    Script(draw_text_hext, Self(x) + 78, 238 + G(newvalign)[2], Self(shown), Self(sep), 150);
     // Volumes: the step scripts acknowledge the press themselves.
     for (const char* name : {"voldown", "volup", "sfxvoldown", "sfxvolup"}) Offer(frame, name);
     if (Pressed(frame, "voldown")) Script(options_volume, Str("down"));
