@@ -2,7 +2,6 @@
 // of the chosen language; then the title menu room.
 #include "game/kiv.h"
 #include "game/scripts/text/TextGridFiles.h"
-#include "runtime/datastructures/Support_Data_Structures.h"
 
 namespace {
 const char* const kFolders[8] = {"language/engLanguage", "language/engLanguage", "language/chsLanguage",
@@ -68,7 +67,7 @@ kiv::Value LoadGrid(kiv::Frame& frame, const kiv::Value& folder, const GridPaths
                                 Str("|"), Str("𝑓"));
     const std::string damage = text_grids::Damage(frame, grid, flaw, shipped, "the English file");
     kiv::Value kept = damage.empty() ? grid : shipped;
-    DsGrid_DestroyAt((damage.empty() ? shipped : grid).int32());
+    text_grids::Discard(damage.empty() ? shipped : grid);
     if (!damage.empty())
         Call(show_debug_message, Str("init_room: ") + kiv::Value(copy.c_str()) + Str(" ") + kiv::Value(damage.c_str()) +
                                      Str("; the English file is read in its place (the copy is left as it is)"));

@@ -89,7 +89,8 @@ TEST(LanguageProgram, AMissingInstalledLanguageFileIsNamedOnOneLineAndTheGameEnd
 }
 
 // A folder where the save folder's copy of a language file would be: the
-// installed file is read and the title menu shows its texts.
+// console names it, the installed file is read and the title menu shows its
+// texts.
 TEST(LanguageProgram, AnUnreadableCopyInTheSaveFolderGivesWayToTheInstalledFile) {
     const std::string name = "language_save_folder";
     std::string picture = game_program::Home(name) + ".png";
@@ -101,6 +102,9 @@ TEST(LanguageProgram, AnUnreadableCopyInTheSaveFolderGivesWayToTheInstalledFile)
     std::string log = game_program::Log(name);
     EXPECT_EQ(log.find("FATAL"), std::string::npos) << log;
     EXPECT_EQ(log.find("is missing"), std::string::npos) << log;
+    EXPECT_NE(log.find("language/engLanguage/zel_ui.jn cannot be read; the installed file is read in its place"),
+              std::string::npos)
+        << log;
     game_program::Picture p;
     ASSERT_TRUE(p.Load(picture));
     EXPECT_GT(p.Count(0xFFFFFF, 2, 250, 100, 318), 2000);

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "game/kiv.h"
+#include "runtime/datastructures/Support_Data_Structures.h"
 
 namespace text_grids {
 
@@ -40,6 +41,12 @@ inline void Remember(const kiv::Value& grid, const kiv::Value& file, const std::
 inline const GridFile* Recorded(const kiv::Value& grid) {
     auto at = Files().find(grid.int32());
     return at == Files().end() ? nullptr : &at->second;
+}
+
+// Destroys a grid the reader made that is not kept, with its record.
+inline void Discard(const kiv::Value& grid) {
+    Files().erase(grid.int32());
+    DsGrid_DestroyAt(grid.int32());
 }
 
 // Why a grid read from a copy in the save folder cannot stand in for the

@@ -33,7 +33,6 @@
 #include "runtime/core/FileSystem.h"
 #include "runtime/core/MemoryManager.h"
 #include "runtime/core/Utf8.h"
-#include "runtime/datastructures/Support_Data_Structures.h"
 #include "runtime/files/LoadSave.h"
 #include "runtime/values/Conversion.h"
 #include "game/scripts/text/TextGridFiles.h"
@@ -263,7 +262,7 @@ kiv::WordSink* ReadGrid(kiv::Frame& frame, kiv::WordSink* result, bool convertNa
                      MemoryManager_Free(shipped);
                      damage = text_grids::Damage(frame, reading.grid, reading.flaw, reference.grid, "the installed file");
                      if (!damage.empty()) std::swap(reading, reference);
-                     DsGrid_DestroyAt(reference.grid.int32());  // the reading that is not kept
+                     text_grids::Discard(reference.grid);  // the reading that is not kept
                  }
              }
              if (!damage.empty())
