@@ -1,6 +1,10 @@
 // The game's text grid reader on a language file of 40,000 rows of four
 // cells (one of them quoted), read as the game reads its grids. The goal: a
 // grid of 40,000 rows loads in under a second.
+//
+// And the interface file the game ships, read as it is and with a copy of it
+// in the save folder, which is read and weighed against the shipped one
+// before it is used: the copy costs about one more reading of the file.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -42,6 +46,32 @@ void BM_TextGridRead(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * (int64_t)text.size());
 }
 
+// state.range(0): 1 with the copy in the save folder, 0 without.
+void BM_TextGridShippedFile(benchmark::State& state) {
+    if (!gamebench::Game().ok) {
+        state.SkipWithError("the game cannot be loaded on a headless device here");
+        return;
+    }
+    const std::string name = "language/engLanguage/zel_ui.jn", copy = Runner_GetSaveDirectory() + name;
+    std::error_code ignored;
+    std::filesystem::remove(copy, ignored);
+    if (state.range(0)) {
+        std::filesystem::create_directories(Runner_GetSaveDirectory() + "language/engLanguage", ignored);
+        std::filesystem::copy_file(KV_BUILD_DIR "/" + name, copy, ignored);
+    }
+    const kiv::Value file(name.c_str()), bar("|"), q("\xF0\x9D\x91\x93");
+    for (auto _ : state) {
+        RValue grid = gamebench::RunScript(kiv_Script_scrCsv_to_grid_new, {file.v, RValue_Bool(true), bar.v, q.v});
+        if (!DsGrid_Lookup((int32_t)grid.real)) {
+            state.SkipWithError(("no grid of " + name).c_str());
+            break;
+        }
+        DsGrid_DestroyAt((int32_t)grid.real);
+    }
+    std::filesystem::remove(copy, ignored);
+}
+
 }  // namespace
 
+BENCHMARK(BM_TextGridShippedFile)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_TextGridRead)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,6 +1,7 @@
 // init_room: a new run-state object, the display flags, and the 22 text grids
 // of the chosen language; then the title menu room.
 #include "game/kiv.h"
+#include "game/scripts/text/TextGridFiles.h"
 
 namespace {
 const char* const kFolders[8] = {"language/engLanguage", "language/engLanguage", "language/chsLanguage",
@@ -51,6 +52,28 @@ kiv::Value GridFile(kiv::Frame& frame, const kiv::Value& folder, const GridPaths
     return grids.path[i];
 }
 
+// Grid file `i`, read. A copy in the save folder of a file the game does not
+// ship (a language the installation lacks) that is flawed or holds fewer rows
+// than the English file counts as missing: one console line names it and the
+// English file is read, as for a language with no folder; the copy is left as
+// it is.
+kiv::Value LoadGrid(kiv::Frame& frame, const kiv::Value& folder, const GridPaths& grids, int i) {
+    static kiv::Value english;
+    kiv::Value grid = Script(scrCsv_to_grid_new, GridFile(frame, folder, grids, i), true, Str("|"), Str("𝑓"));
+    const text_grids::GridFile* read = text_grids::Recorded(grid);
+    if (!read || read->savedOnly.empty()) return grid;
+    const std::string copy = read->savedOnly, flaw = read->flaw;
+    kiv::Value shipped = Script(scrCsv_to_grid_new, kiv::Literal(english, kFolders[0]) + kiv::Value(kGridFiles[i]), true,
+                                Str("|"), Str("𝑓"));
+    const std::string damage = text_grids::Damage(frame, grid, flaw, shipped, "the English file");
+    kiv::Value kept = damage.empty() ? grid : shipped;
+    text_grids::Discard(damage.empty() ? shipped : grid);
+    if (!damage.empty())
+        Call(show_debug_message, Str("init_room: ") + kiv::Value(copy.c_str()) + Str(" ") + kiv::Value(damage.c_str()) +
+                                     Str("; the English file is read in its place (the copy is left as it is)"));
+    return kept;
+}
+
 }  // namespace
 
 KIV_ROOM_CODE(Room_init_room_Create) {
@@ -72,27 +95,27 @@ KIV_ROOM_CODE(Room_init_room_Create) {
              }
              GridPaths grids;
              if (!Installed(frame, folder, grids)) return;
-    Line(6); G(LOC_dec) = Script(scrCsv_to_grid_new, GridFile(frame, folder, grids, 0), true, Str("|"), Str("𝑓"));
-    Line(7); G(LOC_enm) = Script(scrCsv_to_grid_new, GridFile(frame, folder, grids, 1), true, Str("|"), Str("𝑓"));
-    Line(8); G(LOC_add) = Script(scrCsv_to_grid_new, GridFile(frame, folder, grids, 2), true, Str("|"), Str("𝑓"));
-    Line(9); G(LOC_mys) = Script(scrCsv_to_grid_new, GridFile(frame, folder, grids, 3), true, Str("|"), Str("𝑓"));
-    Line(10); G(LOC_home) = Script(scrCsv_to_grid_new, GridFile(frame, folder, grids, 4), true, Str("|"), Str("𝑓"));
-    Line(11); G(LOC_ui) = Script(scrCsv_to_grid_new, GridFile(frame, folder, grids, 5), true, Str("|"), Str("𝑓"));
-    Line(12); G(LOC_pal) = Script(scrCsv_to_grid_new, GridFile(frame, folder, grids, 6), true, Str("|"), Str("𝑓"));
-    Line(13); G(LOC_evt) = Script(scrCsv_to_grid_new, GridFile(frame, folder, grids, 7), true, Str("|"), Str("𝑓"));
-    Line(14); G(LOC_cha) = Script(scrCsv_to_grid_new, GridFile(frame, folder, grids, 8), true, Str("|"), Str("𝑓"));
-    Line(15); G(LOC_small) = Script(scrCsv_to_grid_new, GridFile(frame, folder, grids, 9), true, Str("|"), Str("𝑓"));
-    Line(16); G(LOC_cbt) = Script(scrCsv_to_grid_new, GridFile(frame, folder, grids, 10), true, Str("|"), Str("𝑓"));
-    Line(17); G(LOC_perk) = Script(scrCsv_to_grid_new, GridFile(frame, folder, grids, 11), true, Str("|"), Str("𝑓"));
-    Line(18); G(LOC_chl) = Script(scrCsv_to_grid_new, GridFile(frame, folder, grids, 12), true, Str("|"), Str("𝑓"));
-    Line(19); G(LOC_spl) = Script(scrCsv_to_grid_new, GridFile(frame, folder, grids, 13), true, Str("|"), Str("𝑓"));
-    Line(20); G(LOC_ichi) = Script(scrCsv_to_grid_new, GridFile(frame, folder, grids, 14), true, Str("|"), Str("𝑓"));
-    Line(21); G(LOC_ni) = Script(scrCsv_to_grid_new, GridFile(frame, folder, grids, 15), true, Str("|"), Str("𝑓"));
-    Line(22); G(LOC_san) = Script(scrCsv_to_grid_new, GridFile(frame, folder, grids, 16), true, Str("|"), Str("𝑓"));
-    Line(23); G(LOC_yon) = Script(scrCsv_to_grid_new, GridFile(frame, folder, grids, 17), true, Str("|"), Str("𝑓"));
-    Line(24); G(LOC_go) = Script(scrCsv_to_grid_new, GridFile(frame, folder, grids, 18), true, Str("|"), Str("𝑓"));
-    Line(25); G(LOC_mod) = Script(scrCsv_to_grid_new, GridFile(frame, folder, grids, 19), true, Str("|"), Str("𝑓"));
-    Line(26); G(LOC_ver) = Script(scrCsv_to_grid_new, GridFile(frame, folder, grids, 20), true, Str("|"), Str("𝑓"));
-    Line(27); G(LOC_hal) = Script(scrCsv_to_grid_new, GridFile(frame, folder, grids, 21), true, Str("|"), Str("𝑓"));
+    Line(6); G(LOC_dec) = LoadGrid(frame, folder, grids, 0);
+    Line(7); G(LOC_enm) = LoadGrid(frame, folder, grids, 1);
+    Line(8); G(LOC_add) = LoadGrid(frame, folder, grids, 2);
+    Line(9); G(LOC_mys) = LoadGrid(frame, folder, grids, 3);
+    Line(10); G(LOC_home) = LoadGrid(frame, folder, grids, 4);
+    Line(11); G(LOC_ui) = LoadGrid(frame, folder, grids, 5);
+    Line(12); G(LOC_pal) = LoadGrid(frame, folder, grids, 6);
+    Line(13); G(LOC_evt) = LoadGrid(frame, folder, grids, 7);
+    Line(14); G(LOC_cha) = LoadGrid(frame, folder, grids, 8);
+    Line(15); G(LOC_small) = LoadGrid(frame, folder, grids, 9);
+    Line(16); G(LOC_cbt) = LoadGrid(frame, folder, grids, 10);
+    Line(17); G(LOC_perk) = LoadGrid(frame, folder, grids, 11);
+    Line(18); G(LOC_chl) = LoadGrid(frame, folder, grids, 12);
+    Line(19); G(LOC_spl) = LoadGrid(frame, folder, grids, 13);
+    Line(20); G(LOC_ichi) = LoadGrid(frame, folder, grids, 14);
+    Line(21); G(LOC_ni) = LoadGrid(frame, folder, grids, 15);
+    Line(22); G(LOC_san) = LoadGrid(frame, folder, grids, 16);
+    Line(23); G(LOC_yon) = LoadGrid(frame, folder, grids, 17);
+    Line(24); G(LOC_go) = LoadGrid(frame, folder, grids, 18);
+    Line(25); G(LOC_mod) = LoadGrid(frame, folder, grids, 19);
+    Line(26); G(LOC_ver) = LoadGrid(frame, folder, grids, 20);
+    Line(27); G(LOC_hal) = LoadGrid(frame, folder, grids, 21);
     Line(28); Call(room_goto, 2);
 }

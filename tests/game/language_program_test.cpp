@@ -3,7 +3,10 @@
 // mod's file) whose row opens a quote and never closes it does not stop the
 // game; the console names the file and the line. A save folder's copy that
 // cannot be read gives way to the installed one; an installed English file
-// that is missing is named on one line and the game ends.
+// that is missing is named on one line and the game ends. A save folder's
+// copy that is cut short or garbled gives way to the installed file, or to
+// the English one for a language the game does not ship, on one console line
+// that names it; the copy is left as it is.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -86,7 +89,8 @@ TEST(LanguageProgram, AMissingInstalledLanguageFileIsNamedOnOneLineAndTheGameEnd
 }
 
 // A folder where the save folder's copy of a language file would be: the
-// installed file is read and the title menu shows its texts.
+// console names it, the installed file is read and the title menu shows its
+// texts.
 TEST(LanguageProgram, AnUnreadableCopyInTheSaveFolderGivesWayToTheInstalledFile) {
     const std::string name = "language_save_folder";
     std::string picture = game_program::Home(name) + ".png";
@@ -98,9 +102,73 @@ TEST(LanguageProgram, AnUnreadableCopyInTheSaveFolderGivesWayToTheInstalledFile)
     std::string log = game_program::Log(name);
     EXPECT_EQ(log.find("FATAL"), std::string::npos) << log;
     EXPECT_EQ(log.find("is missing"), std::string::npos) << log;
+    EXPECT_NE(log.find("language/engLanguage/zel_ui.jn cannot be read; the installed file is read in its place"),
+              std::string::npos)
+        << log;
     game_program::Picture p;
     ASSERT_TRUE(p.Load(picture));
     EXPECT_GT(p.Count(0xFFFFFF, 2, 250, 100, 318), 2000);
+}
+
+// The installed English file cut after its tenth line, or garbled: as a
+// copy in the save folder it would leave the title menu's labels without
+// their texts. The copy is named, the installed (or, for a language the game
+// lacks, the English) file is read, the title menu is the one a player
+// without the copy sees, and the copy is still there as it was.
+TEST(LanguageProgram, ACutShortOrGarbledCopyInTheSaveFolderIsNamedAndTheShippedFileRead) {
+    std::ifstream installed(KV_BUILD_DIR "/language/engLanguage/zel_ui.jn", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(installed)), std::istreambuf_iterator<char>());
+    size_t tenth = 0;
+    for (int line = 0; line < 10; ++line) tenth = bytes.find("\r\n", tenth) + 2;
+    ASSERT_LT(tenth, bytes.size() / 2);
+    std::string garbled = bytes;
+    garbled.replace(garbled.size() / 3, 64, std::string(64, '\xFF'));
+    const std::string polish = "language=\"7\"\n";
+    struct Case {
+        const char* name;
+        const char* file;  // in the save folder
+        std::string bytes, save, line;
+    } cases[] = {
+        {"cut", "language/engLanguage/zel_ui.jn", bytes.substr(0, tenth), game_program::kTwoBitSave,
+         "language/engLanguage/zel_ui.jn holds 10 rows where the installed file holds "},
+        {"garbled", "language/engLanguage/zel_ui.jn", garbled, game_program::kTwoBitSave,
+         "language/engLanguage/zel_ui.jn is not UTF-8 text (byte " + std::to_string(garbled.size() / 3) + ")"},
+        {"empty", "language/engLanguage/zel_ui.jn", "", game_program::kTwoBitSave,
+         "language/engLanguage/zel_ui.jn is empty"},
+        {"unshipped", "language/polLanguage/zel_ui.jn", bytes.substr(0, tenth), game_program::kTwoBitSave + polish,
+         "init_room: "},
+    };
+    cases[3].line += game_program::Home("language_copy_unshipped") +
+                     "/KELDRAVEN/language/polLanguage/zel_ui.jn holds 10 rows where the English file holds ";
+    // The title menu as it is with no copy in the save folder.
+    const std::string clean = game_program::Home("language_copy_clean") + ".png";
+    std::remove(clean.c_str());
+    ASSERT_EQ(game_program::RunGame("language_copy_clean", game_program::ToTheMenu(), 130, clean), 0)
+        << game_program::Log("language_copy_clean");
+    game_program::Picture expected;
+    ASSERT_TRUE(expected.Load(clean));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string("language_copy_") + c.name;
+        const std::string picture = game_program::Home(name) + ".png";
+        std::remove(picture.c_str());
+        EXPECT_EQ(game_program::RunGame(name, game_program::ToTheMenu(), 130, picture, c.save, "", "", {{c.file, c.bytes}}),
+                  0)
+            << game_program::Log(name);
+        const std::string log = game_program::Log(name);
+        const size_t at = log.find(c.line);
+        EXPECT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find(c.line, at + 1), std::string::npos) << "said once: " << log;
+        EXPECT_NE(log.find("read in its place (the copy is left as it is)"), std::string::npos) << log;
+        EXPECT_EQ(log.find("FATAL"), std::string::npos) << log;
+        EXPECT_EQ(log.find("show as undefined"), std::string::npos) << log;
+        std::ifstream copy(game_program::Home(name) + "/KELDRAVEN/" + c.file, std::ios::binary);
+        ASSERT_TRUE(copy.is_open());
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(copy)), std::istreambuf_iterator<char>()), c.bytes);
+        game_program::Picture p;
+        ASSERT_TRUE(p.Load(picture));
+        EXPECT_TRUE(p.pixels == expected.pixels);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // table, the start-up rooms up to the title menu with the text grids loaded
 // and the text object made, and the view accessors.
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "BuiltinRecorder.h"
 #include "RealGame.h"
@@ -242,8 +244,12 @@ TEST_F(Startup, TheLanguageRoomReadsTheFolderOfTheLanguage) {
     SetGlobal(kv_global::language, 0);
     kiv_Room_init_room_Create_(g_GlobalObject);
     const std::string english = Text(Run(kiv_Script_scrScript, {4, Global(kv_global::LOC_hal)}));
-    // The save area is looked in first: a Polish interface grid of our own.
-    SaveFile("language/polLanguage/zel_ui.jn", "\xEF\xBB\xBFpolski|x\r\n");
+    // The save area is looked in first: a Polish interface grid of our own,
+    // as long as the English one (a shorter one would lack its texts).
+    std::ifstream shipped(KV_BUILD_DIR "/language/engLanguage/zel_ui.jn", std::ios::binary);
+    const std::string rows((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    ASSERT_NE(rows.find("\r\n"), std::string::npos);
+    SaveFile("language/polLanguage/zel_ui.jn", "\xEF\xBB\xBFpolski|x" + rows.substr(rows.find("\r\n")));
     SetGlobal(kv_global::language, 7);
     builtin_recorder::Calls().clear();
     builtin_recorder::Record("file_exists");

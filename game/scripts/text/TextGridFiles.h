@@ -12,12 +12,15 @@
 #include <unordered_map>
 
 #include "game/kiv.h"
+#include "runtime/datastructures/Support_Data_Structures.h"
 
 namespace text_grids {
 
 struct GridFile {
     std::string file;
     bool reported = false;  // the missing-text line was printed for this grid
+    std::string savedOnly;  // the save folder's copy it was read from, when the game ships no such file
+    std::string flaw;       // why its bytes are no text file as the game writes them; empty when they are
 };
 
 inline std::unordered_map<int32_t, GridFile>& Files() {
@@ -27,10 +30,37 @@ inline std::unordered_map<int32_t, GridFile>& Files() {
 
 // The grid was just made from the file (a grid index may be made anew after
 // an earlier grid of that index was destroyed).
-inline void Remember(const kiv::Value& grid, const kiv::Value& file) {
+inline void Remember(const kiv::Value& grid, const kiv::Value& file, const std::string& savedOnly,
+                     const std::string& flaw) {
     std::string name;
     RValue_AppendText(name, &file.v);
-    Files()[grid.int32()] = GridFile{name, false};
+    Files()[grid.int32()] = GridFile{name, false, savedOnly, flaw};
+}
+
+// The grid's record, or null for a grid the reader did not make.
+inline const GridFile* Recorded(const kiv::Value& grid) {
+    auto at = Files().find(grid.int32());
+    return at == Files().end() ? nullptr : &at->second;
+}
+
+// Destroys a grid the reader made that is not kept, with its record.
+inline void Discard(const kiv::Value& grid) {
+    Files().erase(grid.int32());
+    DsGrid_DestroyAt(grid.int32());
+}
+
+// Why a grid read from a copy in the save folder cannot stand in for the
+// grid `reference` read from the file the game ships (named `referenceName`
+// on the console): its bytes are flawed, or it holds fewer rows, so that it
+// was cut short and the texts of the rows past the cut would be missing.
+// Empty when it can.
+inline std::string Damage(kiv::Frame& frame, const kiv::Value& grid, const std::string& flaw,
+                          const kiv::Value& reference, const char* referenceName) {
+    if (!flaw.empty()) return flaw;
+    const double rows = Call(ds_grid_height, grid).real(), shipped = Call(ds_grid_height, reference).real();
+    if (rows >= shipped) return std::string();
+    return "holds " + std::to_string((long long)rows) + (rows == 1 ? " row" : " rows") + " where " + referenceName +
+           " holds " + std::to_string((long long)shipped);
 }
 
 // A lookup of (column, row) in the grid found no cell; once per grid of the
