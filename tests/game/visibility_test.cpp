@@ -241,8 +241,7 @@ const Stop kStops[] = {
     {"intro", TownWalk, 556},
     {"character", TownWalk, 835},
     // The circle's run mode page: "how will you begin?" over its circle.
-    // Its mode line runs past the page's right edge onto the margin.
-    {"run_mode", TownWalk, 900, game_program::kTwoBitSave, "", false, 1 << 30, 0, "Solve the town's mysteries"},
+    {"run_mode", TownWalk, 900, game_program::kTwoBitSave},
     {"circle", TownWalk, 1000, game_program::kTwoBitSave, "", true},
     {"godcard", TownWalk, 1090, game_program::kTwoBitSave, "", true, 1 << 30, 511},
     {"options_display", OptionsDisplayWalk, 235},
