@@ -33,7 +33,10 @@ constexpr size_t kMostPatches = 64;
 constexpr int64_t kPatchShare = 3;
 // Pixels a draw's own cost on the surface is worth (its vertices, set-up and
 // binning): two rectangles are drawn again as one where that shades no more
-// than this many pixels besides.
+// than this many pixels besides. Measured on the fight at 1920 x 1080: at 0
+// its draws over the wide patches went from 29 to 88 a frame and their
+// pixels from 0.46 to 0.32 million, at 2048 to 54 and 0.33 million; the
+// frame took as long as before either way.
 constexpr int64_t kDrawPixels = 16384;
 // Views drawn at the surface's size after one whose draws left the base size.
 constexpr int32_t kRestViews = 30;
@@ -48,6 +51,11 @@ struct BaseSizeState {
     // alone keeps to those columns, so where the patches hold only such
     // rows (a wavy picture's) they are drawn here, at half the surface's
     // pixels, instead of on the surface; and its picture as a frame shows it.
+    // A texture of its own: the base and the wide picture side by side in one
+    // (no change of target between a draw at the base size and its draw
+    // again over wide patches, about 60 a frame in the fight) made the
+    // fight 0.8 to 1.5 ms a frame slower, each clear of the surface then
+    // clearing the wide picture's million pixels too.
     GPUTexture* wide = nullptr;
     GPUTexture* wideShown = nullptr;
     std::vector<uint32_t> wideRows; // the shown patches read back
