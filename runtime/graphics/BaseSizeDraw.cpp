@@ -35,7 +35,7 @@ constexpr int64_t kPatchShare = 3;
 // binning): two rectangles are drawn again as one where that shades no more
 // than this many pixels besides. Measured on the fight at 1920 x 1080: at 0
 // its draws over the wide patches went from 29 to 88 a frame and their
-// pixels from 0.46 to 0.32 million, at 2048 to 54 and 0.33 million; the
+// pixels from 0.48 to 0.32 million, at 2048 to 54 and 0.33 million; the
 // frame took as long as before either way.
 constexpr int64_t kDrawPixels = 16384;
 // Views drawn at the surface's size after one whose draws left the base size.
