@@ -694,13 +694,22 @@
 # drawn but shading nothing (a one-pixel scissor) 21.0: the draws' own
 # cost (the renderer's set-up of each, 81 a frame before the runs, a change
 # of target before and after each batch) weighs more than their pixels.
+# Measured again later in both core orders (the fight 19.2 to 19.9 ms):
+# with those draws left out 15.0 against 19.4, drawn but shading nothing
+# 13 to 17 % faster than drawn, so their set-up and changes of target are
+# 0.6 to 1.4 ms and their pixels 3 to 3.6 ms; with every draw shading
+# nothing the fight takes 6.0 ms and the lighthouse 4.3 (14.3 to 15.9
+# drawn): shading is 10 to 14 ms of these frames (the renderer's generated
+# code 60 % of a fight frame's samples, its own code 22 %, ours 9 %).
 #
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)
 #   --screen S   window (default), full (the default full screen at scale 2) or both
 #   --pictures L the frames of the comma-separated list L written as pictures,
-#                build_N.png and anchor_N.png beside the logs of --logs
+#                build_N.png and anchor_N.png beside the logs of --logs; the
+#                runs are then seeded (KV_SEED, 1 unless set), so that both
+#                builds draw the same random state (a fight's, a card's wave)
 #   --census     each run keeps a draw census (KV_DRAW_CENSUS; its queries make
 #                the frames' times meaningless), reported per room and screen
 #   --cores L    cores for the runs, one each (default "3 4"); with
@@ -872,9 +881,10 @@ run() {  # build dir, core list, log, renderer threads
     # folder of the run's own, as on a machine's first run.
     local cache=()
     if [ -n "$cold" ]; then mkdir -p "$work/shaders.$3"; cache=(MESA_SHADER_CACHE_DIR="$work/shaders.$3"); fi
-    # With --pictures the frames listed are written as pictures (kept with --logs).
+    # With --pictures the frames listed are written as pictures (kept with
+    # --logs), from runs seeded alike so that two builds' pictures compare.
     local shots=()
-    [ -z "$pictures" ] || shots=(KV_SCREENSHOT="$work/$3.png" KV_SCREENSHOT_AT="$pictures")
+    [ -z "$pictures" ] || shots=(KV_SEED="${KV_SEED:-1}" KV_SCREENSHOT="$work/$3.png" KV_SCREENSHOT_AT="$pictures")
     [ -z "$census" ] || shots+=(KV_DRAW_CENSUS="$work/$3.census")
     (cd "$1" && env "${cache[@]}" "${shots[@]}" XDG_DATA_HOME="$home" KV_INPUT="$work/walk.txt" KV_FRAMES="$frames" \
         KV_FRAME_LOG="$work/$3.log" LP_NUM_THREADS="$4" taskset -c "$2" "${mode[@]}" \
