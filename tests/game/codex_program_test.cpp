@@ -1,7 +1,8 @@
 // Both codices with every entry discovered, as a player pages through them
 // in the real program: the pointer rests on each page button in turn, and
 // every listed name stays inside the window, a name too long for its line
-// cut before the closing mark, one that fits shown whole.
+// cut before the closing mark, one that fits shown whole. The enemy codex
+// shows its five page buttons only, the event codex its nine.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,6 +68,14 @@ TEST(CodexProgram, EveryDiscoveredNameOfBothCodicesStaysInsideTheWindow) {
         }
         EXPECT_EQ(entries, 20) << "frame " << frame << ": a page lists twenty entries";
     }
+    // Where the event codex has its pages 6 to 9, the enemy codex's page
+    // is plain ground (the pointer rests on page 1 in both pictures).
+    const int area = 67 * 16;
+    game_program::Picture enemy, event;
+    ASSERT_TRUE(enemy.Load(PictureAt(base + ".png", frames[0])));
+    ASSERT_TRUE(event.Load(PictureAt(base + ".png", frames[5])));
+    EXPECT_GE(enemy.Count(0xFFFFFF, 404, 56, 470, 71), area) << "a page button the enemy codex has no page for";
+    EXPECT_LT(event.Count(0xFFFFFF, 404, 56, 470, 71), area / 2) << "the event codex's pages 6 to 9";
     EXPECT_TRUE(cut) << "event 83's name is cut before the mark";
     EXPECT_TRUE(whole) << "event 99's name fits and is shown whole";
 }

@@ -63,6 +63,11 @@ kiv::Value CodexList(kiv::Frame& frame, const kiv::Value& texts, int base, const
 void EnemyCodex(kiv::Frame& frame) {
     kiv::Value ui = G(LOC_ui);
     Line(91); Call(draw_sprite, Self(sprite_index), 20, 0, 0);
+              // The page is the event codex's too, with its nine page
+              // buttons; this codex has five pages, so the faces of the four
+              // past them are covered with the plain ground just below them,
+              // and no button shows here that leads nowhere.
+              Call(draw_sprite_part, Self(sprite_index), 20, 404, 75, 67, 16, 404, 56);
     Line(92); Script(text_init, 4, 0, 1, 1);
               Script(clickable_text, 319, 39, 483, 53, L(kXxa), 0, G(newvalign)[2], Script(scrScript, 391, ui));
     Line(93); CodexButtons(frame, 5, EnemyPageKey);
