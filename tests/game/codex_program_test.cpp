@@ -14,12 +14,13 @@
 
 namespace {
 
-using game_program::At;
+using game_program::Clicks;
 using game_program::Log;
 using game_program::PictureAt;
 
-std::string Step(int frame, const char* what, int x, int y) {
-    return "at frame " + std::to_string(frame) + " " + what + " " + At(x, y) + "\n";
+// The pointer moved to the page button of page k (1 to 9) on the frame.
+std::string OntoPage(int frame, int k) {
+    return "at frame " + std::to_string(frame) + " move " + game_program::At(327 + 17 * (k - 1), 63) + "\n";
 }
 
 std::string Number(int n) {
@@ -39,15 +40,15 @@ std::string DiscoveredSave() {
 TEST(CodexProgram, EveryDiscoveredNameOfBothCodicesStaysInsideTheWindow) {
     // The extras tab, the enemy codex and its five pages, back, the event
     // codex and its nine pages.
-    std::string walk = game_program::ToTheMenu() + Step(200, "click", 79, 273) + Step(230, "click", 400, 111);
+    std::string walk = game_program::ToTheMenu() + Clicks({{200, {79, 273}}, {230, {400, 111}}});
     std::vector<int> frames;
     for (int k = 1; k <= 5; ++k) {
-        walk += Step(230 + 10 * k, "move", 327 + 17 * (k - 1), 63);
+        walk += OntoPage(230 + 10 * k, k);
         frames.push_back(238 + 10 * k);
     }
-    walk += Step(300, "click", 471, 281) + Step(320, "click", 400, 94);
+    walk += Clicks({{300, {471, 281}}, {320, {400, 94}}});
     for (int k = 1; k <= 9; ++k) {
-        walk += Step(320 + 10 * k, "move", 327 + 17 * (k - 1), 63);
+        walk += OntoPage(320 + 10 * k, k);
         frames.push_back(328 + 10 * k);
     }
     walk += "at frame 430 end\n";
