@@ -220,6 +220,21 @@ TEST_F(IniFileOnDisk, MissingFileGivesAnEmptyDocumentAndRefusedNamesWriteNothing
     EXPECT_TRUE(escaping.IsChanged());  // not written, so still changed
 }
 
+// A game names a mod file by its own folder and its own separator; the file
+// read is the save area's copy, and the console names that one, so a player
+// told of the damage finds the file it means.
+TEST_F(IniFileOnDisk, ADamagedFileNamedThroughTheGamesFolderIsNamedWhereItLies) {
+    Put(save + "/custom/y.ekr", "junk before any section\n[event]\nname=Y\n");
+    testing::internal::CaptureStderr();
+    {
+        IniFile doc((game + "\\custom\\y.ekr").c_str());
+        EXPECT_STREQ(Value(&doc, "event", "name"), "Y");
+    }
+    std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_NE(console.find("IniFile: '" + save + "/custom/y.ekr' is damaged at line 1"), std::string::npos) << console;
+    EXPECT_EQ(console.find("\\custom"), std::string::npos) << console;
+}
+
 // A save file that cannot be read whole is moved aside, never over an
 // earlier one, so the next flush does not destroy it; what could be read is
 // used, and the console says where the file went.

@@ -108,18 +108,21 @@ IniFile::IniFile(const char* fileName) {
 // A file too large to read is moved aside instead: nothing of it was read,
 // and copying it would cost as much as reading it. Should neither work, the
 // document never writes over the file.
+//
+// The console names the file as the game did, unless that name holds a
+// folder: a game names its mods by the program's folder and its own
+// separator, and the file read is the save area's, so that one is named.
 void IniFile::KeepDamagedFile(const char* path, const char* why, bool move) {
     m_damaged = 1;
     m_keptAside = 0;
+    const char* shown = std::strpbrk(m_fileName, "/\\") ? path : m_fileName;
     std::string aside = move ? FS_KeepAside(path, ".damaged") : FS_CopyAside(path, ".damaged");
     if (aside.empty()) {
-        Debug_Printf("IniFile: '%s' %s; no copy of it could be kept, so it is not written over\n", m_fileName,
-                     why);
+        Debug_Printf("IniFile: '%s' %s; no copy of it could be kept, so it is not written over\n", shown, why);
         return;
     }
     m_keptAside = 1;
-    Debug_Printf("IniFile: '%s' %s; it is kept as '%s' and what could be read is used\n", m_fileName, why,
-                 aside.c_str());
+    Debug_Printf("IniFile: '%s' %s; it is kept as '%s' and what could be read is used\n", shown, why, aside.c_str());
 }
 
 void IniFile::IndexKey(IniSection* section, IniKey* key) { m_keyIndex[KeyName{section, key->name}] = key; }

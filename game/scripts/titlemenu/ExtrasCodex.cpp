@@ -31,11 +31,30 @@ void CodexButtons(kiv::Frame& frame, int pages, const kiv::Value& (*key)(int)) {
     }
 }
 
+// A name as its line can show it in the list's font: the list starts at x
+// 514 and the page ends at the screen's right edge, so a name whose line
+// would run past 666 keeps the most characters that fit before "(…)" (a
+// name the codex check cut already is cut again from its own characters).
+kiv::Value Fitted(kiv::Frame& frame, const kiv::Value& entry) {
+    constexpr double kRoom = 666 - 514;
+    kiv::Value name = Call(string, entry);
+    if (Call(string_width, L(kDash) + name).real() <= kRoom) return name;
+    const kiv::Value mark = Str("(\u2026)");
+    int length = (int)Call(string_length, name).real();
+    if (length > 3 && Eq(Call(string_copy, name, length - 2, 3), mark)) length -= 3;
+    for (int n = length - 1; n > 0; --n) {
+        if (Eq(Call(string_char_at, name, n), Str(" "))) continue;  // no space before the mark
+        kiv::Value cut = Call(string_copy, name, 1, n) + mark;
+        if (Call(string_width, L(kDash) + cut).real() <= kRoom) return cut;
+    }
+    return mark;
+}
+
 // The twenty names of a page, "- " before each; `even` joins an
 // even-numbered name to the one before it, `odd` an odd-numbered one.
 kiv::Value CodexList(kiv::Frame& frame, const kiv::Value& texts, int base, const kiv::Value& even, const kiv::Value& odd) {
-    kiv::Value list = L(kDash) + Call(string, texts[base + 1][1]);
-    for (int j = 2; j <= 20; ++j) list = list + (j % 2 == 0 ? even : odd) + Call(string, texts[base + j][1]);
+    kiv::Value list = L(kDash) + Fitted(frame, texts[base + 1][1]);
+    for (int j = 2; j <= 20; ++j) list = list + (j % 2 == 0 ? even : odd) + Fitted(frame, texts[base + j][1]);
     return list;
 }
 
@@ -44,6 +63,11 @@ kiv::Value CodexList(kiv::Frame& frame, const kiv::Value& texts, int base, const
 void EnemyCodex(kiv::Frame& frame) {
     kiv::Value ui = G(LOC_ui);
     Line(91); Call(draw_sprite, Self(sprite_index), 20, 0, 0);
+              // The page is the event codex's too, with its nine page
+              // buttons; this codex has five pages, so the faces of the four
+              // past them are covered with the plain ground just below them,
+              // and no button shows here that leads nowhere.
+              Call(draw_sprite_part, Self(sprite_index), 20, 404, 75, 67, 16, 404, 56);
     Line(92); Script(text_init, 4, 0, 1, 1);
               Script(clickable_text, 319, 39, 483, 53, L(kXxa), 0, G(newvalign)[2], Script(scrScript, 391, ui));
     Line(93); CodexButtons(frame, 5, EnemyPageKey);
