@@ -222,6 +222,23 @@ TEST_F(Endings, TheEndingTextsAreFilled) {
     for (int i = 0; i < 37; ++i) EXPECT_FALSE(EndingText(i).empty()) << i;
 }
 
+// A god's doom ending names the god as its card in the summoning circle
+// does: the player who chose it reads the same name when the run ends.
+TEST_F(Endings, EachGodsDoomEndingNamesTheGodAsItsCardDoes) {
+    const struct {
+        int god;
+        int nameRow;  // the card's name (LOC_home)
+        int text;     // the ending's line (transl_endingtext)
+    } cases[] = {{2, 140, 23}, {3, 133, 13}, {4, 126, 19}, {5, 119, 25}, {6, 102, 15}};
+    const kiv::Value home = Global(kv_global::LOC_home);
+    for (const auto& c : cases) {
+        const std::string name = Text(Run(kiv_Script_scrScript, {c.nameRow, home}));
+        ASSERT_FALSE(name.empty()) << c.god;
+        EXPECT_NE(EndingText(c.text).find(name), std::string::npos)
+            << "god " << c.god << ": the card says " << name << ", the ending " << EndingText(c.text);
+    }
+}
+
 // ---- The ending text drawer
 
 // Outlined only around black or white text, four copies then the text; the
