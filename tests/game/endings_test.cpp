@@ -227,15 +227,17 @@ TEST_F(Endings, TheEndingTextsAreFilled) {
 TEST_F(Endings, EachGodsDoomEndingNamesTheGodAsItsCardDoes) {
     const struct {
         int god;
-        int nameRow;  // the card's name (LOC_home)
-        int text;     // the ending's line (transl_endingtext)
-    } cases[] = {{2, 140, 23}, {3, 133, 13}, {4, 126, 19}, {5, 119, 25}, {6, 102, 15}};
-    const kiv::Value home = Global(kv_global::LOC_home);
+        const VariableRef* grid;  // where the card's name stands
+        int nameRow;
+        int text;  // the ending's line (transl_endingtext)
+    } cases[] = {{2, &kv_global::LOC_home, 140, 23}, {3, &kv_global::LOC_home, 133, 13},
+                 {4, &kv_global::LOC_home, 126, 19}, {5, &kv_global::LOC_home, 119, 25},
+                 {6, &kv_global::LOC_home, 102, 15}, {10, &kv_global::LOC_ichi, 81, 35}};
     for (const auto& c : cases) {
-        const std::string name = Text(Run(kiv_Script_scrScript, {c.nameRow, home}));
+        const std::string name = Text(Run(kiv_Script_scrScript, {c.nameRow, Global(*c.grid)}));
+        const std::string line = EndingText(c.text);
         ASSERT_FALSE(name.empty()) << c.god;
-        EXPECT_NE(EndingText(c.text).find(name), std::string::npos)
-            << "god " << c.god << ": the card says " << name << ", the ending " << EndingText(c.text);
+        EXPECT_NE(line.find(name), std::string::npos) << "god " << c.god << ": the card says " << name << ", the ending " << line;
     }
 }
 
