@@ -222,6 +222,25 @@ TEST_F(Endings, TheEndingTextsAreFilled) {
     for (int i = 0; i < 37; ++i) EXPECT_FALSE(EndingText(i).empty()) << i;
 }
 
+// A god's doom ending names the god as its card in the summoning circle
+// does: the player who chose it reads the same name when the run ends.
+TEST_F(Endings, EachGodsDoomEndingNamesTheGodAsItsCardDoes) {
+    const struct {
+        int god;
+        const VariableRef* grid;  // where the card's name stands
+        int nameRow;
+        int text;  // the ending's line (transl_endingtext)
+    } cases[] = {{2, &kv_global::LOC_home, 140, 23}, {3, &kv_global::LOC_home, 133, 13},
+                 {4, &kv_global::LOC_home, 126, 19}, {5, &kv_global::LOC_home, 119, 25},
+                 {6, &kv_global::LOC_home, 102, 15}, {10, &kv_global::LOC_ichi, 81, 35}};
+    for (const auto& c : cases) {
+        const std::string name = Text(Run(kiv_Script_scrScript, {c.nameRow, Global(*c.grid)}));
+        const std::string line = EndingText(c.text);
+        ASSERT_FALSE(name.empty()) << c.god;
+        EXPECT_NE(line.find(name), std::string::npos) << "god " << c.god << ": the card says " << name << ", the ending " << line;
+    }
+}
+
 // ---- The ending text drawer
 
 // Outlined only around black or white text, four copies then the text; the

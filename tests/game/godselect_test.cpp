@@ -507,7 +507,7 @@ TEST_F(OldGodCard, EachGodsCardTakesItsDefinition) {
     }
     // The texts are the game's own, not placeholders.
     QVObjectBase* card = Make(kv_object::cardgod_gozu, 0, 0);
-    EXPECT_EQ(Text(C(card, kv_self::name)), "GOZOO");
+    EXPECT_EQ(Text(C(card, kv_self::name)), "GOIZO");
     EXPECT_EQ(Text(C(card, kv_self::mod3)).find("[LOC"), std::string::npos);
     ExpectNoErrors();
 }

@@ -454,7 +454,7 @@ protected:
         SetGlobal(kv_global::back_name, "Newcomer");
         SetGlobal(kv_global::seedword, "TEGGO");
         // What the summoning writes into the hub for the run's god.
-        SetVar(hub_, kv_self::nazwa, "Gozoo");
+        SetVar(hub_, kv_self::nazwa, "Goizo");
         SetVar(hub_, kv_self::skill_nazwa, "DEEP SLUMBER");
         SetVar(hub_, kv_self::skill_text, "A steady god.");
         SetVar(hub_, kv_self::god_image, 3);
@@ -1029,7 +1029,7 @@ TEST_F(HubTabs, TheOldGodsDoomStaysAtTheFootWhereverTheHubStands) {
     Catch caught;
     Rest(300, 150);
     EXPECT_NE(TextAt(5, 256).find("7%"), std::string::npos) << TextAt(5, 256);
-    EXPECT_EQ(TextAt(11, 47), "Gozoo") << "the name follows the hub's y";
+    EXPECT_EQ(TextAt(11, 47), "Goizo") << "the name follows the hub's y";
     EXPECT_TRUE(SpriteDrawn("0/4")) << "the ability's icon";
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }

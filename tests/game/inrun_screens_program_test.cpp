@@ -370,7 +370,7 @@ TEST(InRunScreensProgram, TheSummoningCirclesLinesStandClearOfItsPicture) {
         std::vector<const char*> texts;
     };
     for (const Lines& l : {Lines{intro, {"The candles are lit", "Somewhere below the town", "Choose who answers."}},
-                           Lines{god, {"Gozoo sleeps inside", "less."}}}) {
+                           Lines{god, {"Goizo sleeps inside", "less."}}}) {
         game_program::Picture p;
         ASSERT_TRUE(p.Load(PictureAt(base + ".png", l.frame)));
         const std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(PictureAt(base + ".vis", l.frame));

@@ -106,7 +106,7 @@ TEST(ScreensProgram, TheRoadToTheEndlessMapShowsEveryScreenWhole) {
         if (b.y1 >= 20 && b.y1 < 30) title = visibility_check::TextBody(b);
         if (b.y1 >= 36 && b.y1 < 46) subtitle = visibility_check::TextBody(b);
     }
-    EXPECT_EQ(title, "\"GOZOO\"");
+    EXPECT_EQ(title, "\"GOIZO\"");
     EXPECT_NE(subtitle, "") << "no subtitle under the name";
     EXPECT_NE(subtitle, title) << "the subtitle repeats the name";
     Picture god;
@@ -120,7 +120,7 @@ TEST(ScreensProgram, TheRoadToTheEndlessMapShowsEveryScreenWhole) {
     ASSERT_TRUE(circle.Load(game_program::PictureAt(base + ".png", 1060)));
     int messages = 0;
     for (const visibility_check::Box& b : visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", 1060))) {
-        if (!b.text || visibility_check::TextBody(b).rfind("\"Gozoo", 0) != 0) continue;
+        if (!b.text || visibility_check::TextBody(b).rfind("\"Goizo", 0) != 0) continue;
         ++messages;
         // Window box to room box: the view starts a pixel right of the
         // window's left edge and 20 rows above the room.

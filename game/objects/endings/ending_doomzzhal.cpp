@@ -1,4 +1,4 @@
-// ending_doomzzhal: the doom ending of Zzhal (god 10).
+// ending_doomzzhal: the doom ending of Zal (god 10).
 #include "game/objects/endings/Endings.h"
 
 namespace {
