@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "runtime/graphics/BaseSizeDraw.h"
 #include "runtime/graphics/Display.h"
@@ -64,6 +67,20 @@ int32_t MapFind(Mapper& m, uint32_t key) {
         }
         if (m.keys[s] == key) return m.slots[s] - 1;
     }
+}
+
+// The end of the run of `value` from pixel i: the first pixel from i on of
+// another value (count when none).
+size_t RunEnd(const uint32_t* p, size_t i, size_t count, uint32_t value) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32((int)value);
+    for (; i + 4 <= count; i += 4) {
+        const int same = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128((const __m128i*)(p + i)), v));
+        if (same != 0xFFFF) return i + (size_t)(__builtin_ctz(~same & 0xFFFF) >> 2);
+    }
+#endif
+    while (i < count && p[i] == value) ++i;
+    return i;
 }
 
 GfxTexture* MappedTexture(GPUTexture* t) {
@@ -161,12 +178,10 @@ bool Surface_PutMappedOnOurSide(GPUTexture* surface, const float xs[4], const fl
     // The distinct texels, a run of one texel looked up once.
     std::memset(m.slots, 0, sizeof m.slots);
     m.colours.clear();
-    uint32_t last = m.pixels[0] + 1;
-    for (uint32_t p : m.pixels) {
-        if (p == last) continue;
-        last = p;
-        if (MapFind(m, p) < 0) return false;  // drawn as before
-    }
+    uint32_t* const px = m.pixels.data();
+    const size_t count = m.pixels.size();
+    for (size_t i = 0; i < count; i = RunEnd(px, i + 1, count, px[i]))
+        if (MapFind(m, px[i]) < 0) return false;  // drawn as before
     const uint32_t n = (uint32_t)m.colours.size(), rows = (n + kRowWidth - 1) / kRowWidth;
     m.colours.resize((size_t)rows * kRowWidth, m.colours.empty() ? 0 : m.colours.back());
     d->UpdateTexture(texels, 0, 0, 0, kRowWidth, rows, m.colours.data(), kRowWidth * 4);
@@ -174,14 +189,10 @@ bool Surface_PutMappedOnOurSide(GPUTexture* surface, const float xs[4], const fl
     m.results.resize((size_t)rows * kRowWidth);
     if (Gfx_Failed(d->ReadTexture(mapped, 0, 0, kRowWidth, rows, m.results.data(), kRowWidth * 4))) return false;
     // Each pixel its texel's result.
-    last = m.pixels[0] + 1;
-    uint32_t out = 0;
-    for (uint32_t& p : m.pixels) {
-        if (p != last) {
-            last = p;
-            out = m.results[(size_t)MapFind(m, p)];
-        }
-        p = out;
+    for (size_t i = 0; i < count;) {
+        const size_t end = RunEnd(px, i + 1, count, px[i]);
+        std::fill(px + i, px + end, m.results[(size_t)MapFind(m, px[i])]);
+        i = end;
     }
     d->UpdateTexture(destination, 0, column, row, (uint32_t)w, (uint32_t)h, m.pixels.data(), (uint32_t)w * 4);
     ++g_Mapped;
