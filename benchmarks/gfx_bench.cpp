@@ -164,7 +164,11 @@ void BM_FullSurfacePassHeadlessMesa(benchmark::State& state) {
 // drawn texel for pixel over the whole target in a frame, each its own draw,
 // with blending on (range 1: 1, the factors that keep an opaque source) or
 // off (0). With blending off the renderer throws away what a later layer
-// covers whole, tile by tile, before shading it.
+// covers whole, tile by tile, before shading it. Figures (Release, one
+// core, loaded machine): unblended 0.57 ms for one layer and 1.17 for four
+// (each further layer 0.2 ms: the tiles the diagonal of its two triangles
+// cuts, and its set-up), blended 0.89 and 3.28 (0.8 ms a layer, 3.4 ns a
+// pixel): what a frame pays is its blended pixels, not its opaque ones.
 void BM_LayersHeadlessMesa(benchmark::State& state) {
     constexpr int32_t w = 668, h = 356;
     Scene scene;

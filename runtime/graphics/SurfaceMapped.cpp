@@ -32,8 +32,11 @@
 
 namespace {
 
-constexpr uint32_t kRowWidth = 256;                      // texels of a row of the learnt texels
-constexpr uint32_t kRows = 8;                            // rows of them
+// The learnt texels' texture: sides that are no powers of two, as a window's
+// surface's are, so that the software renderer draws them with the code it
+// built for the surface's pass (a side of a power of two is another state).
+constexpr uint32_t kRowWidth = 255;                      // texels of a row of the learnt texels
+constexpr uint32_t kRows = 9;                            // rows of them
 constexpr uint32_t kMostColours = kRowWidth * kRows;     // distinct texels a surface may hold
 // Pixels of a surface mapped at the most: a window's (a full screen's
 // surface is drawn at its base size, or shaded).
