@@ -9,8 +9,8 @@
 // nothing blends), the pass is a function of the texel: the surface is read
 // back, its distinct texels are drawn through the program in a row of their
 // own, and each pixel takes its texel's result, put up on the target.
-// The few distinct texels a frame of this low-colour game holds make the
-// row small; a surface of more than kMostColours falls back to the draw.
+// A low-colour picture's few distinct texels make the
+// row small; a surface of more than kMostColours is drawn as before.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -41,7 +41,7 @@ constexpr uint32_t kMostColours = kRowWidth * kRows;     // distinct texels a su
 // Pixels of a surface mapped at the most: a window's (a full screen's
 // surface is drawn at its base size, or shaded).
 constexpr int64_t kMostPixels = 1 << 20;
-constexpr uint32_t kSlotBits = 13;                       // the table: 8,192 slots, under a quarter full
+constexpr uint32_t kSlotBits = 13;                       // the table: 8,192 slots, under a third full
 constexpr uint32_t kSlots = 1u << kSlotBits;
 
 struct Mapper {
