@@ -670,6 +670,27 @@
 # 0.65 -> 0.14 to 0.26 ms a frame past the god card's page loads, the map
 # 0.66 -> 0.26).
 #
+# With the window's surface put on it on our side (read back, its few
+# distinct texels drawn through the palette program in a row of their own,
+# each pixel its texel's result put up; Release, the fight walk seeded and
+# the title walk, side by side with the build before, one core each, load
+# average 30 to 65 on 15 cores with a Debug suite beside; main thread's CPU a
+# frame, median, before in brackets, three rounds): the title menu 4.2 to
+# 4.7 ms (5.0 to 5.3; 4.0 against 4.8 on the title walk), the run set-up
+# 5.0 to 5.4 (5.7 to 6.4), the god card 6.0 to 6.7 (6.8 to 7.9), the town
+# 5.7 to 5.9 (6.2 to 7.2), the fight 7.4 to 8.4 (8.6 to 9.3); under
+# callgrind 400 frames of the title 16.7 -> 14.1 billion instructions. The
+# census, a frame: shaded pixels 0.66 to 1.04 -> 0.42 to 0.80 million (the
+# pass onto the window, 0.24 million, is a row of at most a few hundred),
+# 0.24 million more put up from our side. The full screen does not take
+# this path (its surface is drawn at the base size, or is over a million
+# pixels) and measured the same within the spread (room ratios 0.94 to
+# 1.10 over three rounds). LP_NUM_THREADS unset against 0 on one core: the
+# same (ratios 0.97 to 1.01). Tried and left out: opaque pictures copied
+# where the program, asked with a row of their texels, keeps them (the
+# backgrounds of the game room's screens): no gain told apart from the
+# spread (ratios 0.90 to 1.06) and 0.8 million instructions a title frame
+# more, where nothing is copied.#
 # With the patches over rows off the blocks in x alone (a wavy picture's
 # rows half a block off) held by a texture of the surface's width and the
 # base's rows (1920 x 540: each pixel a column of a block), so that the

@@ -160,6 +160,53 @@ void BM_FullSurfacePassHeadlessMesa(benchmark::State& state) {
     scene.Stop();
 }
 
+// What layers drawn over one another cost the software renderer: `layers`
+// opaque textures of the target's size (668 x 356, the window at scale 1)
+// drawn texel for pixel over the whole target in a frame, each its own draw,
+// with blending on (range 1: 1, the factors that keep an opaque source) or
+// off (0). With blending off the renderer throws away what a later layer
+// covers whole, tile by tile, before shading it. Figures (Release, one
+// core, loaded machine): unblended 0.57 ms for one layer and 1.17 for four
+// (each further layer 0.2 ms: the tiles the diagonal of its two triangles
+// cuts, and its set-up), blended 0.89 and 3.28 (0.8 ms a layer, 3.4 ns a
+// pixel): what a frame pays is its blended pixels, not its opaque ones.
+void BM_LayersHeadlessMesa(benchmark::State& state) {
+    constexpr int32_t w = 668, h = 356;
+    Scene scene;
+    if (!scene.Start(false, w, h)) {
+        state.SkipWithError("no EGL device can be created");
+        scene.Stop();
+        return;
+    }
+    std::vector<uint32_t> pixels((size_t)w * h);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | (uint32_t)(i * 2654435761u);
+    GPUTexture* picture = GPUTexture_CreateFromRaw32(pixels.data(), w, h);
+    const int64_t layers = state.range(0);
+    const bool blend = state.range(1) != 0;
+    const float fw = (float)w, fh = (float)h;
+    for (auto _ : state) {
+        Graphics_StartFrame();
+        Graphics_ClearTargets(0xFF000000u, 1.0f, 1);
+        GpuState_SetBlendEnable(blend);
+        for (int64_t i = 0; i < layers; ++i) {
+            auto* v = (Vertex24*)VertexBatch_AllocQuads(picture, 24, 1);
+            // A colour just short of opaque white keeps the draw from being
+            // told opaque by its vertices (blending stays on where asked).
+            const uint32_t c = blend ? 0xFEFFFFFFu : 0xFFFFFFFFu;
+            v[0] = {0, 0, c, 0, 0, 0};
+            v[1] = {1, 0, c, fw, 0, 0};
+            v[2] = {1, 1, c, fw, fh, 0};
+            v[3] = {0, 1, c, 0, fh, 0};
+            VertexBatch_Flush();
+        }
+        GpuState_SetBlendEnable(true);
+        Graphics_EndScene();
+        MemoryManager_Free(GPUTexture_ReadRect(g_ScreenTarget, 0, 0, 1, 1));
+    }
+    GPUTexture_Free(picture);
+    scene.Stop();
+}
+
 // The 961 x 540 base picture of a 1920 x 1080 target magnified twice over
 // it on our side: read back, each texel written to its 2 x 2 block, and the
 // rows put up on the target (what a draw of it magnified costs against it:
@@ -328,6 +375,13 @@ BENCHMARK(BM_FullSurfacePassHeadlessMesa)
     ->Args({1920, 1080, 3})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WavyRowsHeadlessMesa)->ArgName("rows")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayersHeadlessMesa)
+    ->ArgNames({"layers", "blend"})
+    ->Args({1, 0})
+    ->Args({4, 0})
+    ->Args({1, 1})
+    ->Args({4, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MagnifyOnOurSideHeadlessMesa)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TargetChangesHeadlessMesa)
     ->ArgNames({"draws", "turns"})

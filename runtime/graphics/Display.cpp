@@ -599,6 +599,7 @@ void Graphics_Shutdown() {
     GPUTexture_Free(g_WhiteRecord);
     g_WhiteRecord = nullptr;
     Surface_FreeAll();
+    Surface_ReleaseMapped();
     g_GraphicsUpcalls.vertexBuffersReleaseAll();
     Graphics_ReleaseDevice();
     GPUTexture_FreeInternal();

@@ -83,4 +83,20 @@ extern bool g_DrawingGUI;
 
 // Start-up state: empty table, no application surface.
 void Surface_Reset();
+
+struct GPUTexture;
+// A surface's texel-for-pixel quad (corners top-left, top-right,
+// bottom-right, bottom-left) put on the current target on our side, each
+// pixel its texel through the current program, which maps each texel by
+// itself (read back, the distinct texels drawn through the program, put up
+// again): on a software renderer, where the state allows it and the surface
+// is of a window's size. False, having drawn nothing, otherwise.
+bool Surface_PutMappedOnOurSide(GPUTexture* surface, const float xs[4], const float ys[4],
+                                const uint32_t colours[4]);
+// The textures and memory of that mapping go (the device is going).
+void Surface_ReleaseMapped();
+// Whether surfaces may be mapped so (on by default; tests compare the two
+// pictures), and how many were.
+void Surface_SetMappingEnabled(bool on);
+uint64_t Surface_MappedCount();
 void Surface_RegisterBuiltins();

@@ -243,7 +243,7 @@ void AppSurface_DrawKeepAspect(int32_t surface, float x, float y, float w, float
     const float xs[4] = {x1, x2, x2, x1}, ys[4] = {y1, y1, y2, y2};
     const uint32_t colours[4] = {c, c, c, c};
     const Vertex24 corners[4] = {{1, 0, c, x2, y1, 0}, {1, 1, c, x2, y2, 0}, {0, 1, c, x1, y2, 0}, {0, 0, c, x1, y1, 0}};
-    if (!BaseSize_DrawSurface(t, x1, y1, x2, y2) &&
+    if (!BaseSize_DrawSurface(t, x1, y1, x2, y2) && !Surface_PutMappedOnOurSide(t, xs, ys, colours) &&
         !GPUTexture_CopyForQuad(t, 0, 0, t->width, t->height, xs, ys, 0, colours, false))
         VertexBatch_AddQuad(t, 24, corners);
     VertexBatch_Flush();

@@ -26,6 +26,7 @@
 #include "runtime/graphics/DrawStateList.h"
 #include "runtime/graphics/Frame.h"
 #include "runtime/graphics/GfxDevice.h"
+#include "runtime/graphics/Surface.h"
 #include "runtime/graphics/TexturePrefetch.h"
 #include "runtime/graphics/Visibility.h"
 #include "runtime/loop/ProcessState.h"
@@ -97,10 +98,14 @@ void WriteDebugMessage(const char* text) { RunnerConsole.Output("%s", text); }
 // KV_DRAW_STATES=0; KV_DRAW_STATES_RECORD names a file the states met are
 // added to (benchmarks/record_draw_states.sh makes the list with it).
 // KV_BASE_SIZE=0 draws the application surface at its own size always, as
-// a device with a GPU does (tests compare the two pictures).
+// a device with a GPU does, and KV_SURFACE_MAPPED=0 draws it onto the window
+// through the game's program always, where it would be mapped on our side
+// (tests compare the pictures).
 void ChooseBaseSize() {
     const char* v = std::getenv("KV_BASE_SIZE");
     if (v && std::strcmp(v, "0") == 0) BaseSize_SetEnabled(false);
+    const char* mapped = std::getenv("KV_SURFACE_MAPPED");
+    if (mapped && std::strcmp(mapped, "0") == 0) Surface_SetMappingEnabled(false);
 }
 
 void ChooseDrawStates() {
@@ -283,6 +288,8 @@ void RunPass() {
                              (unsigned long long)b.framesBegun, (unsigned long long)b.framesAtBase,
                              (unsigned long long)b.composites, (unsigned long long)b.resolves);
     }
+    if (Platform_HeadlessRequested() && Surface_MappedCount() > 0)
+        RunnerConsole.Output("Surfaces mapped on our side: %llu\n", (unsigned long long)Surface_MappedCount());
     RunnerGraphics_Shutdown();
     Window_Destroy();
     Runner_PrepareRestart();

@@ -172,6 +172,17 @@ inline std::string CircleWalk() {
     return NewRunWalk() + Clicks({{920, {255, 209}}, {950, {340, 233}}, {980, {300, 150}}, {1010, {370, 40}}, {1040, {535, 40}}, {1100, {337, 314}}});
 }
 
+// The enemy card's walk: the developer mode on the title, the circle, the
+// god card's continue to the town, its down arrow's fight, the intro's
+// click, the wheel's kick twice and "launch" (the fight from frame 1330).
+inline std::string EnemyCardWalk() {
+    return CircleWalk() +
+           "at frame 150 key control down\nat frame 150 key shift down\nat frame 152 key H tap\n"
+           "at frame 156 key shift up\nat frame 158 key J tap\nat frame 160 key control up\n"
+           "at frame 1200 key down tap\n" +
+           Clicks({{1250, {256, 144}}, {1300, {453, 216}}, {1310, {453, 216}}, {1330, {317, 259}}});
+}
+
 // From the title to the mystery board: the circle's pages, then the town's
 // "home", the mailbox's "continue", the apartment's case board and its
 // introduction's button. The board takes its first press from frame 1420.

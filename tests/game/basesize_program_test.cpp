@@ -55,15 +55,7 @@ std::vector<std::pair<int, int>> Differences(const Picture& a, const Picture& b)
 }
 
 TEST(BaseSizeProgram, TheDefaultFullScreenDrawnAtItsBaseSizeIsTheSamePictureAsAtItsOwnSize) {
-    // The enemy card's walk: the developer mode on the title, the circle,
-    // the god card's continue to the town, its down arrow's fight, the
-    // intro's click, the wheel's kick twice and "launch".
-    const std::string walk =
-        OnTheFullScreen(game_program::CircleWalk() +
-                        "at frame 150 key control down\nat frame 150 key shift down\nat frame 152 key H tap\n"
-                        "at frame 156 key shift up\nat frame 158 key J tap\nat frame 160 key control up\n"
-                        "at frame 1200 key down tap\n" +
-                        game_program::Clicks({{1250, {256, 144}}, {1300, {453, 216}}, {1310, {453, 216}}, {1330, {317, 259}}}));
+    const std::string walk = OnTheFullScreen(game_program::EnemyCardWalk());
     const std::vector<int> frames = {100, 300, 700, 900, 1060, 1090, 1150, 1240, 1290, 1340};
     const std::string at = game_program::PicturesAt(frames);
     struct Run {
