@@ -7,6 +7,7 @@
 void kiv_Object_obj_basictutorial_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_newgod_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace basictutorial_picture_test {
 namespace {
 
 constexpr int kW = 683, kH = 336;
@@ -52,3 +53,4 @@ TEST_F(BasicTutorialPicture, EachPageIsSeenAndPageThreeLeavesTheSidePanelShowing
 }
 
 }  // namespace
+}  // namespace basictutorial_picture_test

@@ -20,6 +20,7 @@
 
 void kiv_Object_o_cursor_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace cursor_test {
 namespace {
 
 // SDL's own mapping of a virtual game controller.
@@ -649,11 +650,13 @@ TEST_F(CursorPopup, TheWhisperGeneratorLogsOnlyWhileParanoidWithAllies) {
 }
 
 }  // namespace
+}  // namespace cursor_test
 
 // ---------------------------------------------------------------- the trail, drawn
 
 void kiv_Object_obj_cursortrail_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace cursor_test {
 namespace {
 
 // The real game on a small headless screen.
@@ -730,7 +733,9 @@ TEST_F(CursorTrailDraw, APieceFadesOverThreeFramesAndIsGone) {
 }
 
 }  // namespace
+}  // namespace cursor_test
 
+namespace cursor_test {
 namespace {
 
 // The basic tutorial over the title menu's room, on a headless device (its
@@ -822,3 +827,4 @@ TEST_F(CursorTutorial, PageFiveAnswersTheCombatTutorialQuestion) {
 }
 
 }  // namespace
+}  // namespace cursor_test

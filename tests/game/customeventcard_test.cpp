@@ -14,6 +14,7 @@ void kiv_Object_evt_xxx_custom_Step_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_evt_xxx_custom_Destroy_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_evt_xxx_custom_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace customeventcard_test {
 namespace {
 
 class CustomEventCard : public CustomEventCardsRun<EventCardsInARun> {
@@ -385,3 +386,4 @@ TEST_F(CustomEventCard, DrawsByItsLayoutLocksAndBadges) {
 }
 
 }  // namespace
+}  // namespace customeventcard_test

@@ -12,6 +12,7 @@
 #include "game/ProgressTokens.h"
 #include "game/objects/combat/EnemyRoster.h"
 
+namespace enemy_roster_test {
 namespace {
 
 using kv_combat::RosterEnemy;
@@ -883,3 +884,4 @@ TEST_F(EnemyRoster, InPlayAFollowUpNotBuiltYetIsReportedAndAStoryFightLeadsBackT
 }
 
 }  // namespace
+}  // namespace enemy_roster_test
