@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "runtime/core/JobWorkerPool.h"
+#include "runtime/core/PlatformThread.h"
 
 namespace {
 
@@ -22,6 +24,34 @@ TEST(RunMainJobs, OneWorkerPerProcessorLessTwoAndAtLeastOne) {
         int32_t processors, workers;
     } cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 2}, {16, 14}};
     for (const Case& c : cases) EXPECT_EQ(JobWorkerPool_WorkerCount(c.processors), c.workers) << c.processors;
+}
+
+// A process pinned to a few cores (a CI machine's two, a benchmark's one)
+// sizes its pool by them, not by the machine's processors.
+TEST(RunMainJobs, APinnedProcessSizesItsPoolByTheCoresItMayRunOn) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(PlatformThread_UsableProcessors(), CPU_COUNT(&all));
+    for (int pinned : {1, 4}) {
+        if (pinned > CPU_COUNT(&all)) continue;
+        cpu_set_t few;
+        CPU_ZERO(&few);
+        for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < pinned; ++cpu)
+            if (CPU_ISSET(cpu, &all)) CPU_SET(cpu, &few), ++kept;
+        int32_t usable = 0;
+        size_t workers = 0;
+        // On a thread of its own, so that the test program keeps its cores.
+        std::thread([&] {
+            if (sched_setaffinity(0, sizeof few, &few) != 0) return;
+            usable = PlatformThread_UsableProcessors();
+            JobWorkerPool pool;
+            JobWorkerPool_Init(&pool);
+            workers = pool.workers.size();
+            JobWorkerPool_Shutdown(&pool);
+        }).join();
+        EXPECT_EQ(usable, pinned);
+        EXPECT_EQ(workers, (size_t)JobWorkerPool_WorkerCount(pinned)) << pinned;
+    }
 }
 
 TEST(RunMainJobs, AQueueThatWrapsAndGrowsKeepsItsOrder) {

@@ -44,7 +44,7 @@ int32_t JobWorkerPool_WorkerCount(int32_t processors) { return processors - 2 > 
 
 void JobWorkerPool_Init(JobWorkerPool* pool, int32_t count) {
     JobWorkerPool_Shutdown(pool);
-    if (count <= 0) count = JobWorkerPool_WorkerCount((int32_t)std::thread::hardware_concurrency());
+    if (count <= 0) count = JobWorkerPool_WorkerCount(PlatformThread_UsableProcessors());
     for (int32_t i = 0; i < count; ++i) {
         auto* w = new JobWorker();
         w->ring.resize(kInitialRing);

@@ -15,6 +15,10 @@ void PlatformClock_SleepUntilMicros(int64_t monotonicMicros);
 // system can (Linux groups wake-ups up to 50 us apart by default to save
 // power); for a thread that keeps deadlines, such as the frame loop's.
 void PlatformClock_UseFineTimer();
+// The processors this process may run on: those of its affinity mask (a
+// process pinned to two cores of sixteen has two), else the machine's online
+// ones; at least 1.
+int32_t PlatformThread_UsableProcessors();
 // Called on a new thread: gives it its name (cut to the 15 bytes Linux keeps)
 // and its priority (-1 the lowest: it runs mostly when nothing else on its
 // core wants to, and still progresses on a busy core; below -1 idle: it
