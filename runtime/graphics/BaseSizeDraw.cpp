@@ -66,7 +66,7 @@ struct BaseSizeState {
     int32_t wideTop = 0;            // the base row of the wide texture's first row
     int32_t wideBand = 0;           // the tallest band of base rows wide patches took
     int32_t wideIdle = 0;           // views begun since wide patches were last held
-    std::vector<uint32_t> wideRows; // the shown patches read back
+    std::vector<uint32_t> wideRows; // the shown wide patches read back, the rectangle over them all
     std::vector<uint32_t> rows;     // a strip of base rows and of the target's rows on their way up
     int32_t scale = 1;              // surface pixels a base pixel, each way
     int32_t phaseX = 0, phaseY = 0; // surface pixels the blocks start left of and above the surface's corner
@@ -673,13 +673,13 @@ bool MagnifyOnOurSide(GPUTexture* target) {
     // They keep a pixel clear of its edges, which the base picture drawn
     // next need not cover (the phase puts the edge columns' centres on the
     // border of its viewport): what lies there stays as before.
-    std::vector<GfxRect> shownPatches;       // the patches' pixels of the target, in order of their rows in wideRows
+    std::vector<GfxRect> shownPatches;       // the patches' pixels of the target
     std::vector<const uint32_t*> patchRows;  // each shown patch's first row in wideRows
+    size_t bandWidth = 0;                    // wideRows's pixels a row
     if (wide) {
         const float ww = (float)g_Base.wide->width, wh = (float)g_Base.wide->height;
         std::vector<GfxRect> rows;  // each shown patch's pixels in the wide texture
         GfxRect band{tw, INT32_MAX, 0, INT32_MIN};
-        size_t pixels = 0;
         for (const GfxRect& p : g_Base.widePatches) {
             const GfxRect t{std::max(p.left, 0), std::max(p.top, 0), std::min(p.right, tw), std::min(p.bottom, th)};
             if (t.right <= t.left || t.bottom <= t.top) continue;
@@ -688,13 +688,12 @@ bool MagnifyOnOurSide(GPUTexture* target) {
             rows.push_back(w);
             band = GfxRect{std::min(band.left, w.left), std::min(band.top, w.top), std::max(band.right, w.right),
                            std::max(band.bottom, w.bottom)};
-            pixels += (size_t)(w.right - w.left) * (size_t)(w.bottom - w.top);
         }
-        g_Base.wideRows.resize(pixels);
-        for (size_t i = 0, at = 0; i < rows.size(); ++i) {
-            patchRows.push_back(g_Base.wideRows.data() + at);
-            at += (size_t)(rows[i].right - rows[i].left) * (size_t)(rows[i].bottom - rows[i].top);
-        }
+        // Read back as one rectangle over them all, a read a piece.
+        bandWidth = (size_t)std::max(band.right - band.left, 0);
+        g_Base.wideRows.resize(bandWidth * (size_t)std::max(band.bottom - band.top, 0));
+        for (const GfxRect& w : rows)
+            patchRows.push_back(g_Base.wideRows.data() + (size_t)(w.top - band.top) * bandWidth + (w.left - band.left));
         const int32_t pw = bw - 2, ph = bh - 2;
         if (pw <= 0 || ph <= 0) {
             RenderTarget_Pop();
@@ -723,19 +722,12 @@ bool MagnifyOnOurSide(GPUTexture* target) {
                     VertexBatch_AddQuad(g_Base.wide, 24, q);
                 }
                 VertexBatch_Flush();
-                for (size_t i = 0; i < shownPatches.size(); ++i) {
-                    if (!Overlap(rows[i], piece)) continue;
-                    const GfxRect& w = rows[i];
-                    const int32_t l = std::max(w.left, piece.left), rr = std::min(w.right, piece.right);
-                    const int32_t tp = std::max(w.top, piece.top), bt = std::min(w.bottom, piece.bottom);
-                    const uint32_t pitch = (uint32_t)(w.right - w.left);
-                    uint32_t* into = const_cast<uint32_t*>(patchRows[i]) + (size_t)(tp - w.top) * pitch + (l - w.left);
-                    if (Gfx_Failed(d->ReadTexture(shown, l - x0 + 1, tp - y0 + 1, (uint32_t)(rr - l), (uint32_t)(bt - tp), into,
-                                                  pitch * 4))) {
-                        RenderTarget_Pop();
-                        Graphics_SetDeviceViewport(vx, vy, vw, vh);
-                        return false;
-                    }
+                uint32_t* into = g_Base.wideRows.data() + (size_t)(y0 - band.top) * bandWidth + (x0 - band.left);
+                if (Gfx_Failed(d->ReadTexture(shown, 1, 1, (uint32_t)(piece.right - x0), (uint32_t)(piece.bottom - y0),
+                                              into, (uint32_t)bandWidth * 4))) {
+                    RenderTarget_Pop();
+                    Graphics_SetDeviceViewport(vx, vy, vw, vh);
+                    return false;
                 }
             }
     }
@@ -776,7 +768,7 @@ bool MagnifyOnOurSide(GPUTexture* target) {
                 const GfxRect& t = shownPatches[i];
                 if (y < t.top || y >= t.bottom) continue;
                 const int32_t line = (y + g_Base.phaseY) / sc - (t.top + g_Base.phaseY) / sc;
-                std::memcpy(row + t.left, patchRows[i] + (size_t)line * (t.right - t.left), (size_t)(t.right - t.left) * 4);
+                std::memcpy(row + t.left, patchRows[i] + (size_t)line * bandWidth, (size_t)(t.right - t.left) * 4);
             }
         }
         d->UpdateTexture(to, 0, 0, y0, (uint32_t)tw, (uint32_t)(y1 - y0), out, (uint32_t)tw * 4);
