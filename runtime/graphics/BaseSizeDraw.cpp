@@ -53,7 +53,7 @@ struct BaseSizeState {
     // alone keeps to those columns, so where the patches hold only such
     // rows (a wavy picture's) they are drawn here, at half the surface's
     // pixels, instead of on the surface. Only as tall as the band of base
-    // rows such patches have taken (the tallest seen, from wideTop down), and
+    // rows such patches have taken (all of those seen, from wideTop down), and
     // let go after kWideIdleViews views without them: the software renderer
     // keeps every texture's pixels in the process, 4.1 MB for the whole
     // height at 1920 x 1080.
@@ -64,7 +64,7 @@ struct BaseSizeState {
     // clearing the wide picture's million pixels too.
     GPUTexture* wide = nullptr;
     int32_t wideTop = 0;            // the base row of the wide texture's first row
-    int32_t wideBand = 0;           // the tallest band of base rows wide patches took
+    int32_t wideFrom = 0, wideTo = 0; // the base rows wide patches took since the wide texture was made
     int32_t wideIdle = 0;           // views begun since wide patches were last held
     std::vector<uint32_t> wideRows; // the shown wide patches read back, the rectangle over them all
     std::vector<uint32_t> rows;     // a strip of base rows and of the target's rows on their way up
@@ -129,7 +129,7 @@ void DropBase() {
     for (GPUTexture* t : {g_Base.base, g_Base.shown, g_Base.wide})
         if (t) GPUTexture_Free(t);
     g_Base.base = g_Base.shown = g_Base.wide = nullptr;
-    g_Base.wideBand = g_Base.wideIdle = 0;
+    g_Base.wideFrom = g_Base.wideTo = g_Base.wideIdle = 0;
     std::vector<uint32_t>().swap(g_Base.rows);
     std::vector<uint32_t>().swap(g_Base.wideRows);
     g_Base.surface = nullptr;
@@ -194,14 +194,14 @@ GfxTexture* WideTexture(const std::vector<GfxRect>& more) {
         }
     top = std::max(top, 0), bottom = std::min(bottom, bh);
     if (bottom <= top) return g_Base.wide ? DeviceTexture(g_Base.wide) : nullptr;
-    g_Base.wideBand = std::max(g_Base.wideBand, bottom - top);
+    if (g_Base.wideTo <= g_Base.wideFrom) g_Base.wideFrom = top, g_Base.wideTo = bottom;
+    g_Base.wideFrom = std::min(g_Base.wideFrom, top), g_Base.wideTo = std::max(g_Base.wideTo, bottom);
     if (g_Base.wide && g_Base.wide->width == g_Base.surface->width && top >= g_Base.wideTop &&
         bottom <= g_Base.wideTop + g_Base.wide->height)
         return DeviceTexture(g_Base.wide);
     if (!g_Base.widePatches.empty()) return nullptr;
-    const int32_t h = std::min(g_Base.wideBand, bh);
-    g_Base.wideTop = std::min(top, bh - h);
-    return Kept(&g_Base.wide, g_Base.surface->width, h);
+    g_Base.wideTop = g_Base.wideFrom;
+    return Kept(&g_Base.wide, g_Base.surface->width, g_Base.wideTo - g_Base.wideFrom);
 }
 
 bool Overlap(const GfxRect& a, const GfxRect& b) {
@@ -838,7 +838,7 @@ void BaseSize_BeginView(GPUTexture* surface) {
     } else if (g_Base.wide && ++g_Base.wideIdle > kWideIdleViews) {
         GPUTexture_Free(g_Base.wide);
         g_Base.wide = nullptr;
-        g_Base.wideBand = g_Base.wideIdle = 0;
+        g_Base.wideFrom = g_Base.wideTo = g_Base.wideIdle = 0;
         std::vector<uint32_t>().swap(g_Base.wideRows);
     }
     g_Base.pending = false;
