@@ -141,8 +141,10 @@
 # MB gone). What is left of the base-size drawing at the title: the base and
 # shown textures 2.0 MB each, the wide texture 2.6 MB, the shaded wide
 # patches read back 1.8 MB. Frame times as before within the runs' spread
-# (frame_walk.sh, anchor / build median CPU: title menu 0.92-1.10 over four
-# runs, the fight 1.01).
+# (frame_walk.sh, anchor / build median CPU: the title menu 0.92-1.10 over
+# three runs, 0.81 in one beside a test run; the fight 1.01 and its town
+# 1.01); the pictures the same byte for byte (KV_SEED=1; the title walk's
+# frames 100 to 690, the fight walk's 600 to 1500 but the log's clock stamps).
 #
 # Usage: benchmarks/memory_walk.sh BUILD [BUILD_BEFORE] [--walk title|map|fight|road|school|screens|end] [--screen window|full|both] [--frames N] [--windowed] [--cores "3 4"] [--logs DIR]
 set -euo pipefail
