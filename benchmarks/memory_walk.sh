@@ -128,6 +128,24 @@
 # of CPU in both builds, most of it in draw calls (one run of the new one
 # 76 ms at that load).
 #
+# With the base-size drawing's wide texture (the rows of wavy pictures half
+# a block off) only as tall as the band of base rows its patches took, let
+# go after 120 views without them, and its patches shaded through the frame's
+# state into the shown texture before the base picture goes there (no
+# texture of their own), read back as one rectangle a piece (Release,
+# headless, one core each, side by side with the build before; load average
+# 5 to 30 on 15 cores): peak resident at the title at the default full
+# screen 199.8-201.9 MB (before 204.0-207.5), anonymous at its highest frame
+# 112.5-116.3 MB (119.0-119.2); the band at the title 328-338 of 540 rows
+# (2.5-2.6 MB where the whole height took 4.1, and the second texture's 4.1
+# MB gone). What is left of the base-size drawing at the title: the base and
+# shown textures 2.0 MB each, the wide texture 2.6 MB, the shaded wide
+# patches read back 1.8 MB. Frame times as before within the runs' spread
+# (frame_walk.sh, anchor / build median CPU: the title menu 0.92-1.10 over
+# three runs, 0.81 in one beside a test run; the fight 1.01 and its town
+# 1.01); the pictures the same byte for byte (KV_SEED=1; the title walk's
+# frames 100 to 690, the fight walk's 600 to 1500 but the log's clock stamps).
+#
 # Usage: benchmarks/memory_walk.sh BUILD [BUILD_BEFORE] [--walk title|map|fight|road|school|screens|end] [--screen window|full|both] [--frames N] [--windowed] [--cores "3 4"] [--logs DIR]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"

@@ -40,6 +40,8 @@ constexpr int64_t kPatchShare = 3;
 constexpr int64_t kDrawPixels = 16384;
 // Views drawn at the surface's size after one whose draws left the base size.
 constexpr int32_t kRestViews = 30;
+// Views begun without wide patches after which the wide texture is let go.
+constexpr int32_t kWideIdleViews = 120;
 
 struct BaseSizeState {
     bool enabled = true;
@@ -50,15 +52,21 @@ struct BaseSizeState {
     // one block, s pixels tall. A row of a picture half a block off in x
     // alone keeps to those columns, so where the patches hold only such
     // rows (a wavy picture's) they are drawn here, at half the surface's
-    // pixels, instead of on the surface; and its picture as a frame shows it.
+    // pixels, instead of on the surface. Only as tall as the band of base
+    // rows such patches have taken (all of those seen, from wideTop down), and
+    // let go after kWideIdleViews views without them: the software renderer
+    // keeps every texture's pixels in the process, 4.1 MB for the whole
+    // height at 1920 x 1080.
     // A texture of its own: the base and the wide picture side by side in one
     // (no change of target between a draw at the base size and its draw
     // again over wide patches, about 60 a frame in the fight) made the
     // fight 0.8 to 1.5 ms a frame slower, each clear of the surface then
     // clearing the wide picture's million pixels too.
     GPUTexture* wide = nullptr;
-    GPUTexture* wideShown = nullptr;
-    std::vector<uint32_t> wideRows; // the shown patches read back
+    int32_t wideTop = 0;            // the base row of the wide texture's first row
+    int32_t wideFrom = 0, wideTo = 0; // the base rows wide patches took since the wide texture was made
+    int32_t wideIdle = 0;           // views begun since wide patches were last held
+    std::vector<uint32_t> wideRows; // the shown wide patches read back, the rectangle over them all
     std::vector<uint32_t> rows;     // a strip of base rows and of the target's rows on their way up
     int32_t scale = 1;              // surface pixels a base pixel, each way
     int32_t phaseX = 0, phaseY = 0; // surface pixels the blocks start left of and above the surface's corner
@@ -118,9 +126,10 @@ void ForgetPatches() {
 }
 
 void DropBase() {
-    for (GPUTexture* t : {g_Base.base, g_Base.shown, g_Base.wide, g_Base.wideShown})
+    for (GPUTexture* t : {g_Base.base, g_Base.shown, g_Base.wide})
         if (t) GPUTexture_Free(t);
-    g_Base.base = g_Base.shown = g_Base.wide = g_Base.wideShown = nullptr;
+    g_Base.base = g_Base.shown = g_Base.wide = nullptr;
+    g_Base.wideFrom = g_Base.wideTo = g_Base.wideIdle = 0;
     std::vector<uint32_t>().swap(g_Base.rows);
     std::vector<uint32_t>().swap(g_Base.wideRows);
     g_Base.surface = nullptr;
@@ -156,7 +165,8 @@ GfxRect WidePixels(const GfxRect& r) {
     const int32_t s = g_Base.scale;
     // The bottom rounds up: a rectangle cut at the surface's last row, which
     // need not end a block, keeps the base row that row lies in.
-    return GfxRect{r.left, (r.top + g_Base.phaseY) / s, r.right, (r.bottom + g_Base.phaseY + s - 1) / s};
+    return GfxRect{r.left, (r.top + g_Base.phaseY) / s - g_Base.wideTop, r.right,
+                   (r.bottom + g_Base.phaseY + s - 1) / s - g_Base.wideTop};
 }
 
 // A texture of the base's format, w x h, kept in *t from frame to frame.
@@ -169,7 +179,30 @@ GfxTexture* Kept(GPUTexture** t, int32_t w, int32_t h) {
     return DeviceTexture(*t);
 }
 
-GfxTexture* WideTexture() { return Kept(&g_Base.wide, g_Base.surface->width, g_Base.base->height); }
+// The wide texture, its band holding the base rows of the wide patches and
+// of `more` (whole blocks); null where the device cannot make it or wide
+// patches it holds keep it from moving its band over them all (those
+// rectangles then go to the surface; the band grows at the next frame).
+GfxTexture* WideTexture(const std::vector<GfxRect>& more) {
+    const int32_t s = g_Base.scale, bh = g_Base.base->height;
+    int32_t top = bh, bottom = 0;
+    const std::vector<GfxRect>& held = g_Base.widePatches;
+    for (const std::vector<GfxRect>* list : {&held, &more})
+        for (const GfxRect& r : *list) {
+            top = std::min(top, (r.top + g_Base.phaseY) / s);
+            bottom = std::max(bottom, (r.bottom + g_Base.phaseY + s - 1) / s);
+        }
+    top = std::max(top, 0), bottom = std::min(bottom, bh);
+    if (bottom <= top) return g_Base.wide ? DeviceTexture(g_Base.wide) : nullptr;
+    if (g_Base.wideTo <= g_Base.wideFrom) g_Base.wideFrom = top, g_Base.wideTo = bottom;
+    g_Base.wideFrom = std::min(g_Base.wideFrom, top), g_Base.wideTo = std::max(g_Base.wideTo, bottom);
+    if (g_Base.wide && g_Base.wide->width == g_Base.surface->width && top >= g_Base.wideTop &&
+        bottom <= g_Base.wideTop + g_Base.wide->height)
+        return DeviceTexture(g_Base.wide);
+    if (!g_Base.widePatches.empty()) return nullptr;
+    g_Base.wideTop = g_Base.wideFrom;
+    return Kept(&g_Base.wide, g_Base.surface->width, g_Base.wideTo - g_Base.wideFrom);
+}
 
 bool Overlap(const GfxRect& a, const GfxRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -204,7 +237,7 @@ std::vector<GfxRect> OutsidePatches(const GfxRect& r) {
 // or, with `wide`, onto the wide texture.
 bool PutBaseOnSurface(const std::vector<GfxRect>& pieces, bool wide = false) {
     GfxDevice* d = GR_D3D_Device;
-    GfxTexture* to = wide ? WideTexture() : DeviceTexture(g_Base.surface);
+    GfxTexture* to = DeviceTexture(wide ? g_Base.wide : g_Base.surface);
     GfxTexture* from = DeviceTexture(g_Base.base);
     if (!d || !to || !from) return false;
     std::vector<GfxRect> texels, onto;
@@ -510,6 +543,7 @@ bool PatchOver(const std::vector<GfxRect>& rects, bool wide) {
         return false;
     if (!pieces.empty() && !PutBaseOnSurface(pieces, wide)) return false;
     std::vector<GfxRect>& into = wide ? g_Base.widePatches : g_Base.patches;
+    if (wide) g_Base.wideIdle = 0;
     into.insert(into.end(), pieces.begin(), pieces.end());
     g_Base.patchArea += area;
     return true;
@@ -624,64 +658,93 @@ bool MagnifyOnOurSide(GPUTexture* target) {
     if (!shown) return false;
     const bool wide = !g_Base.widePatches.empty();
     if (wide && !DeviceTexture(g_Base.wide)) return false;
-    GfxTexture* wideShown = wide ? Kept(&g_Base.wideShown, g_Base.wide->width, g_Base.wide->height) : nullptr;
-    if (wide && !wideShown) return false;
-    // The base picture through the state, one to one: the target's pixel
-    // space mapped onto the base texture's as the views' draws are.
     int32_t vx, vy, vw, vh;
     Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
     if (!RenderTarget_Push()) return false;
     RenderTarget_Set(0, g_Base.shown);
     const float s = (float)g_Base.scale;
+    const int32_t sc = g_Base.scale, tw = target->width, th = target->height;
+    const uint32_t c = 0xFFFFFFFFu;
     GfxViewport v;
+    v.height = (float)th / s;
+    // The wide patches first, through the state one to one with their
+    // columns the target's own, into the shown texture while it is free (the
+    // base picture goes there next), in pieces of its size, each read back.
+    // They keep a pixel clear of its edges, which the base picture drawn
+    // next need not cover (the phase puts the edge columns' centres on the
+    // border of its viewport): what lies there stays as before.
+    std::vector<GfxRect> shownPatches;       // the patches' pixels of the target
+    std::vector<const uint32_t*> patchRows;  // each shown patch's first row in wideRows
+    size_t bandWidth = 0;                    // wideRows's pixels a row
+    if (wide) {
+        const float ww = (float)g_Base.wide->width, wh = (float)g_Base.wide->height;
+        std::vector<GfxRect> rows;  // each shown patch's pixels in the wide texture
+        GfxRect band{tw, INT32_MAX, 0, INT32_MIN};
+        for (const GfxRect& p : g_Base.widePatches) {
+            const GfxRect t{std::max(p.left, 0), std::max(p.top, 0), std::min(p.right, tw), std::min(p.bottom, th)};
+            if (t.right <= t.left || t.bottom <= t.top) continue;
+            const GfxRect w = WidePixels(t);
+            shownPatches.push_back(t);
+            rows.push_back(w);
+            band = GfxRect{std::min(band.left, w.left), std::min(band.top, w.top), std::max(band.right, w.right),
+                           std::max(band.bottom, w.bottom)};
+        }
+        // Read back as one rectangle over them all, a read a piece.
+        bandWidth = (size_t)std::max(band.right - band.left, 0);
+        g_Base.wideRows.resize(bandWidth * (size_t)std::max(band.bottom - band.top, 0));
+        for (const GfxRect& w : rows)
+            patchRows.push_back(g_Base.wideRows.data() + (size_t)(w.top - band.top) * bandWidth + (w.left - band.left));
+        const int32_t pw = bw - 2, ph = bh - 2;
+        if (pw <= 0 || ph <= 0) {
+            RenderTarget_Pop();
+            return false;
+        }
+        for (int32_t y0 = band.top; y0 < band.bottom; y0 += ph)
+            for (int32_t x0 = band.left; x0 < band.right; x0 += pw) {
+                // The wide texture's pixels x0, y0 onwards at the shown texture's pixel (1, 1).
+                const GfxRect piece{x0, y0, std::min(x0 + pw, band.right), std::min(y0 + ph, band.bottom)};
+                v.x = (float)(1 - x0), v.width = (float)tw;
+                v.y = (float)g_Base.phaseY / s - (float)(g_Base.wideTop + y0 - 1);
+                d->RSSetViewport(v);
+                d->RSSetScissorRect(GfxRect{1, 1, 1 + piece.right - x0, 1 + piece.bottom - y0});
+                for (size_t i = 0; i < shownPatches.size(); ++i) {
+                    if (!Overlap(rows[i], piece)) continue;
+                    const GfxRect& t = shownPatches[i];
+                    const GfxRect& w = rows[i];
+                    // The rows of the blocks the patch's first and last rows are in, whole.
+                    const float l = (float)t.left, rr = (float)t.right;
+                    const float tp = (float)((w.top + g_Base.wideTop) * sc - g_Base.phaseY);
+                    const float bt = (float)((w.bottom + g_Base.wideTop) * sc - g_Base.phaseY);
+                    const Vertex24 q[4] = {{rr / ww, (float)w.top / wh, c, rr, tp, 0},
+                                           {rr / ww, (float)w.bottom / wh, c, rr, bt, 0},
+                                           {l / ww, (float)w.bottom / wh, c, l, bt, 0},
+                                           {l / ww, (float)w.top / wh, c, l, tp, 0}};
+                    VertexBatch_AddQuad(g_Base.wide, 24, q);
+                }
+                VertexBatch_Flush();
+                uint32_t* into = g_Base.wideRows.data() + (size_t)(y0 - band.top) * bandWidth + (x0 - band.left);
+                if (Gfx_Failed(d->ReadTexture(shown, 1, 1, (uint32_t)(piece.right - x0), (uint32_t)(piece.bottom - y0),
+                                              into, (uint32_t)bandWidth * 4))) {
+                    RenderTarget_Pop();
+                    Graphics_SetDeviceViewport(vx, vy, vw, vh);
+                    return false;
+                }
+            }
+    }
+    // The base picture through the state, one to one: the target's pixel
+    // space mapped onto the base texture's as the views' draws are.
     v.x = (float)g_Base.phaseX / s, v.y = (float)g_Base.phaseY / s;
-    v.width = (float)target->width / s, v.height = (float)target->height / s;
+    v.width = (float)tw / s;
     d->RSSetViewport(v);
     d->RSSetScissorRect(GfxRect{0, 0, bw, bh});
-    const uint32_t c = 0xFFFFFFFFu;
     const GfxRect a = BaseArea();
     const float left = (float)a.left, top = (float)a.top, right = (float)a.right, bottom = (float)a.bottom;
     const Vertex24 corners[4] = {{1, 0, c, right, top, 0}, {1, 1, c, right, bottom, 0}, {0, 1, c, left, bottom, 0},
                                  {0, 0, c, left, top, 0}};
     VertexBatch_AddQuad(g_Base.base, 24, corners);
     VertexBatch_Flush();
-    // The wide patches the same way, their columns the target's own.
-    const int32_t sc = g_Base.scale, tw = target->width, th = target->height;
-    std::vector<GfxRect> shownPatches;  // the patches' pixels of the target, in order of their rows in wideRows
-    if (wide) {
-        RenderTarget_Set(0, g_Base.wideShown);
-        v.x = 0, v.width = (float)target->width;
-        d->RSSetViewport(v);
-        d->RSSetScissorRect(GfxRect{0, 0, (int32_t)g_Base.wide->width, (int32_t)g_Base.wide->height});
-        const float ww = (float)g_Base.wide->width, wh = (float)g_Base.wide->height;
-        size_t pixels = 0;
-        for (const GfxRect& p : g_Base.widePatches) {
-            const GfxRect t{std::max(p.left, 0), std::max(p.top, 0), std::min(p.right, tw), std::min(p.bottom, th)};
-            if (t.right <= t.left || t.bottom <= t.top) continue;
-            const GfxRect w = WidePixels(p);
-            const float l = (float)t.left, rr = (float)t.right, tp = (float)p.top, bt = (float)p.bottom;
-            const Vertex24 q[4] = {{rr / ww, (float)w.top / wh, c, rr, tp, 0}, {rr / ww, (float)w.bottom / wh, c, rr, bt, 0},
-                                   {l / ww, (float)w.bottom / wh, c, l, bt, 0}, {l / ww, (float)w.top / wh, c, l, tp, 0}};
-            VertexBatch_AddQuad(g_Base.wide, 24, q);
-            shownPatches.push_back(t);
-            pixels += (size_t)(t.right - t.left) * (size_t)(w.bottom - w.top);
-        }
-        VertexBatch_Flush();
-        g_Base.wideRows.resize(pixels);
-    }
     RenderTarget_Pop();
     Graphics_SetDeviceViewport(vx, vy, vw, vh);
-    // The shown patches read back, each its rows of its columns.
-    std::vector<const uint32_t*> patchRows;  // each shown patch's first row in wideRows
-    for (size_t i = 0, at = 0; i < shownPatches.size(); ++i) {
-        const GfxRect& t = shownPatches[i];
-        const int32_t top = (t.top + g_Base.phaseY) / sc, bottom = (t.bottom - 1 + g_Base.phaseY) / sc + 1;
-        const uint32_t w = (uint32_t)(t.right - t.left);
-        uint32_t* at0 = g_Base.wideRows.data() + at;
-        if (Gfx_Failed(d->ReadTexture(wideShown, t.left, top, w, (uint32_t)(bottom - top), at0, w * 4))) return false;
-        patchRows.push_back(at0);
-        at += (size_t)w * (size_t)(bottom - top);
-    }
     // Read back and put up a strip at a time, each target pixel its block's.
     g_Base.rows.resize((size_t)kStripRows * bw + (size_t)kStripRows * sc * tw);
     uint32_t* in = g_Base.rows.data();
@@ -705,7 +768,7 @@ bool MagnifyOnOurSide(GPUTexture* target) {
                 const GfxRect& t = shownPatches[i];
                 if (y < t.top || y >= t.bottom) continue;
                 const int32_t line = (y + g_Base.phaseY) / sc - (t.top + g_Base.phaseY) / sc;
-                std::memcpy(row + t.left, patchRows[i] + (size_t)line * (t.right - t.left), (size_t)(t.right - t.left) * 4);
+                std::memcpy(row + t.left, patchRows[i] + (size_t)line * bandWidth, (size_t)(t.right - t.left) * 4);
             }
         }
         d->UpdateTexture(to, 0, 0, y0, (uint32_t)tw, (uint32_t)(y1 - y0), out, (uint32_t)tw * 4);
@@ -770,6 +833,14 @@ void BaseSize_BeginView(GPUTexture* surface) {
     VertexBatch_Flush();
     g_Base.waitsForClear = !g_Base.pending;
     if (g_Base.waitsForClear) ForgetPatches();
+    if (!g_Base.widePatches.empty()) {
+        g_Base.wideIdle = 0;
+    } else if (g_Base.wide && ++g_Base.wideIdle > kWideIdleViews) {
+        GPUTexture_Free(g_Base.wide);
+        g_Base.wide = nullptr;
+        g_Base.wideFrom = g_Base.wideTo = g_Base.wideIdle = 0;
+        std::vector<uint32_t>().swap(g_Base.wideRows);
+    }
     g_Base.pending = false;
     g_Base.active = true;
     g_Base.onSurface = false;
@@ -809,10 +880,10 @@ bool BaseSize_MapViewport(int32_t x, int32_t y, int32_t width, int32_t height, G
     if (g_Base.onSurface) {
         // The wide texture: the surface's columns, the base's rows.
         viewport->x = (float)x, viewport->width = (float)width;
-        viewport->y = ((float)y + (float)g_Base.phaseY) / s, viewport->height = (float)height / s;
+        viewport->y = ((float)y + (float)g_Base.phaseY) / s - (float)g_Base.wideTop, viewport->height = (float)height / s;
         scissor->left = x, scissor->right = x + width;
-        scissor->top = (int32_t)std::floor(viewport->y);
-        scissor->bottom = (int32_t)std::ceil(viewport->y + viewport->height);
+        scissor->top = std::max((int32_t)std::floor(viewport->y), 0);
+        scissor->bottom = std::min((int32_t)std::ceil(viewport->y + viewport->height), (int32_t)g_Base.wide->height);
         return true;
     }
     viewport->x = ((float)x + (float)g_Base.phaseX) / s;
@@ -851,7 +922,7 @@ void BaseSize_CheckBatch() {
             const Keeps keeps = BatchKeepsBlocks(&misfits, &rowsOnly);
             // Misfits that keep the blocks' rows go to the wide texture (made
             // only when a batch has such misfits).
-            const bool wide = keeps == Keeps::Some && rowsOnly && WideTexture();
+            const bool wide = keeps == Keeps::Some && rowsOnly && WideTexture(misfits);
             if (keeps == Keeps::All || (keeps == Keeps::Some && PatchOver(misfits, wide))) {
                 // Drawn at the base size, and again on the surface where it
                 // reaches patches (its misfits' among them).
@@ -931,7 +1002,7 @@ void BaseSize_Forget(GPUTexture* t) {
         DropBase();
         if (wasActive) Rebind();
     }
-    for (GPUTexture** kept : {&g_Base.base, &g_Base.shown, &g_Base.wide, &g_Base.wideShown})
+    for (GPUTexture** kept : {&g_Base.base, &g_Base.shown, &g_Base.wide})
         if (t && t == *kept) *kept = nullptr;
 }
 
