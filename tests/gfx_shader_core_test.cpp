@@ -10,6 +10,8 @@
 #include "runtime/buffers/Buffer_Manager.h"
 #include "runtime/buffers/IBuffer.h"
 #include "runtime/graphics/Shader.h"
+#include "runtime/graphics/Surface.h"
+#include "runtime/graphics/ViewSetup.h"
 #include "runtime/graphics/TextureCodec.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/VertexBuffer.h"
@@ -828,6 +830,67 @@ TEST(ShaderWritesEveryPixel, OnlyProgramsThatCannotDiscardWriteEveryPixel) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Shader_SourceWritesEveryPixel(head + c.body), c.every);
     }
+}
+
+
+// A window's surface put up through a program that maps each texel by itself
+// is the picture the program draws, for a window narrower than a row of the
+// learnt texels and a surface of more distinct texels than the window is
+// wide; the pass draws that row inside the window's viewport.
+TEST_F(ShaderFixture, ANarrowWindowsSurfaceMappedOnOurSideIsThePictureThroughTheProgram) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    constexpr int32_t kW = 64, kH = 32, kDistinct = 200;
+    ShaderStageDesc invert;
+    invert.samplers = {{"vz_BaseTexture", 0}};
+    invert.body =
+        "uniform sampler2D vz_BaseTexture;\nin vec4 v_Colour;\nin vec2 v_TexCoord;\nout vec4 fragColour;\n"
+        "void main() {\n    vec4 source = texture(vz_BaseTexture, v_TexCoord);\n"
+        "    fragColour = vec4(vec3(1.0) - source.rgb, source.a * v_Colour.a);\n}\n";
+    ASSERT_TRUE(LoadShaders({Record("sh_invert", PassVertex(), invert)}));
+    ASSERT_TRUE(Shader_Get(0)->texelOnly && Shader_Get(0)->writesEveryPixel);
+    std::vector<uint32_t> px((size_t)kW * kH);
+    for (size_t i = 0; i < px.size(); ++i) {
+        const int k = (int)(i % kDistinct);
+        px[i] = Rgba(k, 255 - k, (k * 7) & 255);
+    }
+    size_t size = 0;
+    uint8_t* blob = TextureBlob_MakeRaw32(px.data(), kW, kH, &size);
+    int32_t page = Texture_CreateFromData(kW, kH, blob, (uint32_t)size);
+    MemoryManager_Free(blob);
+    ASSERT_GE(page, 0);
+    Graphics_SetInterpolation(false);
+    const int32_t app = Surface_Create(kW, kH, -1);
+    ASSERT_GE(app, 0);
+    ASSERT_TRUE(Surface_SetTarget(0, app));
+    g_RenderStateManager.SetRenderState(RS_ALPHABLENDENABLE, 0);
+    Quad24(Texture_Lookup(page)->gpuTexture, 0, 0, kW, kH, Rgba(255, 255, 255));
+    ASSERT_TRUE(Surface_ResetTarget());
+    VertexBatch_Flush();
+    uint32_t* held = GPUTexture_ReadRect(Surface_GetGPUTexture(app), 0, 0, kW, kH);
+    ASSERT_NE(held, nullptr);
+    std::vector<uint32_t> expected(held, held + px.size());
+    MemoryManager_Free(held);
+    ASSERT_EQ(expected, px);
+    for (uint32_t& c : expected) c = (c & 0xFF000000u) | (~c & 0x00FFFFFFu);
+    Graphics_SetupView(0, 0, kW, kH, 0);
+    for (bool mapped : {true, false}) {
+        SCOPED_TRACE(mapped ? "mapped on our side" : "drawn through the program");
+        Surface_SetMappingEnabled(mapped);
+        ClearScreen(Rgba(0, 0, 0));
+        VertexBatch_Flush();
+        const uint64_t before = Surface_MappedCount();
+        Call("shader_set", {Val(0)});
+        AppSurface_DrawKeepAspect(app, 0, 0, kW, kH, false, true);
+        Call("shader_reset");
+        EXPECT_EQ(Surface_MappedCount() - before, mapped ? 1u : 0u);
+        const std::vector<uint32_t> screen = ReadScreen(0, 0, kW, kH);
+        size_t wrong = 0;
+        for (size_t i = 0; i < screen.size(); ++i) wrong += !NearColour(screen[i], expected[i]);
+        EXPECT_EQ(wrong, 0u);
+    }
+    Surface_SetMappingEnabled(true);
+    Surface_Free(app, true);
+    Texture_FreeAll();
 }
 
 }  // namespace
