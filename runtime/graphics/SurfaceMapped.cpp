@@ -95,11 +95,13 @@ GfxTexture* MappedTexture(GPUTexture* t) {
 }
 
 // Whether the pending state writes each pixel of a texel-for-pixel quad as a
-// function of its texel alone, unblended and unmasked.
+// function of its texel alone, unblended and unmasked, the quad lying where
+// the draw's matrices put it.
 bool StateMapsEachTexel() {
     if (!g_GraphicsUpcalls.userShaderCurrent()) return false;
     const Shader* s = Shader_Current();
-    if (!s || !s->texelOnly || !s->writesEveryPixel || !g_GraphicsUpcalls.userShaderProgram()) return false;
+    if (!s || !s->texelOnly || !s->writesEveryPixel || !s->placesAsGiven || !g_GraphicsUpcalls.userShaderProgram())
+        return false;
     const RenderStateManager& r = g_RenderStateManager;
     if (r.GetRenderState(RS_ALPHABLENDENABLE) || r.GetRenderState(RS_ALPHATESTENABLE) ||
         r.GetRenderState(RS_ZENABLE) || r.GetRenderState(RS_STENCILENABLE) || r.GetRenderState(RS_FOGENABLE) ||
