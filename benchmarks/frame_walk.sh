@@ -690,7 +690,8 @@
 # where the program, asked with a row of their texels, keeps them (the
 # backgrounds of the game room's screens): no gain told apart from the
 # spread (ratios 0.90 to 1.06) and 0.8 million instructions a title frame
-# more, where nothing is copied.#
+# more, where nothing is copied.
+#
 # With the patches over rows off the blocks in x alone (a wavy picture's
 # rows half a block off) held by a texture of the surface's width and the
 # base's rows (1920 x 540: each pixel a column of a block), so that the

@@ -10,6 +10,8 @@
 #include "runtime/buffers/Buffer_Manager.h"
 #include "runtime/buffers/IBuffer.h"
 #include "runtime/graphics/Shader.h"
+#include "runtime/graphics/Surface.h"
+#include "runtime/graphics/ViewSetup.h"
 #include "runtime/graphics/TextureCodec.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/VertexBuffer.h"
@@ -810,6 +812,30 @@ TEST(ShaderTexelOnly, OnlyProgramsWhoseColourFollowsFromTheBaseTexelAloneReadOnl
     }
 }
 
+TEST(ShaderPlacesVerticesAsGiven, OnlyTheMatricesPlaceTheVertices) {
+    const std::string head = "layout(location = 0) in vec3 in_Position;\nuniform mat4 vz_Matrices[5];\nuniform float shake;\n";
+    const std::string place = "gl_Position = vec4(in_Position, 1.0) * vz_Matrices[4];";
+    const struct {
+        const char* name;
+        std::string body;
+        bool given;
+    } cases[] = {
+        {"plain", "void main() {\n    " + place + "\n}\n", true},
+        {"a comment beside it", "void main() { // placed\n    " + place + " /* as ever */\n}\n", true},
+        {"the position moved", "void main() { gl_Position = vec4(in_Position + vec3(shake), 1.0) * vz_Matrices[4]; }\n",
+         false},
+        {"moved afterwards", "void main() { " + place + " gl_Position.x += shake; }\n", false},
+        {"in a branch", "void main() { if (shake > 0.0) { " + place + " } }\n", false},
+        {"the position read again", "out vec3 v_At;\nvoid main() { " + place + " v_At = in_Position; }\n", false},
+        {"never placed", "void main() { }\n", false},
+        {"a macro", "#define P gl_Position\nvoid main() { " + place + " }\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Shader_SourcePlacesVerticesAsGiven(head + c.body), c.given);
+    }
+}
+
 TEST(ShaderWritesEveryPixel, OnlyProgramsThatCannotDiscardWriteEveryPixel) {
     const std::string head = "uniform sampler2D vz_BaseTexture;\nin vec2 v_TexCoord;\nout vec4 c;\n";
     const struct {
@@ -828,6 +854,91 @@ TEST(ShaderWritesEveryPixel, OnlyProgramsThatCannotDiscardWriteEveryPixel) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Shader_SourceWritesEveryPixel(head + c.body), c.every);
     }
+}
+
+
+// A window's surface put up through a user program is the picture the
+// program draws, whether it is mapped on our side or not: for a window
+// narrower than a row of the learnt texels and a surface of more distinct
+// texels than the window is wide (the row's pass is drawn inside the
+// window's viewport), and for a program whose vertex stage moves what it
+// draws (the surface then lands off its texel-for-pixel place).
+TEST_F(ShaderFixture, AWindowsSurfaceMappedOnOurSideIsThePictureThroughTheProgram) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    constexpr int32_t kW = 64, kH = 32, kDistinct = 200;
+    ShaderStageDesc invert;
+    invert.samplers = {{"vz_BaseTexture", 0}};
+    invert.body =
+        "uniform sampler2D vz_BaseTexture;\nin vec4 v_Colour;\nin vec2 v_TexCoord;\nout vec4 fragColour;\n"
+        "void main() {\n    vec4 source = texture(vz_BaseTexture, v_TexCoord);\n"
+        "    fragColour = vec4(vec3(1.0) - source.rgb, source.a * v_Colour.a);\n}\n";
+    ShaderStageDesc moved = PassVertex();
+    const std::string place = "gl_Position = vec4(in_Position, 1.0) * vz_Matrices[4];";
+    ASSERT_NE(moved.body.find(place), std::string::npos);
+    moved.body.replace(moved.body.find(place), place.size(),
+                       "gl_Position = vec4(in_Position + vec3(3.0, 0.0, 0.0), 1.0) * vz_Matrices[4];");
+    ASSERT_TRUE(LoadShaders({Record("sh_invert", PassVertex(), invert), Record("sh_moved", moved, invert)}));
+    std::vector<uint32_t> px((size_t)kW * kH);
+    for (size_t i = 0; i < px.size(); ++i) {
+        const int k = (int)(i % kDistinct);
+        px[i] = Rgba(k, 255 - k, (k * 7) & 255);
+    }
+    size_t size = 0;
+    uint8_t* blob = TextureBlob_MakeRaw32(px.data(), kW, kH, &size);
+    int32_t page = Texture_CreateFromData(kW, kH, blob, (uint32_t)size);
+    MemoryManager_Free(blob);
+    ASSERT_GE(page, 0);
+    Graphics_SetInterpolation(false);
+    const int32_t app = Surface_Create(kW, kH, -1);
+    ASSERT_GE(app, 0);
+    ASSERT_TRUE(Surface_SetTarget(0, app));
+    g_RenderStateManager.SetRenderState(RS_ALPHABLENDENABLE, 0);
+    Quad24(Texture_Lookup(page)->gpuTexture, 0, 0, kW, kH, Rgba(255, 255, 255));
+    ASSERT_TRUE(Surface_ResetTarget());
+    VertexBatch_Flush();
+    uint32_t* held = GPUTexture_ReadRect(Surface_GetGPUTexture(app), 0, 0, kW, kH);
+    ASSERT_NE(held, nullptr);
+    std::vector<uint32_t> inverted(held, held + px.size());
+    MemoryManager_Free(held);
+    ASSERT_EQ(inverted, px);
+    for (uint32_t& c : inverted) c = (c & 0xFF000000u) | (~c & 0x00FFFFFFu);
+    Graphics_SetupView(0, 0, kW, kH, 0);
+    // The window through shader `shader`, mapped on our side or not; how
+    // many surfaces were mapped.
+    auto draw = [&](int32_t shader, bool mapped, uint64_t* count) {
+        Surface_SetMappingEnabled(mapped);
+        ClearScreen(Rgba(0, 0, 0));
+        VertexBatch_Flush();
+        const uint64_t before = Surface_MappedCount();
+        Call("shader_set", {Val(shader)});
+        AppSurface_DrawKeepAspect(app, 0, 0, kW, kH, false, true);
+        Call("shader_reset");
+        Surface_SetMappingEnabled(true);
+        *count = Surface_MappedCount() - before;
+        return ReadScreen(0, 0, kW, kH);
+    };
+    const struct {
+        int32_t shader;
+        bool mapped;
+    } cases[] = {{0, true}, {1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Shader_Get(c.shader)->name);
+        uint64_t count = 0;
+        const std::vector<uint32_t> through = draw(c.shader, false, &count);
+        EXPECT_EQ(count, 0u);
+        if (c.shader == 0) {
+            size_t off = 0;
+            for (size_t i = 0; i < through.size(); ++i) off += !NearColour(through[i], inverted[i]);
+            EXPECT_EQ(off, 0u);
+        }
+        const std::vector<uint32_t> onOurSide = draw(c.shader, true, &count);
+        EXPECT_EQ(count, c.mapped ? 1u : 0u);
+        size_t wrong = 0;
+        for (size_t i = 0; i < through.size(); ++i) wrong += onOurSide[i] != through[i];
+        EXPECT_EQ(wrong, 0u);
+    }
+    Surface_Free(app, true);
+    Texture_FreeAll();
 }
 
 }  // namespace

@@ -573,6 +573,7 @@ bool Shader_Compile(Shader* s) {
         }
     s->clearStaysClear = Shader_SourceKeepsClearTexelsClear(n->pixel.source);
     s->texelOnly = Shader_SourcesReadOnlyTheBaseTexel(n->vertex.source, n->pixel.source);
+    s->placesAsGiven = Shader_SourcePlacesVerticesAsGiven(n->vertex.source);
     s->writesEveryPixel = Shader_SourceWritesEveryPixel(n->pixel.source);
     s->hMatrices = Shader_GetUniformIndex(s, "vz_Matrices");
     s->hLightsDirection = Shader_GetUniformIndex(s, "vz_Lights_Direction");
@@ -672,6 +673,24 @@ bool Shader_SourcesReadOnlyTheBaseTexel(const std::string& vertexSource, const s
         if (names(rest, "v_TexCoord")) return false;
     }
     return true;
+}
+
+bool Shader_SourcePlacesVerticesAsGiven(const std::string& vertexSource) {
+    static const std::regex comments(R"(//[^\n]*|/\*[\s\S]*?\*/)"), macro(R"(#\s*define)");
+    static const std::regex attribute(R"((layout ?\([^)]*\) ?)?in vec3 in_Position)");
+    const std::string src = std::regex_replace(vertexSource, comments, " ");
+    std::vector<SourceStatement> split;
+    if (std::regex_search(src, macro) || !SplitStatements(src, &split)) return false;
+    int placed = 0;
+    for (const SourceStatement& st : split) {
+        if (st.text == "gl_Position = vec4(in_Position, 1.0) * vz_Matrices[4]" && st.depth == 1) {
+            ++placed;
+            continue;
+        }
+        if (CountWord(st.text, "gl_Position") > 0) return false;
+        if (CountWord(st.text, "in_Position") > 0 && !std::regex_match(st.text, attribute)) return false;
+    }
+    return placed == 1;
 }
 
 bool Shader_SourceWritesEveryPixel(const std::string& pixelSource) {

@@ -118,6 +118,7 @@ struct Shader {
     bool clearStaysClear = false;  // a texel of alpha 0 comes out with alpha 0 (see below)
     bool texelOnly = false;        // a pixel's colour follows from its base texel alone (see below)
     bool writesEveryPixel = false; // no pixel of a draw is ever discarded (see below)
+    bool placesAsGiven = false;    // each vertex lies where the draw's matrices put it (see below)
     int32_t hMatrices = -1, hLightsDirection = -1, hLightsPosRange = -1, hLightsColour = -1, hAmbient = -1,
             hLightingEnabled = -1;
 };
@@ -150,6 +151,11 @@ bool Shader_SourceKeepsClearTexelsClear(const std::string& pixelSource);
 // the same texel at a pixel with the same colours then give it the same
 // colour.
 bool Shader_SourcesReadOnlyTheBaseTexel(const std::string& vertexSource, const std::string& pixelSource);
+// Whether a vertex program puts each vertex where the draw's own matrices do:
+// one plain gl_Position = vec4(in_Position, 1.0) * vz_Matrices[4] in a
+// function's body, in no branch or loop; the position named nowhere else but
+// its declaration, gl_Position nowhere else at all; no macros.
+bool Shader_SourcePlacesVerticesAsGiven(const std::string& vertexSource);
 // Whether a pixel program writes every pixel its draw covers: it names no
 // discard (comments aside) and defines no macros.
 bool Shader_SourceWritesEveryPixel(const std::string& pixelSource);
