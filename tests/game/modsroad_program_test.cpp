@@ -26,6 +26,7 @@
 #include "VisibilityCheck.h"
 #include "WalkPicture.h"
 
+namespace modsroad_program_test {
 namespace {
 
 using game_program::At;
@@ -282,3 +283,4 @@ TEST(ModsRoadProgram, AMysteryCutShortWithoutItsPictureStillListsAndStarts) {
 }
 
 }  // namespace
+}  // namespace modsroad_program_test

@@ -15,6 +15,7 @@
 #include "VisibilityCheck.h"
 #include "WalkPicture.h"
 
+namespace mysteries1to6_program_test {
 namespace {
 
 using game_program::Clicks;
@@ -121,3 +122,4 @@ TEST(Mysteries1to6Program, TheJanitorMysteryIsPlayedFromTheBoardThroughItsFirstF
 }
 
 }  // namespace
+}  // namespace mysteries1to6_program_test
