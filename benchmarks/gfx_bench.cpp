@@ -30,6 +30,11 @@ GfxResult NullFactory(PlatformWindow*, GLContext** context, GfxDevice** device) 
     return Gfx_CreateNullDevice(device);
 }
 
+// Opaque pixels of no pattern the renderer could make use of.
+void FillWithNoise(std::vector<uint32_t>* pixels) {
+    for (size_t i = 0; i < pixels->size(); ++i) (*pixels)[i] = 0xFF000000u | (uint32_t)(i * 2654435761u);
+}
+
 struct Scene {
     PlatformWindow* window = nullptr;
     GPUTexture* texture = nullptr;
@@ -43,9 +48,17 @@ struct Scene {
         GR_D3D_Init(window, width, height, 0);
         if (!GR_D3D_Device) return false;
         std::vector<uint32_t> pixels(64 * 64);
-        for (int i = 0; i < 64 * 64; ++i) pixels[i] = 0xFF000000u | (uint32_t)(i * 2654435761u);
+        FillWithNoise(&pixels);
         texture = GPUTexture_CreateFromRaw32(pixels.data(), 64, 64);
         return true;
+    }
+
+    // Start, or the benchmark skipped with the reason where no device can be made.
+    bool StartOrSkip(benchmark::State& state, bool null, int32_t width = 640, int32_t height = 480) {
+        if (Start(null, width, height)) return true;
+        state.SkipWithError("no EGL device can be created");
+        Stop();
+        return false;
     }
 
     void Stop() {
@@ -76,13 +89,9 @@ struct Scene {
 // frame after the clear; range 1 copies it.
 void BM_OpaqueBackgroundHeadlessMesa(benchmark::State& state) {
     Scene scene;
-    if (!scene.Start(false)) {
-        state.SkipWithError("no EGL device can be created");
-        scene.Stop();
-        return;
-    }
+    if (!scene.StartOrSkip(state, false)) return;
     std::vector<uint32_t> pixels(640 * 480);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | (uint32_t)(i * 2654435761u);
+    FillWithNoise(&pixels);
     GPUTexture* background = GPUTexture_CreateFromRaw32(pixels.data(), 640, 480);
     const bool copy = state.range(0) != 0;
     const float xs[4] = {0, 640, 640, 0}, ys[4] = {0, 0, 480, 480};
@@ -119,13 +128,9 @@ void BM_OpaqueBackgroundHeadlessMesa(benchmark::State& state) {
 void BM_FullSurfacePassHeadlessMesa(benchmark::State& state) {
     const int32_t w = (int32_t)state.range(0), h = (int32_t)state.range(1);
     Scene scene;
-    if (!scene.Start(false, w, h)) {
-        state.SkipWithError("no EGL device can be created");
-        scene.Stop();
-        return;
-    }
+    if (!scene.StartOrSkip(state, false, w, h)) return;
     std::vector<uint32_t> pixels((size_t)w * h);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | (uint32_t)(i * 2654435761u);
+    FillWithNoise(&pixels);
     const bool half = state.range(2) == 3;
     GPUTexture* picture = GPUTexture_CreateFromRaw32(pixels.data(), half ? (w + 1) / 2 : w, half ? (h + 1) / 2 : h);
     const bool pass = state.range(2) == 1 || half, copy = state.range(2) == 2;
@@ -173,13 +178,9 @@ void BM_FullSurfacePassHeadlessMesa(benchmark::State& state) {
 void BM_LayersHeadlessMesa(benchmark::State& state) {
     constexpr int32_t w = 668, h = 356;
     Scene scene;
-    if (!scene.Start(false, w, h)) {
-        state.SkipWithError("no EGL device can be created");
-        scene.Stop();
-        return;
-    }
+    if (!scene.StartOrSkip(state, false, w, h)) return;
     std::vector<uint32_t> pixels((size_t)w * h);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | (uint32_t)(i * 2654435761u);
+    FillWithNoise(&pixels);
     GPUTexture* picture = GPUTexture_CreateFromRaw32(pixels.data(), w, h);
     const int64_t layers = state.range(0);
     const bool blend = state.range(1) != 0;
@@ -214,13 +215,9 @@ void BM_LayersHeadlessMesa(benchmark::State& state) {
 void BM_MagnifyOnOurSideHeadlessMesa(benchmark::State& state) {
     constexpr int32_t w = 1920, h = 1080, bw = 961, bh = 540;
     Scene scene;
-    if (!scene.Start(false, w, h)) {
-        state.SkipWithError("no EGL device can be created");
-        scene.Stop();
-        return;
-    }
+    if (!scene.StartOrSkip(state, false, w, h)) return;
     std::vector<uint32_t> pixels((size_t)bw * bh), back((size_t)bw * bh), big((size_t)w * h);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | (uint32_t)(i * 2654435761u);
+    FillWithNoise(&pixels);
     GPUTexture* base = GPUTexture_CreateFromRaw32(pixels.data(), bw, bh);
     GPUTexture_EnsureDeviceObjects(base, false, -1);
     GPUTexture_EnsureDeviceObjects(g_ScreenTarget, false, -1);
@@ -248,11 +245,7 @@ void BM_MagnifyOnOurSideHeadlessMesa(benchmark::State& state) {
 // size with patches on the surface changes between the two.
 void BM_TargetChangesHeadlessMesa(benchmark::State& state) {
     Scene scene;
-    if (!scene.Start(false, 1920, 1080)) {
-        state.SkipWithError("no EGL device can be created");
-        scene.Stop();
-        return;
-    }
+    if (!scene.StartOrSkip(state, false, 1920, 1080)) return;
     const int64_t draws = state.range(0);
     const bool turns = state.range(1) != 0;
     GPUTexture* big = GPUTexture_Create(1920, 1080, 0, GPUTEX_CREATE_TARGET, GPU_FORMAT_RGBA8);
@@ -291,11 +284,7 @@ void BM_TargetChangesHeadlessMesa(benchmark::State& state) {
 
 void RunSprites(benchmark::State& state, bool null) {
     Scene scene;
-    if (!scene.Start(null)) {
-        state.SkipWithError("no EGL device can be created");
-        scene.Stop();
-        return;
-    }
+    if (!scene.StartOrSkip(state, null)) return;
     for (auto _ : state) scene.Frame(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["sprites/s"] =
@@ -318,11 +307,7 @@ void RunSprites(benchmark::State& state, bool null) {
 // ms: its copies cost more than the strips.
 void BM_WavyRowsHeadlessMesa(benchmark::State& state) {
     Scene scene;
-    if (!scene.Start(false, 1920, 1080)) {
-        state.SkipWithError("no EGL device can be created");
-        scene.Stop();
-        return;
-    }
+    if (!scene.StartOrSkip(state, false, 1920, 1080)) return;
     constexpr int32_t kW = 683, kH = 336;
     std::vector<uint32_t> pixels((size_t)kW * kH);
     for (size_t i = 0; i < pixels.size(); ++i)
