@@ -151,7 +151,7 @@
 # those rows below), read back and put up band by band, in place of the
 # base-sized shown texture and the wide patches read back whole (Release,
 # headless, one core each, side by side with the build before, five runs;
-# load average 20 to 40 on 15 cores): peak resident at the title at the
+# load average 6 to 16 on 15 cores): peak resident at the title at the
 # default full screen 197.4-198.5 MB (before 200.9-203.5), at its highest
 # frame (81-85) anonymous 110.4-111.6 MB (114.0-115.3); the strip and its
 # buffers take about 0.7 MB where the shown texture and the wide rows took
