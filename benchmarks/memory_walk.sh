@@ -146,6 +146,25 @@
 # 1.01); the pictures the same byte for byte (KV_SEED=1; the title walk's
 # frames 100 to 690, the fight walk's 600 to 1500 but the log's clock stamps).
 #
+# With the picture the surface's draw shows shaded 32 base rows at a time
+# into a strip of 960 x 64 (the base rows at its top, the wide patches of
+# those rows below), read back and put up band by band, in place of the
+# base-sized shown texture and the wide patches read back whole (Release,
+# headless, one core each, side by side with the build before, five runs;
+# load average 6 to 16 on 15 cores): peak resident at the title at the
+# default full screen 197.4-198.5 MB (before 200.9-203.5), at its highest
+# frame (81-85) anonymous 110.4-111.6 MB (114.0-115.3); the strip and its
+# buffers take about 0.7 MB where the shown texture and the wide rows took
+# 3.8. Frame times as before within the runs' spread (frame_walk.sh, anchor
+# / build median CPU, full screen: the title walk's rooms 0.93, 1.07 and
+# 1.02, the fight walk's 1.07, 1.11 and 1.02; the god card 14.8 ms against
+# 13.6, the town 16.4 against 16.1, the fight 20.3 against 21.1); the
+# pictures the same byte for byte (KV_SEED=1; the title walk's frames 100 to
+# 690, the fight walk's 600 to 1500). Tried and left out: the wide texture
+# only as wide as the columns its patches took (1,534-1,542 of 1,920 at the
+# title, about 0.5 MB less): peak resident 197.2-198.1 MB against
+# 194.5-198.0 without it in three runs side by side, no gain to measure.
+#
 # Usage: benchmarks/memory_walk.sh BUILD [BUILD_BEFORE] [--walk title|map|fight|road|school|screens|end] [--screen window|full|both] [--frames N] [--windowed] [--cores "3 4"] [--logs DIR]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"

@@ -47,7 +47,7 @@ struct BaseSizeState {
     bool enabled = true;
     GPUTexture* surface = nullptr;  // the surface drawn at the base size (active or pending)
     GPUTexture* base = nullptr;     // its base texture, kept from frame to frame
-    GPUTexture* shown = nullptr;    // the base picture as a frame shows it (MagnifyOnOurSide), base-sized
+    GPUTexture* shown = nullptr;    // a strip of the picture as a frame shows it (MagnifyOnOurSide)
     // The base texture at the surface's own width: each pixel a column of
     // one block, s pixels tall. A row of a picture half a block off in x
     // alone keeps to those columns, so where the patches hold only such
@@ -66,7 +66,7 @@ struct BaseSizeState {
     int32_t wideTop = 0;            // the base row of the wide texture's first row
     int32_t wideFrom = 0, wideTo = 0; // the base rows wide patches took since the wide texture was made
     int32_t wideIdle = 0;           // views begun since wide patches were last held
-    std::vector<uint32_t> wideRows; // the shown wide patches read back, the rectangle over them all
+    std::vector<uint32_t> wideRows; // a strip's shown wide patches read back, the rectangle over them all
     std::vector<uint32_t> rows;     // a strip of base rows and of the target's rows on their way up
     int32_t scale = 1;              // surface pixels a base pixel, each way
     int32_t phaseX = 0, phaseY = 0; // surface pixels the blocks start left of and above the surface's corner
@@ -625,7 +625,10 @@ bool ReachesPatch() {
     return false;
 }
 
-// Base rows a strip of MagnifyOnOurSide takes at once.
+// Base rows MagnifyOnOurSide shades at once (the scratch strip's height
+// for the base picture and again for the wide patches), and base rows it
+// puts up on the target at once.
+constexpr int32_t kShadedRows = 32;
 constexpr int32_t kStripRows = 8;
 
 // The base picture onto the whole of `target` (the one-to-one draw of the
@@ -639,6 +642,12 @@ constexpr int32_t kStripRows = 8;
 // state blends, masks or tests the target's pixels, or the target is not
 // of the base's format. Patches the wide texture holds go through the state
 // at its size too and are put up over their blocks, each pixel its column's.
+//
+// Shaded a band of base rows at a time into a small strip (the software
+// renderer keeps every texture's pixels in the process: a base-sized one
+// would take 2 MB at 1920 x 1080, the wide patches read back whole about as
+// much): the band's base rows at its top, the wide patches of those rows
+// below them, both read back and put up before the next band.
 bool MagnifyOnOurSide(GPUTexture* target) {
     GfxDevice* d = GR_D3D_Device;
     const RenderStateManager& r = g_RenderStateManager;
@@ -649,37 +658,23 @@ bool MagnifyOnOurSide(GPUTexture* target) {
     GfxTexture* from = DeviceTexture(g_Base.base);
     if (!to || !from || to->desc.format != from->desc.format) return false;
     const int32_t bw = g_Base.base->width, bh = g_Base.base->height;
-    if (g_Base.shown && (g_Base.shown->width != bw || g_Base.shown->height != bh)) {
+    if (g_Base.shown && (g_Base.shown->width != bw || g_Base.shown->height != 2 * kShadedRows)) {
         GPUTexture_Free(g_Base.shown);
         g_Base.shown = nullptr;
     }
-    if (!g_Base.shown) g_Base.shown = GPUTexture_Create(bw, bh, 0, GPUTEX_CREATE_TARGET, g_Base.base->format);
+    if (!g_Base.shown)
+        g_Base.shown = GPUTexture_Create(bw, 2 * kShadedRows, 0, GPUTEX_CREATE_TARGET, g_Base.base->format);
     GfxTexture* shown = DeviceTexture(g_Base.shown);
     if (!shown) return false;
     const bool wide = !g_Base.widePatches.empty();
     if (wide && !DeviceTexture(g_Base.wide)) return false;
-    int32_t vx, vy, vw, vh;
-    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
-    if (!RenderTarget_Push()) return false;
-    RenderTarget_Set(0, g_Base.shown);
     const float s = (float)g_Base.scale;
     const int32_t sc = g_Base.scale, tw = target->width, th = target->height;
-    const uint32_t c = 0xFFFFFFFFu;
-    GfxViewport v;
-    v.height = (float)th / s;
-    // The wide patches first, through the state one to one with their
-    // columns the target's own, into the shown texture while it is free (the
-    // base picture goes there next), in pieces of its size, each read back.
-    // They keep a pixel clear of its edges, which the base picture drawn
-    // next need not cover (the phase puts the edge columns' centres on the
-    // border of its viewport): what lies there stays as before.
-    std::vector<GfxRect> shownPatches;       // the patches' pixels of the target
-    std::vector<const uint32_t*> patchRows;  // each shown patch's first row in wideRows
-    size_t bandWidth = 0;                    // wideRows's pixels a row
-    if (wide) {
-        const float ww = (float)g_Base.wide->width, wh = (float)g_Base.wide->height;
-        std::vector<GfxRect> rows;  // each shown patch's pixels in the wide texture
-        GfxRect band{tw, INT32_MAX, 0, INT32_MIN};
+    // The wide patches on the target, their pixels in the wide texture, and
+    // the rectangle over all of those.
+    std::vector<GfxRect> shownPatches, rows;
+    GfxRect band{tw, INT32_MAX, 0, INT32_MIN};
+    if (wide)
         for (const GfxRect& p : g_Base.widePatches) {
             const GfxRect t{std::max(p.left, 0), std::max(p.top, 0), std::min(p.right, tw), std::min(p.bottom, th)};
             if (t.right <= t.left || t.bottom <= t.top) continue;
@@ -689,91 +684,110 @@ bool MagnifyOnOurSide(GPUTexture* target) {
             band = GfxRect{std::min(band.left, w.left), std::min(band.top, w.top), std::max(band.right, w.right),
                            std::max(band.bottom, w.bottom)};
         }
-        // Read back as one rectangle over them all, a read a piece.
-        bandWidth = (size_t)std::max(band.right - band.left, 0);
-        g_Base.wideRows.resize(bandWidth * (size_t)std::max(band.bottom - band.top, 0));
-        for (const GfxRect& w : rows)
-            patchRows.push_back(g_Base.wideRows.data() + (size_t)(w.top - band.top) * bandWidth + (w.left - band.left));
-        const int32_t pw = bw - 2, ph = bh - 2;
-        if (pw <= 0 || ph <= 0) {
-            RenderTarget_Pop();
-            return false;
-        }
-        for (int32_t y0 = band.top; y0 < band.bottom; y0 += ph)
-            for (int32_t x0 = band.left; x0 < band.right; x0 += pw) {
-                // The wide texture's pixels x0, y0 onwards at the shown texture's pixel (1, 1).
-                const GfxRect piece{x0, y0, std::min(x0 + pw, band.right), std::min(y0 + ph, band.bottom)};
-                v.x = (float)(1 - x0), v.width = (float)tw;
-                v.y = (float)g_Base.phaseY / s - (float)(g_Base.wideTop + y0 - 1);
-                d->RSSetViewport(v);
-                d->RSSetScissorRect(GfxRect{1, 1, 1 + piece.right - x0, 1 + piece.bottom - y0});
-                for (size_t i = 0; i < shownPatches.size(); ++i) {
-                    if (!Overlap(rows[i], piece)) continue;
-                    const GfxRect& t = shownPatches[i];
-                    const GfxRect& w = rows[i];
-                    // The rows of the blocks the patch's first and last rows are in, whole.
-                    const float l = (float)t.left, rr = (float)t.right;
-                    const float tp = (float)((w.top + g_Base.wideTop) * sc - g_Base.phaseY);
-                    const float bt = (float)((w.bottom + g_Base.wideTop) * sc - g_Base.phaseY);
-                    const Vertex24 q[4] = {{rr / ww, (float)w.top / wh, c, rr, tp, 0},
-                                           {rr / ww, (float)w.bottom / wh, c, rr, bt, 0},
-                                           {l / ww, (float)w.bottom / wh, c, l, bt, 0},
-                                           {l / ww, (float)w.top / wh, c, l, tp, 0}};
-                    VertexBatch_AddQuad(g_Base.wide, 24, q);
-                }
-                VertexBatch_Flush();
-                uint32_t* into = g_Base.wideRows.data() + (size_t)(y0 - band.top) * bandWidth + (x0 - band.left);
-                if (Gfx_Failed(d->ReadTexture(shown, 1, 1, (uint32_t)(piece.right - x0), (uint32_t)(piece.bottom - y0),
-                                              into, (uint32_t)bandWidth * 4))) {
-                    RenderTarget_Pop();
-                    Graphics_SetDeviceViewport(vx, vy, vw, vh);
-                    return false;
-                }
-            }
-    }
-    // The base picture through the state, one to one: the target's pixel
-    // space mapped onto the base texture's as the views' draws are.
-    v.x = (float)g_Base.phaseX / s, v.y = (float)g_Base.phaseY / s;
-    v.width = (float)tw / s;
-    d->RSSetViewport(v);
-    d->RSSetScissorRect(GfxRect{0, 0, bw, bh});
+    const size_t bandWidth = (size_t)std::max(band.right - band.left, 0);  // wideRows's pixels a row
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    if (!RenderTarget_Push()) return false;
+    RenderTarget_Set(0, g_Base.shown);
+    const auto fail = [&] {
+        RenderTarget_Pop();
+        Graphics_SetDeviceViewport(vx, vy, vw, vh);
+        return false;
+    };
+    const uint32_t c = 0xFFFFFFFFu;
+    const float ww = wide ? (float)g_Base.wide->width : 1, wh = wide ? (float)g_Base.wide->height : 1;
     const GfxRect a = BaseArea();
     const float left = (float)a.left, top = (float)a.top, right = (float)a.right, bottom = (float)a.bottom;
     const Vertex24 corners[4] = {{1, 0, c, right, top, 0}, {1, 1, c, right, bottom, 0}, {0, 1, c, left, bottom, 0},
                                  {0, 0, c, left, top, 0}};
-    VertexBatch_AddQuad(g_Base.base, 24, corners);
-    VertexBatch_Flush();
+    g_Base.rows.resize((size_t)kShadedRows * bw + (size_t)kStripRows * sc * tw);
+    g_Base.wideRows.resize(bandWidth * kShadedRows);
+    uint32_t* in = g_Base.rows.data();
+    uint32_t* out = in + (size_t)kShadedRows * bw;
+    GfxViewport v;
+    v.height = (float)th / s;
+    int32_t y0 = 0;
+    for (int32_t band0 = 0; band0 < bh && y0 < th; band0 += kShadedRows) {
+        const int32_t band1 = std::min(band0 + kShadedRows, bh);
+        // The picture's first and last base rows may be left uncovered (the
+        // phase puts their centres on the viewport's border): a strip that
+        // holds them starts clear, as a texture of the base's size would.
+        if (band0 == 0 || band1 == bh) {
+            const float none[4] = {0, 0, 0, 0};
+            d->ClearRenderTargetView(shown, none);
+        }
+        // The base rows through the state, one to one: the target's pixel
+        // space mapped onto the base texture's as the views' draws are, the
+        // band's first row at the strip's top.
+        v.x = (float)g_Base.phaseX / s, v.y = (float)g_Base.phaseY / s - (float)band0;
+        v.width = (float)tw / s;
+        d->RSSetViewport(v);
+        d->RSSetScissorRect(GfxRect{0, 0, bw, band1 - band0});
+        VertexBatch_AddQuad(g_Base.base, 24, corners);
+        VertexBatch_Flush();
+        // The wide patches over these rows, through the state one to one
+        // with their columns the target's own, below them, a piece of the
+        // strip's width at a time.
+        const int32_t w0 = std::max(band0 - g_Base.wideTop, band.top), w1 = std::min(band1 - g_Base.wideTop, band.bottom);
+        for (int32_t x0 = band.left; w0 < w1 && x0 < band.right; x0 += bw) {
+            const GfxRect piece{x0, w0, std::min(x0 + bw, band.right), w1};
+            v.x = (float)-x0, v.width = (float)tw;
+            v.y = (float)g_Base.phaseY / s - (float)band0 + (float)kShadedRows;
+            d->RSSetViewport(v);
+            d->RSSetScissorRect(GfxRect{0, kShadedRows, piece.right - x0, kShadedRows + band1 - band0});
+            bool any = false;
+            for (size_t i = 0; i < shownPatches.size(); ++i) {
+                if (!Overlap(rows[i], piece)) continue;
+                const GfxRect& t = shownPatches[i];
+                const GfxRect& w = rows[i];
+                // The rows of the blocks the patch's first and last rows are in, whole.
+                const float l = (float)t.left, rr = (float)t.right;
+                const float tp = (float)((w.top + g_Base.wideTop) * sc - g_Base.phaseY);
+                const float bt = (float)((w.bottom + g_Base.wideTop) * sc - g_Base.phaseY);
+                const Vertex24 q[4] = {{rr / ww, (float)w.top / wh, c, rr, tp, 0},
+                                       {rr / ww, (float)w.bottom / wh, c, rr, bt, 0},
+                                       {l / ww, (float)w.bottom / wh, c, l, bt, 0},
+                                       {l / ww, (float)w.top / wh, c, l, tp, 0}};
+                VertexBatch_AddQuad(g_Base.wide, 24, q);
+                any = true;
+            }
+            if (!any) continue;
+            VertexBatch_Flush();
+            const int32_t first = w0 + g_Base.wideTop - band0;  // the strip's row of the piece's first
+            uint32_t* into = g_Base.wideRows.data() + (size_t)first * bandWidth + (size_t)(x0 - band.left);
+            if (Gfx_Failed(d->ReadTexture(shown, 0, kShadedRows + first, (uint32_t)(piece.right - x0),
+                                          (uint32_t)(w1 - w0), into, (uint32_t)bandWidth * 4)))
+                return fail();
+        }
+        if (Gfx_Failed(d->ReadTexture(shown, 0, 0, (uint32_t)bw, (uint32_t)(band1 - band0), in, (uint32_t)bw * 4)))
+            return fail();
+        // Put up a strip at a time, each target pixel its block's.
+        while (y0 < th && (y0 + g_Base.phaseY) / sc < band1) {
+            // Target rows y0 up to y1 come from base rows b0 up to b1.
+            const int32_t b0 = (y0 + g_Base.phaseY) / sc;
+            const int32_t b1 = std::min(b0 + kStripRows, band1);
+            const int32_t y1 = std::min(b1 * sc - g_Base.phaseY, th);
+            for (int32_t y = y0; y < y1; ++y) {
+                uint32_t* row = out + (size_t)(y - y0) * tw;
+                if (y > y0 && (y + g_Base.phaseY) % sc != 0) {
+                    std::memcpy(row, row - tw, (size_t)tw * 4);  // the block's row above, again
+                    continue;
+                }
+                // The first block cut by the phase.
+                const int32_t line = (y + g_Base.phaseY) / sc - band0;
+                Bitmap_MagnifyRow(in + (size_t)line * bw, g_Base.phaseX, sc, tw, row);
+                for (const GfxRect& t : shownPatches) {
+                    if (y < t.top || y >= t.bottom) continue;
+                    std::memcpy(row + t.left, g_Base.wideRows.data() + (size_t)line * bandWidth + (t.left - band.left),
+                                (size_t)(t.right - t.left) * 4);
+                }
+            }
+            d->UpdateTexture(to, 0, 0, y0, (uint32_t)tw, (uint32_t)(y1 - y0), out, (uint32_t)tw * 4);
+            y0 = y1;
+        }
+    }
     RenderTarget_Pop();
     Graphics_SetDeviceViewport(vx, vy, vw, vh);
-    // Read back and put up a strip at a time, each target pixel its block's.
-    g_Base.rows.resize((size_t)kStripRows * bw + (size_t)kStripRows * sc * tw);
-    uint32_t* in = g_Base.rows.data();
-    uint32_t* out = in + (size_t)kStripRows * bw;
-    for (int32_t y0 = 0; y0 < th;) {
-        // Target rows y0 up to y1 come from base rows b0 up to b1.
-        const int32_t b0 = (y0 + g_Base.phaseY) / sc;
-        const int32_t b1 = std::min(b0 + kStripRows, bh);
-        const int32_t y1 = std::min(b1 * sc - g_Base.phaseY, th);
-        if (Gfx_Failed(d->ReadTexture(shown, 0, b0, (uint32_t)bw, (uint32_t)(b1 - b0), in, (uint32_t)bw * 4)))
-            return false;
-        for (int32_t y = y0; y < y1; ++y) {
-            uint32_t* row = out + (size_t)(y - y0) * tw;
-            if (y > y0 && (y + g_Base.phaseY) % sc != 0) {
-                std::memcpy(row, row - tw, (size_t)tw * 4);  // the block's row above, again
-                continue;
-            }
-            // The first block cut by the phase.
-            Bitmap_MagnifyRow(in + (size_t)((y + g_Base.phaseY) / sc - b0) * bw, g_Base.phaseX, sc, tw, row);
-            for (size_t i = 0; i < shownPatches.size(); ++i) {
-                const GfxRect& t = shownPatches[i];
-                if (y < t.top || y >= t.bottom) continue;
-                const int32_t line = (y + g_Base.phaseY) / sc - (t.top + g_Base.phaseY) / sc;
-                std::memcpy(row + t.left, patchRows[i] + (size_t)line * bandWidth, (size_t)(t.right - t.left) * 4);
-            }
-        }
-        d->UpdateTexture(to, 0, 0, y0, (uint32_t)tw, (uint32_t)(y1 - y0), out, (uint32_t)tw * 4);
-        y0 = y1;
-    }
     return true;
 }
 
