@@ -112,13 +112,6 @@ BaseSizeState g_Base;
 
 bool Near(double v, double tolerance) { return std::fabs(v - std::nearbyint(v)) <= tolerance; }
 
-GfxTexture* DeviceTexture(GPUTexture* t) {
-    if (!t) return nullptr;
-    if (!t->deviceObjects || t->deviceObjects->generation != g_DeviceGeneration)
-        GPUTexture_EnsureDeviceObjects(t, false, -1);
-    return t->deviceObjects && !(t->deviceObjects->flags & 0x2) ? t->deviceObjects->texture : nullptr;
-}
-
 void ForgetPatches() {
     g_Base.patches.clear();
     g_Base.patchArea = 0;
@@ -176,7 +169,7 @@ GfxTexture* Kept(GPUTexture** t, int32_t w, int32_t h) {
         *t = nullptr;
     }
     if (!*t) *t = GPUTexture_Create(w, h, 0, GPUTEX_CREATE_TARGET, g_Base.base->format);
-    return DeviceTexture(*t);
+    return GPUTexture_SingleSampled(*t);
 }
 
 // The wide texture, its band holding the base rows of the wide patches and
@@ -193,12 +186,12 @@ GfxTexture* WideTexture(const std::vector<GfxRect>& more) {
             bottom = std::max(bottom, (r.bottom + g_Base.phaseY + s - 1) / s);
         }
     top = std::max(top, 0), bottom = std::min(bottom, bh);
-    if (bottom <= top) return g_Base.wide ? DeviceTexture(g_Base.wide) : nullptr;
+    if (bottom <= top) return g_Base.wide ? GPUTexture_SingleSampled(g_Base.wide) : nullptr;
     if (g_Base.wideTo <= g_Base.wideFrom) g_Base.wideFrom = top, g_Base.wideTo = bottom;
     g_Base.wideFrom = std::min(g_Base.wideFrom, top), g_Base.wideTo = std::max(g_Base.wideTo, bottom);
     if (g_Base.wide && g_Base.wide->width == g_Base.surface->width && top >= g_Base.wideTop &&
         bottom <= g_Base.wideTop + g_Base.wide->height)
-        return DeviceTexture(g_Base.wide);
+        return GPUTexture_SingleSampled(g_Base.wide);
     if (!g_Base.widePatches.empty()) return nullptr;
     g_Base.wideTop = g_Base.wideFrom;
     return Kept(&g_Base.wide, g_Base.surface->width, g_Base.wideTo - g_Base.wideFrom);
@@ -237,8 +230,8 @@ std::vector<GfxRect> OutsidePatches(const GfxRect& r) {
 // or, with `wide`, onto the wide texture.
 bool PutBaseOnSurface(const std::vector<GfxRect>& pieces, bool wide = false) {
     GfxDevice* d = GR_D3D_Device;
-    GfxTexture* to = DeviceTexture(wide ? g_Base.wide : g_Base.surface);
-    GfxTexture* from = DeviceTexture(g_Base.base);
+    GfxTexture* to = GPUTexture_SingleSampled(wide ? g_Base.wide : g_Base.surface);
+    GfxTexture* from = GPUTexture_SingleSampled(g_Base.base);
     if (!d || !to || !from) return false;
     std::vector<GfxRect> texels, onto;
     texels.reserve(pieces.size());
@@ -271,8 +264,8 @@ bool PatchesOnSurface(const GfxRect* r = nullptr) {
     g_Base.widePatches.swap(kept);
     g_Base.patches.insert(g_Base.patches.end(), moved.begin(), moved.end());
     GfxDevice* d = GR_D3D_Device;
-    GfxTexture* to = DeviceTexture(g_Base.surface);
-    GfxTexture* from = DeviceTexture(g_Base.wide);
+    GfxTexture* to = GPUTexture_SingleSampled(g_Base.surface);
+    GfxTexture* from = GPUTexture_SingleSampled(g_Base.wide);
     if (!d || !to || !from) return false;
     std::vector<GfxRect> pixels;
     for (const GfxRect& p : moved) pixels.push_back(WidePixels(p));
@@ -654,8 +647,8 @@ bool MagnifyOnOurSide(GPUTexture* target) {
     if (!d || !target || target->format != g_Base.base->format || r.GetRenderState(RS_ALPHABLENDENABLE) ||
         r.GetRenderState(RS_ALPHATESTENABLE) || (r.GetRenderState(RS_COLORWRITEENABLE) & 15) != 15)
         return false;
-    GfxTexture* to = DeviceTexture(target);
-    GfxTexture* from = DeviceTexture(g_Base.base);
+    GfxTexture* to = GPUTexture_SingleSampled(target);
+    GfxTexture* from = GPUTexture_SingleSampled(g_Base.base);
     if (!to || !from || to->desc.format != from->desc.format) return false;
     const int32_t bw = g_Base.base->width, bh = g_Base.base->height;
     if (g_Base.shown && (g_Base.shown->width != bw || g_Base.shown->height != 2 * kShadedRows)) {
@@ -664,10 +657,10 @@ bool MagnifyOnOurSide(GPUTexture* target) {
     }
     if (!g_Base.shown)
         g_Base.shown = GPUTexture_Create(bw, 2 * kShadedRows, 0, GPUTEX_CREATE_TARGET, g_Base.base->format);
-    GfxTexture* shown = DeviceTexture(g_Base.shown);
+    GfxTexture* shown = GPUTexture_SingleSampled(g_Base.shown);
     if (!shown) return false;
     const bool wide = !g_Base.widePatches.empty();
-    if (wide && !DeviceTexture(g_Base.wide)) return false;
+    if (wide && !GPUTexture_SingleSampled(g_Base.wide)) return false;
     const float s = (float)g_Base.scale;
     const int32_t sc = g_Base.scale, tw = target->width, th = target->height;
     // The wide patches on the target, their pixels in the wide texture, and
@@ -833,7 +826,7 @@ void BaseSize_BeginView(GPUTexture* surface) {
             g_Base.base = nullptr;
         }
         if (!g_Base.base) g_Base.base = GPUTexture_Create(bw, bh, 0, GPUTEX_CREATE_TARGET, GPU_FORMAT_RGBA8);
-        if (!g_Base.base || !DeviceTexture(g_Base.base)) {
+        if (!g_Base.base || !GPUTexture_SingleSampled(g_Base.base)) {
             DropBase();
             return;
         }
@@ -877,8 +870,8 @@ void BaseSize_EndViews() {
 
 GfxTexture* BaseSize_DeviceTarget(GPUTexture* t) {
     if (!g_Base.active || !t || t != g_Base.surface) return nullptr;
-    if (g_Base.onSurface) return g_Base.drawingWide ? DeviceTexture(g_Base.wide) : nullptr;
-    return DeviceTexture(g_Base.base);
+    if (g_Base.onSurface) return g_Base.drawingWide ? GPUTexture_SingleSampled(g_Base.wide) : nullptr;
+    return GPUTexture_SingleSampled(g_Base.base);
 }
 
 bool BaseSize_Drawing() { return g_Base.active && RenderTarget_Get(RenderTarget_Top(), 0) == g_Base.surface; }

@@ -1000,3 +1000,11 @@ bool GPUTexture_PixelsFitFourBits(const uint32_t* pixels, size_t count) {
     }
     return true;
 }
+
+GfxTexture* GPUTexture_SingleSampled(GPUTexture* t) {
+    if (!t) return nullptr;
+    if (!t->deviceObjects || t->deviceObjects->generation != g_DeviceGeneration)
+        GPUTexture_EnsureDeviceObjects(t, false, -1);
+    const GPUTextureDevice* rec = t->deviceObjects;
+    return rec && !(rec->flags & 0x2) ? rec->texture : nullptr;
+}

@@ -132,6 +132,9 @@ GPUTexture* GPUTexture_CreateFromRaw32(const uint32_t* pixels, int32_t width, in
 bool GPUTexture_SetPixels(GPUTexture* texture, int32_t unused, int32_t sourceWidth, int32_t sourceHeight,
                           const uint32_t* pixels);
 void GPUTexture_EnsureDeviceObjects(GPUTexture* texture, bool resolve, int32_t mipMode);
+// The texture's single-sampled device texture, its device objects made (or
+// made again after a device reset) first; null for none or a multisampled one.
+GfxTexture* GPUTexture_SingleSampled(GPUTexture* texture);
 // Copies the texels (sx, sy, sw, sh) onto the render target in place of
 // drawing them as the quad xs, ys at depth z (corners top-left, top-right,
 // bottom-right, bottom-left of the texel rectangle) in the colours given,

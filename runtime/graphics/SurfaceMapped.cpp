@@ -86,14 +86,6 @@ size_t RunEnd(const uint32_t* p, size_t i, size_t count, uint32_t value) {
     return i;
 }
 
-GfxTexture* MappedTexture(GPUTexture* t) {
-    if (!t) return nullptr;
-    if (!t->deviceObjects || t->deviceObjects->generation != g_DeviceGeneration)
-        GPUTexture_EnsureDeviceObjects(t, false, -1);
-    GPUTextureDevice* rec = t->deviceObjects;
-    return rec && !(rec->flags & 0x2) ? rec->texture : nullptr;
-}
-
 // Whether the pending state writes each pixel of a texel-for-pixel quad as a
 // function of its texel alone, unblended and unmasked, the quad lying where
 // the draw's matrices put it.
@@ -157,8 +149,8 @@ bool Surface_PutMappedOnOurSide(GPUTexture* surface, const float xs[4], const fl
     GPUTexture* target = RenderTarget_Get(top, 0);
     for (int32_t slot = 1; slot < 4; ++slot)
         if (RenderTarget_Get(top, slot)) return false;
-    GfxTexture* destination = target ? (target == surface ? nullptr : MappedTexture(target)) : Display_BackBuffer();
-    GfxTexture* from = MappedTexture(surface);
+    GfxTexture* destination = target ? (target == surface ? nullptr : GPUTexture_SingleSampled(target)) : Display_BackBuffer();
+    GfxTexture* from = GPUTexture_SingleSampled(surface);
     if (!destination || !from || destination->desc.format != from->desc.format) return false;
     const int32_t w = surface->width, h = surface->height;
     if (w <= 0 || h <= 0 || (int64_t)w * h > kMostPixels) return false;
@@ -174,8 +166,8 @@ bool Surface_PutMappedOnOurSide(GPUTexture* surface, const float xs[4], const fl
         m.mapped = GPUTexture_Create((int32_t)kRowWidth, (int32_t)kRows, 0, GPUTEX_CREATE_TARGET, surface->format);
         m.format = surface->format;
     }
-    GfxTexture* texels = MappedTexture(m.texels);
-    GfxTexture* mapped = MappedTexture(m.mapped);
+    GfxTexture* texels = GPUTexture_SingleSampled(m.texels);
+    GfxTexture* mapped = GPUTexture_SingleSampled(m.mapped);
     if (!texels || !mapped || texels->desc.format != from->desc.format) return false;
 
     VertexBatch_Flush();
