@@ -258,7 +258,7 @@ const Stop kStops[] = {
     {"suitcase_open", TownWalk, 466},
     {"intro", TownWalk, 556},
     {"character", TownWalk, 835},
-    {"challenges", ChallengeWalk, 850, kChallengeSave},
+    {"challenges", ChallengeWalk, 850, kChallengeSave, "", true},
     // The circle's run mode page: "how will you begin?" over its circle.
     {"run_mode", TownWalk, 900, game_program::kTwoBitSave},
     {"circle", TownWalk, 1000, game_program::kTwoBitSave, "", true},
