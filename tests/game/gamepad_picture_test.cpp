@@ -10,6 +10,7 @@
 #include "PictureGame.h"
 
 void kiv_Object_omenu_front_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_cardgod_character_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace gamepad_picture_test {
 namespace {
@@ -18,7 +19,8 @@ using visibility_check::Box;
 
 // The screen `draw` pictured with the mouse and then in the controller's
 // mode (the pad in slot 0): the controller's picture holds `glyphs`
-// glyphs, none covering a control or text of the screen or another glyph,
+// glyphs, none covering a text, another glyph or a control it does not
+// lie wholly on,
 // every control and text stands out, and it shows no placeholder label
 // the mouse's picture does not.
 template <class Fixture>
@@ -38,8 +40,12 @@ void ExpectGlyphsBesideTheButtons(Fixture& t, const std::string& name, const std
     EXPECT_EQ(marks.size(), glyphs) << name;
     auto overlap = [](const Box& a, const Box& b) { return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2; };
     for (size_t i = 0; i < marks.size(); ++i) {
-        for (const Box& b : boxes)
-            if (overlap(marks[i], b)) ADD_FAILURE() << name << ": the glyph " << marks[i].what << " covers " << b.what;
+        // A glyph stands clear of every control, or wholly on one (the
+        // button it names), and never on a text.
+        for (const Box& b : boxes) {
+            const bool on = !b.text && b.x1 <= marks[i].x1 && marks[i].x2 <= b.x2 && b.y1 <= marks[i].y1 && marks[i].y2 <= b.y2;
+            if (overlap(marks[i], b) && !on) ADD_FAILURE() << name << ": the glyph " << marks[i].what << " covers " << b.what;
+        }
         for (size_t j = i + 1; j < marks.size(); ++j)
             if (overlap(marks[i], marks[j])) ADD_FAILURE() << name << ": two glyphs overlap: " << marks[i].what;
     }
@@ -74,6 +80,25 @@ TEST_F(GamepadTitle, TheMenusGlyphsStandBesideItsRows) {
     Mouse(450, 120, false);
     RecordVisibility();
     ExpectGlyphsBesideTheButtons(*this, "gamepad_title", [&] { kiv_Object_omenu_front_Draw_0(menu, menu); }, 3);
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// The character screen's bar a face button each: difficulty, random and
+// continue (whose glyph stands on it, under the three run options).
+TEST_F(GamepadTitle, TheCharacterScreensGlyphsStandBesideItsBar) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_NE(BootToTheMenu(), nullptr);
+    B("instance_destroy", {kv_object::omenu_front});
+    Run(kiv_Script_pal_swap_init_system, {});
+    for (auto [g, v] : {std::pair{&kv_global::bit_ini, 2}, {&kv_global::vekdemo, 0}, {&kv_global::challenge, 0},
+                        {&kv_global::skip_options, 0}, {&kv_global::loading, 0}, {&kv_global::debug, 0}})
+        SetGlobal(*g, v);
+    QVObjectBase* screen = Make(kv_object::cardgod_character, 85, 24);
+    ASSERT_NE(screen, nullptr);
+    RunFrames(40);
+    Mouse(5, 5, false);
+    RecordVisibility();
+    ExpectGlyphsBesideTheButtons(*this, "gamepad_character", [&] { kiv_Object_cardgod_character_Draw_0(screen, screen); }, 3);
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
