@@ -183,6 +183,24 @@ std::string FullTownWalk() { return FullScreen(TownWalk()); }
 std::string FullOptionsDisplayWalk() { return FullScreen(OptionsDisplayWalk()); }
 std::string FullOptionsGameplayWalk() { return FullScreen(OptionsGameplayWalk()); }
 
+// The run set-up's challenge mode, open with every challenge but one
+// unlocked and one done, through the seed word and the intro to the
+// character screen's challenge tab; the pointer rests on a challenge, so
+// its name and description show.
+const char* const kChallengeSave =
+    "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"2\"\n"
+    "[achievement]\n3,8=\"1391\"\n10,3=\"3952\"\n8,1=\"1523\"\n6,2=\"3529\"\n4,7=\"0048\"\n";
+static_assert(std::string_view(kv_token::kAchiev[3][8]) == "1391" && std::string_view(kv_token::kAchiev[10][3]) == "3952" &&
+                  std::string_view(kv_token::kAchiev[8][1]) == "1523" && std::string_view(kv_token::kAchiev[6][2]) == "3529" &&
+                  std::string_view(kv_token::kAchiev[4][7]) == "0048",
+              "kChallengeSave's tokens: the challenge mode, three challenges' unlocks and cold turkey done");
+std::string ChallengeWalk() {
+    std::string walk = game_program::ToTheMenu() + Step(200, "click", 79, 233) + Step(230, "click", 300, 231) +
+                       Step(320, "click", 413, 242) + Step(450, "click", 430, 58);
+    for (int i = 0; i < 10; ++i) walk += Step(560 + 20 * i, "click", 300, 150);
+    return walk + Step(790, "click", 300, 150) + Step(830, "move", 129, 52) + "at frame 870 end\n";
+}
+
 // The endless run's town map, the player moved to the hospital and the
 // pointer resting on its button, so the help text shows; then the
 // hospital's "treat", its doctor's door and its exit back to the map.
@@ -240,6 +258,7 @@ const Stop kStops[] = {
     {"suitcase_open", TownWalk, 466},
     {"intro", TownWalk, 556},
     {"character", TownWalk, 835},
+    {"challenges", ChallengeWalk, 850, kChallengeSave, "", true},
     // The circle's run mode page: "how will you begin?" over its circle.
     {"run_mode", TownWalk, 900, game_program::kTwoBitSave},
     {"circle", TownWalk, 1000, game_program::kTwoBitSave, "", true},

@@ -87,8 +87,10 @@ void DetailsPanel(kiv::Frame& frame, DrawState& state) {
     Line(223);     Script(text_init, 4, 16777215, 1, 0);
                    Script(draw_text_hext, 568, 245, Call(string_hash_to_newline, Self(char_backtext)), Self(sep), 201);
                }
+    // Continue's glyph stands on its button, left of its caption: above it
+    // lie the three run options' buttons, which it would cover.
     Line(224); Script(gamepad_anchor, Str("triangle"), 316, 319.5, 267, 291, 0);
-               Script(gamepad_anchor, Str("square"), 420, 319.5, 368, 291, 1);
+               Script(gamepad_anchor, Str("square"), 420, 319.5, 371, 312, 1);
                Script(gamepad_anchor, Str("cross"), 215, 319.5, 166, 291, 2);
 }
 

@@ -13,13 +13,15 @@ struct Tab {
     int x1, y1, x2, y2;
     const char* pad;
     double ax, ay;
-    int gx, gy;
+    int gx, gy;  // the glyph's corner
 };
+// The right-hand tabs' glyphs stand right of the sequence's save and load
+// buttons (353 to 368), which a glyph beside the tabs would cover.
 const Tab kTabs[] = {
     {"style1", 312, 210, 329, 227, "L2", 320.5, 218.5, 290, 209},
-    {"style2", 331, 210, 348, 227, "R2", 339.5, 218.5, 352, 209},
+    {"style2", 331, 210, 348, 227, "R2", 339.5, 218.5, 369, 209},
     {"style3", 312, 229, 329, 246, "L1", 320.5, 237.5, 290, 228},
-    {"style4", 331, 229, 348, 246, "R1", 339.5, 237.5, 352, 228},
+    {"style4", 331, 229, 348, 246, "R1", 339.5, 237.5, 369, 228},
 };
 
 void Button(kiv::Frame& frame, int k) {
