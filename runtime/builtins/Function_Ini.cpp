@@ -15,10 +15,21 @@
 
 namespace {
 IniFile* g_Open = nullptr;
+bool g_LastCloseFailed = false;
 
 const char* const kReadUndefined = "Trying to read from undefined INI file";
 const char* const kWriteUndefined = "Trying to write to undefined INI file";
 const char* const kChangeUndefined = "Trying to change undefined INI file";
+
+// Writes the open document when it changed and frees it; its text, which
+// the caller frees.
+char* Close() {
+    char* text = g_Open->Flush();
+    g_LastCloseFailed = g_Open->FileName() && g_Open->IsChanged();
+    delete g_Open;
+    g_Open = nullptr;
+    return text;
+}
 
 void Open(IniFile* document) {
     Ini_CloseOpen();
@@ -40,9 +51,7 @@ static BUILTIN(F_IniClose) {
         RValue_InitStringCopy(result, "");
         return;
     }
-    char* text = g_Open->Flush();
-    delete g_Open;
-    g_Open = nullptr;
+    char* text = Close();
     RValue_InitStringCopy(result, text ? text : "");
     MemoryManager_Free(text);
 }
@@ -141,11 +150,13 @@ bool Ini_CopyOpenFileAside(const char* why) {
     return true;
 }
 
+bool Ini_OpenCouldNotBeRead() { return g_Open && g_Open->CouldNotBeRead(); }
+
+bool Ini_LastCloseFailed() { return g_LastCloseFailed; }
+
 void Ini_CloseOpen() {
     if (!g_Open) return;
-    MemoryManager_Free(g_Open->Flush());
-    delete g_Open;
-    g_Open = nullptr;
+    MemoryManager_Free(Close());
 }
 
 void Ini_OpenFromString(const char* text) {

@@ -19,6 +19,14 @@ bool Ini_OpenWasDamaged();
 // ".damaged", "-2", ... unless one of them holds the same bytes), with a
 // line on the debug console giving the reason; false without one.
 bool Ini_CopyOpenFileAside(const char* why);
+// Whether something stands in the save area under the open document's file
+// name that could not be read (a folder, a file the player may not read):
+// the document then never writes over it.
+bool Ini_OpenCouldNotBeRead();
+// Whether the document closed last had changes for its file that could not
+// be written (the console said why); false after a close that wrote them or
+// had nothing to write.
+bool Ini_LastCloseFailed();
 
 // Typed entries of the compiled game: same behaviour and messages as the builtins.
 void Direct_ini_open(const char* fileName);
