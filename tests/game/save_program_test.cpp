@@ -60,4 +60,38 @@ TEST(SaveProgram, ARunInAFileCutShortIsNotOfferedAndTheTitleSaysWhy) {
     EXPECT_GT(p.Count(0xFFFFFF, 166, 205, 520, 232), 150);
 }
 
+// A folder where the save belongs cannot be read, so the game starts on its
+// defaults (full screen, one bit) and the title menu says that nothing will
+// be saved; a setting changed on the options sheet, which covers that
+// notice, is not written over the folder, and no saving icon claims it was.
+TEST(SaveProgram, ASaveThatIsAFolderIsLeftAloneAndTheTitleSaysNothingIsSaved) {
+    const std::string name = "save_folder", base = game_program::Home(name);
+    const std::string inside = base + "/KELDRAVEN/save.ekr/inside";
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base + "/KELDRAVEN/save.ekr");
+    std::ofstream(inside) << game_program::kTwoBitSave;
+    // Full screen: room (x, y) is window (2x + 285, 2y + 204). "options",
+    // then the music's "+" on its sheet, and the pointer off the sheet.
+    const std::string walk = game_program::ToTheMenu() +
+                             "at frame 200 click 443 710\nat frame 250 click 1009 440\nat frame 252 move 1485 864\n";
+    const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({190});
+    ASSERT_EQ(game_program::RunAgain(name, walk, 270, base + ".png", environment), 0) << game_program::Log(name);
+    const std::string log = game_program::Log(name);
+    EXPECT_NE(log.find("IniFile: 'save.ekr' cannot be read (it is a folder); it is not written over"), std::string::npos)
+        << log;
+    // The setting's save, refused.
+    EXPECT_NE(log.find("IniFile: 'save.ekr' is not written"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    std::ifstream kept(inside, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()),
+              game_program::kTwoBitSave);
+
+    const std::string notice = "\"The save file cannot be read, so progress is not saved.\"";
+    EXPECT_NE(game_program::RecordTexts(game_program::PictureAt(base + ".vis", 190)).find(notice), std::string::npos);
+    std::ifstream in(base + ".vis");
+    const std::string sheet((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(sheet.find(notice), std::string::npos) << "the notice is drawn under the options sheet";
+    EXPECT_EQ(sheet.find("spr_save_icon"), std::string::npos) << "the saving icon shows for a save not written";
+}
+
 }  // namespace
