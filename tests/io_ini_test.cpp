@@ -414,6 +414,10 @@ TEST_F(IniFileOnDisk, ASaveThatCannotBeReadOrWrittenIsLeftWholeAndTheConsoleSays
          },
          "IniFile: 'save.ekr' cannot be read (Permission denied); it is not written over",
          "IniFile: 'save.ekr' is not written: it could not be read", nullptr, "/save.ekr"},
+        {"a file in place of the save folder",
+         [](const std::string& save, const std::string& good) { Put(save, good); },
+         "IniFile: 'save.ekr' cannot be read (a file stands where its folder belongs); it is not written over",
+         "IniFile: 'save.ekr' is not written: it could not be read", nullptr, ""},
         {"a read-only file",
          [](const std::string& save, const std::string& good) {
              Put(save + "/save.ekr", good);
@@ -459,8 +463,10 @@ TEST_F(IniFileOnDisk, ASaveThatCannotBeReadOrWrittenIsLeftWholeAndTheConsoleSays
         EXPECT_NE(console.find(c.atFlush), std::string::npos) << console;
         EXPECT_TRUE(changed) << "a document that was not written is still changed";
         EXPECT_EQ(Get(kept), good);
-        for (const auto& entry : std::filesystem::directory_iterator(save))
-            EXPECT_FALSE(FS_IsAtomicTemporaryName(entry.path().filename().c_str())) << entry.path();
+        if (std::filesystem::is_directory(save)) {
+            for (const auto& entry : std::filesystem::directory_iterator(save))
+                EXPECT_FALSE(FS_IsAtomicTemporaryName(entry.path().filename().c_str())) << entry.path();
+        }
     }
 }
 

@@ -474,15 +474,12 @@ FSReadStatus FS_ReadHead(const char* path, void* out, size_t capacity, size_t* g
 
 void FS_SetWriteProgressHook(FSWriteProgressHook hook) { g_WriteHook.store(hook); }
 
-namespace {
-// A process over its file-size limit is sent a signal that ends it unless
-// it is ignored; ignored, the write fails with EFBIG and is reported as any
-// other failed write, and the game goes on.
-void IgnoreFileSizeSignal() {
+void FS_IgnoreFileSizeLimitSignal() {
     static std::once_flag once;
     std::call_once(once, [] { ::signal(SIGXFSZ, SIG_IGN); });
 }
 
+namespace {
 bool Fail(int why) {
     errno = why;
     return false;
@@ -490,7 +487,7 @@ bool Fail(int why) {
 }  // namespace
 
 bool FS_WriteFileAtomic(const std::string& path, const void* data, size_t length) {
-    IgnoreFileSizeSignal();
+    FS_IgnoreFileSizeLimitSignal();
     size_t slash = path.rfind('/');
     if (slash == std::string::npos || slash + 1 >= path.size()) return Fail(EINVAL);
     std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);

@@ -108,6 +108,11 @@ FSReadStatus FS_ReadHead(const char* path, void* out, size_t capacity, size_t* g
 // failure, errno saying why (the old file is then untouched and no temporary
 // file is left); a write over the process's file-size limit is one of them.
 bool FS_WriteFileAtomic(const std::string& path, const void* data, size_t length);
+// A process over its file-size limit is sent a signal that ends it unless it
+// is ignored; ignored, the write fails (EFBIG) and is reported as any other
+// failed write, and the program goes on. Done once, at start-up and before
+// the first FS_WriteFileAtomic.
+void FS_IgnoreFileSizeLimitSignal();
 // Called after every piece written by FS_WriteFileAtomic (bytes so far, total).
 // For tests that need to stop a writer half way; null to remove.
 using FSWriteProgressHook = void (*)(size_t written, size_t total);

@@ -89,9 +89,15 @@ IniFile::IniFile(const char* fileName) {
         // Something stands in the save area under this name that cannot be
         // read (a folder, a file the player may not read): what it holds is
         // unknown, so the document never writes over it.
-        if (savePath[0] && FS_Exists(savePath)) {
+        // A file standing where a folder of the path belongs (the save
+        // folder itself, say) is as unreadable: stat fails with ENOTDIR.
+        errno = 0;
+        const bool there = savePath[0] && FS_Exists(savePath);
+        if (there || (savePath[0] && errno == ENOTDIR)) {
             m_unreadable = 1;
-            std::string why = FS_IsDirectory(savePath) ? std::string("it is a folder") : std::string();
+            std::string why = !there                    ? std::string("a file stands where its folder belongs")
+                              : FS_IsDirectory(savePath) ? std::string("it is a folder")
+                                                         : std::string();
             if (why.empty()) {
                 std::FILE* probe = std::fopen(savePath, "rb");
                 why = probe ? std::string("it is not a regular file") : std::string(std::strerror(errno));
