@@ -15,7 +15,7 @@
 
 namespace {
 IniFile* g_Open = nullptr;
-bool g_LastCloseFailed = false;
+IniCloseOutcome g_LastClose = INI_CLOSE_NOTHING_WRITTEN;
 
 const char* const kReadUndefined = "Trying to read from undefined INI file";
 const char* const kWriteUndefined = "Trying to write to undefined INI file";
@@ -24,8 +24,9 @@ const char* const kChangeUndefined = "Trying to change undefined INI file";
 // Writes the open document when it changed and frees it; its text, which
 // the caller frees.
 char* Close() {
+    const bool toWrite = g_Open->FileName() && g_Open->IsChanged();
     char* text = g_Open->Flush();
-    g_LastCloseFailed = g_Open->FileName() && g_Open->IsChanged();
+    g_LastClose = !toWrite ? INI_CLOSE_NOTHING_WRITTEN : g_Open->IsChanged() ? INI_CLOSE_FAILED : INI_CLOSE_WRITTEN;
     delete g_Open;
     g_Open = nullptr;
     return text;
@@ -152,7 +153,7 @@ bool Ini_CopyOpenFileAside(const char* why) {
 
 bool Ini_OpenCouldNotBeRead() { return g_Open && g_Open->CouldNotBeRead(); }
 
-bool Ini_LastCloseFailed() { return g_LastCloseFailed; }
+IniCloseOutcome Ini_LastCloseOutcome() { return g_LastClose; }
 
 void Ini_CloseOpen() {
     if (!g_Open) return;

@@ -23,10 +23,11 @@ bool Ini_CopyOpenFileAside(const char* why);
 // name that could not be read (a folder, a file the player may not read):
 // the document then never writes over it.
 bool Ini_OpenCouldNotBeRead();
-// Whether the document closed last had changes for its file that could not
-// be written (the console said why); false after a close that wrote them or
-// had nothing to write.
-bool Ini_LastCloseFailed();
+// What the close of the last document did with its file: it had nothing to
+// write (unchanged, or no file), wrote its changes, or could not write them
+// (the console said why; the file on disk is then as it was).
+enum IniCloseOutcome { INI_CLOSE_NOTHING_WRITTEN = 0, INI_CLOSE_WRITTEN, INI_CLOSE_FAILED };
+IniCloseOutcome Ini_LastCloseOutcome();
 
 // Typed entries of the compiled game: same behaviour and messages as the builtins.
 void Direct_ini_open(const char* fileName);

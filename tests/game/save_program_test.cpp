@@ -94,4 +94,40 @@ TEST(SaveProgram, ASaveThatIsAFolderIsLeftAloneAndTheTitleSaysNothingIsSaved) {
     EXPECT_EQ(sheet.find("spr_save_icon"), std::string::npos) << "the saving icon shows for a save not written";
 }
 
+// A save that cannot be written (here a read-only file, which is never
+// replaced) leaves the file as it was, shows no saving icon, and the title
+// menu says so once the options sheet that made it is closed.
+TEST(SaveProgram, ASaveThatCannotBeWrittenIsSaidOnTheTitleMenu) {
+    const std::string name = "save_read_only", base = game_program::Home(name);
+    const std::string file = base + "/KELDRAVEN/save.ekr";
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base + "/KELDRAVEN");
+    std::ofstream(file) << game_program::kTwoBitSave;
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    // "options", the music's "+" on its sheet, the pointer off it, the
+    // sheet's close box and the pointer away.
+    const std::string walk = game_program::ToTheMenu() +
+                             game_program::Clicks({{200, {79, 253}}, {250, {362, 118}}, {280, {323, 73}}}) +
+                             "at frame 252 move " + game_program::At(600, 330) + "\nat frame 282 move " +
+                             game_program::At(600, 330) + "\n";
+    const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({260});
+    ASSERT_EQ(game_program::RunAgain(name, walk, 320, base + ".png", environment), 0) << game_program::Log(name);
+    const std::string log = game_program::Log(name);
+    EXPECT_NE(log.find("IniFile: could not write 'save.ekr' (Permission denied); the file is left as it was"),
+              std::string::npos)
+        << log;
+    std::ifstream kept(file, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()),
+              game_program::kTwoBitSave);
+    std::ifstream sheet(game_program::PictureAt(base + ".vis", 260));
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(sheet)), std::istreambuf_iterator<char>()).find("spr_save_icon"),
+              std::string::npos)
+        << "the saving icon shows for a save not written";
+    EXPECT_NE(game_program::RecordTexts(base + ".vis")
+                  .find("\"The last save could not be written, so recent progress is not saved.\""),
+              std::string::npos)
+        << game_program::RecordTexts(base + ".vis");
+}
+
 }  // namespace
