@@ -12,6 +12,22 @@
 
 namespace {
 
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A home of the test's own, fresh, whose save folder holds the two-bit
+// settings at `path` (under the save folder; its folders are made).
+std::string HomeWithSettingsAt(const std::string& name, const std::string& path) {
+    const std::string base = game_program::Home(name);
+    std::filesystem::remove_all(base);
+    const std::string file = base + "/KELDRAVEN/" + path;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file) << game_program::kTwoBitSave;
+    return file;
+}
+
 TEST(SaveProgram, ADamagedSaveIsKeptAsideAndTheGameReachesTheTitleMenu) {
     // The settings the tests play with, then a line cut inside its key and
     // bytes that are no INI text.
@@ -66,10 +82,7 @@ TEST(SaveProgram, ARunInAFileCutShortIsNotOfferedAndTheTitleSaysWhy) {
 // notice, is not written over the folder, and no saving icon claims it was.
 TEST(SaveProgram, ASaveThatIsAFolderIsLeftAloneAndTheTitleSaysNothingIsSaved) {
     const std::string name = "save_folder", base = game_program::Home(name);
-    const std::string inside = base + "/KELDRAVEN/save.ekr/inside";
-    std::filesystem::remove_all(base);
-    std::filesystem::create_directories(base + "/KELDRAVEN/save.ekr");
-    std::ofstream(inside) << game_program::kTwoBitSave;
+    const std::string inside = HomeWithSettingsAt(name, "save.ekr/inside");
     // Full screen: room (x, y) is window (2x + 285, 2y + 204). "options",
     // then the music's "+" on its sheet, and the pointer off the sheet.
     const std::string walk = game_program::ToTheMenu() +
@@ -82,14 +95,11 @@ TEST(SaveProgram, ASaveThatIsAFolderIsLeftAloneAndTheTitleSaysNothingIsSaved) {
     // The setting's save, refused.
     EXPECT_NE(log.find("IniFile: 'save.ekr' is not written"), std::string::npos) << log;
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
-    std::ifstream kept(inside, std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()),
-              game_program::kTwoBitSave);
+    EXPECT_EQ(ReadFile(inside), game_program::kTwoBitSave);
 
     const std::string notice = "\"The save file cannot be read, so progress is not saved.\"";
     EXPECT_NE(game_program::RecordTexts(game_program::PictureAt(base + ".vis", 190)).find(notice), std::string::npos);
-    std::ifstream in(base + ".vis");
-    const std::string sheet((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string sheet = ReadFile(base + ".vis");
     EXPECT_EQ(sheet.find(notice), std::string::npos) << "the notice is drawn under the options sheet";
     EXPECT_EQ(sheet.find("spr_save_icon"), std::string::npos) << "the saving icon shows for a save not written";
 }
@@ -99,10 +109,7 @@ TEST(SaveProgram, ASaveThatIsAFolderIsLeftAloneAndTheTitleSaysNothingIsSaved) {
 // menu says so once the options sheet that made it is closed.
 TEST(SaveProgram, ASaveThatCannotBeWrittenIsSaidOnTheTitleMenu) {
     const std::string name = "save_read_only", base = game_program::Home(name);
-    const std::string file = base + "/KELDRAVEN/save.ekr";
-    std::filesystem::remove_all(base);
-    std::filesystem::create_directories(base + "/KELDRAVEN");
-    std::ofstream(file) << game_program::kTwoBitSave;
+    const std::string file = HomeWithSettingsAt(name, "save.ekr");
     std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                            std::filesystem::perms::others_read);
     // "options", the music's "+" on its sheet, the pointer off it, the
@@ -117,12 +124,8 @@ TEST(SaveProgram, ASaveThatCannotBeWrittenIsSaidOnTheTitleMenu) {
     EXPECT_NE(log.find("IniFile: could not write 'save.ekr' (Permission denied); the file is left as it was"),
               std::string::npos)
         << log;
-    std::ifstream kept(file, std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()),
-              game_program::kTwoBitSave);
-    std::ifstream sheet(game_program::PictureAt(base + ".vis", 260));
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(sheet)), std::istreambuf_iterator<char>()).find("spr_save_icon"),
-              std::string::npos)
+    EXPECT_EQ(ReadFile(file), game_program::kTwoBitSave);
+    EXPECT_EQ(ReadFile(game_program::PictureAt(base + ".vis", 260)).find("spr_save_icon"), std::string::npos)
         << "the saving icon shows for a save not written";
     EXPECT_NE(game_program::RecordTexts(base + ".vis")
                   .find("\"The last save could not be written, so recent progress is not saved.\""),
