@@ -151,6 +151,8 @@ bool Ini_CopyOpenFileAside(const char* why) {
     return true;
 }
 
+const char* Ini_OpenFileName() { return g_Open && g_Open->FileName() ? g_Open->FileName() : ""; }
+
 bool Ini_OpenCouldNotBeRead() { return g_Open && g_Open->CouldNotBeRead(); }
 
 IniCloseOutcome Ini_LastCloseOutcome() { return g_LastClose; }

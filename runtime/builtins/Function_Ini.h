@@ -19,6 +19,9 @@ bool Ini_OpenWasDamaged();
 // ".damaged", "-2", ... unless one of them holds the same bytes), with a
 // line on the debug console giving the reason; false without one.
 bool Ini_CopyOpenFileAside(const char* why);
+// The file name the open document was opened with ("" for none, or for a
+// document from a string).
+const char* Ini_OpenFileName();
 // Whether something stands in the save area under the open document's file
 // name that could not be read (a folder, a file the player may not read):
 // the document then never writes over it.
