@@ -51,6 +51,27 @@ TEST_F(FunctionFile, TextWritesEndLinesWithCrLf) {
     EXPECT_EQ(Get(save + "/notes/log.txt"), "a\r\nb\r\nc\r\n0.5 !");
 }
 
+// A file that cannot be written when its handle is closed is named on the
+// console with the reason, and what stood there is left as it was.
+TEST_F(FunctionFile, AWriteThatFailsOnCloseIsSaidAndLeavesTheFile) {
+    Put(save + "/kept/inside.txt", "kept");
+    Put(save + "/locked.bin", "locked");
+    ::chmod((save + "/locked.bin").c_str(), 0444);
+    double text = OpenWrite("kept");
+    ASSERT_GE(text, 1);
+    LibCall("file_text_write_string", {text, "lost"});
+    Close(text);
+    double bin = LibCall("file_bin_open", {"locked.bin", 1}).real();
+    ASSERT_GE(bin, 1);
+    LibCall("file_bin_write_byte", {bin, 7});
+    LibCall("file_bin_close", {bin});
+    EXPECT_TRUE(HasLine("Error! could not write '" + save + "/kept' (Is a directory); the file is left as it was\n"));
+    EXPECT_TRUE(HasLine("Error! could not write '" + save +
+                        "/locked.bin' (Permission denied); the file is left as it was\n"));
+    EXPECT_EQ(Get(save + "/kept/inside.txt"), "kept");
+    EXPECT_EQ(Get(save + "/locked.bin"), "locked");
+}
+
 TEST_F(FunctionFile, TextReadsLinesStringsAndNumbers) {
     Put(save + "/lines.txt", std::string("\xEF\xBB\xBF" "ab\r\ncd"));
     double h = OpenRead("lines.txt");

@@ -5,7 +5,12 @@
 #include <memory>
 #include <random>
 
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include "runtime/files/IniFile.h"
+#include "runtime/core/FileSystem.h"
 #include "runtime/core/MemoryManager.h"
 #include "io_temp_tree.h"
 
@@ -379,4 +384,113 @@ TEST_F(IniFileOnDisk, TheNextFlushOfADamagedFileWritesWhatWasReadAndTheCopyStays
     EXPECT_EQ(Get(save + "/save.ekr.damaged"), cut);
     EXPECT_EQ(Get(save + "/save.ekr.damaged-2"), stray);
     EXPECT_EQ(Get(save + "/save.ekr"), "[events]\r\n003=\"yes\"\r\n002=\"fghij\"\r\n");
+}
+
+// What stands in the save area where the save belongs decides whether a
+// flush may replace it. The player's file is never replaced by a document
+// that did not read it, nor written over against its permissions, nor cut
+// short by a full disk or a file-size limit; the console says what happened
+// and the document stays changed, so nothing claims it was saved.
+TEST_F(IniFileOnDisk, ASaveThatCannotBeReadOrWrittenIsLeftWholeAndTheConsoleSaysWhy) {
+    const std::string good = "[options]\r\nvolume=\"0.7\"\r\n[events]\r\n001=\"seen\"\r\n";
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& save, const std::string& good);
+        const char* atOpen;   // the console line when it is read; null: none
+        const char* atFlush;  // the console line when a change is flushed
+        const char* volume;   // what the document read
+        const char* kept;     // the path under the save folder that must be left as it was
+    };
+    const Case cases[] = {
+        {"a folder of that name",
+         [](const std::string& save, const std::string& good) { Put(save + "/save.ekr/inside", good); },
+         "IniFile: 'save.ekr' cannot be read (it is a folder); it is not written over",
+         "IniFile: 'save.ekr' is not written: it could not be read", nullptr, "/save.ekr/inside"},
+        {"a file it may not read",
+         [](const std::string& save, const std::string& good) {
+             Put(save + "/save.ekr", good);
+             ::chmod((save + "/save.ekr").c_str(), 0);
+             ::chmod(save.c_str(), 0777);
+         },
+         "IniFile: 'save.ekr' cannot be read (Permission denied); it is not written over",
+         "IniFile: 'save.ekr' is not written: it could not be read", nullptr, "/save.ekr"},
+        {"a file in place of the save folder",
+         [](const std::string& save, const std::string& good) { Put(save, good); },
+         "IniFile: 'save.ekr' cannot be read (a file stands where its folder belongs); it is not written over",
+         "IniFile: 'save.ekr' is not written: it could not be read", nullptr, ""},
+        {"a read-only file",
+         [](const std::string& save, const std::string& good) {
+             Put(save + "/save.ekr", good);
+             ::chmod((save + "/save.ekr").c_str(), 0444);
+             ::chmod(save.c_str(), 0777);
+         },
+         nullptr, "IniFile: could not write 'save.ekr' (Permission denied); the file is left as it was", "0.7",
+         "/save.ekr"},
+        {"a read-only folder",
+         [](const std::string& save, const std::string& good) {
+             Put(save + "/save.ekr", good);
+             ::chmod(save.c_str(), 0555);
+         },
+         nullptr, "IniFile: could not write 'save.ekr' (Permission denied)", "0.7", "/save.ekr"},
+    };
+    const bool superuser = ::geteuid() == 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(xdg);
+        c.make(save, good);
+        const std::string kept = save + c.kept;
+        // Permissions hold for the superuser only through a file-system id of
+        // another user; the tree above is opened to that user for the while.
+        for (const std::string& d : {root, xdg}) ::chmod(d.c_str(), 0777);
+        if (superuser) ::setfsuid(65534);
+        testing::internal::CaptureStderr();
+        bool changed;
+        {
+            IniFile doc("save.ekr");
+            IniKey* volume = doc.Find("options", "volume");
+            EXPECT_STREQ(volume ? volume->value : nullptr, c.volume);
+            doc.SetValue("options", "volume", "0.1");
+            MemoryManager_Free(doc.Flush());
+            changed = doc.IsChanged();
+        }
+        std::string console = testing::internal::GetCapturedStderr();
+        if (superuser) ::setfsuid(0);
+        ::chmod(save.c_str(), 0755);
+        ::chmod(kept.c_str(), 0644);
+        if (c.atOpen) {
+            EXPECT_NE(console.find(c.atOpen), std::string::npos) << console;
+        }
+        EXPECT_NE(console.find(c.atFlush), std::string::npos) << console;
+        EXPECT_TRUE(changed) << "a document that was not written is still changed";
+        EXPECT_EQ(Get(kept), good);
+        if (std::filesystem::is_directory(save)) {
+            for (const auto& entry : std::filesystem::directory_iterator(save))
+                EXPECT_FALSE(FS_IsAtomicTemporaryName(entry.path().filename().c_str())) << entry.path();
+        }
+    }
+}
+
+// Over the process's file-size limit a write fails as any other does; the
+// game is not ended by the limit's signal and the old file stays whole.
+TEST_F(IniFileOnDisk, ASaveOverTheFileSizeLimitFailsAndLeavesTheOldFile) {
+    const std::string good = "[options]\r\nvolume=\"0.7\"\r\n";
+    Put(save + "/save.ekr", good);
+    testing::internal::CaptureStderr();
+    pid_t child = ::fork();
+    if (child == 0) {
+        // Room for the console's lines (captured in a file too), not the save.
+        struct rlimit limit = {4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        IniFile doc("save.ekr");
+        doc.SetValue("events", "long", std::string(8192, 'x').c_str());
+        MemoryManager_Free(doc.Flush());
+        ::_exit(doc.IsChanged() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    std::string console = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the document was not left changed";
+    EXPECT_NE(console.find("IniFile: could not write 'save.ekr' (File too large)"), std::string::npos) << console;
+    EXPECT_EQ(Get(save + "/save.ekr"), good);
 }

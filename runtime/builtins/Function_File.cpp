@@ -1,6 +1,7 @@
 // Text and binary files by handle.
 #include "runtime/builtins/Function_File.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -54,13 +55,21 @@ int32_t FreeBinHandle() {
     return -1;
 }
 
+// Closes the stream, writing a writable one; a write that failed is said on
+// the console (the file on disk is then as it was).
+void CloseStream(LoadSaveFile* stream, const std::string& name) {
+    if (!LoadSave_fclose(stream))
+        FileConsole_Printf("Error! could not write '%s' (%s); the file is left as it was\n", name.c_str(),
+                           std::strerror(errno));
+}
+
 void CloseText(TextSlot& slot) {
-    LoadSave_fclose(slot.stream);
+    CloseStream(slot.stream, slot.name);
     slot = TextSlot{};
 }
 
 void CloseBin(BinSlot& slot) {
-    LoadSave_fclose(slot.stream);
+    CloseStream(slot.stream, slot.name);
     slot = BinSlot{};
 }
 

@@ -15,10 +15,22 @@
 
 namespace {
 IniFile* g_Open = nullptr;
+IniCloseOutcome g_LastClose = INI_CLOSE_NOTHING_WRITTEN;
 
 const char* const kReadUndefined = "Trying to read from undefined INI file";
 const char* const kWriteUndefined = "Trying to write to undefined INI file";
 const char* const kChangeUndefined = "Trying to change undefined INI file";
+
+// Writes the open document when it changed and frees it; its text, which
+// the caller frees.
+char* Close() {
+    const bool toWrite = g_Open->FileName() && g_Open->IsChanged();
+    char* text = g_Open->Flush();
+    g_LastClose = !toWrite ? INI_CLOSE_NOTHING_WRITTEN : g_Open->IsChanged() ? INI_CLOSE_FAILED : INI_CLOSE_WRITTEN;
+    delete g_Open;
+    g_Open = nullptr;
+    return text;
+}
 
 void Open(IniFile* document) {
     Ini_CloseOpen();
@@ -40,9 +52,7 @@ static BUILTIN(F_IniClose) {
         RValue_InitStringCopy(result, "");
         return;
     }
-    char* text = g_Open->Flush();
-    delete g_Open;
-    g_Open = nullptr;
+    char* text = Close();
     RValue_InitStringCopy(result, text ? text : "");
     MemoryManager_Free(text);
 }
@@ -141,11 +151,15 @@ bool Ini_CopyOpenFileAside(const char* why) {
     return true;
 }
 
+const char* Ini_OpenFileName() { return g_Open && g_Open->FileName() ? g_Open->FileName() : ""; }
+
+bool Ini_OpenCouldNotBeRead() { return g_Open && g_Open->CouldNotBeRead(); }
+
+IniCloseOutcome Ini_LastCloseOutcome() { return g_LastClose; }
+
 void Ini_CloseOpen() {
     if (!g_Open) return;
-    MemoryManager_Free(g_Open->Flush());
-    delete g_Open;
-    g_Open = nullptr;
+    MemoryManager_Free(Close());
 }
 
 void Ini_OpenFromString(const char* text) {

@@ -19,6 +19,18 @@ bool Ini_OpenWasDamaged();
 // ".damaged", "-2", ... unless one of them holds the same bytes), with a
 // line on the debug console giving the reason; false without one.
 bool Ini_CopyOpenFileAside(const char* why);
+// The file name the open document was opened with ("" for none, or for a
+// document from a string).
+const char* Ini_OpenFileName();
+// Whether something stands in the save area under the open document's file
+// name that could not be read (a folder, a file the player may not read):
+// the document then never writes over it.
+bool Ini_OpenCouldNotBeRead();
+// What the close of the last document did with its file: it had nothing to
+// write (unchanged, or no file), wrote its changes, or could not write them
+// (the console said why; the file on disk is then as it was).
+enum IniCloseOutcome { INI_CLOSE_NOTHING_WRITTEN = 0, INI_CLOSE_WRITTEN, INI_CLOSE_FAILED };
+IniCloseOutcome Ini_LastCloseOutcome();
 
 // Typed entries of the compiled game: same behaviour and messages as the builtins.
 void Direct_ini_open(const char* fileName);

@@ -474,24 +474,50 @@ FSReadStatus FS_ReadHead(const char* path, void* out, size_t capacity, size_t* g
 
 void FS_SetWriteProgressHook(FSWriteProgressHook hook) { g_WriteHook.store(hook); }
 
+void FS_IgnoreFileSizeLimitSignal() {
+    static std::once_flag once;
+    std::call_once(once, [] { ::signal(SIGXFSZ, SIG_IGN); });
+}
+
+namespace {
+bool Fail(int why) {
+    errno = why;
+    return false;
+}
+}  // namespace
+
 bool FS_WriteFileAtomic(const std::string& path, const void* data, size_t length) {
+    FS_IgnoreFileSizeLimitSignal();
     size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash + 1 >= path.size()) return false;
+    if (slash == std::string::npos || slash + 1 >= path.size()) return Fail(EINVAL);
     std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
     std::string base = path.substr(slash + 1);
+    struct stat old;
+    bool existed = ::stat(path.c_str(), &old) == 0;
+    // A file the player made read-only is not replaced behind their back,
+    // nor is a folder standing where the file belongs.
+    if (existed && S_ISDIR(old.st_mode)) return Fail(EISDIR);
+    if (existed && (old.st_mode & 0222) == 0) return Fail(EACCES);
     std::string temp = (folder == "/" ? std::string("/") : folder + "/") + "." + base + ".kvtmp.XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back(0);
     int fd = ::mkstemp(name.data());
     if (fd < 0) return false;
-    struct stat old;
-    mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    mode_t mode = existed ? (old.st_mode & 07777) : 0644;
+    errno = 0;
     bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, (const uint8_t*)data, data ? length : 0) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(name.data(), path.c_str()) == 0;
+    int why = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = errno;
+    }
+    if (ok && ::rename(name.data(), path.c_str()) != 0) {
+        ok = false;
+        why = errno;
+    }
     if (!ok) {
         ::unlink(name.data());
-        return false;
+        return Fail(why ? why : EIO);
     }
     // The rename itself reaches the disk with the folder's entry list.
     int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -103,9 +103,16 @@ FSReadStatus FS_ReadHead(const char* path, void* out, size_t capacity, size_t* g
 // Replaces the file with the bytes so that it is always whole: the bytes go
 // to a new file beside it, which is flushed to the disk and then renamed over
 // the old one. A crash at any moment leaves either the old or the new file.
-// A file that existed keeps its permission bits. False on any failure (the
-// old file is then untouched and no temporary file is left).
+// A file that existed keeps its permission bits; one without any write
+// permission, or a folder in its place, is not replaced. False on any
+// failure, errno saying why (the old file is then untouched and no temporary
+// file is left); a write over the process's file-size limit is one of them.
 bool FS_WriteFileAtomic(const std::string& path, const void* data, size_t length);
+// A process over its file-size limit is sent a signal that ends it unless it
+// is ignored; ignored, the write fails (EFBIG) and is reported as any other
+// failed write, and the program goes on. Done once, at start-up and before
+// the first FS_WriteFileAtomic.
+void FS_IgnoreFileSizeLimitSignal();
 // Called after every piece written by FS_WriteFileAtomic (bytes so far, total).
 // For tests that need to stop a writer half way; null to remove.
 using FSWriteProgressHook = void (*)(size_t written, size_t total);

@@ -1,5 +1,6 @@
 #include "runtime/files/IniFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -70,10 +71,10 @@ IniFile::IniFile(const char* fileName) {
     int32_t size = 0;
     uint8_t* data = nullptr;
     char savePath[FILE_PATH_CAPACITY] = "";
-    if (File_ExistsInSaveArea(m_fileName)) {
+    File_ResolveSavePath(savePath, sizeof savePath, m_fileName);
+    if (savePath[0] && File_CanOpen(savePath)) {
         // The save area's copy is what the next flush replaces: one that
         // cannot be read whole is kept rather than overwritten.
-        File_ResolveSavePath(savePath, sizeof savePath, m_fileName);
         int64_t length = 0;
         FSReadStatus status = FS_READ_OK;
         data = FS_ReadWhole(savePath, &length, (uint64_t)INI_FILE_MAX, &status);
@@ -85,6 +86,27 @@ IniFile::IniFile(const char* fileName) {
         }
         size = (int32_t)length;
     } else {
+        // Something stands in the save area under this name that cannot be
+        // read (a folder, a file the player may not read): what it holds is
+        // unknown, so the document never writes over it.
+        // A file standing where a folder of the path belongs (the save
+        // folder itself, say) is as unreadable: stat fails with ENOTDIR.
+        errno = 0;
+        const bool there = savePath[0] && FS_Exists(savePath);
+        if (there || (savePath[0] && errno == ENOTDIR)) {
+            m_unreadable = 1;
+            std::string why = !there                    ? std::string("a file stands where its folder belongs")
+                              : FS_IsDirectory(savePath) ? std::string("it is a folder")
+                                                         : std::string();
+            if (why.empty()) {
+                std::FILE* probe = std::fopen(savePath, "rb");
+                why = probe ? std::string("it is not a regular file") : std::string(std::strerror(errno));
+                if (probe) std::fclose(probe);
+            }
+            Debug_Printf("IniFile: '%s' cannot be read (%s); it is not written over\n", Shown(savePath),
+                         why.c_str());
+            savePath[0] = 0;
+        }
         data = File_LoadFromBundle(m_fileName, &size);
     }
     if (!data) return;
@@ -102,6 +124,9 @@ IniFile::IniFile(const char* fileName) {
     m_length = 0;
 }
 
+// The name the console gives the save area's file at the path (see below).
+const char* IniFile::Shown(const char* path) const { return std::strpbrk(m_fileName, "/\\") ? path : m_fileName; }
+
 // A damaged file stays where it is and a copy of it is kept beside it: the
 // next flush writes what could be read (with the changes made since) over
 // the file, so nothing read is lost and the damaged bytes are kept whole.
@@ -115,7 +140,7 @@ IniFile::IniFile(const char* fileName) {
 void IniFile::KeepDamagedFile(const char* path, const char* why, bool move) {
     m_damaged = 1;
     m_keptAside = 0;
-    const char* shown = std::strpbrk(m_fileName, "/\\") ? path : m_fileName;
+    const char* shown = Shown(path);
     std::string aside = move ? FS_KeepAside(path, ".damaged") : FS_CopyAside(path, ".damaged");
     if (aside.empty()) {
         Debug_Printf("IniFile: '%s' %s; no copy of it could be kept, so it is not written over\n", shown, why);
@@ -164,6 +189,7 @@ void IniFile::InitEmpty() {
     m_changed = 0;
     m_damaged = 0;
     m_keptAside = 0;
+    m_unreadable = 0;
 }
 
 void IniFile::FreeAll() {
@@ -437,13 +463,17 @@ char* IniFile::Flush() {
         }
     }
     *out = 0;
-    if (m_changed && m_fileName && m_damaged && !m_keptAside) {
+    if (m_changed && m_fileName && m_unreadable) {
+        Debug_Printf("IniFile: '%s' is not written: it could not be read, and writing would replace it\n",
+                     m_fileName);
+    } else if (m_changed && m_fileName && m_damaged && !m_keptAside) {
         Debug_Printf("IniFile: '%s' is not written: it is damaged and no copy of it could be kept\n", m_fileName);
     } else if (m_changed && m_fileName) {
         if (File_SaveToSaveArea(m_fileName, text, (int32_t)length))
             m_changed = 0;
         else
-            Debug_Printf("IniFile: could not write '%s'\n", m_fileName);
+            Debug_Printf("IniFile: could not write '%s' (%s); the file is left as it was\n", m_fileName,
+                         std::strerror(errno));
     }
     return text;
 }

@@ -33,7 +33,13 @@
 // console, and what could be read is used: the next flush writes it, with
 // the changes made since, over the damaged file, as it would over a whole
 // one. A file too large to read (over INI_FILE_MAX) is moved aside. When no
-// copy can be kept, the document never writes over the file.
+// copy can be kept, the document never writes over the file; nor over one
+// that stands in the save area but cannot be read at all (a folder of that
+// name, a file the player may not read), which the console names.
+//
+// A flush that cannot write says so on the console with the reason; the
+// file on disk is then as it was (see FS_WriteFileAtomic), and the document
+// stays changed.
 #pragma once
 
 #include <cstdint>
@@ -96,6 +102,9 @@ public:
     // The file was found damaged or too large when it was read (and kept
     // aside, when it could be): what the document holds may lack keys.
     bool WasDamaged() const { return m_damaged != 0; }
+    // Something stands in the save area under the file's name that could not
+    // be read; the document never writes over it.
+    bool CouldNotBeRead() const { return m_unreadable != 0; }
     // The line at which the last text parsed was found damaged (see above;
     // also for a document read from a string, which keeps nothing aside);
     // 0 for a whole text.
@@ -116,6 +125,7 @@ private:
     void UnindexKey(IniSection* section, IniKey* key);
     void UnindexSection(IniSection* section);
     void KeepDamagedFile(const char* path, const char* why, bool move = false);
+    const char* Shown(const char* path) const;
 
     void Parse();
     void SkipBlanksAndComments();
@@ -136,6 +146,7 @@ private:
     uint8_t m_cutShort = 0;          // the last parse ended inside a quoted value
     uint8_t m_strayKeys = 0;         // the last parse met text before its first section line
     uint8_t m_keptAside = 0;         // the damaged file was copied (or moved) aside
+    uint8_t m_unreadable = 0;        // the save area's entry of that name could not be read
     int32_t m_damageLine = 0;        // where the last parse found the text damaged; 0: whole
     IniSection* m_current = nullptr; // section receiving keys while parsing
     std::unordered_map<std::string_view, IniSection*> m_sectionIndex;  // names point into the sections

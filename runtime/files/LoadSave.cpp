@@ -1,5 +1,6 @@
 #include "runtime/files/LoadSave.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -162,13 +163,22 @@ bool File_ExistsInSaveArea(const char* name) {
 }
 
 bool File_SaveToSaveArea(const char* name, const void* data, int32_t length) {
-    if (length < 0 || (length > 0 && !data)) return false;
+    if (length < 0 || (length > 0 && !data)) {
+        errno = EINVAL;
+        return false;
+    }
     char path[FILE_PATH_CAPACITY];
     File_ResolveSavePath(path, sizeof path, name);
-    if (!path[0]) return false;
+    if (!path[0]) {
+        errno = EPERM;
+        return false;
+    }
     std::string full(path);
     size_t slash = full.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !FS_CreateFolders(full.substr(0, slash))) return false;
+    if (slash != std::string::npos && slash > 0 && !FS_CreateFolders(full.substr(0, slash))) {
+        if (errno == 0 || errno == EEXIST) errno = ENOTDIR;
+        return false;
+    }
     return FS_WriteFileAtomic(full, data, (size_t)length);
 }
 

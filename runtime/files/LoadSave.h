@@ -43,6 +43,7 @@ bool File_ExistsInBundle(const char* name);
 bool File_ExistsInSaveArea(const char* name);
 // Replaces the file in the save area with the bytes, creating its folders.
 // The replacement is atomic: a crash meanwhile leaves the old file whole.
+// False with errno saying why when nothing was written.
 bool File_SaveToSaveArea(const char* name, const void* data, int32_t length);
 bool File_DeleteInSaveArea(const char* name);
 // Creates the folder that holds the path (cut at its last '\', else '/'),

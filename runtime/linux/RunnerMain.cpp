@@ -141,6 +141,8 @@ void ChooseDrawStates() {
 
 void InstallPlatformHooks() {
     ErrorDialog_Install();
+    // A full log or save over the file-size limit fails its write, not the game.
+    FS_IgnoreFileSizeLimitSignal();
     ChooseDrawStates();
     ChooseBaseSize();
     // Page textures are made on a thread of their own where the device can,

@@ -12,6 +12,22 @@
 
 namespace {
 
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A home of the test's own, fresh, whose save folder holds the two-bit
+// settings at `path` (under the save folder; its folders are made).
+std::string HomeWithSettingsAt(const std::string& name, const std::string& path) {
+    const std::string base = game_program::Home(name);
+    std::filesystem::remove_all(base);
+    const std::string file = base + "/KELDRAVEN/" + path;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file) << game_program::kTwoBitSave;
+    return file;
+}
+
 TEST(SaveProgram, ADamagedSaveIsKeptAsideAndTheGameReachesTheTitleMenu) {
     // The settings the tests play with, then a line cut inside its key and
     // bytes that are no INI text.
@@ -58,6 +74,63 @@ TEST(SaveProgram, ARunInAFileCutShortIsNotOfferedAndTheTitleSaysWhy) {
     // The notice's two lines of light text right of the menu panel, where
     // nothing is drawn otherwise.
     EXPECT_GT(p.Count(0xFFFFFF, 166, 205, 520, 232), 150);
+}
+
+// A folder where the save belongs cannot be read, so the game starts on its
+// defaults (full screen, one bit) and the title menu says that nothing will
+// be saved; a setting changed on the options sheet, which covers that
+// notice, is not written over the folder, and no saving icon claims it was.
+TEST(SaveProgram, ASaveThatIsAFolderIsLeftAloneAndTheTitleSaysNothingIsSaved) {
+    const std::string name = "save_folder", base = game_program::Home(name);
+    const std::string inside = HomeWithSettingsAt(name, "save.ekr/inside");
+    // Full screen: room (x, y) is window (2x + 285, 2y + 204). "options",
+    // then the music's "+" on its sheet, and the pointer off the sheet.
+    const std::string walk = game_program::ToTheMenu() +
+                             "at frame 200 click 443 710\nat frame 250 click 1009 440\nat frame 252 move 1485 864\n";
+    const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({190});
+    ASSERT_EQ(game_program::RunAgain(name, walk, 270, base + ".png", environment), 0) << game_program::Log(name);
+    const std::string log = game_program::Log(name);
+    EXPECT_NE(log.find("IniFile: 'save.ekr' cannot be read (it is a folder); it is not written over"), std::string::npos)
+        << log;
+    // The setting's save, refused.
+    EXPECT_NE(log.find("IniFile: 'save.ekr' is not written"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(ReadFile(inside), game_program::kTwoBitSave);
+
+    const std::string notice = "\"The save file cannot be read, so progress is not saved.\"";
+    EXPECT_NE(game_program::RecordTexts(game_program::PictureAt(base + ".vis", 190)).find(notice), std::string::npos);
+    const std::string sheet = ReadFile(base + ".vis");
+    EXPECT_EQ(sheet.find(notice), std::string::npos) << "the notice is drawn under the options sheet";
+    EXPECT_EQ(sheet.find("spr_save_icon"), std::string::npos) << "the saving icon shows for a save not written";
+}
+
+// A save that cannot be written (here a read-only file, which is never
+// replaced) leaves the file as it was, shows no saving icon, and the title
+// menu says so once the options sheet that made it is closed.
+TEST(SaveProgram, ASaveThatCannotBeWrittenIsSaidOnTheTitleMenu) {
+    const std::string name = "save_read_only", base = game_program::Home(name);
+    const std::string file = HomeWithSettingsAt(name, "save.ekr");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    // "options", the music's "+" on its sheet, the pointer off it, the
+    // sheet's close box and the pointer away.
+    const std::string walk = game_program::ToTheMenu() +
+                             game_program::Clicks({{200, {79, 253}}, {250, {362, 118}}, {280, {323, 73}}}) +
+                             "at frame 252 move " + game_program::At(600, 330) + "\nat frame 282 move " +
+                             game_program::At(600, 330) + "\n";
+    const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({260});
+    ASSERT_EQ(game_program::RunAgain(name, walk, 320, base + ".png", environment), 0) << game_program::Log(name);
+    const std::string log = game_program::Log(name);
+    EXPECT_NE(log.find("IniFile: could not write 'save.ekr' (Permission denied); the file is left as it was"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(ReadFile(file), game_program::kTwoBitSave);
+    EXPECT_EQ(ReadFile(game_program::PictureAt(base + ".vis", 260)).find("spr_save_icon"), std::string::npos)
+        << "the saving icon shows for a save not written";
+    EXPECT_NE(game_program::RecordTexts(base + ".vis")
+                  .find("\"The last save could not be written, so recent progress is not saved.\""),
+              std::string::npos)
+        << game_program::RecordTexts(base + ".vis");
 }
 
 }  // namespace

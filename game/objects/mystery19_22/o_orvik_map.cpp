@@ -52,12 +52,17 @@ void Label(kiv::Frame& frame, const int (&box)[4], const kiv::Value& label) {
         Script(draw_text_hext, 48, 198, label, Self(sep), 90);
 }
 
+// The caption offset of a panel's buttons, which are 17 pixels tall: the
+// offset of the game's taller buttons put the letters of their font over
+// the lower edge, so these captions stand 4 pixels higher.
+kiv::Value PanelCaption(kiv::Frame&, int lower) { return G(newvalign)[2] + kiv::Value(lower - 4); }
+
 // The two answer buttons of a panel: the upper one, and the lower one.
 void Top(kiv::Frame& frame, const kiv::Value& caption) {
-    Script(clickable_text, 334, 221, 509, 238, Str("butTop"), 0, G(newvalign)[2], caption);
+    Script(clickable_text, 334, 221, 509, 238, Str("butTop"), 0, PanelCaption(frame, 0), caption);
 }
 void Bottom(kiv::Frame& frame, const kiv::Value& caption) {
-    Script(clickable_text, 334, 240, 509, 257, Str("butBtm"), 0, G(newvalign)[2] + kiv::Value(1), caption);
+    Script(clickable_text, 334, 240, 509, 257, Str("butBtm"), 0, PanelCaption(frame, 1), caption);
 }
 
 // The bedroom's answers: the right one gives the toy, the wrong one two
@@ -231,7 +236,7 @@ KIV_EVENT(o_orvik_map, Draw_0) {
     Line(12); if (Self(orvik_allow)[2].truth() && Eq(Self(orvik_local), 1)) {
                   Call(draw_sprite, 230, 2, 0, 0);
                   Script(text_init, 2, 0, 1, 1);
-                  if (live) Script(clickable_text, 334, 221, 509, 238, Str("butPeep"), 0, G(newvalign)[2], Trnsl(frame, 11));
+                  if (live) Script(clickable_text, 334, 221, 509, 238, Str("butPeep"), 0, PanelCaption(frame, 0), Trnsl(frame, 11));
               }
     Line(13); if (Eq(stage, 5) && Eq(Self(orvik_local), 3)) {
                   Call(draw_sprite, 230, 2, 0, 0);

@@ -55,8 +55,13 @@ void Panel(kiv::Frame& frame) {
     Line(96);     Script(text_init, 2, 0, 0, 0);
     Line(97);     if (Eq(G(target_platform), 0)) Call(draw_text, x + kiv::Value(4), 148, Self(st_whatsnew));
                   // Beside the continue button that is off: why the saved
-                  // run the load found cannot be continued.
-                  if (!Eq(G(can_load), 1) && Gt(G(continue_refused), 0)) {
+                  // run the load found cannot be continued (or that nothing
+                  // is saved); not under the options sheet, which covers
+                  // its place.
+                  if (!Eq(G(can_load), 1) && Gt(G(continue_refused), 0) && Eq(Self(tab), 0)) {
+                      // Looked up as drawn: a save on the options sheet may
+                      // have changed it since the menu was made.
+                      Self(st_continuerefused) = Script(scrScript, kiv::Value(220) + G(continue_refused), G(LOC_ni));
                       Script(text_init, 4, 16777215, 0, 0);
                       Script(draw_text_zel, x + kiv::Value(166), 205, Self(st_continuerefused), 0);
                   }

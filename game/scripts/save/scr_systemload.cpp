@@ -23,7 +23,9 @@
 // read as the run needs it (a text where a number belongs, a mystery, old
 // god or difficulty that does not exist); the file of the last two is
 // copied aside as a damaged file is, so the run is not lost with the next
-// save.
+// save. A save file that is there but cannot be read at all (a folder of that
+// name, say) is not written over by any save; the title menu says so where it
+// says why a run is not offered.
 #include "game/kiv.h"
 #include "runtime/builtins/Function_Ini.h"
 #include "game/scripts/save/RunKeys.h"
@@ -195,6 +197,9 @@ KIV_SCRIPT(scr_systemload) {
     Line(35); ReadRun(frame);
     Line(36); G(continue_refused) = kRefusedNone;
               if (Eq(G(can_load), 1)) CheckRun(frame);
+              // A save file that cannot be read is never written over, so
+              // nothing the player does is saved: the title menu says so.
+              if (Ini_OpenCouldNotBeRead()) G(continue_refused) = kRefusedSaveUnreadable;
     Line(37); if (Eq(G(target_platform), 1)) {
     Line(38);     Call(ini_close);
     Line(39);     Call(buffer_delete, G(loadbuff));
