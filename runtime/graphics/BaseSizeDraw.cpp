@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "runtime/graphics/BitmapScale.h"
@@ -496,6 +499,134 @@ Keeps BatchKeepsBlocks(std::vector<GfxRect>* misfits, bool* rowsOnly) {
     return misfits->empty() ? Keeps::All : Keeps::Some;
 }
 
+// A record of the draws made at the base size (KV_BASE_RECORD: a file
+// name, "_N" added for frame N; KV_BASE_RECORD_AT: the frames, as a
+// comma-separated list), for benchmarks/base_draw_bench.cpp to replay: each
+// batch's texture size and blending, and of each quad that keeps the blocks
+// its base pixels, its texels' mapping, its colour and the texels it reads.
+// Little-endian, 32-bit words but for the doubles.
+struct BaseRecord {
+    FILE* file = nullptr;
+    long long frame = -1;         // the frame being recorded
+    std::vector<const GPUTexture*> textures;  // a texture's number in the record
+};
+BaseRecord g_Record;
+
+bool RecordThisFrame() {
+    static const char* path = std::getenv("KV_BASE_RECORD");
+    static const char* at = std::getenv("KV_BASE_RECORD_AT");
+    if (!path || !*path || !at) return false;
+    const long long frame = (long long)g_VertexBatch.frameCounter;
+    if (g_Record.frame == frame) return g_Record.file != nullptr;
+    if (g_Record.file) std::fclose(g_Record.file), g_Record.file = nullptr;
+    g_Record.frame = frame;
+    g_Record.textures.clear();
+    bool listed = false;
+    for (const char* p = at; *p && !listed;) {
+        char* end = nullptr;
+        const long long n = std::strtoll(p, &end, 10);
+        if (end == p) break;
+        listed = n == frame;
+        p = *end == ',' ? end + 1 : end;
+    }
+    if (!listed) return false;
+    const std::string name = std::string(path) + "_" + std::to_string(frame);
+    g_Record.file = std::fopen(name.c_str(), "wb");
+    if (!g_Record.file) return false;
+    const uint32_t head[4] = {0x5242564Bu, 1, (uint32_t)g_Base.base->width, (uint32_t)g_Base.base->height};
+    std::fwrite(head, sizeof head, 1, g_Record.file);
+    return true;
+}
+
+void RecordWords(const void* words, size_t bytes) { std::fwrite(words, bytes, 1, g_Record.file); }
+
+// A clear of the whole base texture.
+void RecordClear() {
+    if (!RecordThisFrame()) return;
+    const uint32_t tag = 0x52414C43u;
+    RecordWords(&tag, 4);
+}
+
+// The open batch, drawn at the base size.
+void RecordBatch() {
+    if (!RecordThisFrame()) return;
+    const VertexBatch& b = g_VertexBatch;
+    uint32_t positionAt, colourAt, uvAt;
+    if (!Layout(b.format, &positionAt, &colourAt, &uvAt)) return;
+    const bool hasUv = uvAt != UINT32_MAX;
+    GPUTexture* texture = hasUv && b.texture && b.texture != g_WhiteTexture ? b.texture : nullptr;
+    int32_t number = -1;
+    if (texture) {
+        auto at = std::find(g_Record.textures.begin(), g_Record.textures.end(), texture);
+        number = (int32_t)(at - g_Record.textures.begin());
+        if (at == g_Record.textures.end()) g_Record.textures.push_back(texture);
+    }
+    const GpuState& g = g_GpuState;
+    const Shader* shader = g_GraphicsUpcalls.userShaderCurrent() ? Shader_Current() : nullptr;
+    std::vector<uint8_t> body;
+    uint32_t kept = 0, misfits = 0;
+    auto put = [&body](const void* p, size_t n) { body.insert(body.end(), (const uint8_t*)p, (const uint8_t*)p + n); };
+    for (uint32_t q = 0; q < b.count / 4; ++q) {
+        double px[4], py[4];
+        float u[4] = {}, v[4] = {};
+        uint32_t colour[4];
+        for (int i = 0; i < 4; ++i) {
+            const uint8_t* vertex = b.vertices + (size_t)(q * 4 + i) * b.stride;
+            float pos[3];
+            std::memcpy(pos, vertex + positionAt, sizeof pos);
+            std::memcpy(&colour[i], vertex + colourAt, 4);
+            if (hasUv) std::memcpy(&u[i], vertex + uvAt, 4), std::memcpy(&v[i], vertex + uvAt + 4, 4);
+            if (!PixelOf(pos[0], pos[1], pos[2], true, &px[i], &py[i])) return;
+        }
+        if (!QuadKeepsBlocks(px, py, u, v, colour, texture)) {
+            ++misfits;
+            continue;
+        }
+        // Corner 0 and the one opposite it.
+        int o = 0;
+        for (int i = 1; i < 4; ++i)
+            if (std::fabs(px[i] - px[0]) > 1e-4 && std::fabs(py[i] - py[0]) > 1e-4) o = i;
+        int32_t x0 = (int32_t)std::nearbyint(px[0]), x1 = (int32_t)std::nearbyint(px[o]);
+        int32_t y0 = (int32_t)std::nearbyint(py[0]), y1 = (int32_t)std::nearbyint(py[o]);
+        double ua = u[0], ub = u[o], va = v[0], vb = v[o];
+        if (x1 < x0) std::swap(x0, x1), std::swap(ua, ub);
+        if (y1 < y0) std::swap(y0, y1), std::swap(va, vb);
+        const int32_t cx0 = std::max(x0, 0), cy0 = std::max(y0, 0);
+        const int32_t cx1 = std::min(x1, g_Base.base->width), cy1 = std::min(y1, g_Base.base->height);
+        if (cx1 <= cx0 || cy1 <= cy0) continue;
+        const double tw = texture ? texture->width : 1, th = texture ? texture->height : 1;
+        // The texel column of base column x: its centre's u.
+        auto texelAt = [](double a, double bb, int32_t p0, int32_t p1, double x) {
+            return (int32_t)std::floor(a + (x + 0.5 - p0) * (bb - a) / (p1 - p0));
+        };
+        int32_t t[4] = {0, 0, 0, 0};
+        if (texture) {
+            const int32_t ta = texelAt(ua * tw, ub * tw, x0, x1, cx0), tb = texelAt(ua * tw, ub * tw, x0, x1, cx1 - 1);
+            const int32_t sa = texelAt(va * th, vb * th, y0, y1, cy0), sb = texelAt(va * th, vb * th, y0, y1, cy1 - 1);
+            t[0] = std::min(ta, tb), t[2] = std::max(ta, tb) + 1, t[1] = std::min(sa, sb), t[3] = std::max(sa, sb) + 1;
+        }
+        const int32_t rect[4] = {x0, y0, x1, y1};
+        const double map[4] = {ua * tw, ub * tw, va * th, vb * th};
+        put(rect, sizeof rect), put(map, sizeof map), put(&colour[0], 4), put(t, sizeof t);
+        std::vector<uint32_t> texels((size_t)(t[2] - t[0]) * (t[3] - t[1]));
+        GfxTexture* from = texture ? GPUTexture_SingleSampled(texture) : nullptr;
+        if (!texels.empty() && (!from || t[0] < 0 || t[1] < 0 || t[2] > texture->width || t[3] > texture->height ||
+                                Gfx_Failed(GR_D3D_Device->ReadTexture(from, t[0], t[1], (uint32_t)(t[2] - t[0]),
+                                                                      (uint32_t)(t[3] - t[1]), texels.data(),
+                                                                      (uint32_t)(t[2] - t[0]) * 4))))
+            std::fill(texels.begin(), texels.end(), 0u);
+        put(texels.data(), texels.size() * 4);
+        ++kept;
+    }
+    const uint32_t head[16] = {0x48435442u, (uint32_t)number, (uint32_t)(texture ? texture->width : 0),
+                               (uint32_t)(texture ? texture->height : 0), g.blendEnable, g.srcBlend, g.destBlend,
+                               g.srcBlendAlpha, g.destBlendAlpha, g.colourWriteMask, g.alphaTestEnable, g.alphaRef,
+                               shader ? 1u + (shader->texelOnly ? 1u : 0u) : 0u, kept, misfits,
+                               (uint32_t)g_RenderStateManager.GetRenderState(RS_SEPARATEALPHABLENDENABLE)};
+    RecordWords(head, sizeof head);
+    RecordWords(body.data(), body.size());
+}
+
 // The surface's pixels the open batch may touch, as whole blocks of the
 // base area; false when they cannot be told.
 bool BatchBounds(GfxRect* out) {
@@ -908,6 +1039,7 @@ bool BaseSize_MapViewport(int32_t x, int32_t y, int32_t width, int32_t height, G
 
 void BaseSize_NoteClear() {
     if (BaseSize_Drawing()) {
+        RecordClear();
         // The base texture is whole again: what patches held is gone.
         g_Base.waitsForClear = false;
         ForgetPatches();
@@ -931,6 +1063,7 @@ void BaseSize_CheckBatch() {
             // only when a batch has such misfits).
             const bool wide = keeps == Keeps::Some && rowsOnly && WideTexture(misfits);
             if (keeps == Keeps::All || (keeps == Keeps::Some && PatchOver(misfits, wide))) {
+                RecordBatch();
                 // Drawn at the base size, and again on the surface where it
                 // reaches patches (its misfits' among them).
                 g_Base.batchAgain = ReachesPatch();

@@ -1,0 +1,35 @@
+// Axis-aligned, point-sampled quads of one colour drawn into a picture in
+// our own memory, pixel for pixel as the software renderer draws them at
+// the base size (BaseSizeDraw.h): each texel over a whole number of pixels,
+// the texel times the colour, then put over the picture's pixel replacing
+// it or by the standard blend (source alpha, one less source alpha, colour
+// and alpha alike).
+#pragma once
+
+#include <cstdint>
+
+struct CpuQuad {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;  // the picture's pixels, clipped to it
+    // The texel under the quad's first pixel (left, top), texels a row, and
+    // how the texel follows the pixel: a texel is per pixels wide (high),
+    // the first one `skip` of them in already, the next one step texels on
+    // (1, or -1 mirrored).
+    const uint32_t* texels = nullptr;  // null: the colour alone
+    int32_t texelsARow = 0;
+    int32_t perX = 1, perY = 1, skipX = 0, skipY = 0, stepX = 1, stepY = 1;
+    uint32_t colour = 0xFFFFFFFFu;  // as the vertices hold it: red in the low byte, alpha in the high
+};
+
+enum class CpuBlend {
+    Replace,  // the source as it is
+    Over,     // source alpha, one less source alpha, for colour and alpha alike
+};
+
+// The quad into `picture` (width pixels a row).
+void CpuQuad_Draw(uint32_t* picture, int32_t width, const CpuQuad& quad, CpuBlend blend);
+
+// A channel of 0..255 times another, rounded as the renderer rounds.
+inline uint32_t CpuQuad_Multiply(uint32_t a, uint32_t b) {
+    const uint32_t x = a * b + 128;
+    return (x + (x >> 8)) >> 8;
+}
