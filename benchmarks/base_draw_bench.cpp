@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <climits>
 #include <map>
 #include <vector>
 
@@ -120,13 +122,38 @@ bool Standard(const RecordedBatch& b) {
 }
 bool OursCanDraw(const RecordedBatch& b) { return Standard(b) && b.shader == 0 && !b.alphaTest && b.writeMask == 15; }
 
+// A recorded texture's texels as numbers into its distinct texels (at
+// most 256, as the runtime keeps them).
+struct Numbered {
+    std::vector<uint8_t> numbers;
+    std::vector<uint32_t> texels;
+};
+const Numbered& NumbersOf(const Recording& r, int32_t texture) {
+    static std::map<std::pair<const Recording*, int32_t>, Numbered> made;
+    Numbered& n = made[{&r, texture}];
+    if (!n.numbers.empty() || texture < 0) {
+        if (texture < 0 && n.texels.empty()) n.numbers = {0}, n.texels = {0xFFFFFFFFu};
+        return n;
+    }
+    const std::vector<uint32_t>& texels = r.textures.at(texture);
+    n.numbers.resize(texels.size());
+    for (size_t i = 0; i < texels.size(); ++i) {
+        auto at = std::find(n.texels.begin(), n.texels.end(), texels[i]);
+        if (at == n.texels.end()) at = n.texels.insert(at, texels[i]);
+        n.numbers[i] = (uint8_t)(at - n.texels.begin());
+    }
+    return n;
+}
+
 // One quad's pixel and texel stepping on our side.
-CpuQuad OnOurSide(const Recording& r, const RecordedBatch& b, const RecordedQuad& q) {
+CpuQuad OnOurSide(const Recording& r, const RecordedBatch& b, const RecordedQuad& q, const Numbered& n) {
     CpuQuad c;
     c.left = std::max(q.rect[0], 0), c.top = std::max(q.rect[1], 0);
     c.right = std::min(q.rect[2], r.width), c.bottom = std::min(q.rect[3], r.height);
-    c.colour = q.colour;
-    if (b.texture < 0) return c;
+    if (b.texture < 0) {
+        c.texels = n.numbers.data(), c.perX = c.perY = INT32_MAX, c.stepX = c.stepY = 0;
+        return c;
+    }
     // The texel under a pixel's centre, each way.
     auto texel = [](double a, double z, int32_t p0, int32_t p1, int32_t p) {
         return (int32_t)std::floor(a + (p + 0.5 - p0) * (z - a) / (p1 - p0));
@@ -137,28 +164,37 @@ CpuQuad OnOurSide(const Recording& r, const RecordedBatch& b, const RecordedQuad
     c.stepX = spanX < 0 ? -1 : 1, c.stepY = spanY < 0 ? -1 : 1;
     c.perX = std::max(1, (int32_t)std::nearbyint((q.rect[2] - q.rect[0]) / std::fabs(spanX)));
     c.perY = std::max(1, (int32_t)std::nearbyint((q.rect[3] - q.rect[1]) / std::fabs(spanY)));
-    // Pixels of the first texel before the clipped quad's first pixel.
-    auto skip = [&](int32_t clipped, int32_t p0, int32_t per, int32_t t, double a, double z, int32_t p1) {
-        int32_t n = 0;
-        for (int32_t p = clipped - 1; p >= p0 && texel(a, z, p0, p1, p) == t && n < per; --p) ++n;
-        return n;
-    };
-    c.skipX = skip(c.left, q.rect[0], c.perX, tx, q.map[0], q.map[1], q.rect[2]);
-    c.skipY = skip(c.top, q.rect[1], c.perY, ty, q.map[2], q.map[3], q.rect[3]);
-    c.texels = r.textures.at(b.texture).data() + (size_t)ty * b.textureWidth + tx;
+    const double offX = (c.left - q.rect[0]) / (double)c.perX, offY = (c.top - q.rect[1]) / (double)c.perY;
+    c.skipX = (int32_t)std::nearbyint((offX - std::floor(offX + 1e-9)) * c.perX);
+    c.skipY = (int32_t)std::nearbyint((offY - std::floor(offY + 1e-9)) * c.perY);
+    c.texels = n.numbers.data() + (size_t)ty * b.textureWidth + tx;
     c.texelsARow = b.textureWidth;
     return c;
 }
 
 void DrawOnOurSide(const Recording& r, std::vector<uint32_t>* picture) {
     std::fill(picture->begin(), picture->end(), 0u);
+    std::vector<uint32_t> colours(256);
     for (const RecordedBatch& b : r.batches) {
         if (b.clear) {
             std::fill(picture->begin(), picture->end(), 0u);
             continue;
         }
         const CpuBlend blend = b.blendEnable ? CpuBlend::Over : CpuBlend::Replace;
-        for (const RecordedQuad& q : b.quads) CpuQuad_Draw(picture->data(), r.width, OnOurSide(r, b, q), blend);
+        const Numbered& n = NumbersOf(r, b.texture);
+        uint32_t made = 0;
+        bool any = false;
+        for (const RecordedQuad& q : b.quads) {
+            // What each texel number comes out as with the quad's colour (a
+            // batch's quads mostly share one).
+            if (!any || q.colour != made) {
+                for (size_t i = 0; i < n.texels.size(); ++i) colours[i] = CpuQuad_Tint(n.texels[i], q.colour);
+                made = q.colour, any = true;
+            }
+            CpuQuad c = OnOurSide(r, b, q, n);
+            c.colours = colours.data();
+            CpuQuad_Draw(picture->data(), r.width, c, blend);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/graphics/BitmapScale.h"
@@ -14,6 +15,7 @@
 #include "runtime/graphics/GfxDevice.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/GraphicsUpcalls.h"
+#include "runtime/graphics/QuadsOnCpu.h"
 #include "runtime/graphics/RenderState.h"
 #include "runtime/graphics/Shader.h"
 #include "runtime/graphics/Transform.h"
@@ -113,6 +115,125 @@ struct BaseSizeState {
 };
 BaseSizeState g_Base;
 
+// Drawing at the base size on our side: a software renderer shades every
+// pixel of a quad through its general path; the quads the base size holds
+// (whole pixels, one colour, nearest texels at whole pixels each) are far
+// cheaper drawn in our memory, each texel a number into what the draw's
+// program makes of it with the quad's colour (learnt from the program
+// itself for a user shader: a row of the texture's few distinct texels
+// drawn through it), blended as the renderer blends. From a clear of the
+// whole base texture the picture is kept here, and put on the base texture
+// (the rows drawn since) only when the device is to read it or draw into
+// it: the picture shown, patches taking the base picture, or a draw we do
+// not take (another program or blending, a texture of more than 256
+// distinct texels), after which the device holds the picture until the
+// next clear.
+constexpr uint32_t kProgramRow = 256;  // the learnt texels' texture: a row a colour
+constexpr uint32_t kProgramRows = 8;
+struct TexelCopy {
+    std::vector<uint8_t> numbers;  // each texel's number, a row after another
+    std::vector<uint32_t> texels;  // the distinct texels, by number
+    int32_t width = 0;
+    bool refused = false;          // more than 256 distinct texels, or not readable
+};
+// KV_BASE_ON_CPU=0 leaves every draw to the device.
+bool OurSideWanted() {
+    const char* v = std::getenv("KV_BASE_ON_CPU");
+    return !v || std::strcmp(v, "0") != 0;
+}
+struct OurSide {
+    bool enabled = OurSideWanted();
+    std::vector<uint32_t> picture;  // the base picture, base->width pixels a row
+    bool valid = false;             // it holds the base picture
+    bool ahead = false;             // the base texture is behind it, in `dirty`
+    GfxRect dirty{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    std::unordered_map<const GPUTexture*, TexelCopy> copies;
+    // The open batch, to be drawn here once the device has drawn what it
+    // draws of it (BaseSize_BatchDone).
+    bool batch = false;
+    CpuBlend blend = CpuBlend::Replace;
+    const TexelCopy* copy = nullptr;
+    std::vector<CpuQuad> quads;
+    std::vector<uint32_t> quadColours, distinct;  // each quad's colour; the distinct ones
+    std::vector<uint32_t> colours;   // 256 a distinct colour: what each texel number comes out as
+    GPUTexture* learnt = nullptr;    // the texels drawn through the program
+    GPUTexture* through = nullptr;   // what it made of them
+    std::vector<uint32_t> rows;
+    double z = 0;                    // the batch's depth, for the learnt texels' quads
+    uint64_t drawn = 0, learnings = 0, handedBack = 0;
+};
+OurSide g_Ours;
+const TexelCopy g_WhiteCopy{{0}, {0xFFFFFFFFu}, 1, false};
+
+// Texels of a page as four bytes each (a page of four bits a channel reads
+// back as the bytes it was made from).
+bool ReadTexels(GPUTexture* t, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t* out) {
+    GfxTexture* from = GPUTexture_SingleSampled(t);
+    if (!from || (t->format != GPU_FORMAT_RGBA8 && t->format != GPU_FORMAT_RGBA4)) return false;
+    return !Gfx_Failed(GR_D3D_Device->ReadTexture(from, x, y, (uint32_t)w, (uint32_t)h, out, (uint32_t)w * 4));
+}
+
+// The base texture catches up with the picture kept on our side.
+void OursOntoDevice() {
+    OurSide& o = g_Ours;
+    if (!o.ahead) return;
+    o.ahead = false;
+    const GfxRect r = o.dirty;
+    o.dirty = GfxRect{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    GfxTexture* base = g_Base.base ? GPUTexture_SingleSampled(g_Base.base) : nullptr;
+    if (!base || r.right <= r.left || r.bottom <= r.top) return;
+    const int32_t bw = g_Base.base->width;
+    GR_D3D_Device->UpdateTexture(base, 0, r.left, r.top, (uint32_t)(r.right - r.left), (uint32_t)(r.bottom - r.top),
+                                 o.picture.data() + (size_t)r.top * bw + r.left, (uint32_t)bw * 4);
+}
+
+// The device is to draw into the base texture: it holds the picture from
+// now on, until the next clear.
+void OursHandBack() {
+    OursOntoDevice();
+    if (g_Ours.valid) ++g_Ours.handedBack;
+    g_Ours.valid = false;
+}
+
+// What a texture's texels are as numbers, made at its first draw here: only
+// pages decoded from the data file (their texels never change); null for
+// others, or where they have more than 256 distinct texels.
+const TexelCopy* CopyOf(GPUTexture* t) {
+    if (!t || t == g_WhiteTexture) return &g_WhiteCopy;
+    if (!t->blob || t->strips || !t->deviceObjects || t->width <= 0 || t->height <= 0) return nullptr;
+    TexelCopy& c = g_Ours.copies[t];
+    if (c.refused || !c.numbers.empty()) return c.refused ? nullptr : &c;
+    std::vector<uint32_t> texels((size_t)t->width * t->height);
+    if (!ReadTexels(t, 0, 0, t->width, t->height, texels.data())) {
+        g_Ours.copies.erase(t);  // tried again at its next draw
+        return nullptr;
+    }
+    c.width = t->width;
+    c.numbers.resize(texels.size());
+    uint32_t last = 0;
+    uint8_t lastNumber = 0;
+    bool any = false;
+    for (size_t i = 0; i < texels.size(); ++i) {
+        const uint32_t v = texels[i];
+        if (!any || v != last) {
+            auto at = std::find(c.texels.begin(), c.texels.end(), v);
+            if (at == c.texels.end()) {
+                if (c.texels.size() == 256) {
+                    c = TexelCopy();
+                    c.refused = true;
+                    return nullptr;
+                }
+                c.texels.push_back(v);
+                at = c.texels.end() - 1;
+            }
+            last = v, lastNumber = (uint8_t)(at - c.texels.begin()), any = true;
+        }
+        c.numbers[i] = lastNumber;
+    }
+    return &c;
+}
+
+
 bool Near(double v, double tolerance) { return std::fabs(v - std::nearbyint(v)) <= tolerance; }
 
 void ForgetPatches() {
@@ -131,6 +252,8 @@ void DropBase() {
     g_Base.surface = nullptr;
     g_Base.active = g_Base.pending = g_Base.waitsForClear = g_Base.onSurface = false;
     ForgetPatches();
+    g_Ours.valid = g_Ours.ahead = g_Ours.batch = false;
+    std::vector<uint32_t>().swap(g_Ours.picture);
 }
 
 // Draws go where the state says: the target and viewport as set, again.
@@ -232,6 +355,7 @@ std::vector<GfxRect> OutsidePatches(const GfxRect& r) {
 // The base picture over the rectangles (of whole blocks): onto the surface,
 // or, with `wide`, onto the wide texture.
 bool PutBaseOnSurface(const std::vector<GfxRect>& pieces, bool wide = false) {
+    OursOntoDevice();
     GfxDevice* d = GR_D3D_Device;
     GfxTexture* to = GPUTexture_SingleSampled(wide ? g_Base.wide : g_Base.surface);
     GfxTexture* from = GPUTexture_SingleSampled(g_Base.base);
@@ -279,6 +403,7 @@ bool PatchesOnSurface(const GfxRect* r = nullptr) {
 // (but where patches hold it already), or, while the base texture was still
 // behind it, as it is.
 void LeaveBase() {
+    OursHandBack();
     const bool wasActive = g_Base.active;
     if (wasActive && !g_Base.waitsForClear) g_Base.restFor = kRestViews;
     if (!g_Base.waitsForClear && (g_Base.active || g_Base.pending) &&
@@ -609,11 +734,8 @@ void RecordBatch() {
         const double map[4] = {ua * tw, ub * tw, va * th, vb * th};
         put(rect, sizeof rect), put(map, sizeof map), put(&colour[0], 4), put(t, sizeof t);
         std::vector<uint32_t> texels((size_t)(t[2] - t[0]) * (t[3] - t[1]));
-        GfxTexture* from = texture ? GPUTexture_SingleSampled(texture) : nullptr;
-        if (!texels.empty() && (!from || t[0] < 0 || t[1] < 0 || t[2] > texture->width || t[3] > texture->height ||
-                                Gfx_Failed(GR_D3D_Device->ReadTexture(from, t[0], t[1], (uint32_t)(t[2] - t[0]),
-                                                                      (uint32_t)(t[3] - t[1]), texels.data(),
-                                                                      (uint32_t)(t[2] - t[0]) * 4))))
+        if (!texels.empty() && (!texture || t[0] < 0 || t[1] < 0 || t[2] > texture->width || t[3] > texture->height ||
+                                !ReadTexels(texture, t[0], t[1], t[2] - t[0], t[3] - t[1], texels.data())))
             std::fill(texels.begin(), texels.end(), 0u);
         put(texels.data(), texels.size() * 4);
         ++kept;
@@ -749,6 +871,204 @@ bool ReachesPatch() {
     return false;
 }
 
+// Whether the open batch, drawn at the base size, is drawn on our side: the
+// picture is kept here, the blending is the standard one or none, the
+// program a built-in one or a user shader whose pixels follow from their
+// texel alone, placed as given, writing every pixel; its texture one we hold
+// as numbers. Its quads that keep the blocks are taken (those that do not
+// lie under patches, where the base picture is not shown).
+bool OursTake() {
+    OurSide& o = g_Ours;
+    o.batch = false;
+    if (!o.enabled) return false;
+    if (!o.valid) return false;
+    const VertexBatch& b = g_VertexBatch;
+    uint32_t positionAt, colourAt, uvAt;
+    if (!b.quads || b.primType != PRIM_TRIANGLELIST || !Layout(b.format, &positionAt, &colourAt, &uvAt)) return false;
+    const GpuState& g = g_GpuState;
+    const RenderStateManager& r = g_RenderStateManager;
+    const bool separate = r.GetRenderState(RS_SEPARATEALPHABLENDENABLE) != 0;
+    const bool standard = g.srcBlend == 5 && g.destBlend == 6 && (!separate || (g.srcBlendAlpha == 5 && g.destBlendAlpha == 6));
+    if ((g.blendEnable && !standard) || g.alphaTestEnable || (g.colourWriteMask & 15) != 15) return false;
+    if (g_GraphicsUpcalls.userShaderCurrent()) {
+        const Shader* shader = Shader_Current();
+        if (!shader || !shader->texelOnly || !shader->placesAsGiven || !shader->writesEveryPixel ||
+            !g_GraphicsUpcalls.userShaderProgram() || b.textureStage != 0)
+            return false;
+        // The learnt texels' quads are placed through the matrices: a plain
+        // scale and move of x and y.
+        const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
+        if (m[1] != 0 || m[4] != 0 || m[3] != 0 || m[7] != 0 || m[0] == 0 || m[5] == 0) return false;
+    }
+    const bool hasUv = uvAt != UINT32_MAX;
+    if (g_GraphicsUpcalls.userShaderCurrent() && (!hasUv || !b.texture)) return false;
+    GPUTexture* texture = hasUv && b.texture && b.texture != g_WhiteTexture ? b.texture : nullptr;
+    const TexelCopy* copy = CopyOf(texture);
+    if (!copy) return false;
+    o.quads.clear();
+    o.distinct.clear();
+    o.quadColours.clear();
+    const int32_t bw = g_Base.base->width, bh = g_Base.base->height;
+    const double tw = texture ? texture->width : 1, th = texture ? texture->height : 1;
+    for (uint32_t q = 0; q < b.count / 4; ++q) {
+        double px[4], py[4];
+        float u[4] = {}, v[4] = {};
+        uint32_t colour[4];
+        float z = 0;
+        for (int i = 0; i < 4; ++i) {
+            const uint8_t* vertex = b.vertices + (size_t)(q * 4 + i) * b.stride;
+            float pos[3];
+            std::memcpy(pos, vertex + positionAt, sizeof pos);
+            std::memcpy(&colour[i], vertex + colourAt, 4);
+            if (hasUv) std::memcpy(&u[i], vertex + uvAt, 4), std::memcpy(&v[i], vertex + uvAt + 4, 4);
+            if (!PixelOf(pos[0], pos[1], pos[2], true, &px[i], &py[i])) return false;
+            z = pos[2];
+        }
+        if (q == 0) o.z = z;
+        if (!QuadKeepsBlocks(px, py, u, v, colour, texture)) continue;  // under a patch
+        int c = 0;  // the corner opposite corner 0
+        for (int i = 1; i < 4; ++i)
+            if (std::fabs(px[i] - px[0]) > 1e-4 && std::fabs(py[i] - py[0]) > 1e-4) c = i;
+        if (c == 0) continue;  // covers nothing
+        int32_t x0 = (int32_t)std::nearbyint(px[0]), x1 = (int32_t)std::nearbyint(px[c]);
+        int32_t y0 = (int32_t)std::nearbyint(py[0]), y1 = (int32_t)std::nearbyint(py[c]);
+        double ua = u[0] * tw, ub = u[c] * tw, va = v[0] * th, vb = v[c] * th;
+        if (x1 < x0) std::swap(x0, x1), std::swap(ua, ub);
+        if (y1 < y0) std::swap(y0, y1), std::swap(va, vb);
+        CpuQuad out;
+        out.left = std::max(x0, 0), out.top = std::max(y0, 0);
+        out.right = std::min(x1, bw), out.bottom = std::min(y1, bh);
+        if (out.right <= out.left || out.bottom <= out.top) continue;
+        if (!texture) {
+            out.texels = copy->numbers.data(), out.texelsARow = 0;
+            out.perX = out.perY = INT32_MAX, out.stepX = out.stepY = 0;
+        } else {
+            // The texel under a pixel's centre, each way; each texel over
+            // per pixels (QuadKeepsBlocks: whole pixels, from a pixel edge).
+            auto texelAt = [](double a, double z2, int32_t p0, int32_t p1, int32_t p) {
+                return (int32_t)std::floor(a + (p + 0.5 - p0) * (z2 - a) / (p1 - p0));
+            };
+            const int32_t tx = texelAt(ua, ub, x0, x1, out.left), ty = texelAt(va, vb, y0, y1, out.top);
+            const int32_t txEnd = texelAt(ua, ub, x0, x1, out.right - 1), tyEnd = texelAt(va, vb, y0, y1, out.bottom - 1);
+            if (std::min(tx, txEnd) < 0 || std::max(tx, txEnd) >= texture->width || std::min(ty, tyEnd) < 0 ||
+                std::max(ty, tyEnd) >= texture->height)
+                return false;  // the sampler's wrapping or clamping: left to the device
+            const double spanX = std::fabs(ub - ua), spanY = std::fabs(vb - va);
+            out.stepX = ub < ua ? -1 : 1, out.stepY = vb < va ? -1 : 1;
+            out.perX = std::max(1, (int32_t)std::nearbyint((x1 - x0) / spanX));
+            out.perY = std::max(1, (int32_t)std::nearbyint((y1 - y0) / spanY));
+            // Pixels of the first texel before the quad's first pixel here.
+            const double offX = (out.left - x0) / (double)out.perX, offY = (out.top - y0) / (double)out.perY;
+            out.skipX = (int32_t)std::nearbyint((offX - std::floor(offX + 1e-9)) * out.perX);
+            out.skipY = (int32_t)std::nearbyint((offY - std::floor(offY + 1e-9)) * out.perY);
+            if (spanX < 1.5) out.perX = INT32_MAX, out.skipX = 0;  // a texel stretched alone
+            if (spanY < 1.5) out.perY = INT32_MAX, out.skipY = 0;
+            out.texels = copy->numbers.data() + (size_t)ty * copy->width + tx;
+            out.texelsARow = copy->width;
+        }
+        o.quads.push_back(out);
+        auto known = std::find(o.distinct.begin(), o.distinct.end(), colour[0]);
+        if (known == o.distinct.end()) {
+            if (o.distinct.size() == kProgramRows) return false;
+            o.distinct.push_back(colour[0]);
+            known = o.distinct.end() - 1;
+        }
+        o.quadColours.push_back((uint32_t)(known - o.distinct.begin()));
+    }
+    o.copy = copy;
+    o.blend = g.blendEnable ? CpuBlend::Over : CpuBlend::Replace;
+    o.batch = true;
+    return true;
+}
+
+// What the current user shader makes of the copy's texels with each of the
+// distinct colours: drawn through it into a row a colour, unblended, the
+// row placed on the base pixels (0, k) on, and read back.
+bool LearnThroughProgram(OurSide& o) {
+    GfxDevice* d = GR_D3D_Device;
+    const uint32_t n = (uint32_t)o.copy->texels.size(), rows = (uint32_t)o.distinct.size();
+    if (rows > kProgramRows || n == 0) return false;
+    if (!o.learnt) o.learnt = GPUTexture_Create((int32_t)kProgramRow, (int32_t)kProgramRows, 0, GPUTEX_CREATE_TARGET, GPU_FORMAT_RGBA8);
+    if (!o.through) o.through = GPUTexture_Create((int32_t)kProgramRow, (int32_t)kProgramRows, 0, GPUTEX_CREATE_TARGET, GPU_FORMAT_RGBA8);
+    GfxTexture* learnt = o.learnt ? GPUTexture_SingleSampled(o.learnt) : nullptr;
+    GfxTexture* through = o.through ? GPUTexture_SingleSampled(o.through) : nullptr;
+    if (!learnt || !through) return false;
+    o.rows.assign((size_t)kProgramRow * rows, 0);
+    for (uint32_t k = 0; k < rows; ++k) std::copy(o.copy->texels.begin(), o.copy->texels.end(), o.rows.begin() + (size_t)k * kProgramRow);
+    d->UpdateTexture(learnt, 0, 0, 0, kProgramRow, rows, o.rows.data(), kProgramRow * 4);
+    // Base pixel (px, py) from the current space, as PixelOf maps it back.
+    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
+    const float* v = g_Base.viewport;
+    const double z = o.z;
+    auto spaceX = [&](double px) { return (((px - v[0]) / (0.5 * v[2]) - 1) - z * m[8] - m[12]) / m[0]; };
+    auto spaceY = [&](double py) { return ((1 - (py - v[1]) / (0.5 * v[3])) - z * m[9] - m[13]) / m[5]; };
+    const double cw = z * m[11] + m[15];
+    if (std::fabs(cw - 1) > 1e-6) return false;
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    if (!RenderTarget_Push()) return false;
+    RenderTarget_Set(0, o.through);
+    GfxViewport port;
+    port.x = v[0], port.y = v[1], port.width = v[2], port.height = v[3];
+    d->RSSetViewport(port);
+    d->RSSetScissorRect(GfxRect{0, 0, (int32_t)n, (int32_t)rows});
+    const bool blended = g_GpuState.blendEnable != 0;
+    GpuState_SetBlendEnable(false);
+    const float left = (float)spaceX(0), right = (float)spaceX(n);
+    const float uRight = (float)n / kProgramRow;
+    for (uint32_t k = 0; k < rows; ++k) {
+        const float top = (float)spaceY(k), bottom = (float)spaceY(k + 1);
+        const float v0 = (float)k / kProgramRows, v1 = (float)(k + 1) / kProgramRows;
+        const uint32_t c = o.distinct[k];
+        const float zz = (float)z;
+        const Vertex24 q[4] = {{uRight, v0, c, right, top, zz}, {uRight, v1, c, right, bottom, zz},
+                               {0, v1, c, left, bottom, zz}, {0, v0, c, left, top, zz}};
+        VertexBatch_AddQuad(o.learnt, 24, q);
+    }
+    VertexBatch_Flush();
+    // The flush took on the states set while the batch was open: the
+    // blending is as they say.
+    (void)blended;
+    GpuState_SetBlendEnable(g_RenderStateManager.GetRenderState(RS_ALPHABLENDENABLE) != 0);
+    RenderTarget_Pop();
+    Graphics_SetDeviceViewport(vx, vy, vw, vh);
+    o.rows.resize((size_t)n * rows);
+    if (Gfx_Failed(d->ReadTexture(through, 0, 0, n, rows, o.rows.data(), n * 4))) return false;
+    for (uint32_t k = 0; k < rows; ++k)
+        std::copy(o.rows.begin() + (size_t)k * n, o.rows.begin() + (size_t)(k + 1) * n, o.colours.begin() + (size_t)k * 256);
+    ++o.learnings;
+    return true;
+}
+
+// The batch taken, drawn into the picture.
+void OursDraw() {
+    OurSide& o = g_Ours;
+    if (o.quads.empty()) return;
+    o.colours.resize((size_t)256 * o.distinct.size());
+    if (g_GraphicsUpcalls.userShaderCurrent()) {
+        if (!LearnThroughProgram(o)) {
+            // The device failed us: nothing more is drawn here.
+            o.enabled = o.valid = o.ahead = false;
+            return;
+        }
+    } else {
+        for (size_t k = 0; k < o.distinct.size(); ++k)
+            for (size_t i = 0; i < o.copy->texels.size(); ++i)
+                o.colours[k * 256 + i] = CpuQuad_Tint(o.copy->texels[i], o.distinct[k]);
+    }
+    const int32_t bw = g_Base.base->width;
+    GfxRect& d = o.dirty;
+    for (size_t i = 0; i < o.quads.size(); ++i) {
+        CpuQuad& q = o.quads[i];
+        q.colours = o.colours.data() + (size_t)o.quadColours[i] * 256;
+        CpuQuad_Draw(o.picture.data(), bw, q, o.blend);
+        d = GfxRect{std::min(d.left, q.left), std::min(d.top, q.top), std::max(d.right, q.right),
+                    std::max(d.bottom, q.bottom)};
+    }
+    if (!o.quads.empty()) o.ahead = true;
+    ++o.drawn;
+}
+
 // Base rows MagnifyOnOurSide shades at once (the scratch strip's height
 // for the base picture and again for the wide patches), and base rows it
 // puts up on the target at once.
@@ -773,6 +1093,7 @@ constexpr int32_t kStripRows = 8;
 // much): the band's base rows at its top, the wide patches of those rows
 // below them, both read back and put up before the next band.
 bool MagnifyOnOurSide(GPUTexture* target) {
+    OursOntoDevice();
     GfxDevice* d = GR_D3D_Device;
     const RenderStateManager& r = g_RenderStateManager;
     if (!d || !target || target->format != g_Base.base->format || r.GetRenderState(RS_ALPHABLENDENABLE) ||
@@ -956,6 +1277,7 @@ void BaseSize_BeginView(GPUTexture* surface) {
             GPUTexture_Free(g_Base.base);
             g_Base.base = nullptr;
         }
+        g_Ours.valid = g_Ours.ahead = false;
         if (!g_Base.base) g_Base.base = GPUTexture_Create(bw, bh, 0, GPUTEX_CREATE_TARGET, GPU_FORMAT_RGBA8);
         if (!g_Base.base || !GPUTexture_SingleSampled(g_Base.base)) {
             DropBase();
@@ -969,7 +1291,11 @@ void BaseSize_BeginView(GPUTexture* surface) {
         ForgetPatches();
     }
     VertexBatch_Flush();
+    // The copies of textures whose device objects went (a page let go) go too.
+    for (auto c = g_Ours.copies.begin(); c != g_Ours.copies.end();)
+        c = c->first->deviceObjects ? std::next(c) : g_Ours.copies.erase(c);
     g_Base.waitsForClear = !g_Base.pending;
+    if (g_Base.waitsForClear) g_Ours.valid = g_Ours.ahead = false;
     if (g_Base.waitsForClear) ForgetPatches();
     if (!g_Base.widePatches.empty()) {
         g_Base.wideIdle = 0;
@@ -1037,14 +1363,22 @@ bool BaseSize_MapViewport(int32_t x, int32_t y, int32_t width, int32_t height, G
     return true;
 }
 
-void BaseSize_NoteClear() {
+void BaseSize_NoteClear(uint32_t colour) {
     if (BaseSize_Drawing()) {
         RecordClear();
+        OurSide& o = g_Ours;
+        if (o.enabled) {
+            o.picture.assign((size_t)g_Base.base->width * g_Base.base->height, colour);
+            o.valid = true;
+            o.ahead = false;
+            o.dirty = GfxRect{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        }
         // The base texture is whole again: what patches held is gone.
         g_Base.waitsForClear = false;
         ForgetPatches();
     } else if (IntoPending()) {
         g_Base.pending = false;  // the surface's own picture is whole again
+        g_Ours.valid = g_Ours.ahead = false;
         ForgetPatches();
     }
 }
@@ -1064,6 +1398,7 @@ void BaseSize_CheckBatch() {
             const bool wide = keeps == Keeps::Some && rowsOnly && WideTexture(misfits);
             if (keeps == Keeps::All || (keeps == Keeps::Some && PatchOver(misfits, wide))) {
                 RecordBatch();
+                if (!OursTake()) OursHandBack();
                 // Drawn at the base size, and again on the surface where it
                 // reaches patches (its misfits' among them).
                 g_Base.batchAgain = ReachesPatch();
@@ -1142,12 +1477,29 @@ void BaseSize_Forget(GPUTexture* t) {
         DropBase();
         if (wasActive) Rebind();
     }
-    for (GPUTexture** kept : {&g_Base.base, &g_Base.shown, &g_Base.wide})
+    for (GPUTexture** kept : {&g_Base.base, &g_Base.shown, &g_Base.wide, &g_Ours.learnt, &g_Ours.through})
         if (t && t == *kept) *kept = nullptr;
+    g_Ours.copies.erase(t);
 }
+
+bool BaseSize_BatchOnOurSide() { return g_Ours.batch; }
+
+void BaseSize_BatchDone() {
+    if (!g_Ours.batch) return;
+    g_Ours.batch = false;
+    if (g_Base.base && g_Ours.valid) OursDraw();
+}
+
+void BaseSize_SetOurSide(bool on) {
+    if (!on) OursHandBack();
+    g_Ours.enabled = on;
+}
+
+uint64_t BaseSize_BatchesOnOurSide() { return g_Ours.drawn; }
 
 bool BaseSize_DrawSurface(GPUTexture* surface, float x1, float y1, float x2, float y2) {
     if (!g_Base.pending || surface != g_Base.surface || !g_Base.base) return false;
+    OursOntoDevice();
     GPUTexture* target = RenderTarget_Get(RenderTarget_Top(), 0);
     const int32_t tw = target ? target->width : g_DisplayState.windowWidth;
     const int32_t th = target ? target->height : g_DisplayState.windowHeight;

@@ -1,14 +1,8 @@
 #include "runtime/graphics/QuadsOnCpu.h"
 
-namespace {
+#include <cstddef>
 
-// The texel times the colour, channel by channel.
-inline uint32_t Tint(uint32_t texel, uint32_t colour) {
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        out |= CpuQuad_Multiply((texel >> shift) & 0xFF, (colour >> shift) & 0xFF) << shift;
-    return out;
-}
+namespace {
 
 // s over d: each channel s * a + d * (255 - a), a the source's alpha.
 inline uint32_t Over(uint32_t s, uint32_t d) {
@@ -23,19 +17,39 @@ inline uint32_t Over(uint32_t s, uint32_t d) {
     return out;
 }
 
-template <bool kTint, CpuBlend kBlend>
+template <CpuBlend kBlend>
+inline void Put(uint32_t* out, uint32_t s) {
+    if (kBlend == CpuBlend::Replace) *out = s;
+    else if (s >> 24 == 255) *out = s;
+    else if (s >> 24 != 0) *out = Over(s, *out);
+}
+
+template <CpuBlend kBlend>
 void DrawRows(uint32_t* picture, int32_t width, const CpuQuad& q) {
-    const uint32_t* row = q.texels;
+    const uint8_t* row = q.texels;
     int32_t inRow = q.skipY;
+    const uint32_t* colours = q.colours;
     for (int32_t y = q.top; y < q.bottom; ++y) {
         uint32_t* out = picture + (size_t)y * width;
-        const uint32_t* texel = row;
-        int32_t inTexel = q.skipX;
-        for (int32_t x = q.left; x < q.right; ++x) {
-            uint32_t s = q.texels ? *texel : 0xFFFFFFFFu;
-            if (kTint) s = Tint(s, q.colour);
-            out[x] = kBlend == CpuBlend::Replace ? s : Over(s, out[x]);
-            if (++inTexel == q.perX) inTexel = 0, texel += q.stepX;
+        if (q.perX == 1 && q.stepX == 1) {
+            const uint8_t* texel = row - q.left;
+            for (int32_t x = q.left; x < q.right; ++x) Put<kBlend>(out + x, colours[texel[x]]);
+        } else if (q.perX == 2 && q.stepX == 1 && q.skipX == 0) {
+            const uint8_t* texel = row;
+            int32_t x = q.left;
+            for (; x + 1 < q.right; x += 2, ++texel) {
+                const uint32_t s = colours[*texel];
+                Put<kBlend>(out + x, s);
+                Put<kBlend>(out + x + 1, s);
+            }
+            if (x < q.right) Put<kBlend>(out + x, colours[*texel]);
+        } else {
+            const uint8_t* texel = row;
+            int32_t inTexel = q.skipX;
+            for (int32_t x = q.left; x < q.right; ++x) {
+                Put<kBlend>(out + x, colours[*texel]);
+                if (++inTexel == q.perX) inTexel = 0, texel += q.stepX;
+            }
         }
         if (++inRow == q.perY) inRow = 0, row += (ptrdiff_t)q.stepY * q.texelsARow;
     }
@@ -44,21 +58,7 @@ void DrawRows(uint32_t* picture, int32_t width, const CpuQuad& q) {
 }  // namespace
 
 void CpuQuad_Draw(uint32_t* picture, int32_t width, const CpuQuad& q, CpuBlend blend) {
-    if (q.right <= q.left || q.bottom <= q.top) return;
-    const bool tint = q.colour != 0xFFFFFFFFu || !q.texels;
-    if (!q.texels) {
-        CpuQuad plain = q;
-        static const uint32_t kWhite = 0xFFFFFFFFu;
-        plain.texels = &kWhite, plain.perX = plain.perY = 1 << 30, plain.stepX = plain.stepY = 0;
-        if (blend == CpuBlend::Replace) DrawRows<true, CpuBlend::Replace>(picture, width, plain);
-        else DrawRows<true, CpuBlend::Over>(picture, width, plain);
-        return;
-    }
-    if (tint) {
-        if (blend == CpuBlend::Replace) DrawRows<true, CpuBlend::Replace>(picture, width, q);
-        else DrawRows<true, CpuBlend::Over>(picture, width, q);
-    } else {
-        if (blend == CpuBlend::Replace) DrawRows<false, CpuBlend::Replace>(picture, width, q);
-        else DrawRows<false, CpuBlend::Over>(picture, width, q);
-    }
+    if (q.right <= q.left || q.bottom <= q.top || !q.texels || !q.colours) return;
+    if (blend == CpuBlend::Replace) DrawRows<CpuBlend::Replace>(picture, width, q);
+    else DrawRows<CpuBlend::Over>(picture, width, q);
 }
