@@ -1075,6 +1075,86 @@ void OursDraw() {
 constexpr int32_t kShadedRows = 32;
 constexpr int32_t kStripRows = 8;
 
+// The picture kept on our side through the state that shows the surface
+// (each texel by itself, unblended), learnt once a frame: its distinct
+// colours (at most kProgramRow x kProgramRows) drawn through the state into
+// the strip `shown`, the current target, with target pixel (x, y) landing
+// on the strip's (x / s, y / s), and read back; `mapped` then gives each
+// colour's result. False where the picture has more colours or the device
+// fails.
+struct ShownMap {
+    static constexpr uint32_t kSlots = 4096;
+    uint32_t keys[kSlots];
+    uint16_t slots[kSlots];  // index + 1 into colours; 0 empty
+    std::vector<uint32_t> colours, results;
+    uint32_t Slot(uint32_t key) const { return (key * 0x9E3779B1u) >> 20; }
+    int32_t Find(uint32_t key, bool add) {
+        for (uint32_t s = Slot(key);; s = (s + 1) & (kSlots - 1)) {
+            if (slots[s] == 0) {
+                if (!add || colours.size() >= (size_t)kProgramRow * kProgramRows) return -1;
+                colours.push_back(key);
+                keys[s] = key;
+                slots[s] = (uint16_t)colours.size();
+                return (int32_t)colours.size() - 1;
+            }
+            if (keys[s] == key) return slots[s] - 1;
+        }
+    }
+};
+ShownMap* g_ShownMap = nullptr;
+
+bool LearnShown(GfxTexture* shown, int32_t tw, int32_t th) {
+    OurSide& o = g_Ours;
+    GfxDevice* d = GR_D3D_Device;
+    if (!g_ShownMap) g_ShownMap = new ShownMap();
+    ShownMap& m = *g_ShownMap;
+    std::memset(m.slots, 0, sizeof m.slots);
+    m.colours.clear();
+    uint32_t last = 0;
+    bool any = false;
+    for (uint32_t p : o.picture) {
+        if (any && p == last) continue;
+        if (m.Find(p, true) < 0) return false;
+        last = p, any = true;
+    }
+    const uint32_t n = (uint32_t)m.colours.size(), rows = (n + kProgramRow - 1) / kProgramRow;
+    if (n == 0) return false;
+    if (!o.learnt) o.learnt = GPUTexture_Create((int32_t)kProgramRow, (int32_t)kProgramRows, 0, GPUTEX_CREATE_TARGET, GPU_FORMAT_RGBA8);
+    GfxTexture* learnt = o.learnt ? GPUTexture_SingleSampled(o.learnt) : nullptr;
+    if (!learnt) return false;
+    o.rows.assign((size_t)kProgramRow * rows, 0);
+    std::copy(m.colours.begin(), m.colours.end(), o.rows.begin());
+    d->UpdateTexture(learnt, 0, 0, 0, kProgramRow, rows, o.rows.data(), kProgramRow * 4);
+    const float s = (float)g_Base.scale;
+    GfxViewport v;
+    v.x = 0, v.y = 0, v.width = (float)tw / s, v.height = (float)th / s;
+    d->RSSetViewport(v);
+    d->RSSetScissorRect(GfxRect{0, 0, (int32_t)kProgramRow, (int32_t)rows});
+    const uint32_t c = 0xFFFFFFFFu;
+    const float right = s * kProgramRow, bottom = s * rows, u = 1, vb = (float)rows / kProgramRows;
+    const Vertex24 q[4] = {{u, 0, c, right, 0, 0}, {u, vb, c, right, bottom, 0}, {0, vb, c, 0, bottom, 0},
+                           {0, 0, c, 0, 0, 0}};
+    VertexBatch_AddQuad(o.learnt, 24, q);
+    VertexBatch_Flush();
+    m.results.resize((size_t)kProgramRow * rows);
+    if (Gfx_Failed(d->ReadTexture(shown, 0, 0, kProgramRow, rows, m.results.data(), kProgramRow * 4))) return false;
+    return true;
+}
+
+// Base rows from `from` up to `to` of the picture kept on our side, as the
+// state shows them, into `into` (bw a row).
+void MapShownRows(int32_t from, int32_t to, uint32_t* into) {
+    ShownMap& m = *g_ShownMap;
+    const int32_t bw = g_Base.base->width;
+    const uint32_t* p = g_Ours.picture.data() + (size_t)from * bw;
+    const size_t count = (size_t)(to - from) * bw;
+    uint32_t last = ~p[0], result = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (p[i] != last) last = p[i], result = m.results[(size_t)m.Find(last, false)];
+        into[i] = result;
+    }
+}
+
 // The base picture onto the whole of `target` (the one-to-one draw of the
 // surface, the current state drawing each texel by itself, unblended),
 // magnified on our side: on a software renderer a magnified draw shades
@@ -1093,7 +1173,6 @@ constexpr int32_t kStripRows = 8;
 // much): the band's base rows at its top, the wide patches of those rows
 // below them, both read back and put up before the next band.
 bool MagnifyOnOurSide(GPUTexture* target) {
-    OursOntoDevice();
     GfxDevice* d = GR_D3D_Device;
     const RenderStateManager& r = g_RenderStateManager;
     if (!d || !target || target->format != g_Base.base->format || r.GetRenderState(RS_ALPHABLENDENABLE) ||
@@ -1145,6 +1224,11 @@ bool MagnifyOnOurSide(GPUTexture* target) {
     const float left = (float)a.left, top = (float)a.top, right = (float)a.right, bottom = (float)a.bottom;
     const Vertex24 corners[4] = {{1, 0, c, right, top, 0}, {1, 1, c, right, bottom, 0}, {0, 1, c, left, bottom, 0},
                                  {0, 0, c, left, top, 0}};
+    // The picture kept on our side is mapped here, where its blocks start
+    // at the target's corner (else the device's rows, whose first and last
+    // may be left uncovered, are read).
+    const bool ours = g_Ours.valid && g_Base.phaseX == 0 && g_Base.phaseY == 0 && LearnShown(shown, tw, th);
+    if (!ours) OursOntoDevice();
     g_Base.rows.resize((size_t)kShadedRows * bw + (size_t)kStripRows * sc * tw);
     g_Base.wideRows.resize(bandWidth * kShadedRows);
     uint32_t* in = g_Base.rows.data();
@@ -1168,8 +1252,10 @@ bool MagnifyOnOurSide(GPUTexture* target) {
         v.width = (float)tw / s;
         d->RSSetViewport(v);
         d->RSSetScissorRect(GfxRect{0, 0, bw, band1 - band0});
-        VertexBatch_AddQuad(g_Base.base, 24, corners);
-        VertexBatch_Flush();
+        if (!ours) {
+            VertexBatch_AddQuad(g_Base.base, 24, corners);
+            VertexBatch_Flush();
+        }
         // The wide patches over these rows, through the state one to one
         // with their columns the target's own, below them, a piece of the
         // strip's width at a time.
@@ -1204,7 +1290,8 @@ bool MagnifyOnOurSide(GPUTexture* target) {
                                           (uint32_t)(w1 - w0), into, (uint32_t)bandWidth * 4)))
                 return fail();
         }
-        if (Gfx_Failed(d->ReadTexture(shown, 0, 0, (uint32_t)bw, (uint32_t)(band1 - band0), in, (uint32_t)bw * 4)))
+        if (ours) MapShownRows(band0, band1, in);
+        else if (Gfx_Failed(d->ReadTexture(shown, 0, 0, (uint32_t)bw, (uint32_t)(band1 - band0), in, (uint32_t)bw * 4)))
             return fail();
         // Put up a strip at a time, each target pixel its block's.
         while (y0 < th && (y0 + g_Base.phaseY) / sc < band1) {
