@@ -130,6 +130,9 @@ BaseSizeState g_Base;
 // next clear.
 constexpr uint32_t kProgramRow = 256;  // the learnt texels' texture: a row a colour
 constexpr uint32_t kProgramRows = 8;
+// Texels of pages read back for their first draw here in one frame, at the
+// most (but for one page): about 1.5 ms of reading and numbering.
+constexpr int64_t kCopyTexelsAFrame = 1 << 20;
 struct TexelCopy {
     std::vector<uint8_t> numbers;  // each texel's number, a row after another
     std::vector<uint32_t> texels;  // the distinct texels, by number
@@ -160,6 +163,8 @@ struct OurSide {
     GPUTexture* through = nullptr;   // what it made of them
     std::vector<uint32_t> rows;
     double z = 0;                    // the batch's depth, for the learnt texels' quads
+    uint64_t copiedFrame = 0;        // the frame copiedTexels counts
+    int64_t copiedTexels = 0;        // texels of pages read back in it
     uint64_t drawn = 0, learnings = 0, handedBack = 0;
 };
 OurSide g_Ours;
@@ -195,41 +200,70 @@ void OursHandBack() {
     g_Ours.valid = false;
 }
 
+// Distinct colours numbered in the order met, up to `most` of them.
+struct ColourNumbers {
+    static constexpr uint32_t kSlots = 4096;
+    uint32_t keys[kSlots];
+    uint16_t slots[kSlots];  // index + 1 into colours; 0 empty
+    std::vector<uint32_t> colours, results;
+    uint32_t Slot(uint32_t key) const { return (key * 0x9E3779B1u) >> 20; }
+    void Clear() {
+        std::memset(slots, 0, sizeof slots);
+        colours.clear();
+    }
+    int32_t Find(uint32_t key, bool add, size_t most = (size_t)kProgramRow * kProgramRows) {
+        for (uint32_t s = Slot(key);; s = (s + 1) & (kSlots - 1)) {
+            if (slots[s] == 0) {
+                if (!add || colours.size() >= most) return -1;
+                colours.push_back(key);
+                keys[s] = key;
+                slots[s] = (uint16_t)colours.size();
+                return (int32_t)colours.size() - 1;
+            }
+            if (keys[s] == key) return slots[s] - 1;
+        }
+    }
+};
+
 // What a texture's texels are as numbers, made at its first draw here: only
 // pages decoded from the data file (their texels never change); null for
 // others, or where they have more than 256 distinct texels.
 const TexelCopy* CopyOf(GPUTexture* t) {
     if (!t || t == g_WhiteTexture) return &g_WhiteCopy;
     if (!t->blob || t->strips || !t->deviceObjects || t->width <= 0 || t->height <= 0) return nullptr;
+    auto known = g_Ours.copies.find(t);
+    if (known != g_Ours.copies.end()) return known->second.refused ? nullptr : &known->second;
+    // Pages met for the first time are read back a few a frame (a screen's
+    // first frame may meet dozens): the rest are drawn by the device until
+    // a later frame.
+    if (g_Ours.copiedFrame != g_VertexBatch.frameCounter) g_Ours.copiedFrame = g_VertexBatch.frameCounter, g_Ours.copiedTexels = 0;
+    const int64_t size = (int64_t)t->width * t->height;
+    if (g_Ours.copiedTexels > 0 && g_Ours.copiedTexels + size > kCopyTexelsAFrame) return nullptr;
+    g_Ours.copiedTexels += size;
     TexelCopy& c = g_Ours.copies[t];
-    if (c.refused || !c.numbers.empty()) return c.refused ? nullptr : &c;
-    std::vector<uint32_t> texels((size_t)t->width * t->height);
+    std::vector<uint32_t> texels((size_t)size);
     if (!ReadTexels(t, 0, 0, t->width, t->height, texels.data())) {
         g_Ours.copies.erase(t);  // tried again at its next draw
         return nullptr;
     }
     c.width = t->width;
     c.numbers.resize(texels.size());
+    static ColourNumbers* numbers = new ColourNumbers();
+    numbers->Clear();
     uint32_t last = 0;
-    uint8_t lastNumber = 0;
-    bool any = false;
+    int32_t lastNumber = -1;
     for (size_t i = 0; i < texels.size(); ++i) {
-        const uint32_t v = texels[i];
-        if (!any || v != last) {
-            auto at = std::find(c.texels.begin(), c.texels.end(), v);
-            if (at == c.texels.end()) {
-                if (c.texels.size() == 256) {
-                    c = TexelCopy();
-                    c.refused = true;
-                    return nullptr;
-                }
-                c.texels.push_back(v);
-                at = c.texels.end() - 1;
+        if (lastNumber < 0 || texels[i] != last) {
+            last = texels[i], lastNumber = numbers->Find(last, true, 256);
+            if (lastNumber < 0) {
+                c = TexelCopy();
+                c.refused = true;
+                return nullptr;
             }
-            last = v, lastNumber = (uint8_t)(at - c.texels.begin()), any = true;
         }
-        c.numbers[i] = lastNumber;
+        c.numbers[i] = (uint8_t)lastNumber;
     }
+    c.texels = numbers->colours;
     return &c;
 }
 
@@ -1082,34 +1116,14 @@ constexpr int32_t kStripRows = 8;
 // on the strip's (x / s, y / s), and read back; `mapped` then gives each
 // colour's result. False where the picture has more colours or the device
 // fails.
-struct ShownMap {
-    static constexpr uint32_t kSlots = 4096;
-    uint32_t keys[kSlots];
-    uint16_t slots[kSlots];  // index + 1 into colours; 0 empty
-    std::vector<uint32_t> colours, results;
-    uint32_t Slot(uint32_t key) const { return (key * 0x9E3779B1u) >> 20; }
-    int32_t Find(uint32_t key, bool add) {
-        for (uint32_t s = Slot(key);; s = (s + 1) & (kSlots - 1)) {
-            if (slots[s] == 0) {
-                if (!add || colours.size() >= (size_t)kProgramRow * kProgramRows) return -1;
-                colours.push_back(key);
-                keys[s] = key;
-                slots[s] = (uint16_t)colours.size();
-                return (int32_t)colours.size() - 1;
-            }
-            if (keys[s] == key) return slots[s] - 1;
-        }
-    }
-};
-ShownMap* g_ShownMap = nullptr;
+ColourNumbers* g_ShownMap = nullptr;
 
 bool LearnShown(GfxTexture* shown, int32_t tw, int32_t th) {
     OurSide& o = g_Ours;
     GfxDevice* d = GR_D3D_Device;
-    if (!g_ShownMap) g_ShownMap = new ShownMap();
-    ShownMap& m = *g_ShownMap;
-    std::memset(m.slots, 0, sizeof m.slots);
-    m.colours.clear();
+    if (!g_ShownMap) g_ShownMap = new ColourNumbers();
+    ColourNumbers& m = *g_ShownMap;
+    m.Clear();
     uint32_t last = 0;
     bool any = false;
     for (uint32_t p : o.picture) {
@@ -1144,7 +1158,7 @@ bool LearnShown(GfxTexture* shown, int32_t tw, int32_t th) {
 // Base rows from `from` up to `to` of the picture kept on our side, as the
 // state shows them, into `into` (bw a row).
 void MapShownRows(int32_t from, int32_t to, uint32_t* into) {
-    ShownMap& m = *g_ShownMap;
+    ColourNumbers& m = *g_ShownMap;
     const int32_t bw = g_Base.base->width;
     const uint32_t* p = g_Ours.picture.data() + (size_t)from * bw;
     const size_t count = (size_t)(to - from) * bw;
