@@ -11,8 +11,15 @@
 //
 // Making a record of the fight: run the fight walk's input
 // (benchmarks/frame_walk.sh --walk fight --logs DIR keeps it as walk.txt)
-// with KV_BASE_RECORD=/tmp/fight.rec KV_BASE_RECORD_AT=1400 at the default
-// full screen, then KV_BASE_RECORD_FILE=/tmp/fight.rec_1400.
+// with KV_BASE_RECORD=/tmp/fight.rec KV_BASE_RECORD_AT=1350 at the default
+// full screen, then KV_BASE_RECORD_FILE=/tmp/fight.rec_1350.
+//
+// Figures (Release, one core, two fight frames of 38-56 batches, 727 and
+// 1,072 quads over 0.98 and 1.24 million base pixels; every batch under the
+// game's palette program, standard blending, texels of alpha 0, 1 and 255,
+// 9 distinct texel and colour pairs a frame; median of three): the renderer
+// 7.5-9.5 and 6.5-8.6 ms; on our side 0.68 and 0.86 ms, 0.74 and 0.92 ms
+// with the picture put on the device; the pictures the same pixel for pixel.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
