@@ -561,6 +561,64 @@ bool Layout(uint32_t format, uint32_t* positionAt, uint32_t* colourAt, uint32_t*
     }
 }
 
+// Quad q of the open batch: its corners in base pixels (and, with
+// `surface`, in the surface's), its texture coordinates, colours and depth;
+// false where a corner cannot be told.
+struct QuadCorners {
+    double px[4], py[4], sx[4], sy[4];
+    float u[4] = {}, v[4] = {}, z = 0;
+    uint32_t colour[4];
+};
+bool ReadCorners(uint32_t q, uint32_t positionAt, uint32_t colourAt, uint32_t uvAt, bool surface, QuadCorners* c) {
+    const VertexBatch& b = g_VertexBatch;
+    for (int i = 0; i < 4; ++i) {
+        const uint8_t* vertex = b.vertices + (size_t)(q * 4 + i) * b.stride;
+        float pos[3];
+        std::memcpy(pos, vertex + positionAt, sizeof pos);
+        std::memcpy(&c->colour[i], vertex + colourAt, 4);
+        if (uvAt != UINT32_MAX) {
+            std::memcpy(&c->u[i], vertex + uvAt, 4);
+            std::memcpy(&c->v[i], vertex + uvAt + 4, 4);
+        }
+        c->z = pos[2];
+        if (!PixelOf(pos[0], pos[1], pos[2], true, &c->px[i], &c->py[i]) ||
+            (surface && !PixelOf(pos[0], pos[1], pos[2], false, &c->sx[i], &c->sy[i])))
+            return false;
+    }
+    return true;
+}
+
+// A quad that keeps the blocks, in base pixels: its rectangle from (x0, y0)
+// to (x1, y1), unclipped, with the texel coordinates (in texels) at its
+// left and right edges and its top and bottom; the same rectangle clipped
+// to the base texture (`clipped`). False where that covers nothing.
+struct BaseQuad {
+    int32_t x0, y0, x1, y1;
+    double ua, ub, va, vb;
+    GfxRect clipped;
+};
+bool BaseQuadOf(const QuadCorners& c, const GPUTexture* texture, BaseQuad* out) {
+    int o = 0;  // the corner opposite corner 0
+    for (int i = 1; i < 4; ++i)
+        if (std::fabs(c.px[i] - c.px[0]) > 1e-4 && std::fabs(c.py[i] - c.py[0]) > 1e-4) o = i;
+    if (o == 0) return false;
+    const double tw = texture ? texture->width : 1, th = texture ? texture->height : 1;
+    BaseQuad& q = *out;
+    q.x0 = (int32_t)std::nearbyint(c.px[0]), q.x1 = (int32_t)std::nearbyint(c.px[o]);
+    q.y0 = (int32_t)std::nearbyint(c.py[0]), q.y1 = (int32_t)std::nearbyint(c.py[o]);
+    q.ua = c.u[0] * tw, q.ub = c.u[o] * tw, q.va = c.v[0] * th, q.vb = c.v[o] * th;
+    if (q.x1 < q.x0) std::swap(q.x0, q.x1), std::swap(q.ua, q.ub);
+    if (q.y1 < q.y0) std::swap(q.y0, q.y1), std::swap(q.va, q.vb);
+    q.clipped = GfxRect{std::max(q.x0, 0), std::max(q.y0, 0), std::min(q.x1, g_Base.base->width),
+                        std::min(q.y1, g_Base.base->height)};
+    return q.clipped.right > q.clipped.left && q.clipped.bottom > q.clipped.top;
+}
+// The texel under the centre of pixel p of a quad's span p0 to p1, whose
+// edges have texel coordinates a and b.
+int32_t TexelAt(double a, double b, int32_t p0, int32_t p1, int32_t p) {
+    return (int32_t)std::floor(a + (p + 0.5 - p0) * (b - a) / (p1 - p0));
+}
+
 // Surface pixels reached by points added to it, as whole blocks.
 struct SurfaceBounds {
     double left = 1e30, top = 1e30, right = -1e30, bottom = -1e30;
@@ -630,27 +688,13 @@ Keeps BatchKeepsBlocks(std::vector<GfxRect>* misfits, bool* rowsOnly) {
     *rowsOnly = true;
     const uint32_t quads = b.count / 4;
     for (uint32_t q = 0; q < quads; ++q) {
-        double px[4], py[4], sx[4], sy[4];
-        float u[4] = {}, v[4] = {};
-        uint32_t colour[4];
-        for (int i = 0; i < 4; ++i) {
-            const uint8_t* vertex = b.vertices + (size_t)(q * 4 + i) * b.stride;
-            float pos[3];
-            std::memcpy(pos, vertex + positionAt, sizeof pos);
-            std::memcpy(&colour[i], vertex + colourAt, 4);
-            if (hasUv) {
-                std::memcpy(&u[i], vertex + uvAt, 4);
-                std::memcpy(&v[i], vertex + uvAt + 4, 4);
-            }
-            if (!PixelOf(pos[0], pos[1], pos[2], true, &px[i], &py[i]) ||
-                !PixelOf(pos[0], pos[1], pos[2], false, &sx[i], &sy[i]))
-                return Keeps::None;
-        }
-        if (!QuadKeepsBlocks(px, py, u, v, colour, texture)) {
-            if (*rowsOnly && !QuadKeepsBlocks(sx, py, u, v, colour, texture, true)) *rowsOnly = false;
+        QuadCorners c;
+        if (!ReadCorners(q, positionAt, colourAt, uvAt, true, &c)) return Keeps::None;
+        if (!QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture)) {
+            if (*rowsOnly && !QuadKeepsBlocks(c.sx, c.py, c.u, c.v, c.colour, texture, true)) *rowsOnly = false;
             SurfaceBounds off;
             GfxRect r;
-            for (int i = 0; i < 4; ++i) off.Add(sx[i], sy[i]);
+            for (int i = 0; i < 4; ++i) off.Add(c.sx[i], c.sy[i]);
             if (!off.Blocks(&r)) return Keeps::None;
             if (r.right > r.left && r.bottom > r.top) AddMisfit(r, misfits);
         }
@@ -726,46 +770,26 @@ void RecordBatch() {
     uint32_t kept = 0, misfits = 0;
     auto put = [&body](const void* p, size_t n) { body.insert(body.end(), (const uint8_t*)p, (const uint8_t*)p + n); };
     for (uint32_t q = 0; q < b.count / 4; ++q) {
-        double px[4], py[4];
-        float u[4] = {}, v[4] = {};
-        uint32_t colour[4];
-        for (int i = 0; i < 4; ++i) {
-            const uint8_t* vertex = b.vertices + (size_t)(q * 4 + i) * b.stride;
-            float pos[3];
-            std::memcpy(pos, vertex + positionAt, sizeof pos);
-            std::memcpy(&colour[i], vertex + colourAt, 4);
-            if (hasUv) std::memcpy(&u[i], vertex + uvAt, 4), std::memcpy(&v[i], vertex + uvAt + 4, 4);
-            if (!PixelOf(pos[0], pos[1], pos[2], true, &px[i], &py[i])) return;
-        }
-        if (!QuadKeepsBlocks(px, py, u, v, colour, texture)) {
+        QuadCorners c;
+        if (!ReadCorners(q, positionAt, colourAt, uvAt, false, &c)) return;
+        if (!QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture)) {
             ++misfits;
             continue;
         }
-        // Corner 0 and the one opposite it.
-        int o = 0;
-        for (int i = 1; i < 4; ++i)
-            if (std::fabs(px[i] - px[0]) > 1e-4 && std::fabs(py[i] - py[0]) > 1e-4) o = i;
-        int32_t x0 = (int32_t)std::nearbyint(px[0]), x1 = (int32_t)std::nearbyint(px[o]);
-        int32_t y0 = (int32_t)std::nearbyint(py[0]), y1 = (int32_t)std::nearbyint(py[o]);
-        double ua = u[0], ub = u[o], va = v[0], vb = v[o];
-        if (x1 < x0) std::swap(x0, x1), std::swap(ua, ub);
-        if (y1 < y0) std::swap(y0, y1), std::swap(va, vb);
-        const int32_t cx0 = std::max(x0, 0), cy0 = std::max(y0, 0);
-        const int32_t cx1 = std::min(x1, g_Base.base->width), cy1 = std::min(y1, g_Base.base->height);
-        if (cx1 <= cx0 || cy1 <= cy0) continue;
-        const double tw = texture ? texture->width : 1, th = texture ? texture->height : 1;
-        // The texel column of base column x: its centre's u.
-        auto texelAt = [](double a, double bb, int32_t p0, int32_t p1, double x) {
-            return (int32_t)std::floor(a + (x + 0.5 - p0) * (bb - a) / (p1 - p0));
-        };
+        BaseQuad bq;
+        if (!BaseQuadOf(c, texture, &bq)) continue;
+        const GfxRect& in = bq.clipped;
         int32_t t[4] = {0, 0, 0, 0};
         if (texture) {
-            const int32_t ta = texelAt(ua * tw, ub * tw, x0, x1, cx0), tb = texelAt(ua * tw, ub * tw, x0, x1, cx1 - 1);
-            const int32_t sa = texelAt(va * th, vb * th, y0, y1, cy0), sb = texelAt(va * th, vb * th, y0, y1, cy1 - 1);
+            const int32_t ta = TexelAt(bq.ua, bq.ub, bq.x0, bq.x1, in.left), tb = TexelAt(bq.ua, bq.ub, bq.x0, bq.x1, in.right - 1);
+            const int32_t sa = TexelAt(bq.va, bq.vb, bq.y0, bq.y1, in.top), sb = TexelAt(bq.va, bq.vb, bq.y0, bq.y1, in.bottom - 1);
             t[0] = std::min(ta, tb), t[2] = std::max(ta, tb) + 1, t[1] = std::min(sa, sb), t[3] = std::max(sa, sb) + 1;
         }
+        const uint32_t* colour = c.colour;
+        const int32_t x0 = bq.x0, y0 = bq.y0, x1 = bq.x1, y1 = bq.y1;
+        const double ua = bq.ua, ub = bq.ub, va = bq.va, vb = bq.vb;
         const int32_t rect[4] = {x0, y0, x1, y1};
-        const double map[4] = {ua * tw, ub * tw, va * th, vb * th};
+        const double map[4] = {ua, ub, va, vb};
         put(rect, sizeof rect), put(map, sizeof map), put(&colour[0], 4), put(t, sizeof t);
         std::vector<uint32_t> texels((size_t)(t[2] - t[0]) * (t[3] - t[1]));
         if (!texels.empty() && (!texture || t[0] < 0 || t[1] < 0 || t[2] > texture->width || t[3] > texture->height ||
@@ -942,57 +966,33 @@ bool OursTake() {
     o.quads.clear();
     o.distinct.clear();
     o.quadColours.clear();
-    const int32_t bw = g_Base.base->width, bh = g_Base.base->height;
-    const double tw = texture ? texture->width : 1, th = texture ? texture->height : 1;
     for (uint32_t q = 0; q < b.count / 4; ++q) {
-        double px[4], py[4];
-        float u[4] = {}, v[4] = {};
-        uint32_t colour[4];
-        float z = 0;
-        for (int i = 0; i < 4; ++i) {
-            const uint8_t* vertex = b.vertices + (size_t)(q * 4 + i) * b.stride;
-            float pos[3];
-            std::memcpy(pos, vertex + positionAt, sizeof pos);
-            std::memcpy(&colour[i], vertex + colourAt, 4);
-            if (hasUv) std::memcpy(&u[i], vertex + uvAt, 4), std::memcpy(&v[i], vertex + uvAt + 4, 4);
-            if (!PixelOf(pos[0], pos[1], pos[2], true, &px[i], &py[i])) return false;
-            z = pos[2];
-        }
-        if (q == 0) o.z = z;
-        if (!QuadKeepsBlocks(px, py, u, v, colour, texture)) continue;  // under a patch
-        int c = 0;  // the corner opposite corner 0
-        for (int i = 1; i < 4; ++i)
-            if (std::fabs(px[i] - px[0]) > 1e-4 && std::fabs(py[i] - py[0]) > 1e-4) c = i;
-        if (c == 0) continue;  // covers nothing
-        int32_t x0 = (int32_t)std::nearbyint(px[0]), x1 = (int32_t)std::nearbyint(px[c]);
-        int32_t y0 = (int32_t)std::nearbyint(py[0]), y1 = (int32_t)std::nearbyint(py[c]);
-        double ua = u[0] * tw, ub = u[c] * tw, va = v[0] * th, vb = v[c] * th;
-        if (x1 < x0) std::swap(x0, x1), std::swap(ua, ub);
-        if (y1 < y0) std::swap(y0, y1), std::swap(va, vb);
+        QuadCorners c;
+        if (!ReadCorners(q, positionAt, colourAt, uvAt, false, &c)) return false;
+        if (q == 0) o.z = c.z;
+        if (!QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture)) continue;  // under a patch
+        BaseQuad bq;
+        if (!BaseQuadOf(c, texture, &bq)) continue;  // covers nothing here
+        const uint32_t colour0 = c.colour[0];
         CpuQuad out;
-        out.left = std::max(x0, 0), out.top = std::max(y0, 0);
-        out.right = std::min(x1, bw), out.bottom = std::min(y1, bh);
-        if (out.right <= out.left || out.bottom <= out.top) continue;
+        out.left = bq.clipped.left, out.top = bq.clipped.top, out.right = bq.clipped.right, out.bottom = bq.clipped.bottom;
         if (!texture) {
             out.texels = copy->numbers.data(), out.texelsARow = 0;
             out.perX = out.perY = INT32_MAX, out.stepX = out.stepY = 0;
         } else {
-            // The texel under a pixel's centre, each way; each texel over
-            // per pixels (QuadKeepsBlocks: whole pixels, from a pixel edge).
-            auto texelAt = [](double a, double z2, int32_t p0, int32_t p1, int32_t p) {
-                return (int32_t)std::floor(a + (p + 0.5 - p0) * (z2 - a) / (p1 - p0));
-            };
-            const int32_t tx = texelAt(ua, ub, x0, x1, out.left), ty = texelAt(va, vb, y0, y1, out.top);
-            const int32_t txEnd = texelAt(ua, ub, x0, x1, out.right - 1), tyEnd = texelAt(va, vb, y0, y1, out.bottom - 1);
+            // Each texel over per pixels (QuadKeepsBlocks: whole pixels, from a pixel edge).
+            const int32_t tx = TexelAt(bq.ua, bq.ub, bq.x0, bq.x1, out.left), ty = TexelAt(bq.va, bq.vb, bq.y0, bq.y1, out.top);
+            const int32_t txEnd = TexelAt(bq.ua, bq.ub, bq.x0, bq.x1, out.right - 1);
+            const int32_t tyEnd = TexelAt(bq.va, bq.vb, bq.y0, bq.y1, out.bottom - 1);
             if (std::min(tx, txEnd) < 0 || std::max(tx, txEnd) >= texture->width || std::min(ty, tyEnd) < 0 ||
                 std::max(ty, tyEnd) >= texture->height)
                 return false;  // the sampler's wrapping or clamping: left to the device
-            const double spanX = std::fabs(ub - ua), spanY = std::fabs(vb - va);
-            out.stepX = ub < ua ? -1 : 1, out.stepY = vb < va ? -1 : 1;
-            out.perX = std::max(1, (int32_t)std::nearbyint((x1 - x0) / spanX));
-            out.perY = std::max(1, (int32_t)std::nearbyint((y1 - y0) / spanY));
+            const double spanX = std::fabs(bq.ub - bq.ua), spanY = std::fabs(bq.vb - bq.va);
+            out.stepX = bq.ub < bq.ua ? -1 : 1, out.stepY = bq.vb < bq.va ? -1 : 1;
+            out.perX = std::max(1, (int32_t)std::nearbyint((bq.x1 - bq.x0) / spanX));
+            out.perY = std::max(1, (int32_t)std::nearbyint((bq.y1 - bq.y0) / spanY));
             // Pixels of the first texel before the quad's first pixel here.
-            const double offX = (out.left - x0) / (double)out.perX, offY = (out.top - y0) / (double)out.perY;
+            const double offX = (out.left - bq.x0) / (double)out.perX, offY = (out.top - bq.y0) / (double)out.perY;
             out.skipX = (int32_t)std::nearbyint((offX - std::floor(offX + 1e-9)) * out.perX);
             out.skipY = (int32_t)std::nearbyint((offY - std::floor(offY + 1e-9)) * out.perY);
             if (spanX < 1.5) out.perX = INT32_MAX, out.skipX = 0;  // a texel stretched alone
@@ -1001,10 +1001,10 @@ bool OursTake() {
             out.texelsARow = copy->width;
         }
         o.quads.push_back(out);
-        auto known = std::find(o.distinct.begin(), o.distinct.end(), colour[0]);
+        auto known = std::find(o.distinct.begin(), o.distinct.end(), colour0);
         if (known == o.distinct.end()) {
             if (o.distinct.size() == kProgramRows) return false;
-            o.distinct.push_back(colour[0]);
+            o.distinct.push_back(colour0);
             known = o.distinct.end() - 1;
         }
         o.quadColours.push_back((uint32_t)(known - o.distinct.begin()));
@@ -1156,16 +1156,33 @@ bool LearnShown(GfxTexture* shown, int32_t tw, int32_t th) {
 }
 
 // Base rows from `from` up to `to` of the picture kept on our side, as the
-// state shows them, into `into` (bw a row).
-void MapShownRows(int32_t from, int32_t to, uint32_t* into) {
+// state shows them through MagnifyOnOurSide's viewport onto a target tw x th
+// (the pixels whose centres that viewport leaves out, a row or column on its
+// right or bottom edge when the blocks start off the target's corner, keep
+// the strip's clear), into `into` (bw a row).
+void MapShownRows(int32_t from, int32_t to, int32_t tw, int32_t th, uint32_t* into) {
     ColourNumbers& m = *g_ShownMap;
     const int32_t bw = g_Base.base->width;
+    const double s = g_Base.scale;
+    auto covered = [s](int32_t i, int32_t phase, int32_t size) {
+        const double centre = i + 0.5;
+        return centre >= phase / s && centre < (size + phase) / s;
+    };
     const uint32_t* p = g_Ours.picture.data() + (size_t)from * bw;
     const size_t count = (size_t)(to - from) * bw;
     uint32_t last = ~p[0], result = 0;
     for (size_t i = 0; i < count; ++i) {
         if (p[i] != last) last = p[i], result = m.results[(size_t)m.Find(last, false)];
         into[i] = result;
+    }
+    for (int32_t y = from; y < to; ++y) {
+        uint32_t* row = into + (size_t)(y - from) * bw;
+        if (!covered(y, g_Base.phaseY, th)) {
+            std::fill(row, row + bw, 0u);
+            continue;
+        }
+        for (int32_t x = 0; x < bw && !covered(x, g_Base.phaseX, tw); ++x) row[x] = 0;
+        for (int32_t x = bw - 1; x >= 0 && !covered(x, g_Base.phaseX, tw); --x) row[x] = 0;
     }
 }
 
@@ -1238,10 +1255,9 @@ bool MagnifyOnOurSide(GPUTexture* target) {
     const float left = (float)a.left, top = (float)a.top, right = (float)a.right, bottom = (float)a.bottom;
     const Vertex24 corners[4] = {{1, 0, c, right, top, 0}, {1, 1, c, right, bottom, 0}, {0, 1, c, left, bottom, 0},
                                  {0, 0, c, left, top, 0}};
-    // The picture kept on our side is mapped here, where its blocks start
-    // at the target's corner (else the device's rows, whose first and last
-    // may be left uncovered, are read).
-    const bool ours = g_Ours.valid && g_Base.phaseX == 0 && g_Base.phaseY == 0 && LearnShown(shown, tw, th);
+    // The picture kept on our side is mapped here (MapShownRows) instead of
+    // drawn there and read back.
+    const bool ours = g_Ours.valid && LearnShown(shown, tw, th);
     if (!ours) OursOntoDevice();
     g_Base.rows.resize((size_t)kShadedRows * bw + (size_t)kStripRows * sc * tw);
     g_Base.wideRows.resize(bandWidth * kShadedRows);
@@ -1304,7 +1320,7 @@ bool MagnifyOnOurSide(GPUTexture* target) {
                                           (uint32_t)(w1 - w0), into, (uint32_t)bandWidth * 4)))
                 return fail();
         }
-        if (ours) MapShownRows(band0, band1, in);
+        if (ours) MapShownRows(band0, band1, tw, th, in);
         else if (Gfx_Failed(d->ReadTexture(shown, 0, 0, (uint32_t)bw, (uint32_t)(band1 - band0), in, (uint32_t)bw * 4)))
             return fail();
         // Put up a strip at a time, each target pixel its block's.
