@@ -138,7 +138,10 @@ struct TexelCopy {
     std::vector<uint32_t> texels;  // the distinct texels, by number
     int32_t width = 0;
     bool refused = false;          // more than 256 distinct texels, or not readable
+    uint64_t lastFrame = 0;        // the last frame it was drawn from
 };
+// Frames a page's copy is kept undrawn from (memory: a byte a texel).
+constexpr uint64_t kCopyIdleFrames = 30;
 // KV_BASE_ON_CPU=0 leaves every draw to the device.
 bool OurSideWanted() {
     const char* v = std::getenv("KV_BASE_ON_CPU");
@@ -232,7 +235,10 @@ const TexelCopy* CopyOf(GPUTexture* t) {
     if (!t || t == g_WhiteTexture) return &g_WhiteCopy;
     if (!t->blob || t->strips || !t->deviceObjects || t->width <= 0 || t->height <= 0) return nullptr;
     auto known = g_Ours.copies.find(t);
-    if (known != g_Ours.copies.end()) return known->second.refused ? nullptr : &known->second;
+    if (known != g_Ours.copies.end()) {
+        known->second.lastFrame = g_VertexBatch.frameCounter;
+        return known->second.refused ? nullptr : &known->second;
+    }
     // Pages met for the first time are read back a few a frame (a screen's
     // first frame may meet dozens): the rest are drawn by the device until
     // a later frame.
@@ -241,27 +247,35 @@ const TexelCopy* CopyOf(GPUTexture* t) {
     if (g_Ours.copiedTexels > 0 && g_Ours.copiedTexels + size > kCopyTexelsAFrame) return nullptr;
     g_Ours.copiedTexels += size;
     TexelCopy& c = g_Ours.copies[t];
-    std::vector<uint32_t> texels((size_t)size);
-    if (!ReadTexels(t, 0, 0, t->width, t->height, texels.data())) {
-        g_Ours.copies.erase(t);  // tried again at its next draw
-        return nullptr;
-    }
+    c.lastFrame = g_VertexBatch.frameCounter;
+    // Read back a band of rows at a time (no buffer of the page's size).
+    constexpr int32_t kBandRows = 32;
+    static std::vector<uint32_t> band;
+    band.resize((size_t)t->width * kBandRows);
     c.width = t->width;
-    c.numbers.resize(texels.size());
+    c.numbers.resize((size_t)size);
     static ColourNumbers* numbers = new ColourNumbers();
     numbers->Clear();
     uint32_t last = 0;
     int32_t lastNumber = -1;
-    for (size_t i = 0; i < texels.size(); ++i) {
-        if (lastNumber < 0 || texels[i] != last) {
-            last = texels[i], lastNumber = numbers->Find(last, true, 256);
-            if (lastNumber < 0) {
-                c = TexelCopy();
-                c.refused = true;
-                return nullptr;
-            }
+    for (int32_t y0 = 0; y0 < t->height; y0 += kBandRows) {
+        const int32_t rows = std::min(kBandRows, t->height - y0);
+        if (!ReadTexels(t, 0, y0, t->width, rows, band.data())) {
+            g_Ours.copies.erase(t);  // tried again at its next draw
+            return nullptr;
         }
-        c.numbers[i] = (uint8_t)lastNumber;
+        uint8_t* into = c.numbers.data() + (size_t)y0 * t->width;
+        for (size_t i = 0; i < (size_t)rows * t->width; ++i) {
+            if (lastNumber < 0 || band[i] != last) {
+                last = band[i], lastNumber = numbers->Find(last, true, 256);
+                if (lastNumber < 0) {
+                    c = TexelCopy();
+                    c.refused = true;
+                    return nullptr;
+                }
+            }
+            into[i] = (uint8_t)lastNumber;
+        }
     }
     c.texels = numbers->colours;
     return &c;
@@ -1408,9 +1422,12 @@ void BaseSize_BeginView(GPUTexture* surface) {
         ForgetPatches();
     }
     VertexBatch_Flush();
-    // The copies of textures whose device objects went (a page let go) go too.
+    // The copies of textures whose device objects went (a page let go) go
+    // too, and those not drawn from for a while.
     for (auto c = g_Ours.copies.begin(); c != g_Ours.copies.end();)
-        c = c->first->deviceObjects ? std::next(c) : g_Ours.copies.erase(c);
+        c = c->first->deviceObjects && g_VertexBatch.frameCounter - c->second.lastFrame <= kCopyIdleFrames
+                ? std::next(c)
+                : g_Ours.copies.erase(c);
     g_Base.waitsForClear = !g_Base.pending;
     if (g_Base.waitsForClear) g_Ours.valid = g_Ours.ahead = false;
     if (g_Base.waitsForClear) ForgetPatches();
