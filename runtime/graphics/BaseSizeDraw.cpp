@@ -142,10 +142,13 @@ struct TexelCopy {
 };
 // Frames a page's copy is kept undrawn from (memory: a byte a texel).
 constexpr uint64_t kCopyIdleFrames = 30;
-// KV_BASE_ON_CPU=0 leaves every draw to the device.
+// Off unless KV_BASE_ON_CPU=1: the copies of the pages drawn from cost a
+// byte a texel besides the device's (6.6 MB at the title's busiest frame,
+// which then peaks 9 MB higher, past its 200 MB), until the pages drawn
+// only here are held here alone.
 bool OurSideWanted() {
     const char* v = std::getenv("KV_BASE_ON_CPU");
-    return !v || std::strcmp(v, "0") != 0;
+    return v && std::strcmp(v, "1") == 0;
 }
 struct OurSide {
     bool enabled = OurSideWanted();

@@ -104,7 +104,8 @@ void BaseSize_BatchDrawn();
 // states set while it was open take effect.
 bool BaseSize_BatchOnOurSide();
 void BaseSize_BatchDone();
-// Turns drawing at the base size on our side on or off (on by default).
+// Turns drawing at the base size on our side on or off (off by default; on
+// with KV_BASE_ON_CPU=1).
 void BaseSize_SetOurSide(bool on);
 // Batches drawn at the base size on our side so far.
 uint64_t BaseSize_BatchesOnOurSide();

@@ -3,7 +3,7 @@
 // out as the same picture, pixel for pixel, as drawn at the application
 // surface's own size (KV_BASE_SIZE=0): the title menu, the run's pages, the
 // circle, the god card, the town and an enemy's fight, walked once each way;
-// at the base size most quads are drawn on our side.
+// at the base size (with KV_BASE_ON_CPU=1) most quads are drawn on our side.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -63,7 +63,7 @@ TEST(BaseSizeProgram, TheDefaultFullScreenDrawnAtItsBaseSizeIsTheSamePictureAsAt
         const char* name;
         const char* environment;
     };
-    const Run runs[] = {{"base_size_on", ""}, {"base_size_off", "KV_BASE_SIZE=0 "}};
+    const Run runs[] = {{"base_size_on", "KV_BASE_ON_CPU=1 "}, {"base_size_off", "KV_BASE_SIZE=0 "}};
     for (const Run& r : runs) {
         const std::string picture = game_program::Home(r.name) + ".png";
         ASSERT_EQ(game_program::RunGame(r.name, walk, 1340, picture, kDefaultScreenSave,
