@@ -2,11 +2,13 @@
 // index buffer) and presenting a screen drawn one to one without a copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "runtime/graphics/DrawState.h"
+#include "runtime/graphics/QuadsOnCpu.h"
 #include "runtime/graphics/TexturePage.h"
 #include "support/GfxTestKit.h"
 
@@ -249,6 +251,79 @@ TEST(QuadsOnGL, TheRowsOfAWavyPictureInOneBatchAreJoinedAndArePixelForPixelEachR
     // Rows that round to the same pixel edges went as one quad (six indices).
     EXPECT_LT(drawn, (uint64_t)kH * 6 / 2);
     EXPECT_GT(drawn, (uint64_t)6 * 4);  // the shifts take several quads
+    GPUTexture_Free(picture);
+}
+
+TEST(QuadsOnGL, QuadsDrawnOnOurSideAreThePixelsTheRendererDraws) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 64, 64);
+    // Texels of every kind of alpha the blend rounds: clear, nearly clear,
+    // halves and thirds, nearly opaque, opaque.
+    constexpr int kT = 8;
+    const uint8_t alphas[] = {0, 1, 64, 128, 170, 200, 254, 255};
+    std::vector<uint32_t> texels((size_t)kT * kT);
+    for (int y = 0; y < kT; ++y)
+        for (int x = 0; x < kT; ++x)
+            texels[(size_t)y * kT + x] =
+                ((uint32_t)alphas[(x + 3 * y) % 8] << 24) | Rgba((uint32_t)(x * 37) & 255, (uint32_t)(y * 61) & 255, (uint32_t)(x * y * 13) & 255);
+    GPUTexture* picture = GPUTexture_CreateFromRaw32(texels.data(), kT, kT);
+    ASSERT_NE(picture, nullptr);
+    std::vector<uint32_t> distinct;
+    std::vector<uint8_t> numbers;
+    for (uint32_t t : texels) {
+        auto at = std::find(distinct.begin(), distinct.end(), t);
+        if (at == distinct.end()) at = distinct.insert(at, t);
+        numbers.push_back((uint8_t)(at - distinct.begin()));
+    }
+    g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
+    g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
+    g_RenderStateManager.SetRenderState(RS_SRCBLEND, 5);
+    g_RenderStateManager.SetRenderState(RS_DESTBLEND, 6);
+    struct Case {
+        int left, top, per;   // pixels a texel, each way
+        bool mirrored, blended;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {0, 0, 1, false, true, 0xFFFFFFFFu},   {10, 3, 2, false, true, 0xFF000000u},
+        {30, 0, 3, true, true, 0x80FFFFFFu},   {2, 20, 2, true, true, 0xC040A030u},
+        {40, 30, 1, false, false, 0x7F8090A0u}, {-5, 44, 2, false, true, 0xFFFFFFFFu},
+        {50, 50, 2, true, false, 0xFFFFFFFFu},  {20, 12, 1, false, true, 0x01FFFFFFu},
+    };
+    const uint32_t background = Rgba(90, 140, 200);
+    ClearScreen(background);
+    std::vector<uint32_t> ours((size_t)64 * 64, background);
+    std::vector<uint32_t> colours(256);
+    for (const Case& c : cases) {
+        g_RenderStateManager.SetRenderState(RS_ALPHABLENDENABLE, c.blended ? 1 : 0);
+        const float l = (float)c.left, t = (float)c.top, r = l + (float)(c.per * kT), b = t + (float)(c.per * kT);
+        const uint32_t words[4] = {c.colour, c.colour, c.colour, c.colour};
+        const float u0 = c.mirrored ? 1.0f : 0.0f, u1 = 1.0f - u0;
+        Texture_EmitQuad(picture, l, t, r, t, r, b, l, b, u0, u0, u1, u1, words);
+        VertexBatch_Flush();
+        for (size_t i = 0; i < distinct.size(); ++i) colours[i] = CpuQuad_Tint(distinct[i], c.colour);
+        CpuQuad q;
+        q.left = std::max(c.left, 0), q.top = std::max(c.top, 0);
+        q.right = std::min(c.left + c.per * kT, 64), q.bottom = std::min(c.top + c.per * kT, 64);
+        const int skippedX = q.left - c.left, skippedY = q.top - c.top;
+        const int firstX = c.mirrored ? kT - 1 - skippedX / c.per : skippedX / c.per;
+        const int firstY = c.mirrored ? kT - 1 - skippedY / c.per : skippedY / c.per;
+        q.texels = numbers.data() + (size_t)firstY * kT + firstX;
+        q.texelsARow = kT;
+        q.perX = q.perY = c.per;
+        q.skipX = skippedX % c.per, q.skipY = skippedY % c.per;
+        q.stepX = q.stepY = c.mirrored ? -1 : 1;
+        q.colours = colours.data();
+        CpuQuad_Draw(ours.data(), 64, q, c.blended ? CpuBlend::Over : CpuBlend::Replace);
+    }
+    const std::vector<uint32_t> drawn = ReadScreen(0, 0, 64, 64);
+    ASSERT_EQ(drawn.size(), ours.size());
+    int wrong = 0;
+    for (size_t i = 0; i < drawn.size(); ++i)
+        if (drawn[i] != ours[i] && ++wrong <= 5)
+            ADD_FAILURE() << "pixel (" << i % 64 << ", " << i / 64 << ") is 0x" << std::hex << ours[i]
+                          << " on our side, 0x" << drawn[i] << " drawn by the renderer";
+    EXPECT_EQ(wrong, 0);
     GPUTexture_Free(picture);
 }
 

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/graphics/BitmapScale.h"
@@ -11,6 +15,7 @@
 #include "runtime/graphics/GfxDevice.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/GraphicsUpcalls.h"
+#include "runtime/graphics/QuadsOnCpu.h"
 #include "runtime/graphics/RenderState.h"
 #include "runtime/graphics/Shader.h"
 #include "runtime/graphics/Transform.h"
@@ -110,6 +115,176 @@ struct BaseSizeState {
 };
 BaseSizeState g_Base;
 
+// Drawing at the base size on our side: a software renderer shades every
+// pixel of a quad through its general path; the quads the base size holds
+// (whole pixels, one colour, nearest texels at whole pixels each) are far
+// cheaper drawn in our memory, each texel a number into what the draw's
+// program makes of it with the quad's colour (learnt from the program
+// itself for a user shader: a row of the texture's few distinct texels
+// drawn through it), blended as the renderer blends. From a clear of the
+// whole base texture the picture is kept here, and put on the base texture
+// (the rows drawn since) only when the device is to read it or draw into
+// it: the picture shown, patches taking the base picture, or a draw we do
+// not take (another program or blending, a texture of more than 256
+// distinct texels), after which the device holds the picture until the
+// next clear.
+constexpr uint32_t kProgramRow = 256;  // the learnt texels' texture: a row a colour
+constexpr uint32_t kProgramRows = 8;
+// Texels of pages read back for their first draw here in one frame, at the
+// most (but for one page): about 1.5 ms of reading and numbering.
+constexpr int64_t kCopyTexelsAFrame = 1 << 20;
+struct TexelCopy {
+    std::vector<uint8_t> numbers;  // each texel's number, a row after another
+    std::vector<uint32_t> texels;  // the distinct texels, by number
+    int32_t width = 0;
+    bool refused = false;          // more than 256 distinct texels, or not readable
+    uint64_t lastFrame = 0;        // the last frame it was drawn from
+};
+// Frames a page's copy is kept undrawn from (memory: a byte a texel).
+constexpr uint64_t kCopyIdleFrames = 30;
+// Off unless KV_BASE_ON_CPU=1: the copies of the pages drawn from cost a
+// byte a texel besides the device's (6.6 MB at the title's busiest frame,
+// which then peaks 9 MB higher, past its 200 MB), until the pages drawn
+// only here are held here alone.
+bool OurSideWanted() {
+    const char* v = std::getenv("KV_BASE_ON_CPU");
+    return v && std::strcmp(v, "1") == 0;
+}
+struct OurSide {
+    bool enabled = OurSideWanted();
+    std::vector<uint32_t> picture;  // the base picture, base->width pixels a row
+    bool valid = false;             // it holds the base picture
+    bool ahead = false;             // the base texture is behind it, in `dirty`
+    GfxRect dirty{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    std::unordered_map<const GPUTexture*, TexelCopy> copies;
+    // The open batch, to be drawn here once the device has drawn what it
+    // draws of it (BaseSize_BatchDone).
+    bool batch = false;
+    CpuBlend blend = CpuBlend::Replace;
+    const TexelCopy* copy = nullptr;
+    std::vector<CpuQuad> quads;
+    std::vector<uint32_t> quadColours, distinct;  // each quad's colour; the distinct ones
+    std::vector<uint32_t> colours;   // 256 a distinct colour: what each texel number comes out as
+    GPUTexture* learnt = nullptr;    // the texels drawn through the program
+    GPUTexture* through = nullptr;   // what it made of them
+    std::vector<uint32_t> rows;
+    double z = 0;                    // the batch's depth, for the learnt texels' quads
+    uint64_t copiedFrame = 0;        // the frame copiedTexels counts
+    int64_t copiedTexels = 0;        // texels of pages read back in it
+    uint64_t drawn = 0, learnings = 0, handedBack = 0;
+};
+OurSide g_Ours;
+const TexelCopy g_WhiteCopy{{0}, {0xFFFFFFFFu}, 1, false};
+
+// Texels of a page as four bytes each (a page of four bits a channel reads
+// back as the bytes it was made from).
+bool ReadTexels(GPUTexture* t, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t* out) {
+    GfxTexture* from = GPUTexture_SingleSampled(t);
+    if (!from || (t->format != GPU_FORMAT_RGBA8 && t->format != GPU_FORMAT_RGBA4)) return false;
+    return !Gfx_Failed(GR_D3D_Device->ReadTexture(from, x, y, (uint32_t)w, (uint32_t)h, out, (uint32_t)w * 4));
+}
+
+// The base texture catches up with the picture kept on our side.
+void OursOntoDevice() {
+    OurSide& o = g_Ours;
+    if (!o.ahead) return;
+    o.ahead = false;
+    const GfxRect r = o.dirty;
+    o.dirty = GfxRect{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    GfxTexture* base = g_Base.base ? GPUTexture_SingleSampled(g_Base.base) : nullptr;
+    if (!base || r.right <= r.left || r.bottom <= r.top) return;
+    const int32_t bw = g_Base.base->width;
+    GR_D3D_Device->UpdateTexture(base, 0, r.left, r.top, (uint32_t)(r.right - r.left), (uint32_t)(r.bottom - r.top),
+                                 o.picture.data() + (size_t)r.top * bw + r.left, (uint32_t)bw * 4);
+}
+
+// The device is to draw into the base texture: it holds the picture from
+// now on, until the next clear.
+void OursHandBack() {
+    OursOntoDevice();
+    if (g_Ours.valid) ++g_Ours.handedBack;
+    g_Ours.valid = false;
+}
+
+// Distinct colours numbered in the order met, up to `most` of them.
+struct ColourNumbers {
+    static constexpr uint32_t kSlots = 4096;
+    uint32_t keys[kSlots];
+    uint16_t slots[kSlots];  // index + 1 into colours; 0 empty
+    std::vector<uint32_t> colours, results;
+    uint32_t Slot(uint32_t key) const { return (key * 0x9E3779B1u) >> 20; }
+    void Clear() {
+        std::memset(slots, 0, sizeof slots);
+        colours.clear();
+    }
+    int32_t Find(uint32_t key, bool add, size_t most = (size_t)kProgramRow * kProgramRows) {
+        for (uint32_t s = Slot(key);; s = (s + 1) & (kSlots - 1)) {
+            if (slots[s] == 0) {
+                if (!add || colours.size() >= most) return -1;
+                colours.push_back(key);
+                keys[s] = key;
+                slots[s] = (uint16_t)colours.size();
+                return (int32_t)colours.size() - 1;
+            }
+            if (keys[s] == key) return slots[s] - 1;
+        }
+    }
+};
+
+// What a texture's texels are as numbers, made at its first draw here: only
+// pages decoded from the data file (their texels never change); null for
+// others, or where they have more than 256 distinct texels.
+const TexelCopy* CopyOf(GPUTexture* t) {
+    if (!t || t == g_WhiteTexture) return &g_WhiteCopy;
+    if (!t->blob || t->strips || !t->deviceObjects || t->width <= 0 || t->height <= 0) return nullptr;
+    auto known = g_Ours.copies.find(t);
+    if (known != g_Ours.copies.end()) {
+        known->second.lastFrame = g_VertexBatch.frameCounter;
+        return known->second.refused ? nullptr : &known->second;
+    }
+    // Pages met for the first time are read back a few a frame (a screen's
+    // first frame may meet dozens): the rest are drawn by the device until
+    // a later frame.
+    if (g_Ours.copiedFrame != g_VertexBatch.frameCounter) g_Ours.copiedFrame = g_VertexBatch.frameCounter, g_Ours.copiedTexels = 0;
+    const int64_t size = (int64_t)t->width * t->height;
+    if (g_Ours.copiedTexels > 0 && g_Ours.copiedTexels + size > kCopyTexelsAFrame) return nullptr;
+    g_Ours.copiedTexels += size;
+    TexelCopy& c = g_Ours.copies[t];
+    c.lastFrame = g_VertexBatch.frameCounter;
+    // Read back a band of rows at a time (no buffer of the page's size).
+    constexpr int32_t kBandRows = 32;
+    static std::vector<uint32_t> band;
+    band.resize((size_t)t->width * kBandRows);
+    c.width = t->width;
+    c.numbers.resize((size_t)size);
+    static ColourNumbers* numbers = new ColourNumbers();
+    numbers->Clear();
+    uint32_t last = 0;
+    int32_t lastNumber = -1;
+    for (int32_t y0 = 0; y0 < t->height; y0 += kBandRows) {
+        const int32_t rows = std::min(kBandRows, t->height - y0);
+        if (!ReadTexels(t, 0, y0, t->width, rows, band.data())) {
+            g_Ours.copies.erase(t);  // tried again at its next draw
+            return nullptr;
+        }
+        uint8_t* into = c.numbers.data() + (size_t)y0 * t->width;
+        for (size_t i = 0; i < (size_t)rows * t->width; ++i) {
+            if (lastNumber < 0 || band[i] != last) {
+                last = band[i], lastNumber = numbers->Find(last, true, 256);
+                if (lastNumber < 0) {
+                    c = TexelCopy();
+                    c.refused = true;
+                    return nullptr;
+                }
+            }
+            into[i] = (uint8_t)lastNumber;
+        }
+    }
+    c.texels = numbers->colours;
+    return &c;
+}
+
+
 bool Near(double v, double tolerance) { return std::fabs(v - std::nearbyint(v)) <= tolerance; }
 
 void ForgetPatches() {
@@ -128,6 +303,8 @@ void DropBase() {
     g_Base.surface = nullptr;
     g_Base.active = g_Base.pending = g_Base.waitsForClear = g_Base.onSurface = false;
     ForgetPatches();
+    g_Ours.valid = g_Ours.ahead = g_Ours.batch = false;
+    std::vector<uint32_t>().swap(g_Ours.picture);
 }
 
 // Draws go where the state says: the target and viewport as set, again.
@@ -229,6 +406,7 @@ std::vector<GfxRect> OutsidePatches(const GfxRect& r) {
 // The base picture over the rectangles (of whole blocks): onto the surface,
 // or, with `wide`, onto the wide texture.
 bool PutBaseOnSurface(const std::vector<GfxRect>& pieces, bool wide = false) {
+    OursOntoDevice();
     GfxDevice* d = GR_D3D_Device;
     GfxTexture* to = GPUTexture_SingleSampled(wide ? g_Base.wide : g_Base.surface);
     GfxTexture* from = GPUTexture_SingleSampled(g_Base.base);
@@ -276,6 +454,7 @@ bool PatchesOnSurface(const GfxRect* r = nullptr) {
 // (but where patches hold it already), or, while the base texture was still
 // behind it, as it is.
 void LeaveBase() {
+    OursHandBack();
     const bool wasActive = g_Base.active;
     if (wasActive && !g_Base.waitsForClear) g_Base.restFor = kRestViews;
     if (!g_Base.waitsForClear && (g_Base.active || g_Base.pending) &&
@@ -399,6 +578,64 @@ bool Layout(uint32_t format, uint32_t* positionAt, uint32_t* colourAt, uint32_t*
     }
 }
 
+// Quad q of the open batch: its corners in base pixels (and, with
+// `surface`, in the surface's), its texture coordinates, colours and depth;
+// false where a corner cannot be told.
+struct QuadCorners {
+    double px[4], py[4], sx[4], sy[4];
+    float u[4] = {}, v[4] = {}, z = 0;
+    uint32_t colour[4];
+};
+bool ReadCorners(uint32_t q, uint32_t positionAt, uint32_t colourAt, uint32_t uvAt, bool surface, QuadCorners* c) {
+    const VertexBatch& b = g_VertexBatch;
+    for (int i = 0; i < 4; ++i) {
+        const uint8_t* vertex = b.vertices + (size_t)(q * 4 + i) * b.stride;
+        float pos[3];
+        std::memcpy(pos, vertex + positionAt, sizeof pos);
+        std::memcpy(&c->colour[i], vertex + colourAt, 4);
+        if (uvAt != UINT32_MAX) {
+            std::memcpy(&c->u[i], vertex + uvAt, 4);
+            std::memcpy(&c->v[i], vertex + uvAt + 4, 4);
+        }
+        c->z = pos[2];
+        if (!PixelOf(pos[0], pos[1], pos[2], true, &c->px[i], &c->py[i]) ||
+            (surface && !PixelOf(pos[0], pos[1], pos[2], false, &c->sx[i], &c->sy[i])))
+            return false;
+    }
+    return true;
+}
+
+// A quad that keeps the blocks, in base pixels: its rectangle from (x0, y0)
+// to (x1, y1), unclipped, with the texel coordinates (in texels) at its
+// left and right edges and its top and bottom; the same rectangle clipped
+// to the base texture (`clipped`). False where that covers nothing.
+struct BaseQuad {
+    int32_t x0, y0, x1, y1;
+    double ua, ub, va, vb;
+    GfxRect clipped;
+};
+bool BaseQuadOf(const QuadCorners& c, const GPUTexture* texture, BaseQuad* out) {
+    int o = 0;  // the corner opposite corner 0
+    for (int i = 1; i < 4; ++i)
+        if (std::fabs(c.px[i] - c.px[0]) > 1e-4 && std::fabs(c.py[i] - c.py[0]) > 1e-4) o = i;
+    if (o == 0) return false;
+    const double tw = texture ? texture->width : 1, th = texture ? texture->height : 1;
+    BaseQuad& q = *out;
+    q.x0 = (int32_t)std::nearbyint(c.px[0]), q.x1 = (int32_t)std::nearbyint(c.px[o]);
+    q.y0 = (int32_t)std::nearbyint(c.py[0]), q.y1 = (int32_t)std::nearbyint(c.py[o]);
+    q.ua = c.u[0] * tw, q.ub = c.u[o] * tw, q.va = c.v[0] * th, q.vb = c.v[o] * th;
+    if (q.x1 < q.x0) std::swap(q.x0, q.x1), std::swap(q.ua, q.ub);
+    if (q.y1 < q.y0) std::swap(q.y0, q.y1), std::swap(q.va, q.vb);
+    q.clipped = GfxRect{std::max(q.x0, 0), std::max(q.y0, 0), std::min(q.x1, g_Base.base->width),
+                        std::min(q.y1, g_Base.base->height)};
+    return q.clipped.right > q.clipped.left && q.clipped.bottom > q.clipped.top;
+}
+// The texel under the centre of pixel p of a quad's span p0 to p1, whose
+// edges have texel coordinates a and b.
+int32_t TexelAt(double a, double b, int32_t p0, int32_t p1, int32_t p) {
+    return (int32_t)std::floor(a + (p + 0.5 - p0) * (b - a) / (p1 - p0));
+}
+
 // Surface pixels reached by points added to it, as whole blocks.
 struct SurfaceBounds {
     double left = 1e30, top = 1e30, right = -1e30, bottom = -1e30;
@@ -468,32 +705,123 @@ Keeps BatchKeepsBlocks(std::vector<GfxRect>* misfits, bool* rowsOnly) {
     *rowsOnly = true;
     const uint32_t quads = b.count / 4;
     for (uint32_t q = 0; q < quads; ++q) {
-        double px[4], py[4], sx[4], sy[4];
-        float u[4] = {}, v[4] = {};
-        uint32_t colour[4];
-        for (int i = 0; i < 4; ++i) {
-            const uint8_t* vertex = b.vertices + (size_t)(q * 4 + i) * b.stride;
-            float pos[3];
-            std::memcpy(pos, vertex + positionAt, sizeof pos);
-            std::memcpy(&colour[i], vertex + colourAt, 4);
-            if (hasUv) {
-                std::memcpy(&u[i], vertex + uvAt, 4);
-                std::memcpy(&v[i], vertex + uvAt + 4, 4);
-            }
-            if (!PixelOf(pos[0], pos[1], pos[2], true, &px[i], &py[i]) ||
-                !PixelOf(pos[0], pos[1], pos[2], false, &sx[i], &sy[i]))
-                return Keeps::None;
-        }
-        if (!QuadKeepsBlocks(px, py, u, v, colour, texture)) {
-            if (*rowsOnly && !QuadKeepsBlocks(sx, py, u, v, colour, texture, true)) *rowsOnly = false;
+        QuadCorners c;
+        if (!ReadCorners(q, positionAt, colourAt, uvAt, true, &c)) return Keeps::None;
+        if (!QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture)) {
+            if (*rowsOnly && !QuadKeepsBlocks(c.sx, c.py, c.u, c.v, c.colour, texture, true)) *rowsOnly = false;
             SurfaceBounds off;
             GfxRect r;
-            for (int i = 0; i < 4; ++i) off.Add(sx[i], sy[i]);
+            for (int i = 0; i < 4; ++i) off.Add(c.sx[i], c.sy[i]);
             if (!off.Blocks(&r)) return Keeps::None;
             if (r.right > r.left && r.bottom > r.top) AddMisfit(r, misfits);
         }
     }
     return misfits->empty() ? Keeps::All : Keeps::Some;
+}
+
+// A record of the draws made at the base size (KV_BASE_RECORD: a file
+// name, "_N" added for frame N; KV_BASE_RECORD_AT: the frames, as a
+// comma-separated list), for benchmarks/base_draw_bench.cpp to replay: each
+// batch's texture size and blending, and of each quad that keeps the blocks
+// its base pixels, its texels' mapping, its colour and the texels it reads.
+// Little-endian, 32-bit words but for the doubles.
+struct BaseRecord {
+    FILE* file = nullptr;
+    long long frame = -1;         // the frame being recorded
+    std::vector<const GPUTexture*> textures;  // a texture's number in the record
+};
+BaseRecord g_Record;
+
+bool RecordThisFrame() {
+    static const char* path = std::getenv("KV_BASE_RECORD");
+    static const char* at = std::getenv("KV_BASE_RECORD_AT");
+    if (!path || !*path || !at) return false;
+    const long long frame = (long long)g_VertexBatch.frameCounter;
+    if (g_Record.frame == frame) return g_Record.file != nullptr;
+    if (g_Record.file) std::fclose(g_Record.file), g_Record.file = nullptr;
+    g_Record.frame = frame;
+    g_Record.textures.clear();
+    bool listed = false;
+    for (const char* p = at; *p && !listed;) {
+        char* end = nullptr;
+        const long long n = std::strtoll(p, &end, 10);
+        if (end == p) break;
+        listed = n == frame;
+        p = *end == ',' ? end + 1 : end;
+    }
+    if (!listed) return false;
+    const std::string name = std::string(path) + "_" + std::to_string(frame);
+    g_Record.file = std::fopen(name.c_str(), "wb");
+    if (!g_Record.file) return false;
+    const uint32_t head[4] = {0x5242564Bu, 1, (uint32_t)g_Base.base->width, (uint32_t)g_Base.base->height};
+    std::fwrite(head, sizeof head, 1, g_Record.file);
+    return true;
+}
+
+void RecordWords(const void* words, size_t bytes) { std::fwrite(words, bytes, 1, g_Record.file); }
+
+// A clear of the whole base texture.
+void RecordClear() {
+    if (!RecordThisFrame()) return;
+    const uint32_t tag = 0x52414C43u;
+    RecordWords(&tag, 4);
+}
+
+// The open batch, drawn at the base size.
+void RecordBatch() {
+    if (!RecordThisFrame()) return;
+    const VertexBatch& b = g_VertexBatch;
+    uint32_t positionAt, colourAt, uvAt;
+    if (!Layout(b.format, &positionAt, &colourAt, &uvAt)) return;
+    const bool hasUv = uvAt != UINT32_MAX;
+    GPUTexture* texture = hasUv && b.texture && b.texture != g_WhiteTexture ? b.texture : nullptr;
+    int32_t number = -1;
+    if (texture) {
+        auto at = std::find(g_Record.textures.begin(), g_Record.textures.end(), texture);
+        number = (int32_t)(at - g_Record.textures.begin());
+        if (at == g_Record.textures.end()) g_Record.textures.push_back(texture);
+    }
+    const GpuState& g = g_GpuState;
+    const Shader* shader = g_GraphicsUpcalls.userShaderCurrent() ? Shader_Current() : nullptr;
+    std::vector<uint8_t> body;
+    uint32_t kept = 0, misfits = 0;
+    auto put = [&body](const void* p, size_t n) { body.insert(body.end(), (const uint8_t*)p, (const uint8_t*)p + n); };
+    for (uint32_t q = 0; q < b.count / 4; ++q) {
+        QuadCorners c;
+        if (!ReadCorners(q, positionAt, colourAt, uvAt, false, &c)) return;
+        if (!QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture)) {
+            ++misfits;
+            continue;
+        }
+        BaseQuad bq;
+        if (!BaseQuadOf(c, texture, &bq)) continue;
+        const GfxRect& in = bq.clipped;
+        int32_t t[4] = {0, 0, 0, 0};
+        if (texture) {
+            const int32_t ta = TexelAt(bq.ua, bq.ub, bq.x0, bq.x1, in.left), tb = TexelAt(bq.ua, bq.ub, bq.x0, bq.x1, in.right - 1);
+            const int32_t sa = TexelAt(bq.va, bq.vb, bq.y0, bq.y1, in.top), sb = TexelAt(bq.va, bq.vb, bq.y0, bq.y1, in.bottom - 1);
+            t[0] = std::min(ta, tb), t[2] = std::max(ta, tb) + 1, t[1] = std::min(sa, sb), t[3] = std::max(sa, sb) + 1;
+        }
+        const uint32_t* colour = c.colour;
+        const int32_t x0 = bq.x0, y0 = bq.y0, x1 = bq.x1, y1 = bq.y1;
+        const double ua = bq.ua, ub = bq.ub, va = bq.va, vb = bq.vb;
+        const int32_t rect[4] = {x0, y0, x1, y1};
+        const double map[4] = {ua, ub, va, vb};
+        put(rect, sizeof rect), put(map, sizeof map), put(&colour[0], 4), put(t, sizeof t);
+        std::vector<uint32_t> texels((size_t)(t[2] - t[0]) * (t[3] - t[1]));
+        if (!texels.empty() && (!texture || t[0] < 0 || t[1] < 0 || t[2] > texture->width || t[3] > texture->height ||
+                                !ReadTexels(texture, t[0], t[1], t[2] - t[0], t[3] - t[1], texels.data())))
+            std::fill(texels.begin(), texels.end(), 0u);
+        put(texels.data(), texels.size() * 4);
+        ++kept;
+    }
+    const uint32_t head[16] = {0x48435442u, (uint32_t)number, (uint32_t)(texture ? texture->width : 0),
+                               (uint32_t)(texture ? texture->height : 0), g.blendEnable, g.srcBlend, g.destBlend,
+                               g.srcBlendAlpha, g.destBlendAlpha, g.colourWriteMask, g.alphaTestEnable, g.alphaRef,
+                               shader ? 1u + (shader->texelOnly ? 1u : 0u) : 0u, kept, misfits,
+                               (uint32_t)g_RenderStateManager.GetRenderState(RS_SEPARATEALPHABLENDENABLE)};
+    RecordWords(head, sizeof head);
+    RecordWords(body.data(), body.size());
 }
 
 // The surface's pixels the open batch may touch, as whole blocks of the
@@ -618,11 +946,262 @@ bool ReachesPatch() {
     return false;
 }
 
+// Whether the open batch, drawn at the base size, is drawn on our side: the
+// picture is kept here, the blending is the standard one or none, the
+// program a built-in one or a user shader whose pixels follow from their
+// texel alone, placed as given, writing every pixel; its texture one we hold
+// as numbers. Its quads that keep the blocks are taken (those that do not
+// lie under patches, where the base picture is not shown).
+bool OursTake() {
+    OurSide& o = g_Ours;
+    o.batch = false;
+    if (!o.enabled) return false;
+    if (!o.valid) return false;
+    const VertexBatch& b = g_VertexBatch;
+    uint32_t positionAt, colourAt, uvAt;
+    if (!b.quads || b.primType != PRIM_TRIANGLELIST || !Layout(b.format, &positionAt, &colourAt, &uvAt)) return false;
+    const GpuState& g = g_GpuState;
+    const RenderStateManager& r = g_RenderStateManager;
+    const bool separate = r.GetRenderState(RS_SEPARATEALPHABLENDENABLE) != 0;
+    const bool standard = g.srcBlend == 5 && g.destBlend == 6 && (!separate || (g.srcBlendAlpha == 5 && g.destBlendAlpha == 6));
+    if ((g.blendEnable && !standard) || g.alphaTestEnable || (g.colourWriteMask & 15) != 15) return false;
+    if (g_GraphicsUpcalls.userShaderCurrent()) {
+        const Shader* shader = Shader_Current();
+        if (!shader || !shader->texelOnly || !shader->placesAsGiven || !shader->writesEveryPixel ||
+            !g_GraphicsUpcalls.userShaderProgram() || b.textureStage != 0)
+            return false;
+        // The learnt texels' quads are placed through the matrices: a plain
+        // scale and move of x and y.
+        const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
+        if (m[1] != 0 || m[4] != 0 || m[3] != 0 || m[7] != 0 || m[0] == 0 || m[5] == 0) return false;
+    }
+    const bool hasUv = uvAt != UINT32_MAX;
+    if (g_GraphicsUpcalls.userShaderCurrent() && (!hasUv || !b.texture)) return false;
+    GPUTexture* texture = hasUv && b.texture && b.texture != g_WhiteTexture ? b.texture : nullptr;
+    const TexelCopy* copy = CopyOf(texture);
+    if (!copy) return false;
+    o.quads.clear();
+    o.distinct.clear();
+    o.quadColours.clear();
+    for (uint32_t q = 0; q < b.count / 4; ++q) {
+        QuadCorners c;
+        if (!ReadCorners(q, positionAt, colourAt, uvAt, false, &c)) return false;
+        if (q == 0) o.z = c.z;
+        if (!QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture)) continue;  // under a patch
+        BaseQuad bq;
+        if (!BaseQuadOf(c, texture, &bq)) continue;  // covers nothing here
+        const uint32_t colour0 = c.colour[0];
+        CpuQuad out;
+        out.left = bq.clipped.left, out.top = bq.clipped.top, out.right = bq.clipped.right, out.bottom = bq.clipped.bottom;
+        if (!texture) {
+            out.texels = copy->numbers.data(), out.texelsARow = 0;
+            out.perX = out.perY = INT32_MAX, out.stepX = out.stepY = 0;
+        } else {
+            // Each texel over per pixels (QuadKeepsBlocks: whole pixels, from a pixel edge).
+            const int32_t tx = TexelAt(bq.ua, bq.ub, bq.x0, bq.x1, out.left), ty = TexelAt(bq.va, bq.vb, bq.y0, bq.y1, out.top);
+            const int32_t txEnd = TexelAt(bq.ua, bq.ub, bq.x0, bq.x1, out.right - 1);
+            const int32_t tyEnd = TexelAt(bq.va, bq.vb, bq.y0, bq.y1, out.bottom - 1);
+            if (std::min(tx, txEnd) < 0 || std::max(tx, txEnd) >= texture->width || std::min(ty, tyEnd) < 0 ||
+                std::max(ty, tyEnd) >= texture->height)
+                return false;  // the sampler's wrapping or clamping: left to the device
+            const double spanX = std::fabs(bq.ub - bq.ua), spanY = std::fabs(bq.vb - bq.va);
+            out.stepX = bq.ub < bq.ua ? -1 : 1, out.stepY = bq.vb < bq.va ? -1 : 1;
+            out.perX = std::max(1, (int32_t)std::nearbyint((bq.x1 - bq.x0) / spanX));
+            out.perY = std::max(1, (int32_t)std::nearbyint((bq.y1 - bq.y0) / spanY));
+            // Pixels of the first texel before the quad's first pixel here.
+            const double offX = (out.left - bq.x0) / (double)out.perX, offY = (out.top - bq.y0) / (double)out.perY;
+            out.skipX = (int32_t)std::nearbyint((offX - std::floor(offX + 1e-9)) * out.perX);
+            out.skipY = (int32_t)std::nearbyint((offY - std::floor(offY + 1e-9)) * out.perY);
+            if (spanX < 1.5) out.perX = INT32_MAX, out.skipX = 0;  // a texel stretched alone
+            if (spanY < 1.5) out.perY = INT32_MAX, out.skipY = 0;
+            out.texels = copy->numbers.data() + (size_t)ty * copy->width + tx;
+            out.texelsARow = copy->width;
+        }
+        o.quads.push_back(out);
+        auto known = std::find(o.distinct.begin(), o.distinct.end(), colour0);
+        if (known == o.distinct.end()) {
+            if (o.distinct.size() == kProgramRows) return false;
+            o.distinct.push_back(colour0);
+            known = o.distinct.end() - 1;
+        }
+        o.quadColours.push_back((uint32_t)(known - o.distinct.begin()));
+    }
+    o.copy = copy;
+    o.blend = g.blendEnable ? CpuBlend::Over : CpuBlend::Replace;
+    o.batch = true;
+    return true;
+}
+
+// What the current user shader makes of the copy's texels with each of the
+// distinct colours: drawn through it into a row a colour, unblended, the
+// row placed on the base pixels (0, k) on, and read back.
+bool LearnThroughProgram(OurSide& o) {
+    GfxDevice* d = GR_D3D_Device;
+    const uint32_t n = (uint32_t)o.copy->texels.size(), rows = (uint32_t)o.distinct.size();
+    if (rows > kProgramRows || n == 0) return false;
+    if (!o.learnt) o.learnt = GPUTexture_Create((int32_t)kProgramRow, (int32_t)kProgramRows, 0, GPUTEX_CREATE_TARGET, GPU_FORMAT_RGBA8);
+    if (!o.through) o.through = GPUTexture_Create((int32_t)kProgramRow, (int32_t)kProgramRows, 0, GPUTEX_CREATE_TARGET, GPU_FORMAT_RGBA8);
+    GfxTexture* learnt = o.learnt ? GPUTexture_SingleSampled(o.learnt) : nullptr;
+    GfxTexture* through = o.through ? GPUTexture_SingleSampled(o.through) : nullptr;
+    if (!learnt || !through) return false;
+    o.rows.assign((size_t)kProgramRow * rows, 0);
+    for (uint32_t k = 0; k < rows; ++k) std::copy(o.copy->texels.begin(), o.copy->texels.end(), o.rows.begin() + (size_t)k * kProgramRow);
+    d->UpdateTexture(learnt, 0, 0, 0, kProgramRow, rows, o.rows.data(), kProgramRow * 4);
+    // Base pixel (px, py) from the current space, as PixelOf maps it back.
+    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
+    const float* v = g_Base.viewport;
+    const double z = o.z;
+    auto spaceX = [&](double px) { return (((px - v[0]) / (0.5 * v[2]) - 1) - z * m[8] - m[12]) / m[0]; };
+    auto spaceY = [&](double py) { return ((1 - (py - v[1]) / (0.5 * v[3])) - z * m[9] - m[13]) / m[5]; };
+    const double cw = z * m[11] + m[15];
+    if (std::fabs(cw - 1) > 1e-6) return false;
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    if (!RenderTarget_Push()) return false;
+    RenderTarget_Set(0, o.through);
+    GfxViewport port;
+    port.x = v[0], port.y = v[1], port.width = v[2], port.height = v[3];
+    d->RSSetViewport(port);
+    d->RSSetScissorRect(GfxRect{0, 0, (int32_t)n, (int32_t)rows});
+    const bool blended = g_GpuState.blendEnable != 0;
+    GpuState_SetBlendEnable(false);
+    const float left = (float)spaceX(0), right = (float)spaceX(n);
+    const float uRight = (float)n / kProgramRow;
+    for (uint32_t k = 0; k < rows; ++k) {
+        const float top = (float)spaceY(k), bottom = (float)spaceY(k + 1);
+        const float v0 = (float)k / kProgramRows, v1 = (float)(k + 1) / kProgramRows;
+        const uint32_t c = o.distinct[k];
+        const float zz = (float)z;
+        const Vertex24 q[4] = {{uRight, v0, c, right, top, zz}, {uRight, v1, c, right, bottom, zz},
+                               {0, v1, c, left, bottom, zz}, {0, v0, c, left, top, zz}};
+        VertexBatch_AddQuad(o.learnt, 24, q);
+    }
+    VertexBatch_Flush();
+    // The flush took on the states set while the batch was open: the
+    // blending is as they say.
+    (void)blended;
+    GpuState_SetBlendEnable(g_RenderStateManager.GetRenderState(RS_ALPHABLENDENABLE) != 0);
+    RenderTarget_Pop();
+    Graphics_SetDeviceViewport(vx, vy, vw, vh);
+    o.rows.resize((size_t)n * rows);
+    if (Gfx_Failed(d->ReadTexture(through, 0, 0, n, rows, o.rows.data(), n * 4))) return false;
+    for (uint32_t k = 0; k < rows; ++k)
+        std::copy(o.rows.begin() + (size_t)k * n, o.rows.begin() + (size_t)(k + 1) * n, o.colours.begin() + (size_t)k * 256);
+    ++o.learnings;
+    return true;
+}
+
+// The batch taken, drawn into the picture.
+void OursDraw() {
+    OurSide& o = g_Ours;
+    if (o.quads.empty()) return;
+    o.colours.resize((size_t)256 * o.distinct.size());
+    if (g_GraphicsUpcalls.userShaderCurrent()) {
+        if (!LearnThroughProgram(o)) {
+            // The device failed us: nothing more is drawn here.
+            o.enabled = o.valid = o.ahead = false;
+            return;
+        }
+    } else {
+        for (size_t k = 0; k < o.distinct.size(); ++k)
+            for (size_t i = 0; i < o.copy->texels.size(); ++i)
+                o.colours[k * 256 + i] = CpuQuad_Tint(o.copy->texels[i], o.distinct[k]);
+    }
+    const int32_t bw = g_Base.base->width;
+    GfxRect& d = o.dirty;
+    for (size_t i = 0; i < o.quads.size(); ++i) {
+        CpuQuad& q = o.quads[i];
+        q.colours = o.colours.data() + (size_t)o.quadColours[i] * 256;
+        CpuQuad_Draw(o.picture.data(), bw, q, o.blend);
+        d = GfxRect{std::min(d.left, q.left), std::min(d.top, q.top), std::max(d.right, q.right),
+                    std::max(d.bottom, q.bottom)};
+    }
+    if (!o.quads.empty()) o.ahead = true;
+    ++o.drawn;
+}
+
 // Base rows MagnifyOnOurSide shades at once (the scratch strip's height
 // for the base picture and again for the wide patches), and base rows it
 // puts up on the target at once.
 constexpr int32_t kShadedRows = 32;
 constexpr int32_t kStripRows = 8;
+
+// The picture kept on our side through the state that shows the surface
+// (each texel by itself, unblended), learnt once a frame: its distinct
+// colours (at most kProgramRow x kProgramRows) drawn through the state into
+// the strip `shown`, the current target, with target pixel (x, y) landing
+// on the strip's (x / s, y / s), and read back; `mapped` then gives each
+// colour's result. False where the picture has more colours or the device
+// fails.
+ColourNumbers* g_ShownMap = nullptr;
+
+bool LearnShown(GfxTexture* shown, int32_t tw, int32_t th) {
+    OurSide& o = g_Ours;
+    GfxDevice* d = GR_D3D_Device;
+    if (!g_ShownMap) g_ShownMap = new ColourNumbers();
+    ColourNumbers& m = *g_ShownMap;
+    m.Clear();
+    uint32_t last = 0;
+    bool any = false;
+    for (uint32_t p : o.picture) {
+        if (any && p == last) continue;
+        if (m.Find(p, true) < 0) return false;
+        last = p, any = true;
+    }
+    const uint32_t n = (uint32_t)m.colours.size(), rows = (n + kProgramRow - 1) / kProgramRow;
+    if (n == 0) return false;
+    if (!o.learnt) o.learnt = GPUTexture_Create((int32_t)kProgramRow, (int32_t)kProgramRows, 0, GPUTEX_CREATE_TARGET, GPU_FORMAT_RGBA8);
+    GfxTexture* learnt = o.learnt ? GPUTexture_SingleSampled(o.learnt) : nullptr;
+    if (!learnt) return false;
+    o.rows.assign((size_t)kProgramRow * rows, 0);
+    std::copy(m.colours.begin(), m.colours.end(), o.rows.begin());
+    d->UpdateTexture(learnt, 0, 0, 0, kProgramRow, rows, o.rows.data(), kProgramRow * 4);
+    const float s = (float)g_Base.scale;
+    GfxViewport v;
+    v.x = 0, v.y = 0, v.width = (float)tw / s, v.height = (float)th / s;
+    d->RSSetViewport(v);
+    d->RSSetScissorRect(GfxRect{0, 0, (int32_t)kProgramRow, (int32_t)rows});
+    const uint32_t c = 0xFFFFFFFFu;
+    const float right = s * kProgramRow, bottom = s * rows, u = 1, vb = (float)rows / kProgramRows;
+    const Vertex24 q[4] = {{u, 0, c, right, 0, 0}, {u, vb, c, right, bottom, 0}, {0, vb, c, 0, bottom, 0},
+                           {0, 0, c, 0, 0, 0}};
+    VertexBatch_AddQuad(o.learnt, 24, q);
+    VertexBatch_Flush();
+    m.results.resize((size_t)kProgramRow * rows);
+    if (Gfx_Failed(d->ReadTexture(shown, 0, 0, kProgramRow, rows, m.results.data(), kProgramRow * 4))) return false;
+    return true;
+}
+
+// Base rows from `from` up to `to` of the picture kept on our side, as the
+// state shows them through MagnifyOnOurSide's viewport onto a target tw x th
+// (the pixels whose centres that viewport leaves out, a row or column on its
+// right or bottom edge when the blocks start off the target's corner, keep
+// the strip's clear), into `into` (bw a row).
+void MapShownRows(int32_t from, int32_t to, int32_t tw, int32_t th, uint32_t* into) {
+    ColourNumbers& m = *g_ShownMap;
+    const int32_t bw = g_Base.base->width;
+    const double s = g_Base.scale;
+    auto covered = [s](int32_t i, int32_t phase, int32_t size) {
+        const double centre = i + 0.5;
+        return centre >= phase / s && centre < (size + phase) / s;
+    };
+    const uint32_t* p = g_Ours.picture.data() + (size_t)from * bw;
+    const size_t count = (size_t)(to - from) * bw;
+    uint32_t last = ~p[0], result = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (p[i] != last) last = p[i], result = m.results[(size_t)m.Find(last, false)];
+        into[i] = result;
+    }
+    for (int32_t y = from; y < to; ++y) {
+        uint32_t* row = into + (size_t)(y - from) * bw;
+        if (!covered(y, g_Base.phaseY, th)) {
+            std::fill(row, row + bw, 0u);
+            continue;
+        }
+        for (int32_t x = 0; x < bw && !covered(x, g_Base.phaseX, tw); ++x) row[x] = 0;
+        for (int32_t x = bw - 1; x >= 0 && !covered(x, g_Base.phaseX, tw); --x) row[x] = 0;
+    }
+}
 
 // The base picture onto the whole of `target` (the one-to-one draw of the
 // surface, the current state drawing each texel by itself, unblended),
@@ -693,6 +1272,10 @@ bool MagnifyOnOurSide(GPUTexture* target) {
     const float left = (float)a.left, top = (float)a.top, right = (float)a.right, bottom = (float)a.bottom;
     const Vertex24 corners[4] = {{1, 0, c, right, top, 0}, {1, 1, c, right, bottom, 0}, {0, 1, c, left, bottom, 0},
                                  {0, 0, c, left, top, 0}};
+    // The picture kept on our side is mapped here (MapShownRows) instead of
+    // drawn there and read back.
+    const bool ours = g_Ours.valid && LearnShown(shown, tw, th);
+    if (!ours) OursOntoDevice();
     g_Base.rows.resize((size_t)kShadedRows * bw + (size_t)kStripRows * sc * tw);
     g_Base.wideRows.resize(bandWidth * kShadedRows);
     uint32_t* in = g_Base.rows.data();
@@ -716,8 +1299,10 @@ bool MagnifyOnOurSide(GPUTexture* target) {
         v.width = (float)tw / s;
         d->RSSetViewport(v);
         d->RSSetScissorRect(GfxRect{0, 0, bw, band1 - band0});
-        VertexBatch_AddQuad(g_Base.base, 24, corners);
-        VertexBatch_Flush();
+        if (!ours) {
+            VertexBatch_AddQuad(g_Base.base, 24, corners);
+            VertexBatch_Flush();
+        }
         // The wide patches over these rows, through the state one to one
         // with their columns the target's own, below them, a piece of the
         // strip's width at a time.
@@ -752,7 +1337,8 @@ bool MagnifyOnOurSide(GPUTexture* target) {
                                           (uint32_t)(w1 - w0), into, (uint32_t)bandWidth * 4)))
                 return fail();
         }
-        if (Gfx_Failed(d->ReadTexture(shown, 0, 0, (uint32_t)bw, (uint32_t)(band1 - band0), in, (uint32_t)bw * 4)))
+        if (ours) MapShownRows(band0, band1, tw, th, in);
+        else if (Gfx_Failed(d->ReadTexture(shown, 0, 0, (uint32_t)bw, (uint32_t)(band1 - band0), in, (uint32_t)bw * 4)))
             return fail();
         // Put up a strip at a time, each target pixel its block's.
         while (y0 < th && (y0 + g_Base.phaseY) / sc < band1) {
@@ -825,6 +1411,7 @@ void BaseSize_BeginView(GPUTexture* surface) {
             GPUTexture_Free(g_Base.base);
             g_Base.base = nullptr;
         }
+        g_Ours.valid = g_Ours.ahead = false;
         if (!g_Base.base) g_Base.base = GPUTexture_Create(bw, bh, 0, GPUTEX_CREATE_TARGET, GPU_FORMAT_RGBA8);
         if (!g_Base.base || !GPUTexture_SingleSampled(g_Base.base)) {
             DropBase();
@@ -838,7 +1425,14 @@ void BaseSize_BeginView(GPUTexture* surface) {
         ForgetPatches();
     }
     VertexBatch_Flush();
+    // The copies of textures whose device objects went (a page let go) go
+    // too, and those not drawn from for a while.
+    for (auto c = g_Ours.copies.begin(); c != g_Ours.copies.end();)
+        c = c->first->deviceObjects && g_VertexBatch.frameCounter - c->second.lastFrame <= kCopyIdleFrames
+                ? std::next(c)
+                : g_Ours.copies.erase(c);
     g_Base.waitsForClear = !g_Base.pending;
+    if (g_Base.waitsForClear) g_Ours.valid = g_Ours.ahead = false;
     if (g_Base.waitsForClear) ForgetPatches();
     if (!g_Base.widePatches.empty()) {
         g_Base.wideIdle = 0;
@@ -906,13 +1500,22 @@ bool BaseSize_MapViewport(int32_t x, int32_t y, int32_t width, int32_t height, G
     return true;
 }
 
-void BaseSize_NoteClear() {
+void BaseSize_NoteClear(uint32_t colour) {
     if (BaseSize_Drawing()) {
+        RecordClear();
+        OurSide& o = g_Ours;
+        if (o.enabled) {
+            o.picture.assign((size_t)g_Base.base->width * g_Base.base->height, colour);
+            o.valid = true;
+            o.ahead = false;
+            o.dirty = GfxRect{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        }
         // The base texture is whole again: what patches held is gone.
         g_Base.waitsForClear = false;
         ForgetPatches();
     } else if (IntoPending()) {
         g_Base.pending = false;  // the surface's own picture is whole again
+        g_Ours.valid = g_Ours.ahead = false;
         ForgetPatches();
     }
 }
@@ -931,6 +1534,8 @@ void BaseSize_CheckBatch() {
             // only when a batch has such misfits).
             const bool wide = keeps == Keeps::Some && rowsOnly && WideTexture(misfits);
             if (keeps == Keeps::All || (keeps == Keeps::Some && PatchOver(misfits, wide))) {
+                RecordBatch();
+                if (!OursTake()) OursHandBack();
                 // Drawn at the base size, and again on the surface where it
                 // reaches patches (its misfits' among them).
                 g_Base.batchAgain = ReachesPatch();
@@ -1009,12 +1614,29 @@ void BaseSize_Forget(GPUTexture* t) {
         DropBase();
         if (wasActive) Rebind();
     }
-    for (GPUTexture** kept : {&g_Base.base, &g_Base.shown, &g_Base.wide})
+    for (GPUTexture** kept : {&g_Base.base, &g_Base.shown, &g_Base.wide, &g_Ours.learnt, &g_Ours.through})
         if (t && t == *kept) *kept = nullptr;
+    g_Ours.copies.erase(t);
 }
+
+bool BaseSize_BatchOnOurSide() { return g_Ours.batch; }
+
+void BaseSize_BatchDone() {
+    if (!g_Ours.batch) return;
+    g_Ours.batch = false;
+    if (g_Base.base && g_Ours.valid) OursDraw();
+}
+
+void BaseSize_SetOurSide(bool on) {
+    if (!on) OursHandBack();
+    g_Ours.enabled = on;
+}
+
+uint64_t BaseSize_BatchesOnOurSide() { return g_Ours.drawn; }
 
 bool BaseSize_DrawSurface(GPUTexture* surface, float x1, float y1, float x2, float y2) {
     if (!g_Base.pending || surface != g_Base.surface || !g_Base.base) return false;
+    OursOntoDevice();
     GPUTexture* target = RenderTarget_Get(RenderTarget_Top(), 0);
     const int32_t tw = target ? target->width : g_DisplayState.windowWidth;
     const int32_t th = target ? target->height : g_DisplayState.windowHeight;

@@ -81,8 +81,9 @@ GfxTexture* BaseSize_DeviceTarget(GPUTexture* t);
 // The device viewport and scissor for a logical viewport of the surface while
 // the current target is drawn at the base size; false otherwise.
 bool BaseSize_MapViewport(int32_t x, int32_t y, int32_t width, int32_t height, GfxViewport* viewport, GfxRect* scissor);
-// A clear of the whole of the current targets, colour included.
-void BaseSize_NoteClear();
+// A clear of the whole of the current targets, colour included (as a
+// pixel holds it: red in the low byte).
+void BaseSize_NoteClear(uint32_t colour);
 // The open vertex batch is about to be drawn: a draw the base size cannot
 // hold goes to the surface itself, into patches where the surface holds the
 // picture (their base picture put on it first), or, where patches would
@@ -97,6 +98,17 @@ bool BaseSize_DrawAgainOnSurface();
 const std::vector<std::pair<uint32_t, uint32_t>>* BaseSize_QuadsAgain();
 // The batch is drawn: the views' draws go to the base texture again.
 void BaseSize_BatchDrawn();
+// Whether the open batch's draw at the base size is made on our side (the
+// device draws only its draws again on the surface), by BaseSize_BatchDone,
+// which the batch's flush calls once the device has drawn it, before the
+// states set while it was open take effect.
+bool BaseSize_BatchOnOurSide();
+void BaseSize_BatchDone();
+// Turns drawing at the base size on our side on or off (off by default; on
+// with KV_BASE_ON_CPU=1).
+void BaseSize_SetOurSide(bool on);
+// Batches drawn at the base size on our side so far.
+uint64_t BaseSize_BatchesOnOurSide();
 // A draw into the current target that is not a batch (a vertex buffer, a copy).
 void BaseSize_CheckOtherDraw();
 // Whether the current target is drawn at the base size.

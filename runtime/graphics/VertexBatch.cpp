@@ -301,7 +301,10 @@ void VertexBatch_Flush() {
                 bool unblended = OpaqueBatchDrawsWithoutBlending();
                 if (unblended) GpuState_SetBlendEnable(false);
                 uint32_t drawn = v.quads ? vertexCount / 4 * 6 : vertexCount;
-                if (PrepareDraw(drawType, pool->used, v.format, pool->buffer, ReadBatchFacts())) {
+                // A batch drawn at the base size on our side is drawn here
+                // only again on the surface, where it reaches patches.
+                const bool onDevice = !BaseSize_BatchOnOurSide() || BaseSize_DrawAgainOnSurface();
+                if (onDevice && PrepareDraw(drawType, pool->used, v.format, pool->buffer, ReadBatchFacts())) {
                     do {
                         if (v.quads) {
                             GR_D3D_Device->IASetIndexBuffer(indices, GFX_FORMAT_R16_UINT, 0);
@@ -327,6 +330,7 @@ void VertexBatch_Flush() {
             }
         }
         ResetBatch();
+        BaseSize_BatchDone();
     }
     // State changes made while the batch was open take effect after its draw.
     g_RenderStateManager.ApplyDirty();
@@ -491,7 +495,7 @@ uint8_t Graphics_ClearTargets(uint32_t colour, float depth, uint32_t flags) {
             const float rgba[4] = {(float)(colour & 0xFF) / 255.0f, (float)((colour >> 8) & 0xFF) / 255.0f,
                                    (float)((colour >> 16) & 0xFF) / 255.0f, (float)((colour >> 24) & 0xFF) / 255.0f};
             for (int32_t i = 0; i < targetCount; ++i) d->ClearRenderTargetView(targets[i], rgba);
-            BaseSize_NoteClear();
+            BaseSize_NoteClear(colour);
         }
         if ((flags & 2) && depthTarget) d->ClearDepthStencilView(depthTarget, GFX_CLEAR_DEPTH | GFX_CLEAR_STENCIL, 1.0f, 0);
         GpuState_Restore();

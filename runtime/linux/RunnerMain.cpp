@@ -289,6 +289,8 @@ void RunPass() {
                              "%llu base pictures put on the surface\n",
                              (unsigned long long)b.framesBegun, (unsigned long long)b.framesAtBase,
                              (unsigned long long)b.composites, (unsigned long long)b.resolves);
+        RunnerConsole.Output("Batches drawn at the base size on our side: %llu\n",
+                             (unsigned long long)BaseSize_BatchesOnOurSide());
     }
     if (Platform_HeadlessRequested() && Surface_MappedCount() > 0)
         RunnerConsole.Output("Surfaces mapped on our side: %llu\n", (unsigned long long)Surface_MappedCount());

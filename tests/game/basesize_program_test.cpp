@@ -2,7 +2,8 @@
 // 1080 monitor) drawn at the view's base size on the software renderer comes
 // out as the same picture, pixel for pixel, as drawn at the application
 // surface's own size (KV_BASE_SIZE=0): the title menu, the run's pages, the
-// circle, the god card, the town and an enemy's fight, walked once each way.
+// circle, the god card, the town and an enemy's fight, walked once each way;
+// at the base size (with KV_BASE_ON_CPU=1) most quads are drawn on our side.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -62,7 +63,7 @@ TEST(BaseSizeProgram, TheDefaultFullScreenDrawnAtItsBaseSizeIsTheSamePictureAsAt
         const char* name;
         const char* environment;
     };
-    const Run runs[] = {{"base_size_on", ""}, {"base_size_off", "KV_BASE_SIZE=0 "}};
+    const Run runs[] = {{"base_size_on", "KV_BASE_ON_CPU=1 "}, {"base_size_off", "KV_BASE_SIZE=0 "}};
     for (const Run& r : runs) {
         const std::string picture = game_program::Home(r.name) + ".png";
         ASSERT_EQ(game_program::RunGame(r.name, walk, 1340, picture, kDefaultScreenSave,
@@ -81,6 +82,12 @@ TEST(BaseSizeProgram, TheDefaultFullScreenDrawnAtItsBaseSizeIsTheSamePictureAsAt
                           &ended, &shown, &put),
               4);
     EXPECT_GT(shown, 100u) << log;
+    // Most of its batches at the base size were drawn on our side.
+    unsigned long long ours = 0;
+    const size_t oursLine = log.find("Batches drawn at the base size on our side:");
+    ASSERT_NE(oursLine, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + oursLine, "Batches drawn at the base size on our side: %llu", &ours), 1);
+    EXPECT_GT(ours, 10 * shown) << log;
     EXPECT_EQ(game_program::Log("base_size_off").find("Views at the base size:"), std::string::npos);
     for (int frame : frames) {
         Picture on, off;

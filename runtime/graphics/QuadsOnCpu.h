@@ -1,0 +1,43 @@
+// Axis-aligned, point-sampled quads drawn into a picture in our own memory,
+// pixel for pixel as the software renderer draws them at the base size
+// (BaseSizeDraw.h): each texel over a whole number of pixels, the texel a
+// number into a table of the colours the draw's program makes of it (with
+// the quad's colour), then put over the picture's pixel, replacing it or by
+// the standard blend (source alpha, one less source alpha, colour and alpha
+// alike) as the renderer rounds it.
+#pragma once
+
+#include <cstdint>
+
+struct CpuQuad {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;  // the picture's pixels, within it
+    // The texel under the quad's first pixel (left, top) and texels a row:
+    // a texel is per pixels wide (high), the first one `skip` of them in
+    // already, the next one step texels on (1, or -1 mirrored; 0 one texel
+    // for the whole quad).
+    const uint8_t* texels = nullptr;
+    int32_t texelsARow = 0;
+    int32_t perX = 1, perY = 1, skipX = 0, skipY = 0, stepX = 1, stepY = 1;
+    const uint32_t* colours = nullptr;  // 256: what each texel number comes out as
+};
+
+enum class CpuBlend {
+    Replace,  // the source as it is
+    Over,     // source alpha, one less source alpha, for colour and alpha alike
+};
+
+// The quad into `picture` (width pixels a row).
+void CpuQuad_Draw(uint32_t* picture, int32_t width, const CpuQuad& quad, CpuBlend blend);
+
+// A channel of 0..255 times another, rounded as the renderer rounds.
+inline uint32_t CpuQuad_Multiply(uint32_t a, uint32_t b) {
+    const uint32_t x = a * b + 128;
+    return (x + (x >> 8)) >> 8;
+}
+// A texel times a colour, channel by channel (the built-in programs).
+inline uint32_t CpuQuad_Tint(uint32_t texel, uint32_t colour) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= CpuQuad_Multiply((texel >> shift) & 0xFF, (colour >> shift) & 0xFF) << shift;
+    return out;
+}
