@@ -3,7 +3,8 @@
 // out as the same picture, pixel for pixel, as drawn at the application
 // surface's own size (KV_BASE_SIZE=0): the title menu, the run's pages, the
 // circle, the god card, the town and an enemy's fight, walked once each way;
-// at the base size (with KV_BASE_ON_CPU=1) most quads are drawn on our side.
+// the same with the base-size quads drawn on our side (KV_BASE_ON_CPU=1),
+// where most of them are.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -63,7 +64,9 @@ TEST(BaseSizeProgram, TheDefaultFullScreenDrawnAtItsBaseSizeIsTheSamePictureAsAt
         const char* name;
         const char* environment;
     };
-    const Run runs[] = {{"base_size_on", "KV_BASE_ON_CPU=1 "}, {"base_size_off", "KV_BASE_SIZE=0 "}};
+    // As it ships, with the base-size quads drawn on our side, and at the
+    // surface's own size.
+    const Run runs[] = {{"base_size_on", ""}, {"base_size_cpu", "KV_BASE_ON_CPU=1 "}, {"base_size_off", "KV_BASE_SIZE=0 "}};
     for (const Run& r : runs) {
         const std::string picture = game_program::Home(r.name) + ".png";
         ASSERT_EQ(game_program::RunGame(r.name, walk, 1340, picture, kDefaultScreenSave,
@@ -71,35 +74,45 @@ TEST(BaseSizeProgram, TheDefaultFullScreenDrawnAtItsBaseSizeIsTheSamePictureAsAt
                   0)
             << game_program::Log(r.name);
     }
-    const std::string log = game_program::Log("base_size_on");
-    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
-    // The run drew at the base size, and showed frames from it.
-    unsigned long long begun = 0, ended = 0, shown = 0, put = 0;
-    const size_t line = log.find("Views at the base size:");
-    ASSERT_NE(line, std::string::npos) << log;
-    ASSERT_EQ(std::sscanf(log.c_str() + line,
-                          "Views at the base size: %llu begun, %llu ended there, %llu shown from it; %llu", &begun,
-                          &ended, &shown, &put),
-              4);
-    EXPECT_GT(shown, 100u) << log;
-    // Most of its batches at the base size were drawn on our side.
-    unsigned long long ours = 0;
-    const size_t oursLine = log.find("Batches drawn at the base size on our side:");
-    ASSERT_NE(oursLine, std::string::npos) << log;
-    ASSERT_EQ(std::sscanf(log.c_str() + oursLine, "Batches drawn at the base size on our side: %llu", &ours), 1);
-    EXPECT_GT(ours, 10 * shown) << log;
+    for (const char* name : {"base_size_on", "base_size_cpu"}) {
+        SCOPED_TRACE(name);
+        const std::string log = game_program::Log(name);
+        EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+        // The run drew at the base size, and showed frames from it.
+        unsigned long long begun = 0, ended = 0, shown = 0, put = 0;
+        const size_t line = log.find("Views at the base size:");
+        ASSERT_NE(line, std::string::npos) << log;
+        ASSERT_EQ(std::sscanf(log.c_str() + line,
+                              "Views at the base size: %llu begun, %llu ended there, %llu shown from it; %llu",
+                              &begun, &ended, &shown, &put),
+                  4);
+        EXPECT_GT(shown, 100u) << log;
+        // Drawn on our side, most of its batches at the base size; else none.
+        unsigned long long ours = 0;
+        const size_t oursLine = log.find("Batches drawn at the base size on our side:");
+        ASSERT_NE(oursLine, std::string::npos) << log;
+        ASSERT_EQ(std::sscanf(log.c_str() + oursLine, "Batches drawn at the base size on our side: %llu", &ours), 1);
+        if (std::string(name) == "base_size_cpu")
+            EXPECT_GT(ours, 10 * shown) << log;
+        else
+            EXPECT_EQ(ours, 0u) << log;
+    }
     EXPECT_EQ(game_program::Log("base_size_off").find("Views at the base size:"), std::string::npos);
-    for (int frame : frames) {
-        Picture on, off;
-        ASSERT_TRUE(on.Load(game_program::PictureAt(game_program::Home("base_size_on") + ".png", frame))) << frame;
-        ASSERT_TRUE(off.Load(game_program::PictureAt(game_program::Home("base_size_off") + ".png", frame))) << frame;
-        ASSERT_EQ(on.w, 1920) << frame;
-        ASSERT_EQ(on.h, 1080) << frame;
-        ASSERT_EQ(off.w, on.w) << frame;
-        ASSERT_EQ(off.h, on.h) << frame;
-        const std::vector<std::pair<int, int>> diff = Differences(on, off);
-        EXPECT_TRUE(diff.empty()) << "frame " << frame << ": " << diff.size() << " pixels differ, the first at ("
-                                  << diff.front().first << ", " << diff.front().second << ")";
+    for (const char* name : {"base_size_on", "base_size_cpu"}) {
+        for (int frame : frames) {
+            Picture on, off;
+            ASSERT_TRUE(on.Load(game_program::PictureAt(game_program::Home(name) + ".png", frame))) << name << frame;
+            ASSERT_TRUE(off.Load(game_program::PictureAt(game_program::Home("base_size_off") + ".png", frame)))
+                << frame;
+            ASSERT_EQ(on.w, 1920) << frame;
+            ASSERT_EQ(on.h, 1080) << frame;
+            ASSERT_EQ(off.w, on.w) << frame;
+            ASSERT_EQ(off.h, on.h) << frame;
+            const std::vector<std::pair<int, int>> diff = Differences(on, off);
+            EXPECT_TRUE(diff.empty()) << name << ", frame " << frame << ": " << diff.size()
+                                      << " pixels differ, the first at (" << diff.front().first << ", "
+                                      << diff.front().second << ")";
+        }
     }
 }
 
