@@ -57,6 +57,28 @@ TEST_F(ApartmentPicture, TheRestAndNeighbourCardsShowTheirPanelTextsAndExit) {
         EXPECT_GT(Count(p, 360, c.textTop, 505, c.textTop + 60, true), 4000) << c.name << ": the page";
         // The exit button is light.
         EXPECT_GT(Count(p, c.bx1, c.by1, c.bx2, c.by2, true), (c.bx2 - c.bx1) * (c.by2 - c.by1) / 2) << c.name;
+        if (c.object == kv_object::card_action_rest) {
+            // The button's hover shows on its plate only: with the pointer
+            // on the plate the plate lights up, and with it on the picture
+            // just left of the side panel (x 352) nothing left of the panel
+            // changes.
+            auto leftOfThePanel = [&](const std::vector<uint32_t>& q) {
+                int changed = 0;
+                for (int y = 215; y < 280; ++y)
+                    for (int x = 300; x < 352; ++x) changed += q[(size_t)y * kW + x] != p[(size_t)y * kW + x];
+                return changed;
+            };
+            for (int x : {347, 420}) {
+                Mouse(x, 245, false);
+                std::vector<uint32_t> hover = Capture(std::string(c.name) + "_hover" + std::to_string(x), c.draw, card);
+                ASSERT_FALSE(hover.empty()) << c.name;
+                EXPECT_EQ(leftOfThePanel(hover), 0) << c.name << ": the hover drawn left of the panel, pointer at x " << x;
+                if (x == 420) {
+                    EXPECT_NE(hover, p) << c.name << ": no hover on the plate";
+                }
+            }
+            Mouse(5, 5, false);
+        }
         B("instance_destroy", {c.object});
         RunFrames(1);
     }

@@ -7,6 +7,7 @@
 // and each page is held to the whole-screen checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -95,6 +96,18 @@ TEST(ExtrasProgram, EveryPageOfTheExtrasTabAndTheResetAsAPlayerMeetsThem) {
                 EXPECT_EQ(screen.At(b.x2 + 1, mid), 0xFFFFFFu) << "the help's plate ends left of its line's end: " << b.what;
             }
             EXPECT_GE(lines, 2) << "the help is drawn";
+            // The reset button above the help ends before the help's first
+            // line: that line's top row shows the light plate between its
+            // letters, not the dark button.
+            int top = 1 << 30;
+            for (const visibility_check::Box& b : boxes)
+                if (b.text && b.y1 >= 224 && b.y2 <= 286 && b.what.find(" 000000 ") != std::string::npos) top = std::min(top, b.y1);
+            int light = 0;
+            for (int x = 340; x < 478 && top < (1 << 30); ++x) light += screen.At(x, top) == 0xFFFFFFu;
+            EXPECT_GT(light, 20) << "the help's first line is cut by the reset button";
+            // Nothing is armed yet: the reset's confirmation button is
+            // covered in the ground's black, no grey button to press.
+            EXPECT_LT(picture.Count(0x555555, 512, 129, 545, 162), 100) << "an unarmed confirmation button shows";
         }
         if (std::string(p.name) == "mystery") {
             // The chosen tab (2) is ringed, its number still on its own

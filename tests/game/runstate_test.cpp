@@ -3,11 +3,13 @@
 // waiters (the save's own reads and writes: save_test.cpp).
 #include <cstdlib>
 
+#include "BuiltinRecorder.h"
 #include "RealGame.h"
 #include "game/Switches.h"
 #include "runtime/rooms/Room.h"
 
 void kiv_Object_overload_Create_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_overload_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_overload_Step_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_overload_Alarm_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_overload_Keyboard_37(QVObjectBase* self, QVObjectBase* other);
@@ -257,6 +259,42 @@ TEST_F(RunState, DeveloperKeysActOnlyUnderTheDebugSwitch) {
         EXPECT_EQ(ScriptErrors().size(), before);
         EXPECT_EQ(Run(kiv_Script___view_get, {2, 0}).real(), 668);
     }
+}
+
+// ---- The doom bar ----
+
+// A run that starts with doom below 0 (a challenge that starts in credit)
+// reads its value as it is, but its bar's fill and marker stand where doom 0
+// puts them, never left of the bar's frame; from 0 up they follow doom.
+TEST_F(RunState, ADoomBelowZeroShowsAnEmptyBarInsideItsFrame) {
+    QVObjectBase* o = ToTitle();
+    ASSERT_NE(o, nullptr);
+    Run(kiv_Script_game_init, {});
+    V(o, kv_self::hud_sprite) = 1;
+    builtin_recorder::Record("draw_sprite_ext");
+    builtin_recorder::Record("draw_text");
+    // The bar's fill (sprite 75) and marker (sprite 269, frame 7), and the
+    // value's text, as one frame draws them at a doom.
+    auto bar = [&](double doom) {
+        SetGlobal(kv_global::doom, doom);
+        builtin_recorder::Calls().clear();
+        Fire(kiv_Object_overload_Draw_0, o);
+        std::vector<std::string> drawn;
+        for (const std::string& c : builtin_recorder::Calls())
+            if (c.rfind("draw_sprite_ext 75 ", 0) == 0 || c.rfind("draw_sprite_ext 269 7 ", 0) == 0 || c.find("%") != std::string::npos)
+                drawn.push_back(c);
+        return drawn;
+    };
+    const std::vector<std::string> zero = bar(0), credit = bar(-10), ten = bar(10);
+    builtin_recorder::StopRecording();
+    ASSERT_EQ(zero.size(), 3u);
+    ASSERT_EQ(credit.size(), 3u);
+    EXPECT_EQ(credit[0], zero[0]) << "the fill at doom -10";
+    EXPECT_EQ(credit[2], zero[2]) << "the marker at doom -10";
+    EXPECT_NE(credit[1].find("-10%"), std::string::npos) << credit[1];
+    EXPECT_EQ(ten[0], "draw_sprite_ext 75 0 292 -18 10 16 0 16777215 1");
+    EXPECT_EQ(ten[2], "draw_sprite_ext 269 7 -98 -20 1 1 0 16777215 1");
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
 // ---- The start-up screen and the settings ----

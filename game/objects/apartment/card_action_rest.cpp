@@ -110,7 +110,9 @@ KIV_EVENT(card_action_rest, Draw_0) {
                   x = 362;
               }
     Line(10); Script(draw_text_hext, x, 41, kv_apartment::RestLines(frame), Self(sep) - kiv::Value(tighter), 140);
-    Line(11); Script(clickable, 341, 223, 505, 270, Str("exit"));
+             // The button is the side panel's plate, from its outline at
+             // x 353: its press and hover stay on the panel.
+    Line(11); Script(clickable, 353, 223, 505, 270, Str("exit"));
     Line(12); if (Pressed(frame, "exit")) {
                   if (!DrawWillClose(frame)) {
                       Self(thing_pressed) = Str("");

@@ -92,7 +92,9 @@ KIV_EVENT(card_action_prepare, Draw_0) {
              Script(draw_text_hext, 432, 7, Script(scrScript, 2, G(LOC_hal)), Self(sep), 140);
     Line(8); Script(text_init, 2, 0, 1, 0);
              Script(draw_text_hext, 432, 43, Call(string, Self(body_roll)) + Str("##") + Call(string, Self(sanity_roll)), Self(sep), 140);
-    Line(9); Script(clickable, 341, 223, 505, 270, Str("exit"));
+             // The button is the side panel's plate, from its outline at
+             // x 353: its press and hover stay on the panel.
+    Line(9); Script(clickable, 353, 223, 505, 270, Str("exit"));
     Line(10); if (Eq(Self(thing_pressed), Str("exit"))) {
                   Call(audio_sound_gain, G(music_mystery), G(volume_ini), 0);
                   Call(audio_sound_gain, 56, G(volume_ini), 0);

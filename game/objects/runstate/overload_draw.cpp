@@ -67,11 +67,15 @@ KIV_EVENT(overload, Draw_0) {
     Line(28);     Script(draw_text_zel, 465, -16, Call(string, G(ammo)), 0);
                   // The doom bar, every part moved 108 pixels left.
     Line(29);     Call(draw_sprite, kv_sprite::spr_hud, 5, -108, -20);
-    Line(30);     Call(draw_sprite_ext, kv_sprite::spr_bar, 0, 400 - 108, -18, Lt(G(doom), 100) ? G(doom).get() : kiv::Value(100), 16, 0, 16777215, 1);
+                  // Doom below 0 (a run that starts in credit) shows an
+                  // empty bar: the fill and its marker never reach left of
+                  // the bar's frame.
+                  kiv::Value shown = Lt(G(doom), 0) ? kiv::Value(0) : G(doom).get();
+    Line(30);     Call(draw_sprite_ext, kv_sprite::spr_bar, 0, 400 - 108, -18, Lt(G(doom), 100) ? shown : kiv::Value(100), 16, 0, 16777215, 1);
     Line(31);     Script(text_init, 4, 0, 2, 0);
     Line(32);     if (Lt(G(doom), 100)) Call(draw_text, 412, G(newvalign)[1] - 16, Call(string, G(doom)) + Str("%"));
                   else Call(draw_text, 412, -15, Str("END"));
-    Line(34);     if (Lt(G(doom), 100)) Call(draw_sprite_ext, kv_sprite::spr_hud, 7, G(doom) - 108, -20, 1, 1, 0, 16777215, 1);
+    Line(34);     if (Lt(G(doom), 100)) Call(draw_sprite_ext, kv_sprite::spr_hud, 7, shown - kiv::Value(108), -20, 1, 1, 0, 16777215, 1);
     Line(35);     Call(draw_sprite, kv_sprite::spr_hud, 6, -108, -20);
               }
     // The software cursor of stretched full screen.

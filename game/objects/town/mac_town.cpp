@@ -180,7 +180,9 @@ KIV_EVENT(mac_town, Draw_0) {
     Line(3); Script(text_init, 2, 0, 0, 0);
     Line(4); if (Eq(G(trailer), 0) && Eq(G(vekdemo), 0) && Eq(Self(pre_save), false)) {
                  Call(draw_text, 31, 11, Call(string_hash_to_newline, kv_town::Transl(frame, kv_self::townmenu, 0, 41, G(LOC_home))));
-                 if (Eq(G(unread_status), 0)) Script(gamepad_anchor, Str("triangle"), 88, 17.5, 151, 10, 0);
+                 // The home glyph stands at the home button's right end,
+                 // clear of the tutorial's notice that starts at x 164.
+                 if (Eq(G(unread_status), 0)) Script(gamepad_anchor, Str("triangle"), 88, 17.5, 147, 10, 0);
                  if (Eq(G(unread_status), 0)) Script(gamepad_anchor, Str("square"), 420, 17.5, 483, 10, 1);
                  if (!busy) Script(clickable, 6, 6, 170, 29, Str("home"));
                  if (Eq(G(endless_mode), 0)) {

@@ -71,7 +71,9 @@ void MainPage(kiv::Frame& frame) {
     Line(20);     Script(scr_resetprogress);
     Line(21);     Script(instance_create, 0, 0, kv_object::obj_Xbox_Clearcheevo);
               }
-    Line(22); if (Hover(frame, 511, 128, 546, 163) && Armed(frame)) Self(shown) = L(kBang) + reset + L(kBang);
+    // The confirmation's hover is asked only while it is armed: unarmed,
+    // its place holds no button.
+    Line(22); if (Armed(frame) && Hover(frame, 511, 128, 546, 163)) Self(shown) = L(kBang) + reset + L(kBang);
               else if (Hover(frame, 336, 189, 483, 203)) Self(shown) = resetHelp;
               else if (HoverRow(frame, 70)) Self(shown) = cheevoHelp;
               else if (HoverRow(frame, 87)) Self(shown) = eventsHelp;
