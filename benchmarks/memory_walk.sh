@@ -293,14 +293,14 @@ by_screen() {  # name
     awk -v room="$game_room" -v table="$(game_screens "$fw" "$frames")" '
         BEGIN {
             screens = split(table, rows, "\n")
-            for (i = 1; i <= screens; ++i) { split(rows[i], c, " "); sname[i] = c[1]; from[i] = c[2] + 2; to[i] = c[3] }
+            for (i = 1; i <= screens; ++i) { split(rows[i], c, " "); sname[i] = c[1]; from[i] = c[2] + 2; to[i] = c[3]; in_room[i] = c[4] != "" ? c[4] : room }
         }
         FNR == NR { rooms[$1] = $4; next }
         $1 == "frame" && ($2 in rooms) {
             r = rooms[$2]
             if (r != last) { seen = 0; last = r }
             if (++seen > 2) print "room_" r, $3
-            if (r == room) for (i = 1; i <= screens; ++i) if ($2 >= from[i] && $2 < to[i]) print i ":" sname[i], $3
+            for (i = 1; i <= screens; ++i) if (r == in_room[i] && $2 >= from[i] && $2 < to[i]) print i ":" sname[i], $3
         }' "$f" "$m" | sort -k1,1 -k2,2n | awk '
         function flush() {
             if (n == 0) return
