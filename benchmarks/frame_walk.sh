@@ -36,7 +36,15 @@
 # the map and then the school: its library, the study's result page and the
 # map again, the school's gossip yard, its rooftop and the yard again. Road,
 # school, screens and end together reach every screen a play script reaches
-# in the full game.
+# on the way through the full game; three walks take the other play scripts'
+# screens: --walk cards the town's side menu tabs and the developer mode's
+# item and event cards with an outcome, --walk mysteries a mystery from the
+# case board through its intro card, the map's stages and their places'
+# cards to its own place (seeded as its play script is), --walk extras the
+# title menu's extras pages (achievements, the endings gallery, the
+# credits, both codices, the mystery endings) with every entry recorded, the
+# options pages, the mods tab and its event editor. Each walk names its
+# screens by their frames (benchmarks/walk_screens.sh).
 #
 # Figures (Release, 1,600 to 2,600 frames of each walk, one core each, side
 # by side with the build before pages went up in strips and rooms guessed

@@ -12,7 +12,10 @@ game_screens() {
               echo "mailbox 1242 1290"; echo "apartment 1292 1350"; echo "board 1352 1420"
               echo "intro_card 1422 1520"; echo "intro_pages 1522 1640"; echo "hospital 1792 1840"
               echo "doctor 1842 1880"; echo "store 1992 2160"; echo "storage 2162 2220" ;;
-        school) echo "god_card 1082 1140"; echo "town 1142 1240"; echo "map 1702 $((frames < 1760 ? frames : 1760))" ;;
+        school) echo "god_card 1082 1140"; echo "town 1142 1240"; echo "map 1702 $((frames < 1760 ? frames : 1760))"
+                echo "mailbox 1242 1290"; echo "apartment 1292 1350"; echo "board 1352 1420"
+                echo "intro_card 1422 1520"; echo "intro_pages 1522 1640"; echo "library 1792 1830"
+                echo "study 1832 1860"; echo "gossip 1932 1970"; echo "rooftop 1972 $frames" ;;
         screens) echo "god_card 1042 1100"; echo "town 1102 1200"; echo "lighthouse 1202 1260"
                  echo "mailbox 1312 1360"; echo "apartment 1362 1410"; echo "bath 1442 1490" ;;
         end) echo "god_card 1042 1050" ;;
