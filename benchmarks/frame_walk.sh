@@ -732,6 +732,28 @@
 # drawn): shading is 10 to 14 ms of these frames (the renderer's generated
 # code 60 % of a fight frame's samples, its own code 22 %, ours 9 %).
 #
+# Every walk at the default full screen (Release, one core each, the
+# base-size quads drawn on our side, KV_BASE_ON_CPU=1, beside the same build
+# as it ships; load average 17 to 28 on 15 cores, so both sides run slow
+# against a quiet machine), median CPU of a frame past each screen's first
+# two, ours / as shipped: over 16 ms on our side the town 15.0-20.7 (19.1-
+# 22.3), the lighthouse 18.2 (24.6), the fight 18.6 (29.6), the event cards
+# 17.5-23.5 (27.3-27.9; each draws about 1 M pixels at the full size, the
+# other screens 0.0-0.2 M) and the intro card of every mystery and of the
+# endless run 50.2-50.4 (48.8-49.4: the tentacle wave's 4,300 rows of one
+# texel, off the base size's blocks, put the frame at the full size, 6.1 M
+# pixels shaded by the renderer, 89 % of its CPU); the hospital 15.7 (24.0),
+# the god card 9.2-13.8 (15.1-28.2); every other screen 5.5-14.9 (11.8-
+# 19.5): the mailbox, apartment, bath, board, intro pages, doctor, store,
+# storage, the side menu's tabs, the item card, the map at each stage, the
+# mystery's places' cards, the extras, codices, gallery, credits, options,
+# mods and event editor pages. Frames over 50 ms past a room's first two:
+# the intro card's 48 to 51 of its 96 in both builds, the run set-up's
+# wavy page after its "next" (frames 475 to 510, up to 35 of them, in both),
+# the title menu's frame 80 (50-71 ms, both), the lighthouse's first frame
+# (53 ms) and the credits' first frame (110-130 ms in both, the roll's
+# first wrap; 25 ms with the wrap measuring a character at a time).
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight|cards|mysteries|extras] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)
