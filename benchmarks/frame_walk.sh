@@ -36,7 +36,15 @@
 # the map and then the school: its library, the study's result page and the
 # map again, the school's gossip yard, its rooftop and the yard again. Road,
 # school, screens and end together reach every screen a play script reaches
-# in the full game.
+# on the way through the full game; three walks take the other play scripts'
+# screens: --walk cards the town's side menu tabs and the developer mode's
+# item and event cards with an outcome, --walk mysteries a mystery from the
+# case board through its intro card, the map's stages and their places'
+# cards to its own place (seeded as its play script is), --walk extras the
+# title menu's extras pages (achievements, the endings gallery, the
+# credits, both codices, the mystery endings) with every entry recorded, the
+# options pages, the mods tab and its event editor. Each walk names its
+# screens by their frames (benchmarks/walk_screens.sh).
 #
 # Figures (Release, 1,600 to 2,600 frames of each walk, one core each, side
 # by side with the build before pages went up in strips and rooms guessed
@@ -724,7 +732,29 @@
 # drawn): shading is 10 to 14 ms of these frames (the renderer's generated
 # code 60 % of a fight frame's samples, its own code 22 %, ours 9 %).
 #
-# Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
+# Every walk at the default full screen (Release, one core each, the
+# base-size quads drawn on our side, KV_BASE_ON_CPU=1, beside the same build
+# as it ships; load average 17 to 28 on 15 cores, so both sides run slow
+# against a quiet machine), median CPU of a frame past each screen's first
+# two, ours / as shipped: over 16 ms on our side the town 15.0-20.7 (19.1-
+# 22.3), the lighthouse 18.2 (24.6), the fight 18.6 (29.6), the event cards
+# 17.5-23.5 (27.3-27.9; each draws about 1 M pixels at the full size, the
+# other screens 0.0-0.2 M) and the intro card of every mystery and of the
+# endless run 50.2-50.4 (48.8-49.4: the tentacle wave's 4,300 rows of one
+# texel, off the base size's blocks, put the frame at the full size, 6.1 M
+# pixels shaded by the renderer, 89 % of its CPU); the hospital 15.7 (24.0),
+# the god card 9.2-13.8 (15.1-28.2); every other screen 5.5-14.9 (11.8-
+# 19.5): the mailbox, apartment, bath, board, intro pages, doctor, store,
+# storage, the side menu's tabs, the item card, the map at each stage, the
+# mystery's places' cards, the extras, codices, gallery, credits, options,
+# mods and event editor pages. Frames over 50 ms past a room's first two:
+# the intro card's 48 to 51 of its 96 in both builds, the run set-up's
+# wavy page after its "next" (frames 475 to 510, up to 35 of them, in both),
+# the title menu's frame 80 (50-71 ms, both), the lighthouse's first frame
+# (53 ms) and the credits' first frame (110-130 ms in both, the roll's
+# first wrap; 25 ms with the wrap measuring a character at a time).
+#
+# Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight|cards|mysteries|extras] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)
 #   --screen S   window (default), full (the default full screen at scale 2) or both
@@ -761,14 +791,23 @@ while [ $# -gt 0 ]; do
         *) if [ -z "$build" ]; then build="$1"; else anchor="$1"; fi; shift ;;
     esac
 done
-[ -n "$build" ] || { echo "usage: $0 BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]" >&2; exit 2; }
+[ -n "$build" ] || { echo "usage: $0 BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight|cards|mysteries|extras] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]" >&2; exit 2; }
 case "$walk" in
     menu) frames="${frames:-300}" ;;  # the title menu, and no further
     title) frames="${frames:-1800}" ;;
     fight) frames="${frames:-1550}" ;;
     road|school|screens|end) frames="${frames:-18000}" ;;
-    *) echo "unknown walk $walk (title, road, school, screens, end or fight)" >&2; exit 2 ;;
+    cards) frames="${frames:-1800}" ;;
+    mysteries) frames="${frames:-3000}" ;;
+    extras) frames="${frames:-1700}" ;;
+    *) echo "unknown walk $walk (title, road, school, screens, end, fight, cards, mysteries or extras)" >&2; exit 2 ;;
 esac
+# The walks of seeded play scripts run with their seed: the game deals them
+# what the script was written for (the mysteries' board its case, the
+# cards' rolls their outcome).
+seed=""
+case "$walk" in mysteries) seed=77 ;; cards) seed=1 ;; esac
+tokens="$(cd "$(dirname "$0")/.." && pwd)/game/ProgressTokens.h"
 case "$screen" in
     window|full) ;;
     both)
@@ -870,6 +909,75 @@ end_walk() {
     click 1380 79 253; click 1410 420 92; click 1440 340 92   # options; its gameplay and display pages
 }
 menu_walk() { click 70 392 227; click 80 392 227; }  # past the start-up screens to the title menu
+# The developer mode (Ctrl+Shift+H on the title, its overlay hidden again by
+# Ctrl+J): the town's arrows deal its test cards and fight.
+developer_mode() {
+    echo "at frame 150 key control down"; echo "at frame 150 key shift down"; echo "at frame 152 key H tap"
+    echo "at frame 156 key shift up"; echo "at frame 158 key J tap"; echo "at frame 160 key control up"
+}
+# The in-run play scripts' screens: the ordinary run to the town, its side
+# menu's ITEMS, SPELLS, ALLIES AND PERKS and STATUS tabs, then the developer
+# mode's cards at the left arrow: ITEMS again and the mask's item card, the
+# debug console's event card 165 (a girl's fame) and, after "kill", event
+# card 27 (the sludge) with its second option and the injury it deals; it
+# then stays on the town.
+cards_walk() {
+    run_to_the_card
+    developer_mode
+    click 1100 337 314                                        # the god card: to the town
+    click 1110 522 308; click 1150 542 308; click 1190 582 308; click 1230 562 308  # the side menu's four tabs
+    echo "at frame 1300 key left tap"
+    click 1360 522 308; click 1390 600 8; click 1430 412 185  # ITEMS, the mask, its card
+    echo "at frame 1460 key 98 tap"; echo "at frame 1465 type 165"; echo "at frame 1470 key 98 tap"
+    echo "at frame 1550 key 98 tap"; echo "at frame 1555 type kill"; echo "at frame 1560 key 98 tap"
+    echo "at frame 1580 key 98 tap"; echo "at frame 1585 type 027"; echo "at frame 1590 key 98 tap"
+    click 1660 256 250                                        # the sludge's second option
+}
+# The janitor mystery's play script (seeded to 77, the seed whose board
+# offers it first): the town's way home to the case board, its first case,
+# the quest's pages and "begin", the town map with its tip, downtown's card
+# with an option and "move on", the school's two cards, and the boiler
+# house, the mystery's own place, with its card; it then stays on the map.
+mysteries_walk() {
+    run_to_the_card
+    click 1100 337 314
+    click 1200 88 17; click 1250 417 189; click 1310 60 232; click 1380 195 247  # home, the mailbox, the board, its introduction
+    echo "at frame 1405 move $(at 225 78)"
+    click 1420 225 78; click 1530 266 233; click 1600 394 248  # the first case, its page, "begin"
+    click 1680 378 155; click 1710 339 180; click 1740 223 258; click 1880 106 250; click 1950 256 248  # the tip, downtown, its card
+    click 2030 318 200; click 2060 223 258; click 2230 256 248  # the school, its card
+    click 2370 223 258; click 2500 106 250; click 2570 256 248  # its second card
+    click 2660 360 200; click 2690 223 258; click 2840 256 248  # the boiler house, its card
+}
+# The title menu's other tabs with every achievement, ending and codex entry
+# recorded (the extras and codex play scripts' save): the extras tab's main
+# page, its achievements with a tile pinned, the endings gallery a page on,
+# the credits, both codices paged, the mystery endings, the progress reset
+# armed (not confirmed); then the options tab with its gameplay and display
+# pages, the mods tab and its event editor's pages and the way back to the
+# mods list; it then stays there.
+# Each page is held for 60 frames or so (the play scripts' 10 to 40).
+extras_walk() {
+    menu_walk
+    click 200 79 273; echo "at frame 215 move $(at 400 94)"  # extras
+    click 260 400 77; click 290 328 58; click 310 642 322     # achievements, a tile, its pin
+    click 360 645 58; click 400 400 128; click 440 350 23     # back; the gallery, a page on
+    click 500 650 22; click 530 400 60                        # back; the credits
+    click 580 471 281; click 620 400 111                      # back; the enemy codex
+    for k in 1 2 3 4 5; do echo "at frame $(( 620 + 20 * k )) move $(at $(( 327 + 17 * (k - 1) )) 63)"; done
+    click 760 471 281; click 790 400 94                       # back; the event codex
+    for k in 1 2 3 4 5 6 7 8 9; do echo "at frame $(( 790 + 15 * k )) move $(at $(( 327 + 17 * (k - 1) )) 63)"; done
+    click 960 471 281; click 990 400 145; click 1040 373 42   # back; the mystery endings, a page
+    click 1100 650 22; click 1130 400 196; echo "at frame 1140 move $(at 528 145)"  # back; the reset armed
+    click 1160 471 281                                        # the tab's way back to the title menu
+    click 1200 79 253; echo "at frame 1210 move $(at 600 330)"  # options
+    click 1260 420 92; click 1320 340 92                      # its gameplay and display pages
+    click 1380 79 293; echo "at frame 1390 move $(at 600 330)"  # mods
+    click 1440 310 57; echo "at frame 1450 move $(at 600 330)"  # the event editor
+    click 1500 485 38; echo "at frame 1505 move $(at 600 330)"  # its page 3
+    click 1560 485 59; echo "at frame 1565 move $(at 600 330)"  # page 4
+    echo "at frame 1620 key escape tap"                       # back to the mods list
+}
 {
     case "$walk" in
         menu) menu_walk ;;
@@ -878,6 +986,9 @@ menu_walk() { click 70 392 227; click 80 392 227; }  # past the start-up screens
         screens) screens_walk ;;
         end) end_walk ;;
         fight) fight_walk ;;
+        cards) cards_walk ;;
+        mysteries) mysteries_walk ;;
+        extras) extras_walk ;;
         *) title_walk ;;
     esac
 } | sort -t' ' -k3,3n -s > "$work/walk.txt"
@@ -899,6 +1010,26 @@ run() {  # build dir, core list, log, renderer threads
     fi
     # The road's endless mode is unlocked by its achievement's token.
     case "$walk" in road|school) printf '[achievement]\n6,1="4463"\n' >> "$home/KELDRAVEN/save.ekr" ;; esac
+    # The extras walk's save: every odd achievement row, the first ten
+    # endings, one tile of a run not recorded yet, and every enemy and event
+    # of the codices, by the game's own progress tokens.
+    [ "$walk" != extras ] || python3 - "$tokens" >> "$home/KELDRAVEN/save.ekr" <<'EOF'
+import re, sys
+src = open(sys.argv[1]).read()
+def table(name):
+    return re.findall(r'"([^"]*)"', re.search(r"constexpr const char\* %s\[[^=]*=\s*\{(.*?)\};" % name, src, re.S).group(1))
+achiev, ending, enemy, event = table("kAchiev"), table("kEnding"), table("kEnemy"), table("kEvent")
+print("[achievement]")
+for r in range(1, 12):
+    for c in range(9):
+        if achiev[9 * r + c]: print('%d,%d="%s"' % (r, c, achiev[9 * r + c] if r % 2 else ""))
+print('2,3="yes"')
+for n in range(1, 11): print('%d="%s"' % (n, ending[n]))
+print("[enemies]")
+for n in range(1, 98): print('%03d="%s"' % (n, enemy[n - 1]))
+print("[events]")
+for n in range(1, 181): print('%03d="%s"' % (n, event[n - 1]))
+EOF
     # With --cold-shaders the renderer's shader cache starts empty, in a
     # folder of the run's own, as on a machine's first run.
     local cache=()
@@ -906,7 +1037,8 @@ run() {  # build dir, core list, log, renderer threads
     # With --pictures the frames listed are written as pictures (kept with
     # --logs), from runs seeded alike so that two builds' pictures compare.
     local shots=()
-    [ -z "$pictures" ] || shots=(KV_SEED="${KV_SEED:-1}" KV_SCREENSHOT="$work/$3.png" KV_SCREENSHOT_AT="$pictures")
+    [ -z "$pictures" ] || shots=(KV_SEED="${KV_SEED:-${seed:-1}}" KV_SCREENSHOT="$work/$3.png" KV_SCREENSHOT_AT="$pictures")
+    [ -n "$pictures" ] || [ -z "$seed" ] || shots=(KV_SEED="${KV_SEED:-$seed}")
     [ -z "$census" ] || shots+=(KV_DRAW_CENSUS="$work/$3.census")
     (cd "$1" && env "${cache[@]}" "${shots[@]}" XDG_DATA_HOME="$home" KV_INPUT="$work/walk.txt" KV_FRAMES="$frames" \
         KV_FRAME_LOG="$work/$3.log" LP_NUM_THREADS="$4" taskset -c "$2" "${mode[@]}" \
@@ -982,16 +1114,16 @@ screens() {
     }
     BEGIN {
         screens = split(table, rows, "\n")
-        for (i = 1; i <= screens; ++i) { split(rows[i], f, " "); sname[i] = f[1]; from[i] = f[2] + 2; to[i] = f[3] }
+        for (i = 1; i <= screens; ++i) { split(rows[i], f, " "); sname[i] = f[1]; from[i] = f[2] + 2; to[i] = f[3]; in_room[i] = f[4] != "" ? f[4] : room }
     }
-    $4 == room { for (i = 1; i <= screens; ++i) if ($1 >= from[i] && $1 < to[i]) { c = ++n[i]; cpu[i, c] = $3 / 1000.0; sum[i] += $3 / 1000.0 } }
+    { for (i = 1; i <= screens; ++i) if ($4 == in_room[i] && $1 >= from[i] && $1 < to[i]) { c = ++n[i]; cpu[i, c] = $3 / 1000.0; sum[i] += $3 / 1000.0; if ($2 > 50000 && $3 >= $2 / 2) ++slow[i] } }
     END {
-        printf "%s: the game room'"'"'s screens (room %d), CPU a frame past each screen'"'"'s first two frames\n", name, room
-        printf "  %-9s %7s %10s %10s %10s %10s\n", "screen", "frames", "cpu_med", "cpu_mean", "cpu_p95", "cpu_max"
+        printf "%s: the screens (room %d unless named), CPU a frame past each screen'"'"'s first two frames\n", name, room
+        printf "  %-14s %7s %10s %10s %10s %10s %9s\n", "screen", "frames", "cpu_med", "cpu_mean", "cpu_p95", "cpu_max", "over_50"
         for (i = 1; i <= screens; ++i) {
             m = n[i]; delete one
             for (j = 1; j <= m; ++j) one[j] = cpu[i, j]
-            printf "  %-9s %7d %9.2fms %9.2fms %9.2fms %9.2fms\n", sname[i], m, m ? pct(one, m, 0.5) : 0, m ? sum[i] / m : 0, m ? pct(one, m, 0.95) : 0, m ? pct(one, m, 1) : 0
+            printf "  %-14s %7d %9.2fms %9.2fms %9.2fms %9.2fms %9d\n", sname[i], m, m ? pct(one, m, 0.5) : 0, m ? sum[i] / m : 0, m ? pct(one, m, 0.95) : 0, m ? pct(one, m, 1) : 0, slow[i]
         }
     }' "$2"
 }

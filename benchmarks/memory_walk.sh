@@ -165,7 +165,7 @@
 # title, about 0.5 MB less): peak resident 197.2-198.1 MB against
 # 194.5-198.0 without it in three runs side by side, no gain to measure.
 #
-# Usage: benchmarks/memory_walk.sh BUILD [BUILD_BEFORE] [--walk title|map|fight|road|school|screens|end] [--screen window|full|both] [--frames N] [--windowed] [--cores "3 4"] [--logs DIR]
+# Usage: benchmarks/memory_walk.sh BUILD [BUILD_BEFORE] [--walk title|map|fight|road|school|screens|end|cards|mysteries|extras] [--screen window|full|both] [--frames N] [--windowed] [--cores "3 4"] [--logs DIR]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="" before="" walk=title frames="" windowed="" cores="3 4" logs="" screen=both
@@ -181,13 +181,16 @@ while [ $# -gt 0 ]; do
         *) if [ -z "$build" ]; then build="$1"; else before="$1"; fi; shift ;;
     esac
 done
-[ -n "$build" ] || { echo "usage: $0 BUILD [BUILD_BEFORE] [--walk title|map|fight|road|school|screens|end] [--screen window|full|both] [--frames N] [--windowed] [--cores LIST] [--logs DIR]" >&2; exit 2; }
+[ -n "$build" ] || { echo "usage: $0 BUILD [BUILD_BEFORE] [--walk title|map|fight|road|school|screens|end|cards|mysteries|extras] [--screen window|full|both] [--frames N] [--windowed] [--cores LIST] [--logs DIR]" >&2; exit 2; }
 goal=250
 case "$walk" in
     title) frames="${frames:-300}"; goal=200; fw=menu ;;
     map) frames="${frames:-3000}"; fw=road ;;
     fight) frames="${frames:-1550}"; fw=fight ;;
     road|school|screens|end) frames="${frames:-18000}"; fw="$walk" ;;
+    cards) frames="${frames:-1800}"; fw="$walk" ;;
+    mysteries) frames="${frames:-3000}"; fw="$walk" ;;
+    extras) frames="${frames:-1700}"; fw="$walk" ;;
     *) echo "unknown walk $walk" >&2; exit 2 ;;
 esac
 case "$screen" in
@@ -293,14 +296,14 @@ by_screen() {  # name
     awk -v room="$game_room" -v table="$(game_screens "$fw" "$frames")" '
         BEGIN {
             screens = split(table, rows, "\n")
-            for (i = 1; i <= screens; ++i) { split(rows[i], c, " "); sname[i] = c[1]; from[i] = c[2] + 2; to[i] = c[3] }
+            for (i = 1; i <= screens; ++i) { split(rows[i], c, " "); sname[i] = c[1]; from[i] = c[2] + 2; to[i] = c[3]; in_room[i] = c[4] != "" ? c[4] : room }
         }
         FNR == NR { rooms[$1] = $4; next }
         $1 == "frame" && ($2 in rooms) {
             r = rooms[$2]
             if (r != last) { seen = 0; last = r }
             if (++seen > 2) print "room_" r, $3
-            if (r == room) for (i = 1; i <= screens; ++i) if ($2 >= from[i] && $2 < to[i]) print i ":" sname[i], $3
+            for (i = 1; i <= screens; ++i) if (r == in_room[i] && $2 >= from[i] && $2 < to[i]) print i ":" sname[i], $3
         }' "$f" "$m" | sort -k1,1 -k2,2n | awk '
         function flush() {
             if (n == 0) return

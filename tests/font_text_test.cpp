@@ -66,8 +66,9 @@ protected:
         GameData_UnregisterChunkReader(ChunkTag("BGND"));
     }
 
-    int32_t MakeFont(bool fallback) {
+    int32_t MakeFont(bool fallback, float scale = 1) {
         auto* f = new CFontVZ();
+        f->scaleX = f->scaleY = scale;
         f->name = "fixture";
         f->entry = &entry_;
         auto glyph = [](uint16_t ch, int16_t x, int16_t w, int16_t shift) {
@@ -195,6 +196,26 @@ TEST_F(FontTextTest, WidthsAndHeights) {
     Draw("draw_set_font", {RValue_Real(99)});
     EXPECT_EQ(Number("draw_get_font", {}), -1);
     EXPECT_GT(Number("string_width", {Str("A")}), 0);
+}
+
+// A text measured a character at a time gives each prefix the width that
+// string_width gives it measured whole: spaces, kerned pairs, missing
+// glyphs, every line-end form, in a font of its own scale (each step's width
+// cut to whole pixels) and with no fallback glyph.
+TEST_F(FontTextTest, EachPrefixMeasuredACharacterAtATimeIsItsWholeWidth) {
+    const int32_t scaled = MakeFont(true, 1.5f);
+    const char* const texts[] = {"AB BA  A", "AAAA\nB", "A\r\nBB\n\rAAA\r\rB", "AZ ZB\nZ", " \n A", "BBBBBB\nA B"};
+    for (int32_t font : {withFallback_, withoutFallback_, scaled}) {
+        Draw("draw_set_font", {RValue_Real(font)});
+        for (const char* text : texts) {
+            TextPrefixWidth measure;
+            for (size_t n = 1; text[n - 1]; ++n) {
+                const std::string prefix(text, n);
+                EXPECT_EQ(measure.Push((unsigned char)text[n - 1]), Number("string_width", {Str(prefix.c_str())}))
+                    << "font " << font << ", \"" << prefix << "\"";
+            }
+        }
+    }
 }
 
 TEST_F(FontTextTest, WrappedTextDrawsLineBelowLine) {

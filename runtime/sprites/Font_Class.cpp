@@ -249,8 +249,8 @@ int32_t CFontVZ::StringWidth(const uint32_t* text, float spacing) const {
     if (!text) return 0;
     int32_t total = 0;
     for (const uint32_t* p = text; *p; ++p) {
-        total = (int32_t)std::trunc(total + GetGlyphAdvance(*p) * scaleX);
-        if (p[1]) total = (int32_t)std::trunc(total + spacing);
+        total = WidthWith(total, *p);
+        if (p[1]) total = Spaced(total, spacing);
     }
     return total;
 }

@@ -21,6 +21,7 @@
 // so glyph sheets keep a transparent pixel around every glyph.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -93,6 +94,10 @@ public:
     int32_t GetGlyphAdvance(uint32_t ch) const;
     int32_t GetLineHeight() const;
     int32_t StringWidth(const uint32_t* text, float spacing) const;
+    // One step of StringWidth: a line's width `total` with the glyph of
+    // `ch` after it, and the spacing after a glyph that has a successor.
+    int32_t WidthWith(int32_t total, uint32_t ch) const { return (int32_t)std::trunc(total + GetGlyphAdvance(ch) * scaleX); }
+    static int32_t Spaced(int32_t total, float spacing) { return (int32_t)std::trunc(total + spacing); }
     float StringWidthN(const uint32_t* text, int32_t count, float spacing) const;
 
     // Lines of zero-terminated code points; colours 0xBBGGRR, alpha 0..1,

@@ -1,5 +1,6 @@
 #include "runtime/sprites/Font_Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -371,6 +372,21 @@ int32_t Text_StringWidth(const char* text, int32_t, int32_t width) {
     int32_t widest = 0;
     for (int32_t i = 0; i < list.Count(); ++i) widest = std::max(widest, font->StringWidth(list.Text((size_t)i), 0));
     return widest;
+}
+
+TextPrefixWidth::TextPrefixWidth() : font_(Text_SelectActiveFont()) {}
+
+int32_t TextPrefixWidth::Push(uint32_t ch) {
+    if (IsBreak(ch)) {
+        widest_ = std::max(widest_, line_);
+        line_ = 0;
+        open_ = false;
+        return widest_;
+    }
+    if (open_) line_ = CFontVZ::Spaced(line_, 0);
+    line_ = font_->WidthWith(line_, ch);
+    open_ = true;
+    return std::max(widest_, line_);
 }
 
 int32_t Text_StringHeight(const char* text, int32_t sep, int32_t width) {

@@ -67,6 +67,21 @@ void Text_DrawTransformed(float x, float y, const char* text, int32_t sep, int32
 void Text_DrawTransformedColour(float x, float y, const char* text, int32_t sep, int32_t width, float xScale,
                                 float yScale, float angle, const uint32_t colours[4], float alpha);
 int32_t Text_StringWidth(const char* text, int32_t sep, int32_t width);
+// The widths Text_StringWidth gives each prefix of a text, a character at a
+// time, in the font active when it is made: Push(ch) is the width of the
+// characters pushed so far and ch after them (the widest of their lines; a
+// CR or LF ends a line). A text measured prefix by prefix costs a step per
+// character instead of a measure of the whole prefix each time.
+class TextPrefixWidth {
+public:
+    TextPrefixWidth();
+    int32_t Push(uint32_t ch);
+
+private:
+    const CFontVZ* font_;
+    int32_t widest_ = 0, line_ = 0;
+    bool open_ = false;  // the line has a glyph, which takes the spacing before the next
+};
 int32_t Text_StringHeight(const char* text, int32_t sep, int32_t width);
 
 void Font_SetCurrent(int32_t font);

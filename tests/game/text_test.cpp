@@ -273,6 +273,9 @@ TEST_F(Text, WordWrapByPixelWidth) {
         {1, "ab#cd", ten, "#", true, "ab#cd"},
         {1, "a##b", ten, "#", true, "a##b"},
         {1, "ab", half, "#", true, "#a#b"},                              // the first character does not fit
+        {0, "aaaaaaaa\naaaa bbbbbbb", ten, "#", false, "aaaaaaaa\naaaa #bbbbbbb"},  // a line's width is its own
+        {0, "aaaaaaaaaaaa\nbb", ten, "#", true, "aaaaaaaaaa#aa\nbb"},
+        {0, "\u300Caaaa\u300D bbbbbbb", ten, "#", false, "\u300Caaaa\u300D #bbbbbbb"},  // characters of three bytes
     };
     // The second pass meets the results kept from the first: one text under
     // several widths, breaks, splits and short_ini values keeps each apart.

@@ -6,12 +6,19 @@
 // A page that draws a long text every frame (the credits roll) wraps the same
 // text again and again, and wrapping measures the line anew at each
 // character. So the result is kept for the last texts wrapped: the same
-// text, width, break, split, font and short_ini give the same result.
+// text, width, break, split, font and short_ini give the same result. A
+// text of well-formed UTF-8 is wrapped on its decoded characters, each
+// prefix measured by the last one's width and one character more, so its
+// first wrap (the credits roll's opening frame) measures each character
+// once rather than every prefix whole.
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "game/kiv.h"
+#include "runtime/core/Utf8.h"
+#include "runtime/sprites/Font_Text.h"
 
 namespace {
 
@@ -41,6 +48,72 @@ std::string WrapKey(const kiv::Value& text, const kiv::Value& width, const kiv::
     return key;
 }
 
+// The characters of a text of well-formed UTF-8 (every sequence whole, in
+// its shortest form), with the byte offset of each and of the end: there
+// the string functions' characters are these and a copy is their bytes.
+// Empty for any other text.
+struct Characters {
+    std::vector<uint32_t> code;
+    std::vector<size_t> at;
+};
+Characters Decode(const char* text) {
+    Characters c;
+    for (const char* p = text; *p;) {
+        const int n = Utf8_SafeCharLength(p);
+        const char* q = p;
+        const uint32_t cp = Utf8_ReadChar(&q);
+        bool whole = q - p == n && Utf8_EncodedLength(cp) == n && cp != 0;
+        for (int k = 1; whole && k < n; ++k) whole = ((unsigned char)p[k] & 0xC0) == 0x80;
+        if (!whole) return {};
+        c.code.push_back(cp);
+        c.at.push_back((size_t)(p - text));
+        p = q;
+    }
+    c.at.push_back(std::strlen(text));
+    return c;
+}
+
+// The loop below on the decoded text: `rest` is the text from character
+// `base` on, positions count from 1 as the script's do, and the width of
+// rest's first `pos` characters is string_width's of that copy.
+std::string Wrap(const std::string& text, const Characters& c, const kiv::Value& width, const std::string& brk,
+                 bool split, bool hashEnds, bool spaceBreaks) {
+    std::string out;
+    size_t base = 0, pos = 1, space = 0;  // space 0: none seen (the script's -1)
+    TextPrefixWidth measure;
+    size_t measured = 0;
+    int32_t wide = 0;
+    const size_t n = c.code.size();
+    auto at = [&](size_t p) { return c.code[base + p - 1]; };
+    auto cut = [&](size_t k, const std::string& after) {
+        out.append(text, c.at[base], c.at[base + k] - c.at[base]);
+        out += after;
+        base += k;
+        pos = 1;
+        measure = TextPrefixWidth();
+        measured = 0;
+    };
+    while (n - base >= pos) {
+        if (at(pos) == '#' && hashEnds) {
+            cut(pos, "");
+        } else {
+            while (measured < pos) wide = measure.Push(c.code[base + measured++]);
+            if (Gt(kiv::Value((double)wide), width)) {
+                if (spaceBreaks && space != 0) {
+                    cut(space, brk);
+                    space = 0;
+                } else if (split) {
+                    cut(pos - 1, brk);
+                    space = 0;
+                }
+            }
+        }
+        pos += 1;
+        if (pos <= n - base && at(pos) == ' ') space = pos;
+    }
+    return out + text.substr(c.at[base]);
+}
+
 }  // namespace
 
 KIV_SCRIPT(string_wordwrap_width) {
@@ -54,7 +127,14 @@ KIV_SCRIPT(string_wordwrap_width) {
     Line(1); kiv::Value text = Arg(0), width = Arg(1), brk = Arg(2), split = Arg(3);
     Line(2); if (brk.isReal() || RValue_Kind(brk.v) == VALUE_INT32 || RValue_Kind(brk.v) == VALUE_INT64) brk = Str("#");
     Line(3); brk = Call(string, brk);
-    Line(4); kiv::Value out = Str(""), rest = text, pos = 1, space = -1;
+    kiv::Value out = Str("");
+    const Characters characters = key.empty() ? Characters{} : Decode(RValue_Text(&text.v));
+    if (!characters.at.empty()) {
+        out = kiv::Value(Wrap(RValue_Text(&text.v), characters, width, RValue_Text(&brk.v), split.truth(),
+                              Eq(G(short_ini), 1), Eq(G(short_ini), 0))
+                             .c_str());
+    } else {
+    Line(4); kiv::Value rest = text, pos = 1, space = -1;
     Line(5); while (Ge(Call(string_length, rest), pos)) {
     Line(6);     if (Eq(Call(string_char_at, rest, pos), Str("#")) && Eq(G(short_ini), 1)) {
     Line(7);         out += Call(string_copy, rest, 1, pos);
@@ -77,6 +157,7 @@ KIV_SCRIPT(string_wordwrap_width) {
     Line(22);    if (Eq(Call(string_char_at, rest, pos), Str(" "))) space = pos;
              }
     Line(23); if (Ne(rest, Str(""))) out += rest;
+    }
     Line(24); if (!key.empty()) {
                   if (memo.wrapped.size() >= WrapMemo::kMost) memo.wrapped.clear();
                   memo.wrapped.emplace(key, RValue_Text(&out.v));
