@@ -139,13 +139,16 @@ struct TexelCopy {
     int32_t width = 0;
     bool refused = false;          // more than 256 distinct texels, or not readable
     uint64_t lastFrame = 0;        // the last frame it was drawn from
+    uint64_t deviceFrame = 0;      // the last frame the device drew from the page (or made it again)
+    bool onDevice = false;         // the page had its device objects at the last look
 };
 // Frames a page's copy is kept undrawn from (memory: a byte a texel).
 constexpr uint64_t kCopyIdleFrames = 30;
-// Off unless KV_BASE_ON_CPU=1: the copies of the pages drawn from cost a
-// byte a texel besides the device's (6.6 MB at the title's busiest frame,
-// which then peaks 9 MB higher, past its 200 MB), until the pages drawn
-// only here are held here alone.
+// Frames a page with a copy here keeps its device objects undrawn there: a
+// page drawn only here is held only here (a byte a texel against the
+// device's two), and made again from the data file when the device needs it.
+constexpr uint64_t kDeviceIdleFrames = 8;
+// Off unless KV_BASE_ON_CPU=1.
 bool OurSideWanted() {
     const char* v = std::getenv("KV_BASE_ON_CPU");
     return v && std::strcmp(v, "1") == 0;
@@ -171,7 +174,7 @@ struct OurSide {
     double z = 0;                    // the batch's depth, for the learnt texels' quads
     uint64_t copiedFrame = 0;        // the frame copiedTexels counts
     int64_t copiedTexels = 0;        // texels of pages read back in it
-    uint64_t drawn = 0, learnings = 0, handedBack = 0;
+    uint64_t drawn = 0, learnings = 0, handedBack = 0, pagesLetGo = 0;
 };
 OurSide g_Ours;
 const TexelCopy g_WhiteCopy{{0}, {0xFFFFFFFFu}, 1, false};
@@ -236,12 +239,15 @@ struct ColourNumbers {
 // others, or where they have more than 256 distinct texels.
 const TexelCopy* CopyOf(GPUTexture* t) {
     if (!t || t == g_WhiteTexture) return &g_WhiteCopy;
-    if (!t->blob || t->strips || !t->deviceObjects || t->width <= 0 || t->height <= 0) return nullptr;
+    if (!t->blob) return nullptr;
+    // A page's texels never change: its copy serves whether or not the
+    // device holds the page at the moment.
     auto known = g_Ours.copies.find(t);
     if (known != g_Ours.copies.end()) {
         known->second.lastFrame = g_VertexBatch.frameCounter;
         return known->second.refused ? nullptr : &known->second;
     }
+    if (t->strips || !t->deviceObjects || t->width <= 0 || t->height <= 0) return nullptr;
     // Pages met for the first time are read back a few a frame (a screen's
     // first frame may meet dozens): the rest are drawn by the device until
     // a later frame.
@@ -250,7 +256,8 @@ const TexelCopy* CopyOf(GPUTexture* t) {
     if (g_Ours.copiedTexels > 0 && g_Ours.copiedTexels + size > kCopyTexelsAFrame) return nullptr;
     g_Ours.copiedTexels += size;
     TexelCopy& c = g_Ours.copies[t];
-    c.lastFrame = g_VertexBatch.frameCounter;
+    c.lastFrame = c.deviceFrame = g_VertexBatch.frameCounter;
+    c.onDevice = true;
     // Read back a band of rows at a time (no buffer of the page's size).
     constexpr int32_t kBandRows = 32;
     static std::vector<uint32_t> band;
@@ -274,6 +281,7 @@ const TexelCopy* CopyOf(GPUTexture* t) {
                 if (lastNumber < 0) {
                     c = TexelCopy();
                     c.refused = true;
+                    c.lastFrame = g_VertexBatch.frameCounter;
                     return nullptr;
                 }
             }
@@ -284,6 +292,34 @@ const TexelCopy* CopyOf(GPUTexture* t) {
     return &c;
 }
 
+
+// The copies not drawn from for a while go. Pages with a copy that the
+// device has not drawn from for a while give up their device objects (not
+// those a sampler stage past the first shows: a shader's second texture).
+void OursLetPagesGo() {
+    const uint64_t now = g_VertexBatch.frameCounter;
+    for (auto c = g_Ours.copies.begin(); c != g_Ours.copies.end();) {
+        GPUTexture* t = const_cast<GPUTexture*>(c->first);
+        TexelCopy& copy = c->second;
+        if (now - copy.lastFrame > kCopyIdleFrames) {
+            t->flags &= ~GPUTEX_HELD_APART;
+            c = g_Ours.copies.erase(c);
+            continue;
+        }
+        ++c;
+        const bool onDevice = t->deviceObjects != nullptr;
+        if (onDevice && !copy.onDevice) copy.deviceFrame = now, t->flags &= ~GPUTEX_HELD_APART;  // made again for the device
+        copy.onDevice = onDevice;
+        if (!onDevice || copy.refused || !g_Ours.enabled || now - copy.deviceFrame <= kDeviceIdleFrames) continue;
+        bool staged = false;
+        for (int32_t stage = 1; stage < 8 && !staged; ++stage) staged = GPUTexture_GetStage(stage) == t;
+        if (staged) continue;
+        GPUTexture_Flush(t);
+        t->flags |= GPUTEX_HELD_APART;
+        copy.onDevice = false;
+        ++g_Ours.pagesLetGo;
+    }
+}
 
 bool Near(double v, double tolerance) { return std::fabs(v - std::nearbyint(v)) <= tolerance; }
 
@@ -1425,12 +1461,7 @@ void BaseSize_BeginView(GPUTexture* surface) {
         ForgetPatches();
     }
     VertexBatch_Flush();
-    // The copies of textures whose device objects went (a page let go) go
-    // too, and those not drawn from for a while.
-    for (auto c = g_Ours.copies.begin(); c != g_Ours.copies.end();)
-        c = c->first->deviceObjects && g_VertexBatch.frameCounter - c->second.lastFrame <= kCopyIdleFrames
-                ? std::next(c)
-                : g_Ours.copies.erase(c);
+    OursLetPagesGo();
     g_Base.waitsForClear = !g_Base.pending;
     if (g_Base.waitsForClear) g_Ours.valid = g_Ours.ahead = false;
     if (g_Base.waitsForClear) ForgetPatches();
@@ -1620,6 +1651,16 @@ void BaseSize_Forget(GPUTexture* t) {
 }
 
 bool BaseSize_BatchOnOurSide() { return g_Ours.batch; }
+
+bool BaseSize_BatchNeedsTexture() {
+    if (g_Ours.batch && !g_Base.batchAgain) return false;
+    auto c = g_Ours.copies.find(g_VertexBatch.texture);
+    if (c != g_Ours.copies.end()) {
+        c->second.deviceFrame = g_VertexBatch.frameCounter;
+        const_cast<GPUTexture*>(c->first)->flags &= ~GPUTEX_HELD_APART;
+    }
+    return true;
+}
 
 void BaseSize_BatchDone() {
     if (!g_Ours.batch) return;

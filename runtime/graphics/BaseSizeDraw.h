@@ -103,6 +103,9 @@ void BaseSize_BatchDrawn();
 // which the batch's flush calls once the device has drawn it, before the
 // states set while it was open take effect.
 bool BaseSize_BatchOnOurSide();
+// Whether the open batch's flush is to bind its texture (not when it is
+// drawn on our side alone); notes the device's draw from the page.
+bool BaseSize_BatchNeedsTexture();
 void BaseSize_BatchDone();
 // Turns drawing at the base size on our side on or off (off by default; on
 // with KV_BASE_ON_CPU=1).
