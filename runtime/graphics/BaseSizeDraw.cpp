@@ -134,7 +134,11 @@ constexpr uint32_t kProgramRows = 8;
 // most (but for one page): about 1.5 ms of reading and numbering.
 constexpr int64_t kCopyTexelsAFrame = 1 << 20;
 struct TexelCopy {
-    std::vector<uint8_t> numbers;  // each texel's number, a row after another
+    // Each texel's number, a row after another, in as few bits as the
+    // page's distinct texels need (1, 2, 4 or 8: most pages have 2 to 5),
+    // packed as CpuQuad reads them.
+    std::vector<uint8_t> numbers;
+    int32_t bits = 8;
     std::vector<uint32_t> texels;  // the distinct texels, by number
     int32_t width = 0;
     bool refused = false;          // more than 256 distinct texels, or not readable
@@ -148,10 +152,11 @@ constexpr uint64_t kCopyIdleFrames = 30;
 // page drawn only here is held only here (a byte a texel against the
 // device's two), and made again from the data file when the device needs it.
 constexpr uint64_t kDeviceIdleFrames = 8;
-// Off unless KV_BASE_ON_CPU=1.
+// On unless KV_BASE_ON_CPU=0 (the device drawing every batch at the base
+// size, kept for comparison).
 bool OurSideWanted() {
     const char* v = std::getenv("KV_BASE_ON_CPU");
-    return v && std::strcmp(v, "1") == 0;
+    return !v || std::strcmp(v, "0") != 0;
 }
 struct OurSide {
     bool enabled = OurSideWanted();
@@ -174,10 +179,39 @@ struct OurSide {
     double z = 0;                    // the batch's depth, for the learnt texels' quads
     uint64_t copiedFrame = 0;        // the frame copiedTexels counts
     int64_t copiedTexels = 0;        // texels of pages read back in it
-    uint64_t drawn = 0, learnings = 0, handedBack = 0, pagesLetGo = 0;
+    uint64_t drawn = 0, learnings = 0, handedBack = 0, pagesLetGo = 0, pagesMadeAgain = 0;
 };
 OurSide g_Ours;
-const TexelCopy g_WhiteCopy{{0}, {0xFFFFFFFFu}, 1, false};
+const TexelCopy g_WhiteCopy{{0}, 8, {0xFFFFFFFFu}, 1, false};
+
+// Bytes of `texels` numbers of `bits` each.
+size_t PackedBytes(size_t texels, int32_t bits) { return (texels * (size_t)bits + 7) / 8; }
+
+// Number i of numbers packed `bits` each, and its setting (over a zero).
+uint32_t PackedNumber(const std::vector<uint8_t>& numbers, size_t i, int32_t bits) {
+    if (bits == 8) return numbers[i];
+    const size_t per = 8 / (size_t)bits;
+    return (numbers[i / per] >> ((i % per) * (size_t)bits)) & ((1u << bits) - 1);
+}
+void SetPacked(std::vector<uint8_t>* numbers, size_t i, int32_t bits, uint32_t n) {
+    if (bits == 8) {
+        (*numbers)[i] = (uint8_t)n;
+        return;
+    }
+    const size_t per = 8 / (size_t)bits;
+    (*numbers)[i / per] |= (uint8_t)(n << ((i % per) * (size_t)bits));
+}
+
+// The copy's numbers, the first `done` of them set, widened to hold n.
+void WidenFor(TexelCopy* c, size_t texels, size_t done, uint32_t n) {
+    int32_t bits = c->bits;
+    while (bits < 8 && n >= (1u << bits)) bits *= 2;
+    if (bits == c->bits) return;
+    std::vector<uint8_t> wider(PackedBytes(texels, bits), 0);
+    for (size_t i = 0; i < done; ++i) SetPacked(&wider, i, bits, PackedNumber(c->numbers, i, c->bits));
+    c->numbers.swap(wider);
+    c->bits = bits;
+}
 
 // Texels of a page as four bytes each (a page of four bits a channel reads
 // back as the bytes it was made from).
@@ -263,7 +297,8 @@ const TexelCopy* CopyOf(GPUTexture* t) {
     static std::vector<uint32_t> band;
     band.resize((size_t)t->width * kBandRows);
     c.width = t->width;
-    c.numbers.resize((size_t)size);
+    c.bits = 1;
+    c.numbers.assign(PackedBytes((size_t)size, 1), 0);
     static ColourNumbers* numbers = new ColourNumbers();
     numbers->Clear();
     uint32_t last = 0;
@@ -274,7 +309,7 @@ const TexelCopy* CopyOf(GPUTexture* t) {
             g_Ours.copies.erase(t);  // tried again at its next draw
             return nullptr;
         }
-        uint8_t* into = c.numbers.data() + (size_t)y0 * t->width;
+        const size_t from = (size_t)y0 * t->width;
         for (size_t i = 0; i < (size_t)rows * t->width; ++i) {
             if (lastNumber < 0 || band[i] != last) {
                 last = band[i], lastNumber = numbers->Find(last, true, 256);
@@ -284,8 +319,9 @@ const TexelCopy* CopyOf(GPUTexture* t) {
                     c.lastFrame = g_VertexBatch.frameCounter;
                     return nullptr;
                 }
+                if ((uint32_t)lastNumber >= (1u << c.bits)) WidenFor(&c, (size_t)size, from + i, (uint32_t)lastNumber);
             }
-            into[i] = (uint8_t)lastNumber;
+            SetPacked(&c.numbers, from + i, c.bits, (uint32_t)lastNumber);
         }
     }
     c.texels = numbers->colours;
@@ -308,7 +344,10 @@ void OursLetPagesGo() {
         }
         ++c;
         const bool onDevice = t->deviceObjects != nullptr;
-        if (onDevice && !copy.onDevice) copy.deviceFrame = now, t->flags &= ~GPUTEX_HELD_APART;  // made again for the device
+        if (onDevice && !copy.onDevice) {  // made again for the device
+            copy.deviceFrame = now, t->flags &= ~GPUTEX_HELD_APART;
+            ++g_Ours.pagesMadeAgain;
+        }
         copy.onDevice = onDevice;
         if (!onDevice || copy.refused || !g_Ours.enabled || now - copy.deviceFrame <= kDeviceIdleFrames) continue;
         bool staged = false;
@@ -1050,7 +1089,10 @@ bool OursTake() {
             out.skipY = (int32_t)std::nearbyint((offY - std::floor(offY + 1e-9)) * out.perY);
             if (spanX < 1.5) out.perX = INT32_MAX, out.skipX = 0;  // a texel stretched alone
             if (spanY < 1.5) out.perY = INT32_MAX, out.skipY = 0;
-            out.texels = copy->numbers.data() + (size_t)ty * copy->width + tx;
+            const size_t first = (size_t)ty * copy->width + tx;
+            out.bits = copy->bits;
+            out.texels = copy->numbers.data() + (copy->bits == 8 ? first : 0);
+            out.first = copy->bits == 8 ? 0 : (ptrdiff_t)first;
             out.texelsARow = copy->width;
         }
         o.quads.push_back(out);
@@ -1066,6 +1108,42 @@ bool OursTake() {
     o.blend = g.blendEnable ? CpuBlend::Over : CpuBlend::Replace;
     o.batch = true;
     return true;
+}
+
+// Patches that a batch taken here, none of its quads off the blocks, paints
+// over whole and opaque hold the base picture again: they go, and the batch
+// is not drawn again over them. (A picture over the whole view, drawn first
+// each frame, would otherwise be drawn over the last frame's patches again,
+// and hold its page on the device for that alone.)
+void OursCoverPatches() {
+    const OurSide& o = g_Ours;
+    if (!o.batch || (g_Base.patches.empty() && g_Base.widePatches.empty())) return;
+    bool opaque = o.blend == CpuBlend::Replace;
+    if (!opaque && !g_GraphicsUpcalls.userShaderCurrent()) {
+        // The built-in programs: a texel's alpha times the colour's.
+        auto solid = [](uint32_t c) { return c >> 24 == 255; };
+        opaque = std::all_of(o.distinct.begin(), o.distinct.end(), solid) &&
+                 std::all_of(o.copy->texels.begin(), o.copy->texels.end(), solid);
+    }
+    if (!opaque) return;
+    const GfxRect base{0, 0, g_Base.base->width, g_Base.base->height};
+    auto covered = [&](const GfxRect& p) {
+        const GfxRect b = BaseTexels(p);
+        const GfxRect r{std::max(b.left, base.left), std::max(b.top, base.top), std::min(b.right, base.right),
+                        std::min(b.bottom, base.bottom)};
+        for (const CpuQuad& q : o.quads)
+            if (q.left <= r.left && q.top <= r.top && q.right >= r.right && q.bottom >= r.bottom) return true;
+        return false;
+    };
+    for (std::vector<GfxRect>* list : {&g_Base.patches, &g_Base.widePatches})
+        for (auto p = list->begin(); p != list->end();) {
+            if (!covered(*p)) {
+                ++p;
+                continue;
+            }
+            g_Base.patchArea -= (int64_t)(p->right - p->left) * (p->bottom - p->top);
+            p = list->erase(p);
+        }
 }
 
 // What the current user shader makes of the copy's texels with each of the
@@ -1567,6 +1645,7 @@ void BaseSize_CheckBatch() {
             if (keeps == Keeps::All || (keeps == Keeps::Some && PatchOver(misfits, wide))) {
                 RecordBatch();
                 if (!OursTake()) OursHandBack();
+                if (keeps == Keeps::All) OursCoverPatches();
                 // Drawn at the base size, and again on the surface where it
                 // reaches patches (its misfits' among them).
                 g_Base.batchAgain = ReachesPatch();
@@ -1674,6 +1753,11 @@ void BaseSize_SetOurSide(bool on) {
 }
 
 uint64_t BaseSize_BatchesOnOurSide() { return g_Ours.drawn; }
+
+void BaseSize_PagesHeldApart(uint64_t* letGo, uint64_t* madeAgain) {
+    *letGo = g_Ours.pagesLetGo;
+    *madeAgain = g_Ours.pagesMadeAgain;
+}
 
 bool BaseSize_DrawSurface(GPUTexture* surface, float x1, float y1, float x2, float y2) {
     if (!g_Base.pending || surface != g_Base.surface || !g_Base.base) return false;
