@@ -145,13 +145,18 @@ struct TexelCopy {
     uint64_t lastFrame = 0;        // the last frame it was drawn from
     uint64_t deviceFrame = 0;      // the last frame the device drew from the page (or made it again)
     bool onDevice = false;         // the page had its device objects at the last look
+    uint64_t deviceIdle = 0;       // frames undrawn by the device it keeps them (kDeviceIdleFrames at first)
 };
 // Frames a page's copy is kept undrawn from (memory: a byte a texel).
 constexpr uint64_t kCopyIdleFrames = 30;
 // Frames a page with a copy here keeps its device objects undrawn there: a
 // page drawn only here is held only here (a byte a texel against the
 // device's two), and made again from the data file when the device needs it.
+// Each time it is made again it keeps them twice as long (a page the device
+// draws from every second or so, over a patch that comes and goes, stays
+// there instead of being decoded again each time), up to kDeviceIdleMost.
 constexpr uint64_t kDeviceIdleFrames = 8;
+constexpr uint64_t kDeviceIdleMost = 256;
 // On unless KV_BASE_ON_CPU=0 (the device drawing every batch at the base
 // size, kept for comparison).
 bool OurSideWanted() {
@@ -344,12 +349,14 @@ void OursLetPagesGo() {
         }
         ++c;
         const bool onDevice = t->deviceObjects != nullptr;
+        if (copy.deviceIdle == 0) copy.deviceIdle = kDeviceIdleFrames;
         if (onDevice && !copy.onDevice) {  // made again for the device
             copy.deviceFrame = now, t->flags &= ~GPUTEX_HELD_APART;
+            copy.deviceIdle = std::min(copy.deviceIdle * 2, kDeviceIdleMost);
             ++g_Ours.pagesMadeAgain;
         }
         copy.onDevice = onDevice;
-        if (!onDevice || copy.refused || !g_Ours.enabled || now - copy.deviceFrame <= kDeviceIdleFrames) continue;
+        if (!onDevice || copy.refused || !g_Ours.enabled || now - copy.deviceFrame <= copy.deviceIdle) continue;
         bool staged = false;
         for (int32_t stage = 1; stage < 8 && !staged; ++stage) staged = GPUTexture_GetStage(stage) == t;
         if (staged) continue;
