@@ -147,11 +147,11 @@ struct TexelCopy {
     bool onDevice = false;         // the page had its device objects at the last look
     uint64_t deviceIdle = 0;       // frames undrawn by the device it keeps them (kDeviceIdleFrames at first)
 };
-// Frames a page's copy is kept undrawn from (memory: a byte a texel).
+// Frames a page's copy is kept undrawn from (memory: up to a byte a texel).
 constexpr uint64_t kCopyIdleFrames = 30;
 // Frames a page with a copy here keeps its device objects undrawn there: a
-// page drawn only here is held only here (a byte a texel against the
-// device's two), and made again from the data file when the device needs it.
+// page drawn only here is held only here (a few bits a texel against the
+// device's two bytes), and made again from the data file when the device needs it.
 // Each time it is made again it keeps them twice as long (a page the device
 // draws from every second or so, over a patch that comes and goes, stays
 // there instead of being decoded again each time), up to kDeviceIdleMost.
