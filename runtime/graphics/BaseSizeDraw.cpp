@@ -192,19 +192,17 @@ const TexelCopy g_WhiteCopy{{0}, 8, {0xFFFFFFFFu}, 1, false};
 // Bytes of `texels` numbers of `bits` each.
 size_t PackedBytes(size_t texels, int32_t bits) { return (texels * (size_t)bits + 7) / 8; }
 
+// Numbers a byte holds at `bits` each, as a power of two.
+int32_t PerByteShift(int32_t bits) { return bits == 1 ? 3 : bits == 2 ? 2 : bits == 4 ? 1 : 0; }
+
 // Number i of numbers packed `bits` each, and its setting (over a zero).
 uint32_t PackedNumber(const std::vector<uint8_t>& numbers, size_t i, int32_t bits) {
-    if (bits == 8) return numbers[i];
-    const size_t per = 8 / (size_t)bits;
-    return (numbers[i / per] >> ((i % per) * (size_t)bits)) & ((1u << bits) - 1);
+    const int32_t shift = PerByteShift(bits);
+    return (numbers[i >> shift] >> ((i & ((1u << shift) - 1)) * (size_t)bits)) & ((1u << bits) - 1);
 }
 void SetPacked(std::vector<uint8_t>* numbers, size_t i, int32_t bits, uint32_t n) {
-    if (bits == 8) {
-        (*numbers)[i] = (uint8_t)n;
-        return;
-    }
-    const size_t per = 8 / (size_t)bits;
-    (*numbers)[i / per] |= (uint8_t)(n << ((i % per) * (size_t)bits));
+    const int32_t shift = PerByteShift(bits);
+    (*numbers)[i >> shift] |= (uint8_t)(n << ((i & ((1u << shift) - 1)) * (size_t)bits));
 }
 
 // The copy's numbers, the first `done` of them set, widened to hold n.
