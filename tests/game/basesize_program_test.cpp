@@ -68,7 +68,8 @@ TEST(BaseSizeProgram, TheDefaultFullScreenDrawnAtItsBaseSizeIsTheSamePictureAsAt
     };
     // As it ships (the base-size quads drawn on our side), with the device
     // drawing them, and at the surface's own size.
-    const Run runs[] = {{"base_size_cpu", ""}, {"base_size_on", "KV_BASE_ON_CPU=0 "}, {"base_size_off", "KV_BASE_SIZE=0 "}};
+    const Run runs[] = {
+        {"base_size_cpu", ""}, {"base_size_on", "KV_BASE_ON_CPU=0 "}, {"base_size_off", "KV_BASE_SIZE=0 "}};
     for (const Run& r : runs) {
         const std::string picture = game_program::Home(r.name) + ".png";
         ASSERT_EQ(game_program::RunGame(r.name, walk, 1340, picture, kDefaultScreenSave,
