@@ -327,6 +327,49 @@ TEST(QuadsOnGL, QuadsDrawnOnOurSideAreThePixelsTheRendererDraws) {
     GPUTexture_Free(picture);
 }
 
+// Texel numbers packed 1, 2 or 4 bits each (a page of few distinct texels)
+// draw the pixels the same numbers draw a byte each: plain, doubled,
+// mirrored, clipped and stretched quads, starting on every texel of a byte.
+TEST(QuadsOnCpu, PackedTexelNumbersDrawThePixelsTheirBytesDraw) {
+    constexpr int kT = 13;  // texels a row: rows start part way into a byte
+    std::vector<uint32_t> colours(256);
+    for (size_t i = 0; i < colours.size(); ++i) colours[i] = 0xFF000000u | (uint32_t)(i * 0x010305u + 7);
+    struct Case {
+        int left, top, right, bottom, per, firstX, firstY, skipX, step;
+    };
+    const Case cases[] = {
+        {0, 0, 13, 13, 1, 0, 0, 0, 1},   {3, 2, 29, 28, 2, 0, 0, 0, 1},  {1, 1, 36, 30, 3, 0, 1, 1, 1},
+        {0, 5, 13, 18, 1, 12, 12, 0, -1}, {4, 0, 30, 20, 2, 12, 9, 0, -1}, {0, 0, 7, 9, 1, 5, 3, 0, 1},
+        {10, 10, 34, 12, INT32_MAX, 6, 6, 0, 0},
+    };
+    for (int bits : {1, 2, 4}) {
+        std::vector<uint8_t> bytes((size_t)kT * kT), packed(((size_t)kT * kT * bits + 7) / 8, 0);
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            bytes[i] = (uint8_t)((i * 7 + i / kT) % (1u << bits));
+            packed[i * bits / 8] |= (uint8_t)(bytes[i] << (i * bits % 8));
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << bits << " bits, quad at (" << c.left << ", " << c.top << ")");
+            CpuQuad q;
+            q.left = c.left, q.top = c.top, q.right = c.right, q.bottom = c.bottom;
+            q.perX = q.perY = c.per, q.skipX = c.skipX, q.skipY = 0;
+            q.stepX = q.stepY = c.step;
+            q.texelsARow = c.per == INT32_MAX ? 0 : kT;
+            q.colours = colours.data();
+            std::vector<uint32_t> fromBytes((size_t)48 * 48, 0), fromPacked((size_t)48 * 48, 0);
+            q.texels = bytes.data() + (size_t)c.firstY * kT + c.firstX;
+            CpuQuad_Draw(fromBytes.data(), 48, q, CpuBlend::Replace);
+            q.bits = bits;
+            q.texels = packed.data();
+            q.first = (ptrdiff_t)c.firstY * kT + c.firstX;
+            CpuQuad_Draw(fromPacked.data(), 48, q, CpuBlend::Replace);
+            int wrong = 0;
+            for (size_t i = 0; i < fromBytes.size(); ++i) wrong += fromBytes[i] != fromPacked[i];
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
 TEST(OneToOnePresent, AScreenThatFillsTheBufferIsShownAsItStandsAndAnyOtherIsDrawnIntoIt) {
     struct Case {
         int32_t screenWidth, screenHeight;

@@ -134,21 +134,34 @@ constexpr uint32_t kProgramRows = 8;
 // most (but for one page): about 1.5 ms of reading and numbering.
 constexpr int64_t kCopyTexelsAFrame = 1 << 20;
 struct TexelCopy {
-    std::vector<uint8_t> numbers;  // each texel's number, a row after another
+    // Each texel's number, a row after another, in as few bits as the
+    // page's distinct texels need (1, 2, 4 or 8: most pages have 2 to 5),
+    // packed as CpuQuad reads them.
+    std::vector<uint8_t> numbers;
+    int32_t bits = 8;
     std::vector<uint32_t> texels;  // the distinct texels, by number
     int32_t width = 0;
     bool refused = false;          // more than 256 distinct texels, or not readable
     uint64_t lastFrame = 0;        // the last frame it was drawn from
+    uint64_t deviceFrame = 0;      // the last frame the device drew from the page (or made it again)
+    bool onDevice = false;         // the page had its device objects at the last look
+    uint64_t deviceIdle = 0;       // frames undrawn by the device it keeps them (kDeviceIdleFrames at first)
 };
-// Frames a page's copy is kept undrawn from (memory: a byte a texel).
+// Frames a page's copy is kept undrawn from (memory: up to a byte a texel).
 constexpr uint64_t kCopyIdleFrames = 30;
-// Off unless KV_BASE_ON_CPU=1: the copies of the pages drawn from cost a
-// byte a texel besides the device's (6.6 MB at the title's busiest frame,
-// which then peaks 9 MB higher, past its 200 MB), until the pages drawn
-// only here are held here alone.
+// Frames a page with a copy here keeps its device objects undrawn there: a
+// page drawn only here is held only here (a few bits a texel against the
+// device's two bytes), and made again from the data file when the device needs it.
+// Each time it is made again it keeps them twice as long (a page the device
+// draws from every second or so, over a patch that comes and goes, stays
+// there instead of being decoded again each time), up to kDeviceIdleMost.
+constexpr uint64_t kDeviceIdleFrames = 8;
+constexpr uint64_t kDeviceIdleMost = 256;
+// On unless KV_BASE_ON_CPU=0 (the device drawing every batch at the base
+// size, kept for comparison).
 bool OurSideWanted() {
     const char* v = std::getenv("KV_BASE_ON_CPU");
-    return v && std::strcmp(v, "1") == 0;
+    return !v || std::strcmp(v, "0") != 0;
 }
 struct OurSide {
     bool enabled = OurSideWanted();
@@ -171,10 +184,37 @@ struct OurSide {
     double z = 0;                    // the batch's depth, for the learnt texels' quads
     uint64_t copiedFrame = 0;        // the frame copiedTexels counts
     int64_t copiedTexels = 0;        // texels of pages read back in it
-    uint64_t drawn = 0, learnings = 0, handedBack = 0;
+    uint64_t drawn = 0, learnings = 0, handedBack = 0, pagesLetGo = 0, pagesMadeAgain = 0;
 };
 OurSide g_Ours;
-const TexelCopy g_WhiteCopy{{0}, {0xFFFFFFFFu}, 1, false};
+const TexelCopy g_WhiteCopy{{0}, 8, {0xFFFFFFFFu}, 1, false};
+
+// Bytes of `texels` numbers of `bits` each.
+size_t PackedBytes(size_t texels, int32_t bits) { return (texels * (size_t)bits + 7) / 8; }
+
+// Numbers a byte holds at `bits` each, as a power of two.
+int32_t PerByteShift(int32_t bits) { return bits == 1 ? 3 : bits == 2 ? 2 : bits == 4 ? 1 : 0; }
+
+// Number i of numbers packed `bits` each, and its setting (over a zero).
+uint32_t PackedNumber(const std::vector<uint8_t>& numbers, size_t i, int32_t bits) {
+    const int32_t shift = PerByteShift(bits);
+    return (numbers[i >> shift] >> ((i & ((1u << shift) - 1)) * (size_t)bits)) & ((1u << bits) - 1);
+}
+void SetPacked(std::vector<uint8_t>* numbers, size_t i, int32_t bits, uint32_t n) {
+    const int32_t shift = PerByteShift(bits);
+    (*numbers)[i >> shift] |= (uint8_t)(n << ((i & ((1u << shift) - 1)) * (size_t)bits));
+}
+
+// The copy's numbers, the first `done` of them set, widened to hold n.
+void WidenFor(TexelCopy* c, size_t texels, size_t done, uint32_t n) {
+    int32_t bits = c->bits;
+    while (bits < 8 && n >= (1u << bits)) bits *= 2;
+    if (bits == c->bits) return;
+    std::vector<uint8_t> wider(PackedBytes(texels, bits), 0);
+    for (size_t i = 0; i < done; ++i) SetPacked(&wider, i, bits, PackedNumber(c->numbers, i, c->bits));
+    c->numbers.swap(wider);
+    c->bits = bits;
+}
 
 // Texels of a page as four bytes each (a page of four bits a channel reads
 // back as the bytes it was made from).
@@ -236,12 +276,15 @@ struct ColourNumbers {
 // others, or where they have more than 256 distinct texels.
 const TexelCopy* CopyOf(GPUTexture* t) {
     if (!t || t == g_WhiteTexture) return &g_WhiteCopy;
-    if (!t->blob || t->strips || !t->deviceObjects || t->width <= 0 || t->height <= 0) return nullptr;
+    if (!t->blob) return nullptr;
+    // A page's texels never change: its copy serves whether or not the
+    // device holds the page at the moment.
     auto known = g_Ours.copies.find(t);
     if (known != g_Ours.copies.end()) {
         known->second.lastFrame = g_VertexBatch.frameCounter;
         return known->second.refused ? nullptr : &known->second;
     }
+    if (t->strips || !t->deviceObjects || t->width <= 0 || t->height <= 0) return nullptr;
     // Pages met for the first time are read back a few a frame (a screen's
     // first frame may meet dozens): the rest are drawn by the device until
     // a later frame.
@@ -250,13 +293,15 @@ const TexelCopy* CopyOf(GPUTexture* t) {
     if (g_Ours.copiedTexels > 0 && g_Ours.copiedTexels + size > kCopyTexelsAFrame) return nullptr;
     g_Ours.copiedTexels += size;
     TexelCopy& c = g_Ours.copies[t];
-    c.lastFrame = g_VertexBatch.frameCounter;
+    c.lastFrame = c.deviceFrame = g_VertexBatch.frameCounter;
+    c.onDevice = true;
     // Read back a band of rows at a time (no buffer of the page's size).
     constexpr int32_t kBandRows = 32;
     static std::vector<uint32_t> band;
     band.resize((size_t)t->width * kBandRows);
     c.width = t->width;
-    c.numbers.resize((size_t)size);
+    c.bits = 1;
+    c.numbers.assign(PackedBytes((size_t)size, 1), 0);
     static ColourNumbers* numbers = new ColourNumbers();
     numbers->Clear();
     uint32_t last = 0;
@@ -267,23 +312,58 @@ const TexelCopy* CopyOf(GPUTexture* t) {
             g_Ours.copies.erase(t);  // tried again at its next draw
             return nullptr;
         }
-        uint8_t* into = c.numbers.data() + (size_t)y0 * t->width;
+        const size_t from = (size_t)y0 * t->width;
         for (size_t i = 0; i < (size_t)rows * t->width; ++i) {
             if (lastNumber < 0 || band[i] != last) {
                 last = band[i], lastNumber = numbers->Find(last, true, 256);
                 if (lastNumber < 0) {
                     c = TexelCopy();
                     c.refused = true;
+                    c.lastFrame = g_VertexBatch.frameCounter;
                     return nullptr;
                 }
+                if ((uint32_t)lastNumber >= (1u << c.bits)) WidenFor(&c, (size_t)size, from + i, (uint32_t)lastNumber);
             }
-            into[i] = (uint8_t)lastNumber;
+            SetPacked(&c.numbers, from + i, c.bits, (uint32_t)lastNumber);
         }
     }
     c.texels = numbers->colours;
     return &c;
 }
 
+
+// The copies not drawn from for a while go. Pages with a copy that the
+// device has not drawn from for a while give up their device objects (not
+// those a sampler stage past the first shows: a shader's second texture).
+void OursLetPagesGo() {
+    const uint64_t now = g_VertexBatch.frameCounter;
+    for (auto c = g_Ours.copies.begin(); c != g_Ours.copies.end();) {
+        GPUTexture* t = const_cast<GPUTexture*>(c->first);
+        TexelCopy& copy = c->second;
+        if (now - copy.lastFrame > kCopyIdleFrames) {
+            t->flags &= ~GPUTEX_HELD_APART;
+            c = g_Ours.copies.erase(c);
+            continue;
+        }
+        ++c;
+        const bool onDevice = t->deviceObjects != nullptr;
+        if (copy.deviceIdle == 0) copy.deviceIdle = kDeviceIdleFrames;
+        if (onDevice && !copy.onDevice) {  // made again for the device
+            copy.deviceFrame = now, t->flags &= ~GPUTEX_HELD_APART;
+            copy.deviceIdle = std::min(copy.deviceIdle * 2, kDeviceIdleMost);
+            ++g_Ours.pagesMadeAgain;
+        }
+        copy.onDevice = onDevice;
+        if (!onDevice || copy.refused || !g_Ours.enabled || now - copy.deviceFrame <= copy.deviceIdle) continue;
+        bool staged = false;
+        for (int32_t stage = 1; stage < 8 && !staged; ++stage) staged = GPUTexture_GetStage(stage) == t;
+        if (staged) continue;
+        GPUTexture_Flush(t);
+        t->flags |= GPUTEX_HELD_APART;
+        copy.onDevice = false;
+        ++g_Ours.pagesLetGo;
+    }
+}
 
 bool Near(double v, double tolerance) { return std::fabs(v - std::nearbyint(v)) <= tolerance; }
 
@@ -1014,7 +1094,10 @@ bool OursTake() {
             out.skipY = (int32_t)std::nearbyint((offY - std::floor(offY + 1e-9)) * out.perY);
             if (spanX < 1.5) out.perX = INT32_MAX, out.skipX = 0;  // a texel stretched alone
             if (spanY < 1.5) out.perY = INT32_MAX, out.skipY = 0;
-            out.texels = copy->numbers.data() + (size_t)ty * copy->width + tx;
+            const size_t first = (size_t)ty * copy->width + tx;
+            out.bits = copy->bits;
+            out.texels = copy->numbers.data() + (copy->bits == 8 ? first : 0);
+            out.first = copy->bits == 8 ? 0 : (ptrdiff_t)first;
             out.texelsARow = copy->width;
         }
         o.quads.push_back(out);
@@ -1030,6 +1113,42 @@ bool OursTake() {
     o.blend = g.blendEnable ? CpuBlend::Over : CpuBlend::Replace;
     o.batch = true;
     return true;
+}
+
+// Patches that a batch taken here, none of its quads off the blocks, paints
+// over whole and opaque hold the base picture again: they go, and the batch
+// is not drawn again over them. (A picture over the whole view, drawn first
+// each frame, would otherwise be drawn over the last frame's patches again,
+// and hold its page on the device for that alone.)
+void OursCoverPatches() {
+    const OurSide& o = g_Ours;
+    if (!o.batch || (g_Base.patches.empty() && g_Base.widePatches.empty())) return;
+    bool opaque = o.blend == CpuBlend::Replace;
+    if (!opaque && !g_GraphicsUpcalls.userShaderCurrent()) {
+        // The built-in programs: a texel's alpha times the colour's.
+        auto solid = [](uint32_t c) { return c >> 24 == 255; };
+        opaque = std::all_of(o.distinct.begin(), o.distinct.end(), solid) &&
+                 std::all_of(o.copy->texels.begin(), o.copy->texels.end(), solid);
+    }
+    if (!opaque) return;
+    const GfxRect base{0, 0, g_Base.base->width, g_Base.base->height};
+    auto covered = [&](const GfxRect& p) {
+        const GfxRect b = BaseTexels(p);
+        const GfxRect r{std::max(b.left, base.left), std::max(b.top, base.top), std::min(b.right, base.right),
+                        std::min(b.bottom, base.bottom)};
+        for (const CpuQuad& q : o.quads)
+            if (q.left <= r.left && q.top <= r.top && q.right >= r.right && q.bottom >= r.bottom) return true;
+        return false;
+    };
+    for (std::vector<GfxRect>* list : {&g_Base.patches, &g_Base.widePatches})
+        for (auto p = list->begin(); p != list->end();) {
+            if (!covered(*p)) {
+                ++p;
+                continue;
+            }
+            g_Base.patchArea -= (int64_t)(p->right - p->left) * (p->bottom - p->top);
+            p = list->erase(p);
+        }
 }
 
 // What the current user shader makes of the copy's texels with each of the
@@ -1425,12 +1544,7 @@ void BaseSize_BeginView(GPUTexture* surface) {
         ForgetPatches();
     }
     VertexBatch_Flush();
-    // The copies of textures whose device objects went (a page let go) go
-    // too, and those not drawn from for a while.
-    for (auto c = g_Ours.copies.begin(); c != g_Ours.copies.end();)
-        c = c->first->deviceObjects && g_VertexBatch.frameCounter - c->second.lastFrame <= kCopyIdleFrames
-                ? std::next(c)
-                : g_Ours.copies.erase(c);
+    OursLetPagesGo();
     g_Base.waitsForClear = !g_Base.pending;
     if (g_Base.waitsForClear) g_Ours.valid = g_Ours.ahead = false;
     if (g_Base.waitsForClear) ForgetPatches();
@@ -1536,6 +1650,7 @@ void BaseSize_CheckBatch() {
             if (keeps == Keeps::All || (keeps == Keeps::Some && PatchOver(misfits, wide))) {
                 RecordBatch();
                 if (!OursTake()) OursHandBack();
+                if (keeps == Keeps::All) OursCoverPatches();
                 // Drawn at the base size, and again on the surface where it
                 // reaches patches (its misfits' among them).
                 g_Base.batchAgain = ReachesPatch();
@@ -1621,6 +1736,16 @@ void BaseSize_Forget(GPUTexture* t) {
 
 bool BaseSize_BatchOnOurSide() { return g_Ours.batch; }
 
+bool BaseSize_BatchNeedsTexture() {
+    if (g_Ours.batch && !g_Base.batchAgain) return false;
+    auto c = g_Ours.copies.find(g_VertexBatch.texture);
+    if (c != g_Ours.copies.end()) {
+        c->second.deviceFrame = g_VertexBatch.frameCounter;
+        const_cast<GPUTexture*>(c->first)->flags &= ~GPUTEX_HELD_APART;
+    }
+    return true;
+}
+
 void BaseSize_BatchDone() {
     if (!g_Ours.batch) return;
     g_Ours.batch = false;
@@ -1633,6 +1758,11 @@ void BaseSize_SetOurSide(bool on) {
 }
 
 uint64_t BaseSize_BatchesOnOurSide() { return g_Ours.drawn; }
+
+void BaseSize_PagesHeldApart(uint64_t* letGo, uint64_t* madeAgain) {
+    *letGo = g_Ours.pagesLetGo;
+    *madeAgain = g_Ours.pagesMadeAgain;
+}
 
 bool BaseSize_DrawSurface(GPUTexture* surface, float x1, float y1, float x2, float y2) {
     if (!g_Base.pending || surface != g_Base.surface || !g_Base.base) return false;

@@ -103,12 +103,18 @@ void BaseSize_BatchDrawn();
 // which the batch's flush calls once the device has drawn it, before the
 // states set while it was open take effect.
 bool BaseSize_BatchOnOurSide();
+// Whether the open batch's flush is to bind its texture (not when it is
+// drawn on our side alone); notes the device's draw from the page.
+bool BaseSize_BatchNeedsTexture();
 void BaseSize_BatchDone();
-// Turns drawing at the base size on our side on or off (off by default; on
-// with KV_BASE_ON_CPU=1).
+// Turns drawing at the base size on our side on or off (on by default; off
+// with KV_BASE_ON_CPU=0).
 void BaseSize_SetOurSide(bool on);
 // Batches drawn at the base size on our side so far.
 uint64_t BaseSize_BatchesOnOurSide();
+// Pages drawn only on our side whose device objects were let go so far, and
+// of those the times the device needed one again and it was made again.
+void BaseSize_PagesHeldApart(uint64_t* letGo, uint64_t* madeAgain);
 // A draw into the current target that is not a batch (a vertex buffer, a copy).
 void BaseSize_CheckOtherDraw();
 // Whether the current target is drawn at the base size.

@@ -42,6 +42,9 @@ constexpr uint32_t GPUTEX_UPLOADED = 0x80;     // the device objects exist
 constexpr uint32_t GPUTEX_KEEP_ON_FLUSH = 0x100;
 constexpr uint32_t GPUTEX_DEPTH = 0x200;
 constexpr uint32_t GPUTEX_BLOB_NOT_OWNED = 0x1000;  // the blob lies in memory the texture must not free
+// A data-file page held as a copy drawn from on our side, its device objects
+// let go: nothing reads it ahead onto the device (a draw there makes it).
+constexpr uint32_t GPUTEX_HELD_APART = 0x2000;
 
 // Creation flags of GPUTexture_Create.
 constexpr uint32_t GPUTEX_CREATE_TARGET = 0x2;

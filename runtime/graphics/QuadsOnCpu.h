@@ -7,6 +7,7 @@
 // alike) as the renderer rounds it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct CpuQuad {
@@ -15,8 +16,13 @@ struct CpuQuad {
     // a texel is per pixels wide (high), the first one `skip` of them in
     // already, the next one step texels on (1, or -1 mirrored; 0 one texel
     // for the whole quad).
+    // Texels of fewer than eight bits (1, 2 or 4) are packed, the first of
+    // a byte in its lowest bits: `texels` is then the page's first byte and
+    // `first` the number of the texel under the first pixel.
     const uint8_t* texels = nullptr;
     int32_t texelsARow = 0;
+    int32_t bits = 8;
+    ptrdiff_t first = 0;
     int32_t perX = 1, perY = 1, skipX = 0, skipY = 0, stepX = 1, stepY = 1;
     const uint32_t* colours = nullptr;  // 256: what each texel number comes out as
 };

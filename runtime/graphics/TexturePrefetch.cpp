@@ -206,7 +206,8 @@ struct Prefetch {
     // Under the lock: a record for a page that still decodes its blob at its
     // first bind and has none yet (null otherwise), with the thread running.
     Record* NewRecord(GPUTexture* t) {
-        if (!t || !t->blob || (t->flags & GPUTEX_UPLOADED) || t->deviceObjects || byTexture.count(t)) return nullptr;
+        if (!t || !t->blob || (t->flags & (GPUTEX_UPLOADED | GPUTEX_HELD_APART)) || t->deviceObjects || byTexture.count(t))
+            return nullptr;
         uint32_t tag = TextureBlob_Tag(t->blob, t->blobSize);
         if (tag != TEXTURE_BLOB_PNG && tag != TEXTURE_BLOB_FIOQ && tag != TEXTURE_BLOB_2ZOQ) return nullptr;
         try {

@@ -112,7 +112,10 @@ int32_t TextureResidency_FrameBoundary() {
         uint32_t& last = s.lastUse[(size_t)i];
         if (!t || !OnDevice(t)) {
             last = 0;
-            if (t) s.drawn[(size_t)i] = 0, s.drawnFrames[(size_t)i] = 0;
+            // A page held apart from the device is drawn all the same: its
+            // first draw read its animation's next pages ahead, and a draw
+            // now is not a first one.
+            if (t && !(t->flags & GPUTEX_HELD_APART)) s.drawn[(size_t)i] = 0, s.drawnFrames[(size_t)i] = 0;
             continue;
         }
         // On the device since the last look: in use from now, drawn or not.

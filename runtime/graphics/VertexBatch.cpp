@@ -296,7 +296,9 @@ void VertexBatch_Flush() {
                     std::memcpy(dst, v.vertices, bytes);
                 }
                 GR_D3D_Device->Unmap(pool->buffer);
-                GPUTexture_Bind(v.textureStage, v.texture);
+                // A batch drawn on our side alone leaves the page's device
+                // objects as they are (let go, when only we draw from it).
+                if (BaseSize_BatchNeedsTexture()) GPUTexture_Bind(v.textureStage, v.texture);
                 // For this draw only: the next draw sends the blending back.
                 bool unblended = OpaqueBatchDrawsWithoutBlending();
                 if (unblended) GpuState_SetBlendEnable(false);

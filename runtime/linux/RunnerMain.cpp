@@ -291,6 +291,10 @@ void RunPass() {
                              (unsigned long long)b.composites, (unsigned long long)b.resolves);
         RunnerConsole.Output("Batches drawn at the base size on our side: %llu\n",
                              (unsigned long long)BaseSize_BatchesOnOurSide());
+        uint64_t letGo = 0, madeAgain = 0;
+        BaseSize_PagesHeldApart(&letGo, &madeAgain);
+        RunnerConsole.Output("Pages held on our side alone: %llu let go on the device, %llu made again there\n",
+                             (unsigned long long)letGo, (unsigned long long)madeAgain);
     }
     if (Platform_HeadlessRequested() && Surface_MappedCount() > 0)
         RunnerConsole.Output("Surfaces mapped on our side: %llu\n", (unsigned long long)Surface_MappedCount());

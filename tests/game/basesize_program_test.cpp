@@ -2,9 +2,11 @@
 // 1080 monitor) drawn at the view's base size on the software renderer comes
 // out as the same picture, pixel for pixel, as drawn at the application
 // surface's own size (KV_BASE_SIZE=0): the title menu, the run's pages, the
-// circle, the god card, the town and an enemy's fight, walked once each way;
-// the same with the base-size quads drawn on our side (KV_BASE_ON_CPU=1),
-// where most of them are.
+// circle, the god card, the town and an enemy's fight, walked once each way:
+// as it ships, the base-size quads drawn on our side where most of them are
+// (the pages drawn only there held there alone, and made again on the device
+// when it draws from them once more), and with the device drawing them all
+// (KV_BASE_ON_CPU=0).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -64,9 +66,10 @@ TEST(BaseSizeProgram, TheDefaultFullScreenDrawnAtItsBaseSizeIsTheSamePictureAsAt
         const char* name;
         const char* environment;
     };
-    // As it ships, with the base-size quads drawn on our side, and at the
-    // surface's own size.
-    const Run runs[] = {{"base_size_on", ""}, {"base_size_cpu", "KV_BASE_ON_CPU=1 "}, {"base_size_off", "KV_BASE_SIZE=0 "}};
+    // As it ships (the base-size quads drawn on our side), with the device
+    // drawing them, and at the surface's own size.
+    const Run runs[] = {
+        {"base_size_cpu", ""}, {"base_size_on", "KV_BASE_ON_CPU=0 "}, {"base_size_off", "KV_BASE_SIZE=0 "}};
     for (const Run& r : runs) {
         const std::string picture = game_program::Home(r.name) + ".png";
         ASSERT_EQ(game_program::RunGame(r.name, walk, 1340, picture, kDefaultScreenSave,
@@ -92,10 +95,23 @@ TEST(BaseSizeProgram, TheDefaultFullScreenDrawnAtItsBaseSizeIsTheSamePictureAsAt
         const size_t oursLine = log.find("Batches drawn at the base size on our side:");
         ASSERT_NE(oursLine, std::string::npos) << log;
         ASSERT_EQ(std::sscanf(log.c_str() + oursLine, "Batches drawn at the base size on our side: %llu", &ours), 1);
-        if (std::string(name) == "base_size_cpu")
+        // Pages let go on the device and made again there for its draws: the
+        // pictures below then show what the remade pages draw.
+        unsigned long long letGo = 0, madeAgain = 0;
+        const size_t heldLine = log.find("Pages held on our side alone:");
+        ASSERT_NE(heldLine, std::string::npos) << log;
+        ASSERT_EQ(std::sscanf(log.c_str() + heldLine,
+                              "Pages held on our side alone: %llu let go on the device, %llu made again there", &letGo,
+                              &madeAgain),
+                  2);
+        if (std::string(name) == "base_size_cpu") {
             EXPECT_GT(ours, 10 * shown) << log;
-        else
+            EXPECT_GT(letGo, 0u) << log;
+            EXPECT_GT(madeAgain, 0u) << log;
+        } else {
             EXPECT_EQ(ours, 0u) << log;
+            EXPECT_EQ(letGo, 0u) << log;
+        }
     }
     EXPECT_EQ(game_program::Log("base_size_off").find("Views at the base size:"), std::string::npos);
     for (const char* name : {"base_size_on", "base_size_cpu"}) {
