@@ -1370,6 +1370,13 @@ bool MagnifyOnOurSide(GPUTexture* target) {
     return true;
 }
 
+// The least whole scale drawn at the base size: 2, or 1 with the quads
+// drawn on our side. At a scale of 1 the base texture is the surface's
+// picture pixel for pixel, so the renderer saves nothing there by itself;
+// on our side the quads cost a fraction of the renderer's shading, and the
+// picture is shown mapped from our copy without being read back.
+int32_t LeastScale() { return g_Ours.enabled ? 1 : 2; }
+
 }  // namespace
 
 const BaseSizeStats& BaseSize_Stats() { return g_Base.stats; }
@@ -1394,7 +1401,7 @@ void BaseSize_BeginView(GPUTexture* surface) {
     const double sx = m[0] * 0.5 * vw, sy = -m[5] * 0.5 * vh;
     const double x0 = vx + (m[12] + 1) * 0.5 * vw, y0 = vy + (1 - m[13]) * 0.5 * vh;
     const bool fits = vx == 0 && vy == 0 && vw == surface->width && vh == surface->height && m[1] == 0 &&
-                      m[4] == 0 && m[3] == 0 && m[7] == 0 && m[15] == 1 && std::fabs(sx - sy) < 1e-6 && sx >= 2 - 1e-6 &&
+                      m[4] == 0 && m[3] == 0 && m[7] == 0 && m[15] == 1 && std::fabs(sx - sy) < 1e-6 && sx >= LeastScale() - 1e-6 &&
                       Near(sx, 1e-6) && Near(x0, 1e-4) && Near(y0, 1e-4) && sx <= 16;
     if (!fits) {
         if (g_Base.pending) LeaveBase();
