@@ -1141,13 +1141,10 @@ bool LearnShown(GfxTexture* shown, int32_t tw, int32_t th) {
     if (!g_ShownMap) g_ShownMap = new ColourNumbers();
     ColourNumbers& m = *g_ShownMap;
     m.Clear();
-    uint32_t last = 0;
-    bool any = false;
-    for (uint32_t p : o.picture) {
-        if (any && p == last) continue;
-        if (m.Find(p, true) < 0) return false;
-        last = p, any = true;
-    }
+    const uint32_t* px = o.picture.data();
+    const size_t count = o.picture.size();
+    for (size_t i = 0; i < count; i = Bitmap_RunEnd(px, i + 1, count, px[i]))
+        if (m.Find(px[i], true) < 0) return false;
     const uint32_t n = (uint32_t)m.colours.size(), rows = (n + kProgramRow - 1) / kProgramRow;
     if (n == 0) return false;
     if (!o.learnt) o.learnt = GPUTexture_Create((int32_t)kProgramRow, (int32_t)kProgramRows, 0, GPUTEX_CREATE_TARGET, GPU_FORMAT_RGBA8);
@@ -1187,10 +1184,10 @@ void MapShownRows(int32_t from, int32_t to, int32_t tw, int32_t th, uint32_t* in
     };
     const uint32_t* p = g_Ours.picture.data() + (size_t)from * bw;
     const size_t count = (size_t)(to - from) * bw;
-    uint32_t last = ~p[0], result = 0;
-    for (size_t i = 0; i < count; ++i) {
-        if (p[i] != last) last = p[i], result = m.results[(size_t)m.Find(last, false)];
-        into[i] = result;
+    for (size_t i = 0; i < count;) {
+        const size_t end = Bitmap_RunEnd(p, i + 1, count, p[i]);
+        std::fill(into + i, into + end, m.results[(size_t)m.Find(p[i], false)]);
+        i = end;
     }
     for (int32_t y = from; y < to; ++y) {
         uint32_t* row = into + (size_t)(y - from) * bw;
@@ -1287,8 +1284,10 @@ bool MagnifyOnOurSide(GPUTexture* target) {
         const int32_t band1 = std::min(band0 + kShadedRows, bh);
         // The picture's first and last base rows may be left uncovered (the
         // phase puts their centres on the viewport's border): a strip that
-        // holds them starts clear, as a texture of the base's size would.
-        if (band0 == 0 || band1 == bh) {
+        // holds them starts clear, as a texture of the base's size would
+        // (where the strip is read back: the picture kept on our side is
+        // mapped instead, its uncovered rows cleared by MapShownRows).
+        if ((band0 == 0 || band1 == bh) && (!ours || wide)) {
             const float none[4] = {0, 0, 0, 0};
             d->ClearRenderTargetView(shown, none);
         }
@@ -1643,7 +1642,6 @@ uint64_t BaseSize_BatchesOnOurSide() { return g_Ours.drawn; }
 
 bool BaseSize_DrawSurface(GPUTexture* surface, float x1, float y1, float x2, float y2) {
     if (!g_Base.pending || surface != g_Base.surface || !g_Base.base) return false;
-    OursOntoDevice();
     GPUTexture* target = RenderTarget_Get(RenderTarget_Top(), 0);
     const int32_t tw = target ? target->width : g_DisplayState.windowWidth;
     const int32_t th = target ? target->height : g_DisplayState.windowHeight;
@@ -1670,6 +1668,8 @@ bool BaseSize_DrawSurface(GPUTexture* surface, float x1, float y1, float x2, flo
     // are drawn from the surface.
     if (!magnified) PatchesOnSurface();
     if (!magnified) {
+        // Drawn from the base texture: the picture kept on our side goes there first.
+        OursOntoDevice();
         const GfxRect a = BaseArea();
         const float left = (float)a.left, top = (float)a.top, right = (float)a.right, bottom = (float)a.bottom;
         const Vertex24 corners[4] = {{1, 0, c, right, top, 0}, {1, 1, c, right, bottom, 0},
