@@ -1091,6 +1091,39 @@ bool LearnThroughProgram(OurSide& o) {
     return true;
 }
 
+// The colours the picture kept on our side may hold, followed as it is
+// drawn (so that showing it needs no walk over its pixels to find them):
+// from a clear, its colour and those of each batch's texels as it draws
+// them. Unknown (the picture walked instead) once a batch blends a colour
+// neither opaque nor clear, which makes colours of its own, or there are
+// more than can be learnt.
+struct PictureColours {
+    ColourNumbers* set = nullptr;
+    bool known = false;
+};
+PictureColours g_PictureColours;
+
+void PictureColoursFrom(uint32_t clear) {
+    PictureColours& p = g_PictureColours;
+    if (!p.set) p.set = new ColourNumbers();
+    p.set->Clear();
+    p.known = p.set->Find(clear, true) >= 0;
+}
+
+void PictureColoursAdd(const OurSide& o) {
+    PictureColours& p = g_PictureColours;
+    if (!p.known) return;
+    const size_t n = o.copy->texels.size();
+    for (size_t k = 0; k < o.distinct.size(); ++k)
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t c = o.colours[k * 256 + i], alpha = c >> 24;
+            if ((o.blend == CpuBlend::Over && alpha != 0 && alpha != 255) || p.set->Find(c, true) < 0) {
+                p.known = false;
+                return;
+            }
+        }
+}
+
 // The batch taken, drawn into the picture.
 void OursDraw() {
     OurSide& o = g_Ours;
@@ -1107,6 +1140,7 @@ void OursDraw() {
             for (size_t i = 0; i < o.copy->texels.size(); ++i)
                 o.colours[k * 256 + i] = CpuQuad_Tint(o.copy->texels[i], o.distinct[k]);
     }
+    PictureColoursAdd(o);
     const int32_t bw = g_Base.base->width;
     GfxRect& d = o.dirty;
     for (size_t i = 0; i < o.quads.size(); ++i) {
@@ -1141,10 +1175,14 @@ bool LearnShown(GfxTexture* shown, int32_t tw, int32_t th) {
     if (!g_ShownMap) g_ShownMap = new ColourNumbers();
     ColourNumbers& m = *g_ShownMap;
     m.Clear();
-    const uint32_t* px = o.picture.data();
-    const size_t count = o.picture.size();
-    for (size_t i = 0; i < count; i = Bitmap_RunEnd(px, i + 1, count, px[i]))
-        if (m.Find(px[i], true) < 0) return false;
+    if (g_PictureColours.known) {
+        for (uint32_t c : g_PictureColours.set->colours) m.Find(c, true);
+    } else {
+        const uint32_t* px = o.picture.data();
+        const size_t count = o.picture.size();
+        for (size_t i = 0; i < count; i = Bitmap_RunEnd(px, i + 1, count, px[i]))
+            if (m.Find(px[i], true) < 0) return false;
+    }
     const uint32_t n = (uint32_t)m.colours.size(), rows = (n + kProgramRow - 1) / kProgramRow;
     if (n == 0) return false;
     if (!o.learnt) o.learnt = GPUTexture_Create((int32_t)kProgramRow, (int32_t)kProgramRows, 0, GPUTEX_CREATE_TARGET, GPU_FORMAT_RGBA8);
@@ -1166,6 +1204,14 @@ bool LearnShown(GfxTexture* shown, int32_t tw, int32_t th) {
     VertexBatch_Flush();
     m.results.resize((size_t)kProgramRow * rows);
     if (Gfx_Failed(d->ReadTexture(shown, 0, 0, kProgramRow, rows, m.results.data(), kProgramRow * 4))) return false;
+    return true;
+}
+
+// Whether LearnShown found each of the picture's colours shown as it is.
+bool ShownAsItIs() {
+    const ColourNumbers& m = *g_ShownMap;
+    for (size_t i = 0; i < m.colours.size(); ++i)
+        if (m.results[i] != m.colours[i]) return false;
     return true;
 }
 
@@ -1273,6 +1319,18 @@ bool MagnifyOnOurSide(GPUTexture* target) {
     // drawn there and read back.
     const bool ours = g_Ours.valid && LearnShown(shown, tw, th);
     if (!ours) OursOntoDevice();
+    // Where the state shows each of the picture's colours as it is (a
+    // palette that maps every colour to itself) and no pixel of the target
+    // is left uncovered, the picture's rows are the shown base rows; at a
+    // scale of 1 without wide patches the picture goes up whole.
+    const bool asItIs = ours && ShownAsItIs() && g_Base.phaseX == 0 && g_Base.phaseY == 0 && bw * sc == tw &&
+                        bh * sc == th;
+    if (asItIs && sc == 1 && !wide) {
+        RenderTarget_Pop();
+        Graphics_SetDeviceViewport(vx, vy, vw, vh);
+        d->UpdateTexture(to, 0, 0, 0, (uint32_t)tw, (uint32_t)th, g_Ours.picture.data(), (uint32_t)bw * 4);
+        return true;
+    }
     g_Base.rows.resize((size_t)kShadedRows * bw + (size_t)kStripRows * sc * tw);
     g_Base.wideRows.resize(bandWidth * kShadedRows);
     uint32_t* in = g_Base.rows.data();
@@ -1336,7 +1394,9 @@ bool MagnifyOnOurSide(GPUTexture* target) {
                                           (uint32_t)(w1 - w0), into, (uint32_t)bandWidth * 4)))
                 return fail();
         }
-        if (ours) MapShownRows(band0, band1, tw, th, in);
+        const uint32_t* shownRows = in;
+        if (asItIs) shownRows = g_Ours.picture.data() + (size_t)band0 * bw;
+        else if (ours) MapShownRows(band0, band1, tw, th, in);
         else if (Gfx_Failed(d->ReadTexture(shown, 0, 0, (uint32_t)bw, (uint32_t)(band1 - band0), in, (uint32_t)bw * 4)))
             return fail();
         // Put up a strip at a time, each target pixel its block's.
@@ -1353,7 +1413,7 @@ bool MagnifyOnOurSide(GPUTexture* target) {
                 }
                 // The first block cut by the phase.
                 const int32_t line = (y + g_Base.phaseY) / sc - band0;
-                Bitmap_MagnifyRow(in + (size_t)line * bw, g_Base.phaseX, sc, tw, row);
+                Bitmap_MagnifyRow(shownRows + (size_t)line * bw, g_Base.phaseX, sc, tw, row);
                 for (const GfxRect& t : shownPatches) {
                     if (y < t.top || y >= t.bottom) continue;
                     std::memcpy(row + t.left, g_Base.wideRows.data() + (size_t)line * bandWidth + (t.left - band.left),
@@ -1512,6 +1572,7 @@ void BaseSize_NoteClear(uint32_t colour) {
         OurSide& o = g_Ours;
         if (o.enabled) {
             o.picture.assign((size_t)g_Base.base->width * g_Base.base->height, colour);
+            PictureColoursFrom(colour);
             o.valid = true;
             o.ahead = false;
             o.dirty = GfxRect{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
