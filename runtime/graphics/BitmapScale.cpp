@@ -2,9 +2,6 @@
 
 #include <cstddef>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -58,16 +55,4 @@ void Bitmap_MagnifyRow(const uint32_t* texels, int32_t skip, int32_t scale, int3
     }
     x += whole * scale;
     for (; x < width; ++x) row[x] = texel[whole];
-}
-
-size_t Bitmap_RunEnd(const uint32_t* p, size_t i, size_t count, uint32_t value) {
-#if defined(__SSE2__)
-    const __m128i v = _mm_set1_epi32((int)value);
-    for (; i + 4 <= count; i += 4) {
-        const int same = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128((const __m128i*)(p + i)), v));
-        if (same != 0xFFFF) return i + (size_t)(__builtin_ctz(~same & 0xFFFF) >> 2);
-    }
-#endif
-    while (i < count && p[i] == value) ++i;
-    return i;
 }
