@@ -700,6 +700,30 @@
 # spread (ratios 0.90 to 1.06) and 0.8 million instructions a title frame
 # more, where nothing is copied.
 #
+# With the base-size quads drawn on our side (KV_BASE_ON_CPU=1) the window
+# at scale 1 is drawn at the base size too, the base its own size: its
+# quads are drawn in our memory and the picture is put on the window as it
+# is where the frame's program maps each of its colours to itself (its
+# colours followed as it is drawn, not found by a walk over it). Figures
+# (Release, KV_BASE_ON_CPU=1 in both, side by side with the build before,
+# one core each, cores swapped between rounds, load average 16 to 144 on
+# 15 cores with play suites beside; the main thread's CPU a frame past each
+# screen's first two, median (mean), before in brackets): the fight 4.4 to
+# 5.0 ms (8.3 to 9.2), means 4.9 to 5.4 (9.0 to 9.5); the god card 4.1 to
+# 5.5 (6.1 to 8.7); the town 3.6 to 5.0 (5.9 to 7.9); the map 4.0 (5.1),
+# means 4.4 (5.5); the title walk's title menu 2.8 (4.4), run set-up 3.1
+# (6.0), game room 2.8 (5.1); the screens walk's lighthouse 3.9 (6.1),
+# mailbox 3.3 (4.6), apartment 4.3 (5.6), bath 5.6 (6.8). The census of a
+# fight frame: shaded pixels 0.81 -> 0.01 million, draws 49 -> 53 (about
+# 40 of them the rows of texels a batch's program is asked to shade, 256 x
+# 8 at most), uploads 0.33 -> 0.61 million pixels (the picture put on the
+# window, 0.24 million). What is left of a fight frame, sampled: the quads
+# drawn on our side about 10 %, the renderer's own code 14 % and its
+# generated code 7 to 8 % (the programs' rows of texels: set up, drawn and
+# read back one batch at a time), the system 13 %, the game's scripts and
+# the rest. Off (as shipped) the window is as before (room ratios 0.96 to
+# 1.03 with the cores swapped).
+#
 # With the patches over rows off the blocks in x alone (a wavy picture's
 # rows half a block off) held by a texture of the surface's width and the
 # base's rows (1920 x 540: each pixel a column of a block), so that the

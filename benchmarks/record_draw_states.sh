@@ -8,7 +8,10 @@
 # first), each once. A walk named WALK:SCREEN runs on that screen of
 # frame_walk.sh's --screen (window, the default, or full: the default full
 # screen at scale 2, whose draws at the base size and magnified on our side
-# meet states of their own).
+# meet states of their own). Each walk runs twice: with the base-size quads
+# drawn on our side off (KV_BASE_ON_CPU=0) and on (KV_BASE_ON_CPU=1), whose
+# draws (the rows of texels a batch's program is asked to shade, the window
+# drawn at its own size as its base) meet states of their own.
 #
 # Usage: benchmarks/record_draw_states.sh BUILD [--walks "title road title:full"] [--frames N] [--cores LIST]
 set -euo pipefail
@@ -29,12 +32,15 @@ trap 'rm -rf "$work"' EXIT
 for walk in $walks; do
     screen=window
     case "$walk" in *:*) screen="${walk#*:}" ;; esac
-    KV_DRAW_STATES=0 KV_DRAW_STATES_RECORD="$work/$walk.txt" "$here/frame_walk.sh" "$build" --walk "${walk%%:*}" \
-        --screen "$screen" ${frames:+--frames "$frames"} --cores "$cores" --cold-shaders > "$work/$walk.out" 2>&1 || {
-        cat "$work/$walk.out" >&2
-        exit 1
-    }
-    [ -s "$work/$walk.txt" ] || { echo "the $walk walk recorded no state" >&2; exit 1; }
+    for ours in 0 1; do
+        KV_BASE_ON_CPU=$ours KV_DRAW_STATES=0 KV_DRAW_STATES_RECORD="$work/$walk.$ours.txt" "$here/frame_walk.sh" "$build" \
+            --walk "${walk%%:*}" --screen "$screen" ${frames:+--frames "$frames"} --cores "$cores" --cold-shaders \
+            > "$work/$walk.out" 2>&1 || {
+            cat "$work/$walk.out" >&2
+            exit 1
+        }
+        [ -s "$work/$walk.$ours.txt" ] || { echo "the $walk walk recorded no state" >&2; exit 1; }
+    done
 done
 out="$here/../runtime/graphics/RecordedDrawStates.cpp"
 {
@@ -43,8 +49,8 @@ out="$here/../runtime/graphics/RecordedDrawStates.cpp"
     echo '#include "runtime/graphics/DrawStateList.h"'
     echo
     echo 'const char* DrawStateList_Recorded() {'
-    echo '    return R"(# walks:' "$walks"
-    for walk in $walks; do cat "$work/$walk.txt"; done | awk '!seen[$0]++'
+    echo '    return R"(# walks:' "$walks" "(each with KV_BASE_ON_CPU=0, then =1)"
+    for ours in 0 1; do for walk in $walks; do cat "$work/$walk.$ours.txt"; done; done | awk '!seen[$0]++'
     echo ')";'
     echo '}'
 } > "$out"

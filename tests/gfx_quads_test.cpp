@@ -283,12 +283,16 @@ TEST(QuadsOnGL, QuadsDrawnOnOurSideAreThePixelsTheRendererDraws) {
         int left, top, per;   // pixels a texel, each way
         bool mirrored, blended;
         uint32_t colour;
+        int texel = -1;       // the one texel of row 0 stretched over the whole quad, or -1
     };
     const Case cases[] = {
         {0, 0, 1, false, true, 0xFFFFFFFFu},   {10, 3, 2, false, true, 0xFF000000u},
         {30, 0, 3, true, true, 0x80FFFFFFu},   {2, 20, 2, true, true, 0xC040A030u},
         {40, 30, 1, false, false, 0x7F8090A0u}, {-5, 44, 2, false, true, 0xFFFFFFFFu},
         {50, 50, 2, true, false, 0xFFFFFFFFu},  {20, 12, 1, false, true, 0x01FFFFFFu},
+        // One texel over a rectangle: half clear, opaque, clear, blended or not.
+        {6, 8, 3, false, true, 0xFFFFFFFFu, 3}, {36, 4, 2, false, true, 0xC0FFFFFFu, 7},
+        {14, 26, 4, false, true, 0xFFFFFFFFu, 0}, {44, 36, 2, false, false, 0xFFFFFFFFu, 2},
     };
     const uint32_t background = Rgba(90, 140, 200);
     ClearScreen(background);
@@ -299,7 +303,12 @@ TEST(QuadsOnGL, QuadsDrawnOnOurSideAreThePixelsTheRendererDraws) {
         const float l = (float)c.left, t = (float)c.top, r = l + (float)(c.per * kT), b = t + (float)(c.per * kT);
         const uint32_t words[4] = {c.colour, c.colour, c.colour, c.colour};
         const float u0 = c.mirrored ? 1.0f : 0.0f, u1 = 1.0f - u0;
-        Texture_EmitQuad(picture, l, t, r, t, r, b, l, b, u0, u0, u1, u1, words);
+        if (c.texel < 0) {
+            Texture_EmitQuad(picture, l, t, r, t, r, b, l, b, u0, u0, u1, u1, words);
+        } else {
+            const float ul = (float)c.texel / kT, ur = (float)(c.texel + 1) / kT, vb = 1.0f / kT;
+            Texture_EmitQuad(picture, l, t, r, t, r, b, l, b, ul, 0, ur, vb, words);
+        }
         VertexBatch_Flush();
         for (size_t i = 0; i < distinct.size(); ++i) colours[i] = CpuQuad_Tint(distinct[i], c.colour);
         CpuQuad q;
@@ -314,6 +323,10 @@ TEST(QuadsOnGL, QuadsDrawnOnOurSideAreThePixelsTheRendererDraws) {
         q.skipX = skippedX % c.per, q.skipY = skippedY % c.per;
         q.stepX = q.stepY = c.mirrored ? -1 : 1;
         q.colours = colours.data();
+        if (c.texel >= 0) {
+            q.texels = numbers.data() + c.texel;
+            q.perX = q.perY = INT32_MAX, q.skipX = q.skipY = 0, q.stepX = q.stepY = 0;
+        }
         CpuQuad_Draw(ours.data(), 64, q, c.blended ? CpuBlend::Over : CpuBlend::Replace);
     }
     const std::vector<uint32_t> drawn = ReadScreen(0, 0, 64, 64);

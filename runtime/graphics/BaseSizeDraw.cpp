@@ -1210,6 +1210,39 @@ bool LearnThroughProgram(OurSide& o) {
     return true;
 }
 
+// The colours the picture kept on our side may hold, followed as it is
+// drawn (so that showing it needs no walk over its pixels to find them):
+// from a clear, its colour and those of each batch's texels as it draws
+// them. Unknown (the picture walked instead) once a batch blends a colour
+// neither opaque nor clear, which makes colours of its own, or there are
+// more than can be learnt.
+struct PictureColours {
+    ColourNumbers* set = nullptr;
+    bool known = false;
+};
+PictureColours g_PictureColours;
+
+void PictureColoursFrom(uint32_t clear) {
+    PictureColours& p = g_PictureColours;
+    if (!p.set) p.set = new ColourNumbers();
+    p.set->Clear();
+    p.known = p.set->Find(clear, true) >= 0;
+}
+
+void PictureColoursAdd(const OurSide& o) {
+    PictureColours& p = g_PictureColours;
+    if (!p.known) return;
+    const size_t n = o.copy->texels.size();
+    for (size_t k = 0; k < o.distinct.size(); ++k)
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t c = o.colours[k * 256 + i], alpha = c >> 24;
+            if ((o.blend == CpuBlend::Over && alpha != 0 && alpha != 255) || p.set->Find(c, true) < 0) {
+                p.known = false;
+                return;
+            }
+        }
+}
+
 // The batch taken, drawn into the picture.
 void OursDraw() {
     OurSide& o = g_Ours;
@@ -1226,6 +1259,7 @@ void OursDraw() {
             for (size_t i = 0; i < o.copy->texels.size(); ++i)
                 o.colours[k * 256 + i] = CpuQuad_Tint(o.copy->texels[i], o.distinct[k]);
     }
+    PictureColoursAdd(o);
     const int32_t bw = g_Base.base->width;
     GfxRect& d = o.dirty;
     for (size_t i = 0; i < o.quads.size(); ++i) {
@@ -1260,12 +1294,13 @@ bool LearnShown(GfxTexture* shown, int32_t tw, int32_t th) {
     if (!g_ShownMap) g_ShownMap = new ColourNumbers();
     ColourNumbers& m = *g_ShownMap;
     m.Clear();
-    uint32_t last = 0;
-    bool any = false;
-    for (uint32_t p : o.picture) {
-        if (any && p == last) continue;
-        if (m.Find(p, true) < 0) return false;
-        last = p, any = true;
+    if (g_PictureColours.known) {
+        for (uint32_t c : g_PictureColours.set->colours) m.Find(c, true);
+    } else {
+        const uint32_t* px = o.picture.data();
+        const size_t count = o.picture.size();
+        for (size_t i = 0; i < count; i = Bitmap_RunEnd(px, i + 1, count, px[i]))
+            if (m.Find(px[i], true) < 0) return false;
     }
     const uint32_t n = (uint32_t)m.colours.size(), rows = (n + kProgramRow - 1) / kProgramRow;
     if (n == 0) return false;
@@ -1291,6 +1326,14 @@ bool LearnShown(GfxTexture* shown, int32_t tw, int32_t th) {
     return true;
 }
 
+// Whether LearnShown found each of the picture's colours shown as it is.
+bool ShownAsItIs() {
+    const ColourNumbers& m = *g_ShownMap;
+    for (size_t i = 0; i < m.colours.size(); ++i)
+        if (m.results[i] != m.colours[i]) return false;
+    return true;
+}
+
 // Base rows from `from` up to `to` of the picture kept on our side, as the
 // state shows them through MagnifyOnOurSide's viewport onto a target tw x th
 // (the pixels whose centres that viewport leaves out, a row or column on its
@@ -1306,10 +1349,10 @@ void MapShownRows(int32_t from, int32_t to, int32_t tw, int32_t th, uint32_t* in
     };
     const uint32_t* p = g_Ours.picture.data() + (size_t)from * bw;
     const size_t count = (size_t)(to - from) * bw;
-    uint32_t last = ~p[0], result = 0;
-    for (size_t i = 0; i < count; ++i) {
-        if (p[i] != last) last = p[i], result = m.results[(size_t)m.Find(last, false)];
-        into[i] = result;
+    for (size_t i = 0; i < count;) {
+        const size_t end = Bitmap_RunEnd(p, i + 1, count, p[i]);
+        std::fill(into + i, into + end, m.results[(size_t)m.Find(p[i], false)]);
+        i = end;
     }
     for (int32_t y = from; y < to; ++y) {
         uint32_t* row = into + (size_t)(y - from) * bw;
@@ -1395,6 +1438,18 @@ bool MagnifyOnOurSide(GPUTexture* target) {
     // drawn there and read back.
     const bool ours = g_Ours.valid && LearnShown(shown, tw, th);
     if (!ours) OursOntoDevice();
+    // Where the state shows each of the picture's colours as it is (a
+    // palette that maps every colour to itself) and no pixel of the target
+    // is left uncovered, the picture's rows are the shown base rows; at a
+    // scale of 1 without wide patches the picture goes up whole.
+    const bool asItIs = ours && ShownAsItIs() && g_Base.phaseX == 0 && g_Base.phaseY == 0 && bw * sc == tw &&
+                        bh * sc == th;
+    if (asItIs && sc == 1 && !wide) {
+        RenderTarget_Pop();
+        Graphics_SetDeviceViewport(vx, vy, vw, vh);
+        d->UpdateTexture(to, 0, 0, 0, (uint32_t)tw, (uint32_t)th, g_Ours.picture.data(), (uint32_t)bw * 4);
+        return true;
+    }
     g_Base.rows.resize((size_t)kShadedRows * bw + (size_t)kStripRows * sc * tw);
     g_Base.wideRows.resize(bandWidth * kShadedRows);
     uint32_t* in = g_Base.rows.data();
@@ -1406,8 +1461,10 @@ bool MagnifyOnOurSide(GPUTexture* target) {
         const int32_t band1 = std::min(band0 + kShadedRows, bh);
         // The picture's first and last base rows may be left uncovered (the
         // phase puts their centres on the viewport's border): a strip that
-        // holds them starts clear, as a texture of the base's size would.
-        if (band0 == 0 || band1 == bh) {
+        // holds them starts clear, as a texture of the base's size would
+        // (where the strip is read back: the picture kept on our side is
+        // mapped instead, its uncovered rows cleared by MapShownRows).
+        if ((band0 == 0 || band1 == bh) && (!ours || wide)) {
             const float none[4] = {0, 0, 0, 0};
             d->ClearRenderTargetView(shown, none);
         }
@@ -1456,7 +1513,9 @@ bool MagnifyOnOurSide(GPUTexture* target) {
                                           (uint32_t)(w1 - w0), into, (uint32_t)bandWidth * 4)))
                 return fail();
         }
-        if (ours) MapShownRows(band0, band1, tw, th, in);
+        const uint32_t* shownRows = in;
+        if (asItIs) shownRows = g_Ours.picture.data() + (size_t)band0 * bw;
+        else if (ours) MapShownRows(band0, band1, tw, th, in);
         else if (Gfx_Failed(d->ReadTexture(shown, 0, 0, (uint32_t)bw, (uint32_t)(band1 - band0), in, (uint32_t)bw * 4)))
             return fail();
         // Put up a strip at a time, each target pixel its block's.
@@ -1473,7 +1532,7 @@ bool MagnifyOnOurSide(GPUTexture* target) {
                 }
                 // The first block cut by the phase.
                 const int32_t line = (y + g_Base.phaseY) / sc - band0;
-                Bitmap_MagnifyRow(in + (size_t)line * bw, g_Base.phaseX, sc, tw, row);
+                Bitmap_MagnifyRow(shownRows + (size_t)line * bw, g_Base.phaseX, sc, tw, row);
                 for (const GfxRect& t : shownPatches) {
                     if (y < t.top || y >= t.bottom) continue;
                     std::memcpy(row + t.left, g_Base.wideRows.data() + (size_t)line * bandWidth + (t.left - band.left),
@@ -1488,6 +1547,13 @@ bool MagnifyOnOurSide(GPUTexture* target) {
     Graphics_SetDeviceViewport(vx, vy, vw, vh);
     return true;
 }
+
+// The least whole scale drawn at the base size: 2, or 1 with the quads
+// drawn on our side. At a scale of 1 the base texture is the surface's
+// picture pixel for pixel, so the renderer saves nothing there by itself;
+// on our side the quads cost a fraction of the renderer's shading, and the
+// picture is shown mapped from our copy without being read back.
+int32_t LeastScale() { return g_Ours.enabled ? 1 : 2; }
 
 }  // namespace
 
@@ -1513,7 +1579,7 @@ void BaseSize_BeginView(GPUTexture* surface) {
     const double sx = m[0] * 0.5 * vw, sy = -m[5] * 0.5 * vh;
     const double x0 = vx + (m[12] + 1) * 0.5 * vw, y0 = vy + (1 - m[13]) * 0.5 * vh;
     const bool fits = vx == 0 && vy == 0 && vw == surface->width && vh == surface->height && m[1] == 0 &&
-                      m[4] == 0 && m[3] == 0 && m[7] == 0 && m[15] == 1 && std::fabs(sx - sy) < 1e-6 && sx >= 2 - 1e-6 &&
+                      m[4] == 0 && m[3] == 0 && m[7] == 0 && m[15] == 1 && std::fabs(sx - sy) < 1e-6 && sx >= LeastScale() - 1e-6 &&
                       Near(sx, 1e-6) && Near(x0, 1e-4) && Near(y0, 1e-4) && sx <= 16;
     if (!fits) {
         if (g_Base.pending) LeaveBase();
@@ -1620,6 +1686,7 @@ void BaseSize_NoteClear(uint32_t colour) {
         OurSide& o = g_Ours;
         if (o.enabled) {
             o.picture.assign((size_t)g_Base.base->width * g_Base.base->height, colour);
+            PictureColoursFrom(colour);
             o.valid = true;
             o.ahead = false;
             o.dirty = GfxRect{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
@@ -1766,7 +1833,6 @@ void BaseSize_PagesHeldApart(uint64_t* letGo, uint64_t* madeAgain) {
 
 bool BaseSize_DrawSurface(GPUTexture* surface, float x1, float y1, float x2, float y2) {
     if (!g_Base.pending || surface != g_Base.surface || !g_Base.base) return false;
-    OursOntoDevice();
     GPUTexture* target = RenderTarget_Get(RenderTarget_Top(), 0);
     const int32_t tw = target ? target->width : g_DisplayState.windowWidth;
     const int32_t th = target ? target->height : g_DisplayState.windowHeight;
@@ -1793,6 +1859,8 @@ bool BaseSize_DrawSurface(GPUTexture* surface, float x1, float y1, float x2, flo
     // are drawn from the surface.
     if (!magnified) PatchesOnSurface();
     if (!magnified) {
+        // Drawn from the base texture: the picture kept on our side goes there first.
+        OursOntoDevice();
         const GfxRect a = BaseArea();
         const float left = (float)a.left, top = (float)a.top, right = (float)a.right, bottom = (float)a.bottom;
         const Vertex24 corners[4] = {{1, 0, c, right, top, 0}, {1, 1, c, right, bottom, 0},

@@ -70,7 +70,8 @@ void BaseSize_SetEnabled(bool on);
 // The room's one view is about to be drawn into `surface` (the application
 // surface's texture, the current target) with the current matrices and
 // device viewport: starts drawing it at the base size when the view
-// magnifies by a whole scale of 2 or more and the device can.
+// magnifies by a whole scale of 2 or more (or 1, the surface its own base,
+// while the quads are drawn on our side) and the device can.
 void BaseSize_BeginView(GPUTexture* surface);
 // The room's views are drawn.
 void BaseSize_EndViews();

@@ -1,6 +1,7 @@
 #include "runtime/graphics/BitmapScale.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -37,6 +38,10 @@ void Bitmap_ScaleRows(uint32_t* pixels, int32_t sourceWidth, int32_t sourceHeigh
 }
 
 void Bitmap_MagnifyRow(const uint32_t* texels, int32_t skip, int32_t scale, int32_t width, uint32_t* row) {
+    if (scale == 1) {
+        std::memcpy(row, texels, (size_t)width * 4);
+        return;
+    }
     // The first block (cut by the skip or the row's end), the whole ones, the last (cut by the row's end).
     int32_t x = scale - skip < width ? scale - skip : width;
     for (int32_t i = 0; i < x; ++i) row[i] = texels[0];

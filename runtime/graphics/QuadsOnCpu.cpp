@@ -1,5 +1,6 @@
 #include "runtime/graphics/QuadsOnCpu.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -43,7 +44,13 @@ void DrawRows(uint32_t* picture, int32_t width, const CpuQuad& q) {
     const uint32_t* colours = q.colours;
     for (int32_t y = q.top; y < q.bottom; ++y) {
         uint32_t* out = picture + (size_t)y * width;
-        if (q.perX == 1 && q.stepX == 1) {
+        if (q.perX == INT32_MAX) {
+            // One texel across the whole row (a rectangle, a texel stretched).
+            const uint32_t s = colours[Number<kBits>(texels, row)];
+            if (kBlend == CpuBlend::Replace || s >> 24 == 255) std::fill(out + q.left, out + q.right, s);
+            else if (s >> 24 != 0)
+                for (int32_t x = q.left; x < q.right; ++x) out[x] = Over(s, out[x]);
+        } else if (q.perX == 1 && q.stepX == 1) {
             const ptrdiff_t at = row - q.left;
             for (int32_t x = q.left; x < q.right; ++x) Put<kBlend>(out + x, colours[Number<kBits>(texels, at + x)]);
         } else if (q.perX == 2 && q.stepX == 1 && q.skipX == 0) {

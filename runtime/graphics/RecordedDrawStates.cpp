@@ -3,7 +3,7 @@
 #include "runtime/graphics/DrawStateList.h"
 
 const char* DrawStateList_Recorded() {
-    return R"(# walks: title road title:full fight:full screens:full
+    return R"(# walks: title road title:full fight:full screens:full (each with KV_BASE_ON_CPU=0, then =1)
 state textured+white source=33c53ae26b659fad topology=4 layout=24;4:16:0,1:28:8,0:6:12 blend=0,1,5,6,1,5,6,1,15 depth=0,1,4,0,255,255,1,1,1,8,1,1,1,8 raster=3,1,0,0,1,1 textures=0:28:0:1:1:1:3:3:3:1:16:0:0:16 targets=28,0,0,0,0
 state shader,%20white%20colour source=520a482ea25ec13c topology=4 layout=24;0:6:12,1:28:8,4:16:0 blend=0,1,5,6,1,5,6,1,15 depth=0,1,4,0,255,255,1,1,1,8,1,1,1,8 raster=3,1,0,0,1,1 textures=0:115:0:1:0:1:3:3:3:1:16:0:0:16,1:28:0:1:1:21:3:3:3:1:16:0:0:16 targets=28,0,0,0,0
 state shader,%20white%20colour source=520a482ea25ec13c topology=4 layout=24;0:6:12,1:28:8,4:16:0 blend=0,0,5,6,1,5,6,1,15 depth=0,1,4,0,255,255,1,1,1,8,1,1,1,8 raster=3,1,0,0,1,1 textures=0:28:0:1:0:1:3:3:3:1:16:0:0:16,1:28:0:1:1:21:3:3:3:1:16:0:0:16 targets=28,0,0,0,0
@@ -28,5 +28,9 @@ state shader source=5bef61426b19ddd1 topology=4 layout=24;0:6:12,1:28:8,4:16:0 b
 state untextured source=8e66988fdc84936d topology=4 layout=16;0:6:0,1:28:12 blend=0,0,5,6,1,5,6,1,15 depth=0,1,4,0,255,255,1,1,1,8,1,1,1,8 raster=3,1,0,0,1,1 textures= targets=28,0,0,0,0
 state textured source=f8f6b2b6bf3d95c8 topology=4 layout=24;4:16:0,1:28:8,0:6:12 blend=0,1,5,6,1,5,6,1,15 depth=0,1,4,0,255,255,1,1,1,8,1,1,1,8 raster=3,1,0,0,1,1 textures=0:28:0:1:3:1:3:3:3:1:16:0:0:16 targets=28,0,0,0,0
 state shader,%20white%20colour source=520a482ea25ec13c topology=4 layout=24;0:6:12,1:28:8,4:16:0 blend=0,0,5,6,1,5,6,1,15 depth=0,1,4,0,255,255,1,1,1,8,1,1,1,8 raster=3,1,0,0,1,1 textures=0:115:1:1:1:1:3:3:3:1:16:0:0:16,1:28:0:1:1:21:3:3:3:1:16:0:0:16 targets=28,0,0,0,0
+state shader,%20white%20colour source=520a482ea25ec13c topology=4 layout=24;0:6:12,1:28:8,4:16:0 blend=0,0,5,6,1,5,6,1,15 depth=0,1,4,0,255,255,1,1,1,8,1,1,1,8 raster=3,1,0,0,1,1 textures=0:28:0:1:3:1:3:3:3:1:16:0:0:16,1:28:0:1:1:21:3:3:3:1:16:0:0:16 targets=28,0,0,0,0
+state shader source=5bef61426b19ddd1 topology=4 layout=24;0:6:12,1:28:8,4:16:0 blend=0,0,5,6,1,5,6,1,15 depth=0,1,4,0,255,255,1,1,1,8,1,1,1,8 raster=3,1,0,0,1,1 textures=0:28:0:1:3:1:3:3:3:1:16:0:0:16,1:28:0:1:1:21:3:3:3:1:16:0:0:16 targets=28,0,0,0,0
+state shader,%20white%20colour source=520a482ea25ec13c topology=4 layout=24;0:6:12,1:28:8,4:16:0 blend=0,0,5,6,1,5,6,1,15 depth=0,1,4,0,255,255,1,1,1,8,1,1,1,8 raster=3,1,0,0,1,1 textures=0:28:0:1:2:1:3:3:3:1:16:0:0:16,1:28:0:1:1:21:3:3:3:1:16:0:0:16 targets=28,0,0,0,0
+state shader source=5bef61426b19ddd1 topology=4 layout=24;0:6:12,1:28:8,4:16:0 blend=0,0,5,6,1,5,6,1,15 depth=0,1,4,0,255,255,1,1,1,8,1,1,1,8 raster=3,1,0,0,1,1 textures=0:115:0:1:1:1:3:3:3:1:16:0:0:16,1:28:0:1:1:21:3:3:3:1:16:0:0:16 targets=28,0,0,0,0
 )";
 }

@@ -15,11 +15,9 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "runtime/graphics/BaseSizeDraw.h"
+#include "runtime/graphics/BitmapScale.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/GfxDevice.h"
@@ -70,20 +68,6 @@ int32_t MapFind(Mapper& m, uint32_t key, size_t most) {
         }
         if (m.keys[s] == key) return m.slots[s] - 1;
     }
-}
-
-// The end of the run of `value` from pixel i: the first pixel from i on of
-// another value (count when none).
-size_t RunEnd(const uint32_t* p, size_t i, size_t count, uint32_t value) {
-#if defined(__SSE2__)
-    const __m128i v = _mm_set1_epi32((int)value);
-    for (; i + 4 <= count; i += 4) {
-        const int same = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128((const __m128i*)(p + i)), v));
-        if (same != 0xFFFF) return i + (size_t)(__builtin_ctz(~same & 0xFFFF) >> 2);
-    }
-#endif
-    while (i < count && p[i] == value) ++i;
-    return i;
 }
 
 // Whether the pending state writes each pixel of a texel-for-pixel quad as a
@@ -182,7 +166,7 @@ bool Surface_PutMappedOnOurSide(GPUTexture* surface, const float xs[4], const fl
     m.colours.clear();
     uint32_t* const px = m.pixels.data();
     const size_t count = m.pixels.size();
-    for (size_t i = 0; i < count; i = RunEnd(px, i + 1, count, px[i]))
+    for (size_t i = 0; i < count; i = Bitmap_RunEnd(px, i + 1, count, px[i]))
         if (MapFind(m, px[i], most) < 0) return false;  // drawn as before
     const uint32_t n = (uint32_t)m.colours.size(), rows = (n + across - 1) / across;
     m.colours.resize((size_t)rows * across, m.colours.empty() ? 0 : m.colours.back());
@@ -192,7 +176,7 @@ bool Surface_PutMappedOnOurSide(GPUTexture* surface, const float xs[4], const fl
     if (Gfx_Failed(d->ReadTexture(mapped, 0, 0, across, rows, m.results.data(), across * 4))) return false;
     // Each pixel its texel's result.
     for (size_t i = 0; i < count;) {
-        const size_t end = RunEnd(px, i + 1, count, px[i]);
+        const size_t end = Bitmap_RunEnd(px, i + 1, count, px[i]);
         std::fill(px + i, px + end, m.results[(size_t)MapFind(m, px[i], most)]);
         i = end;
     }

@@ -6,7 +6,8 @@
 // as it ships, the base-size quads drawn on our side where most of them are
 // (the pages drawn only there held there alone, and made again on the device
 // when it draws from them once more), and with the device drawing them all
-// (KV_BASE_ON_CPU=0).
+// (KV_BASE_ON_CPU=0). The window at scale 1 likewise, drawn at its own size
+// as its base with the quads on our side.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -43,47 +44,65 @@ std::string OnTheFullScreen(const std::string& walk) {
     return out;
 }
 
+// Where a screen puts the room: pixels a unit, and the room's (0, 0).
+struct Placing {
+    int scale;
+    double x, y;
+};
+constexpr Placing kFullScreen{2, 285, 204};
+constexpr Placing kWindow{1, -1, 20};
+
 // The pixels where two pictures differ, but for the log's lines under the
 // town and the fight, which begin with the wall clock's time of each entry
 // (two runs write their entries seconds apart): room x 1 to 490, y 290 to
 // 336.
-std::vector<std::pair<int, int>> Differences(const Picture& a, const Picture& b) {
+std::vector<std::pair<int, int>> Differences(const Picture& a, const Picture& b, const Placing& at) {
     std::vector<std::pair<int, int>> out;
     for (int y = 0; y < a.h; ++y)
         for (int x = 0; x < a.w; ++x) {
-            const bool log = x >= 2 * 1 + 285 && x < 2 * 490 + 285 && y >= 2 * 290 + 204 && y < 2 * 336 + 204;
+            const bool log = x >= at.scale * 1 + at.x && x < at.scale * 490 + at.x && y >= at.scale * 290 + at.y &&
+                             y < at.scale * 336 + at.y;
             if (!log && (a.pixels[(size_t)y * a.w + x] & 0xFFFFFF) != (b.pixels[(size_t)y * b.w + x] & 0xFFFFFF))
                 out.push_back({x, y});
         }
     return out;
 }
 
-TEST(BaseSizeProgram, TheDefaultFullScreenDrawnAtItsBaseSizeIsTheSamePictureAsAtItsOwnSize) {
-    const std::string walk = OnTheFullScreen(game_program::EnemyCardWalk());
+// A way to run the walk: its run's name, environment, whether it draws at
+// the base size, on our side or not, and whether pages held on our side alone
+// are made again on the device in it.
+struct Run {
+    const char* name;
+    const char* environment;
+    bool atBase, ours;
+    bool remade = false;
+};
+
+// The enemy card's walk run each way on the screen `save` sets up, its
+// pictures at `frames` compared with those of the last way (drawn at the
+// surface's own size), each w x h.
+void WalkEachWay(const std::string& walk, const char* save, const std::vector<Run>& runs, const Placing& at, int w,
+                 int h) {
     const std::vector<int> frames = {100, 300, 700, 900, 1060, 1090, 1150, 1240, 1290, 1340};
-    const std::string at = game_program::PicturesAt(frames);
-    struct Run {
-        const char* name;
-        const char* environment;
-    };
-    // As it ships (the base-size quads drawn on our side), with the device
-    // drawing them, and at the surface's own size.
-    const Run runs[] = {
-        {"base_size_cpu", ""}, {"base_size_on", "KV_BASE_ON_CPU=0 "}, {"base_size_off", "KV_BASE_SIZE=0 "}};
+    const std::string pictures = game_program::PicturesAt(frames);
     for (const Run& r : runs) {
         const std::string picture = game_program::Home(r.name) + ".png";
-        ASSERT_EQ(game_program::RunGame(r.name, walk, 1340, picture, kDefaultScreenSave,
-                                        game_program::Seed(3) + r.environment + at),
+        ASSERT_EQ(game_program::RunGame(r.name, walk, 1340, picture, save,
+                                        game_program::Seed(3) + r.environment + pictures),
                   0)
             << game_program::Log(r.name);
     }
-    for (const char* name : {"base_size_on", "base_size_cpu"}) {
-        SCOPED_TRACE(name);
-        const std::string log = game_program::Log(name);
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.name);
+        const std::string log = game_program::Log(r.name);
         EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+        const size_t line = log.find("Views at the base size:");
+        if (!r.atBase) {
+            EXPECT_EQ(line, std::string::npos) << log;
+            continue;
+        }
         // The run drew at the base size, and showed frames from it.
         unsigned long long begun = 0, ended = 0, shown = 0, put = 0;
-        const size_t line = log.find("Views at the base size:");
         ASSERT_NE(line, std::string::npos) << log;
         ASSERT_EQ(std::sscanf(log.c_str() + line,
                               "Views at the base size: %llu begun, %llu ended there, %llu shown from it; %llu",
@@ -104,32 +123,55 @@ TEST(BaseSizeProgram, TheDefaultFullScreenDrawnAtItsBaseSizeIsTheSamePictureAsAt
                               "Pages held on our side alone: %llu let go on the device, %llu made again there", &letGo,
                               &madeAgain),
                   2);
-        if (std::string(name) == "base_size_cpu") {
+        if (r.ours) {
             EXPECT_GT(ours, 10 * shown) << log;
-            EXPECT_GT(letGo, 0u) << log;
-            EXPECT_GT(madeAgain, 0u) << log;
         } else {
             EXPECT_EQ(ours, 0u) << log;
             EXPECT_EQ(letGo, 0u) << log;
         }
+        if (r.remade) {
+            EXPECT_GT(letGo, 0u) << log;
+            EXPECT_GT(madeAgain, 0u) << log;
+        }
     }
-    EXPECT_EQ(game_program::Log("base_size_off").find("Views at the base size:"), std::string::npos);
-    for (const char* name : {"base_size_on", "base_size_cpu"}) {
+    const Run& own = runs.back();
+    for (size_t i = 0; i + 1 < runs.size(); ++i) {
+        const char* name = runs[i].name;
         for (int frame : frames) {
             Picture on, off;
             ASSERT_TRUE(on.Load(game_program::PictureAt(game_program::Home(name) + ".png", frame))) << name << frame;
-            ASSERT_TRUE(off.Load(game_program::PictureAt(game_program::Home("base_size_off") + ".png", frame)))
-                << frame;
-            ASSERT_EQ(on.w, 1920) << frame;
-            ASSERT_EQ(on.h, 1080) << frame;
+            ASSERT_TRUE(off.Load(game_program::PictureAt(game_program::Home(own.name) + ".png", frame))) << frame;
+            ASSERT_EQ(on.w, w) << frame;
+            ASSERT_EQ(on.h, h) << frame;
             ASSERT_EQ(off.w, on.w) << frame;
             ASSERT_EQ(off.h, on.h) << frame;
-            const std::vector<std::pair<int, int>> diff = Differences(on, off);
+            const std::vector<std::pair<int, int>> diff = Differences(on, off, at);
             EXPECT_TRUE(diff.empty()) << name << ", frame " << frame << ": " << diff.size()
                                       << " pixels differ, the first at (" << diff.front().first << ", "
                                       << diff.front().second << ")";
         }
     }
+}
+
+TEST(BaseSizeProgram, TheDefaultFullScreenDrawnAtItsBaseSizeIsTheSamePictureAsAtItsOwnSize) {
+    // As it ships (the base-size quads drawn on our side), with the device
+    // drawing them, and at the surface's own size.
+    WalkEachWay(OnTheFullScreen(game_program::EnemyCardWalk()), kDefaultScreenSave,
+                {{"base_size_cpu", "", true, true, true},
+                 {"base_size_on", "KV_BASE_ON_CPU=0 ", true, false},
+                 {"base_size_off", "KV_BASE_SIZE=0 ", false, false}},
+                kFullScreen, 1920, 1080);
+}
+
+// The window at scale 1 is drawn at its base size, its own, only with the
+// quads drawn on our side (as it ships): the same picture as the window
+// drawn by the renderer alone.
+TEST(BaseSizeProgram, TheWindowAtScaleOneWithItsQuadsOnOurSideIsTheSamePictureAsDrawnByTheRenderer) {
+    // The tests' usual save: the window at scale 1, 668 x 356.
+    WalkEachWay(game_program::EnemyCardWalk(), game_program::kTwoBitSave,
+                {{"base_window_cpu", "", true, true},
+                 {"base_window_off", "KV_BASE_SIZE=0 ", false, false}},
+                kWindow, 668, 356);
 }
 
 }  // namespace

@@ -40,7 +40,10 @@ TEST(SurfaceMappedProgram, TheWindowMappedOnOurSideIsTheSamePictureAsDrawnThroug
         const char* name;
         const char* environment;
     };
-    const Run runs[] = {{"surface_mapped_on", ""}, {"surface_mapped_off", "KV_SURFACE_MAPPED=0 "}};
+    // The base-size quads drawn on our side take the window at scale 1 over
+    // (and with it the showing of its surface): off in both runs.
+    const Run runs[] = {{"surface_mapped_on", "KV_BASE_ON_CPU=0 "},
+                        {"surface_mapped_off", "KV_BASE_ON_CPU=0 KV_SURFACE_MAPPED=0 "}};
     for (const Run& r : runs) {
         const std::string picture = game_program::Home(r.name) + ".png";
         ASSERT_EQ(game_program::RunGame(r.name, walk, 1340, picture, game_program::kTwoBitSave,
