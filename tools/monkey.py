@@ -109,7 +109,7 @@ def run_game(args, home, frames, script, picture_frame):
         f.write(args.save_text)
     with open(os.path.join(home, "input.txt"), "w") as f:
         f.write("\n".join(script) + "\n")
-    env = dict(os.environ, XDG_DATA_HOME=home, KV_HEADLESS="1", KV_UNPACED="1", KV_SEED=str(args.current_seed),
+    env = dict(os.environ, XDG_DATA_HOME=home, KV_HEADLESS="1", KV_UNPACED="1", KV_SEED=str(args.current_seed if args.game_seed is None else args.game_seed),
                KV_INPUT=os.path.join(home, "input.txt"), KV_FRAMES=str(frames),
                KV_SCREENSHOT=os.path.join(home, "last.png"), KV_SCREENSHOT_AT=str(picture_frame),
                KV_VISIBILITY=os.path.join(home, "last.vis"))
@@ -153,6 +153,8 @@ def main():
     p.add_argument("--from", dest="start", type=int, default=100, help="the frame the monkey starts on")
     p.add_argument("--share", type=float, default=0.70, help="the share of actions that click a control of the screen")
     p.add_argument("--no-keys", action="store_true", help="clicks only")
+    p.add_argument("--game-seed", type=int, default=None,
+                   help="the game's own seed for every run (default: each monkey seed), so a walk that needs one board plays under many monkeys")
     p.add_argument("--save", default=None, help="the save file the run starts with (default: the two-bit palette)")
     p.add_argument("--timeout", type=int, default=900, help="seconds a run may take before it counts as a hang")
     p.add_argument("--out", default="monkey-out", help="folder for each seed's script, log and picture")

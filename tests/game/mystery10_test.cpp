@@ -13,6 +13,8 @@
 void kiv_Object_q010_map_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_q010_map_Step_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace mystery10_test {
+
 namespace {
 
 using builtin_recorder::Calls;
@@ -598,3 +600,5 @@ TEST_F(Festival, AFreeStudentJoinsOnceAndATakenOneNever) {
 }
 
 }  // namespace
+
+}  // namespace mystery10_test

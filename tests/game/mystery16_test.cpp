@@ -17,6 +17,8 @@ void kiv_Object_o_vek_map_Step_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_vek_map_Alarm_1(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_vek_school_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace mystery16_test {
+
 namespace {
 
 using builtin_recorder::Calls;
@@ -485,3 +487,5 @@ TEST_F(Village, TheRockAtTheLastStageFightsAndTheClosingCardBooksItsEnding) {
 }
 
 }  // namespace
+
+}  // namespace mystery16_test
