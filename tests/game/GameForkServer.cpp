@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -224,6 +225,49 @@ std::string Slurp(const std::string& path) {
 // The suite part of a test's full name ("Prefix/Suite.Name/3" -> "Prefix/Suite").
 std::string SuiteOf(const std::string& name) { return name.substr(0, name.find('.')); }
 
+// Each test's time in milliseconds from earlier runs, a line each ("MS
+// NAME"): the build folder's own record, which every run of the whole
+// program brings up to date, or, in a new build folder, the record kept
+// with the tests (tests/game_costs.txt: copy the build folder's
+// game_test_costs.txt over it to bring it up to date).
+const char* const kCostsHere = KV_BUILD_DIR "/game_test_costs.txt";
+const char* const kCostsKept = KV_SOURCE_DIR "/tests/game_costs.txt";
+
+std::map<std::string, long> ReadCosts() {
+    std::map<std::string, long> costs;
+    std::ifstream in(kCostsHere);
+    if (!in) in.open(kCostsKept);
+    long ms = 0;
+    std::string name;
+    while (in >> ms >> name) costs[name] = ms;
+    return costs;
+}
+
+// Longest first, so no long test starts when the rest are nearly done and
+// leaves the other cores idle at the end; a test the record does not name
+// (a new one, perhaps a long one) starts before those it does.
+void LongestFirst(std::deque<std::string>& queue, const std::map<std::string, long>& costs) {
+    auto cost = [&](const std::string& name) {
+        auto it = costs.find(name);
+        return it == costs.end() ? -1 : it->second;
+    };
+    std::stable_sort(queue.begin(), queue.end(), [&](const std::string& a, const std::string& b) {
+        const long ca = cost(a), cb = cost(b);
+        if ((ca < 0) != (cb < 0)) return ca < 0;
+        return ca > cb;
+    });
+}
+
+void WriteCosts(const std::map<std::string, long>& costs) {
+    const std::string temporary = std::string(kCostsHere) + ".new";
+    {
+        std::ofstream out(temporary);
+        for (const auto& [name, ms] : costs) out << ms << ' ' << name << '\n';
+        if (!out) return;
+    }
+    std::rename(temporary.c_str(), kCostsHere);
+}
+
 int Jobs() {
     cpu_set_t set;
     int n = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
@@ -249,6 +293,8 @@ int Serve(int argc, char** argv) {
             if (name.find("DISABLED_") == std::string::npos && Matches(name, filter)) queue.push_back(name);
         }
     }
+    std::map<std::string, long> costs = ReadCosts();
+    LongestFirst(queue, costs);
 
     char dirTemplate[] = "/tmp/kv-game-tests.XXXXXX";
     const std::string logs = mkdtemp(dirTemplate) ? dirTemplate : "/tmp";
@@ -324,6 +370,7 @@ int Serve(int argc, char** argv) {
             return;
         }
         if (r.fromCheckpoint) ++adopted;
+        costs[r.name] = ms;
         bool skip = out.find("[  SKIPPED ] 1 test") != std::string::npos;
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
             (skip || out.find("[  PASSED  ] 1 test") != std::string::npos)) {
@@ -377,6 +424,7 @@ int Serve(int argc, char** argv) {
     }
     std::error_code ignored;
     std::filesystem::remove_all(logs, ignored);
+    WriteCosts(costs);
     long seconds = (long)std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - started).count();
     std::printf("[==========] %d tests in %ld s, %d jobs: %d from the booted game, %d booted on their own "
                 "(%d refused it first)\n",
