@@ -341,7 +341,9 @@ for t, text in lines:
         key = (stages[-1][0], owner.get(m.group(1), shard.group(1) if shard else "other"))
         progs[key] = progs.get(key, 0.0) + float(m.group(3))
 if stages and stages[-1][2] is None: stages[-1][2] = end
-def mmss(s): return "%d:%04.1f" % (s // 60, s % 60)
+def mmss(s):
+    t = round(s, 1)  # 419.96 s is 7:00.0, not 6:60.0
+    return "%d:%04.1f" % (t // 60, t % 60)
 print("ci-time: stage wall times")
 for name, t0, t1 in stages:
     print("  %-34s %9s" % (name, mmss(t1 - t0)))
