@@ -128,8 +128,10 @@ KIV_EVENT(q010_END, Draw_0) {
     kiv::Value hh = Self(hh);
     Line(1); bool may_click = !Call(instance_exists, kv_object::o_cardupgrade).truth();
     Line(2); Picture(frame, hh);
+    // While a page follows, frame 6: the end plate and the page arrow over a clear sheet, so the white page
+    // text left of the picture stays on the dark ground (frame 5, the ending cards' light back, would hide it).
     Line(3); bool more = Lt(Self(teraz), LastPage(frame));
-             Call(draw_sprite_ext, 113, more ? 5 : 1, Self(xx), Self(yy) + hh, 1, 1, 0, 16777215, 1);
+             Call(draw_sprite_ext, 113, more ? 6 : 1, Self(xx), Self(yy) + hh, 1, 1, 0, 16777215, 1);
              if (more && may_click) Script(clickable, 258, 258, 273, 274, Str("next"));
     Line(4); Script(text_init, 4, 16777215, 1, 1);
     Line(5); kiv::Value word = Script(scrScript, 37, G(LOC_ui));
