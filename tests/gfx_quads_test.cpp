@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
+#include "runtime/graphics/BaseSizeDraw.h"
 #include "runtime/graphics/DrawState.h"
 #include "runtime/graphics/QuadsOnCpu.h"
+#include "runtime/graphics/Surface.h"
 #include "runtime/graphics/TexturePage.h"
+#include "runtime/graphics/Transform.h"
+#include "runtime/graphics/ViewSetup.h"
 #include "support/GfxTestKit.h"
 
 namespace {
@@ -381,6 +386,86 @@ TEST(QuadsOnCpu, PackedTexelNumbersDrawThePixelsTheirBytesDraw) {
             EXPECT_EQ(wrong, 0);
         }
     }
+}
+
+// A view of kBaseW x kBaseH room units drawn into a surface of twice its
+// size, at its base size or not, and the surface shown one to one on the
+// screen: the screen's pixels, and whether the frame was shown from its
+// base texture.
+constexpr int32_t kBaseW = 256, kBaseH = 192;
+std::pair<std::vector<uint32_t>, bool> ViewShownOneToOne(bool atBase, const std::function<void()>& draw) {
+    const int32_t w = 2 * kBaseW, h = 2 * kBaseH;
+    const int32_t surface = Surface_Create(w, h, -1);
+    if (surface < 0) return {};
+    BaseSize_SetEnabled(atBase);
+    const uint64_t shown = BaseSize_Stats().composites;
+    Surface_SetTarget(0, surface);
+    Graphics_SetViewport(0, 0, w, h);
+    Graphics_SetupView(0, 0, (float)kBaseW, (float)kBaseH, 0);
+    BaseSize_BeginView(Surface_GetGPUTexture(surface));
+    Graphics_Clear(Rgba(20, 40, 60));
+    g_RenderStateManager.SetRenderState(RS_ALPHABLENDENABLE, 1);
+    g_RenderStateManager.SetRenderState(RS_SRCBLEND, 5);
+    g_RenderStateManager.SetRenderState(RS_DESTBLEND, 6);
+    draw();
+    VertexBatch_Flush();
+    BaseSize_EndViews();
+    Surface_ResetTarget();
+    Graphics_SetViewport(0, 0, w, h);
+    Graphics_SetupView(0, 0, (float)w, (float)h, 0);
+    AppSurface_DrawKeepAspect(surface, 0, 0, (float)w, (float)h, false, true);
+    std::vector<uint32_t> screen = ReadScreen(0, 0, w, h);
+    const bool fromBase = BaseSize_Stats().composites > shown;
+    Surface_Free(surface, true);
+    BaseSize_SetEnabled(true);
+    return {screen, fromBase};
+}
+
+// A quad over room units (x1, y1) to (x2, y2), its corners of the colours given.
+void RoomQuad(float x1, float y1, float x2, float y2, const uint32_t colours[4]) {
+    Texture_EmitQuad(g_WhiteTexture, x1, y1, x2, y1, x2, y2, x1, y2, 0, 0, 1, 1, colours);
+}
+
+// The screen's pixels drawn at the base size against those drawn at the
+// surface's own size: the number that differ, the first few reported.
+int DifferingPixels(const std::vector<uint32_t>& atBase, const std::vector<uint32_t>& own, const char* what) {
+    int wrong = 0;
+    for (size_t i = 0; i < own.size() && i < atBase.size(); ++i)
+        if (atBase[i] != own[i] && ++wrong <= 3)
+            ADD_FAILURE() << what << ": pixel (" << i % (2 * kBaseW) << ", " << i / (2 * kBaseW) << ") is 0x" << std::hex
+                          << atBase[i] << " at the base size, 0x" << own[i] << " at the surface's own";
+    return wrong;
+}
+
+// A blended batch drawn again over patches is drawn once on each of their
+// pixels, however the rectangles it is drawn again in are joined: two
+// patches joined into one rectangle reach into a third, tall one beside
+// them that the join leaves apart.
+TEST(BaseSizeOnGL, ABlendedBatchDrawnAgainOverPatchesBlendsEachOfTheirPixelsOnce) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+    auto draw = [] {
+        // Quads of four colours each, off the blocks: a patch apiece, made in
+        // turn (the first two, joined, take the third's top).
+        const uint32_t shaded[4] = {Rgba(250, 0, 0), Rgba(0, 250, 0), Rgba(0, 0, 250), Rgba(250, 250, 0)};
+        for (const float x : {1.0f, 25.0f}) {
+            RoomQuad(x, 1, x + 18, 9, shaded);
+            VertexBatch_Flush();
+        }
+        RoomQuad(21, 1, 23, (float)kBaseH - 1, shaded);
+        VertexBatch_Flush();
+        // Half clear over the whole view, drawn again over all three.
+        const uint32_t veil[4] = {Rgba(255, 255, 255, 128), Rgba(255, 255, 255, 128), Rgba(255, 255, 255, 128),
+                                  Rgba(255, 255, 255, 128)};
+        RoomQuad(0, 0, (float)kBaseW, (float)kBaseH, veil);
+    };
+    const auto atBase = ViewShownOneToOne(true, draw);
+    const auto own = ViewShownOneToOne(false, draw);
+    ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
+    ASSERT_EQ(atBase.first.size(), own.first.size());
+    EXPECT_TRUE(atBase.second) << "not shown from the base size";
+    EXPECT_FALSE(own.second);
+    EXPECT_EQ(DifferingPixels(atBase.first, own.first, "patches joined"), 0);
 }
 
 TEST(OneToOnePresent, AScreenThatFillsTheBufferIsShownAsItStandsAndAnyOtherIsDrawnIntoIt) {

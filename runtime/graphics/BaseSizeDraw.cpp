@@ -998,6 +998,18 @@ void AgainRects() {
             if (r.right > r.left && r.bottom > r.top) out.push_back(r), wide.push_back(list == &g_Base.widePatches);
         }
     auto area = [](const GfxRect& r) { return (int64_t)(r.right - r.left) * (r.bottom - r.top); };
+    // Whether u, out[i] and out[j] joined, reaches part way into another
+    // rectangle of their kind: the batch would be drawn twice over the
+    // pixels the two share (a blended one blended twice there). One that u
+    // holds whole is joined into it in turn.
+    auto cutsAnother = [&](const GfxRect& u, size_t i, size_t j) {
+        for (size_t k = 0; k < out.size(); ++k) {
+            const GfxRect& o = out[k];
+            if (k == i || k == j || wide[k] != wide[i] || !Overlap(u, o)) continue;
+            if (o.left < u.left || o.top < u.top || o.right > u.right || o.bottom > u.bottom) return true;
+        }
+        return false;
+    };
     for (bool joined = true; joined;) {
         joined = false;
         for (size_t i = 0; i < out.size() && !joined; ++i)
@@ -1006,7 +1018,7 @@ void AgainRects() {
                                 std::max(out[i].right, out[j].right), std::max(out[i].bottom, out[j].bottom)};
                 // In the wide texture's pixels a wide patch's area is 1 / s of its surface's.
                 const int64_t per = wide[i] ? g_Base.scale : 1;
-                if (area(u) - area(out[i]) - area(out[j]) <= kDrawPixels * per) {
+                if (area(u) - area(out[i]) - area(out[j]) <= kDrawPixels * per && !cutsAnother(u, i, j)) {
                     out[i] = u;
                     out.erase(out.begin() + (ptrdiff_t)j);
                     wide.erase(wide.begin() + (ptrdiff_t)j);
