@@ -12,6 +12,7 @@
 #include "runtime/graphics/DrawState.h"
 #include "runtime/graphics/QuadsOnCpu.h"
 #include "runtime/graphics/Surface.h"
+#include "runtime/graphics/TextureCodec.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/Transform.h"
 #include "runtime/graphics/ViewSetup.h"
@@ -388,13 +389,13 @@ TEST(QuadsOnCpu, PackedTexelNumbersDrawThePixelsTheirBytesDraw) {
     }
 }
 
-// A view of kBaseW x kBaseH room units drawn into a surface of twice its
-// size, at its base size or not, and the surface shown one to one on the
-// screen: the screen's pixels, and whether the frame was shown from its
-// base texture.
+// A view of kBaseW x kBaseH room units drawn into a surface `scale` times
+// its size, at its base size or not, and the surface shown one to one on
+// the screen (of the surface's size): the screen's pixels, and whether the
+// frame was shown from its base texture.
 constexpr int32_t kBaseW = 256, kBaseH = 192;
-std::pair<std::vector<uint32_t>, bool> ViewShownOneToOne(bool atBase, const std::function<void()>& draw) {
-    const int32_t w = 2 * kBaseW, h = 2 * kBaseH;
+std::pair<std::vector<uint32_t>, bool> ViewShownOneToOne(int32_t scale, bool atBase, const std::function<void()>& draw) {
+    const int32_t w = scale * kBaseW, h = scale * kBaseH;
     const int32_t surface = Surface_Create(w, h, -1);
     if (surface < 0) return {};
     BaseSize_SetEnabled(atBase);
@@ -428,11 +429,11 @@ void RoomQuad(float x1, float y1, float x2, float y2, const uint32_t colours[4])
 
 // The screen's pixels drawn at the base size against those drawn at the
 // surface's own size: the number that differ, the first few reported.
-int DifferingPixels(const std::vector<uint32_t>& atBase, const std::vector<uint32_t>& own, const char* what) {
+int DifferingPixels(const std::vector<uint32_t>& atBase, const std::vector<uint32_t>& own, int32_t width, const char* what) {
     int wrong = 0;
     for (size_t i = 0; i < own.size() && i < atBase.size(); ++i)
         if (atBase[i] != own[i] && ++wrong <= 3)
-            ADD_FAILURE() << what << ": pixel (" << i % (2 * kBaseW) << ", " << i / (2 * kBaseW) << ") is 0x" << std::hex
+            ADD_FAILURE() << what << ": pixel (" << i % width << ", " << i / width << ") is 0x" << std::hex
                           << atBase[i] << " at the base size, 0x" << own[i] << " at the surface's own";
     return wrong;
 }
@@ -459,13 +460,105 @@ TEST(BaseSizeOnGL, ABlendedBatchDrawnAgainOverPatchesBlendsEachOfTheirPixelsOnce
                                   Rgba(255, 255, 255, 128)};
         RoomQuad(0, 0, (float)kBaseW, (float)kBaseH, veil);
     };
-    const auto atBase = ViewShownOneToOne(true, draw);
-    const auto own = ViewShownOneToOne(false, draw);
+    const auto atBase = ViewShownOneToOne(2, true, draw);
+    const auto own = ViewShownOneToOne(2, false, draw);
     ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
     ASSERT_EQ(atBase.first.size(), own.first.size());
     EXPECT_TRUE(atBase.second) << "not shown from the base size";
     EXPECT_FALSE(own.second);
-    EXPECT_EQ(DifferingPixels(atBase.first, own.first, "patches joined"), 0);
+    EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, "patches joined"), 0);
+}
+
+// Pages of few and of many distinct texels (numbered in one, two, four and
+// eight bits on our side), drawn at the base size as
+// the renderer draws them: plain, doubled, mirrored, cut by the view's
+// edges, a part of the page from a texel inside it, one texel stretched;
+// at scales of 2 and of 1 (the window drawn as its own base).
+TEST(BaseSizeOnGL, PagesDrawnOnOurSideAtTheBaseSizeAreThePixelsTheRendererDraws) {
+    constexpr int kT = 13, kTH = 7;  // rows start part way into a byte
+    for (int32_t scale : {2, 1})
+    for (int distinct : {2, 3, 5, 17, 91}) {
+        SCOPED_TRACE(testing::Message() << distinct << " distinct texels at a scale of " << scale);
+        GfxWorld world;
+        GFX_START_OR_SKIP(world, scale * kBaseW, scale * kBaseH);
+        std::vector<uint32_t> px((size_t)kT * kTH);
+        for (size_t i = 0; i < px.size(); ++i) {
+            const uint32_t n = (uint32_t)((i * 7 + i / kT) % (size_t)distinct);
+            px[i] = Rgba(n * 37 & 255, n * 91 & 255, 255 - (n & 255), n % 3 == 0 ? 128 : 255);
+        }
+        size_t size = 0;
+        uint8_t* blob = TextureBlob_MakeRaw32(px.data(), kT, kTH, &size);
+        const int32_t page = Texture_CreateFromData(kT, kTH, blob, (uint32_t)size);
+        MemoryManager_Free(blob);
+        ASSERT_GE(page, 0);
+        GPUTexture* t = Texture_Lookup(page)->gpuTexture;
+        g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
+        g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
+        auto draw = [t] {
+            const uint32_t* white = Texture_CornerColours(0xFFFFFF, 1);
+            const uint32_t* tinted = Texture_CornerColours(0x80C0FF, 0.75);
+            auto quad = [t](float x, float y, float w, float h, float u0, float v0, float u1, float v1, const uint32_t* c) {
+                Texture_EmitQuad(t, x, y, x + w, y, x + w, y + h, x, y + h, u0, v0, u1, v1, c);
+            };
+            quad(3, 4, kT, kTH, 0, 0, 1, 1, white);
+            quad(30, 4, 2 * kT, 3 * kTH, 0, 0, 1, 1, tinted);
+            quad(70, 4, 2 * kT, 2 * kTH, 1, 1, 0, 0, white);                       // mirrored both ways
+            quad(-5, 40, 2 * kT, 2 * kTH, 0, 0, 1, 1, white);                      // cut on the left
+            quad((float)kBaseW - 9, (float)kBaseH - 5, 3 * kT, 3 * kTH, 1, 0, 0, 1, tinted);  // cut right and below
+            quad(40, -3, kT - 4, 2 * (kTH - 2), 3.0f / kT, 1.0f / kTH, 12.0f / kT, 6.0f / kTH, white);
+            quad(120, 60, 40, 20, 5.0f / kT, 2.0f / kTH, 6.0f / kT, 3.0f / kTH, tinted);  // one texel
+            quad(180, 60, 1, 2 * kTH, 0, 0, 1.0f / kT, 1, white);                  // one texel wide
+        };
+        const uint64_t before = BaseSize_BatchesOnOurSide();
+        ViewShownOneToOne(scale, true, draw);  // the page goes on the device; its copy is made in the next frame
+        VertexBatch_EndFrame();
+        const auto atBase = ViewShownOneToOne(scale, true, draw);
+        VertexBatch_EndFrame();
+        const auto own = ViewShownOneToOne(scale, false, draw);
+        ASSERT_EQ(own.first.size(), (size_t)scale * scale * kBaseW * kBaseH);
+        ASSERT_EQ(atBase.first.size(), own.first.size());
+        EXPECT_TRUE(atBase.second) << "not shown from the base size";
+        EXPECT_GT(BaseSize_BatchesOnOurSide(), before) << "not drawn on our side";
+        EXPECT_EQ(DifferingPixels(atBase.first, own.first, scale * kBaseW, "pages"), 0);
+        Texture_Free(page);
+    }
+}
+
+// A page of more distinct texels than can be numbered is drawn by the
+// device, and keeps its device objects: it is never counted as let go or
+// made again.
+TEST(BaseSizeOnGL, APageOfTooManyTexelsToNumberIsLeftToTheDeviceAndNotCountedAsMadeAgain) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+    constexpr int kT = 20;
+    std::vector<uint32_t> px((size_t)kT * kT);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = Rgba((uint32_t)i & 255, (uint32_t)i >> 8, 90);
+    size_t size = 0;
+    uint8_t* blob = TextureBlob_MakeRaw32(px.data(), kT, kT, &size);
+    const int32_t page = Texture_CreateFromData(kT, kT, blob, (uint32_t)size);
+    MemoryManager_Free(blob);
+    ASSERT_GE(page, 0);
+    GPUTexture* t = Texture_Lookup(page)->gpuTexture;
+    g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
+    g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
+    auto draw = [t] {
+        const float x = 10, y = 10, r = x + kT, b = y + kT;
+        Texture_EmitQuad(t, x, y, r, y, r, b, x, b, 0, 0, 1, 1, Texture_CornerColours(0xFFFFFF, 1));
+    };
+    uint64_t letGo = 0, madeAgain = 0, letGoNow = 0, madeAgainNow = 0;
+    BaseSize_PagesHeldApart(&letGo, &madeAgain);
+    const uint64_t before = BaseSize_BatchesOnOurSide();
+    for (int frame = 0; frame < 4; ++frame) {
+        const auto atBase = ViewShownOneToOne(2, true, draw);
+        EXPECT_TRUE(atBase.second) << "frame " << frame;
+        VertexBatch_EndFrame();
+    }
+    BaseSize_PagesHeldApart(&letGoNow, &madeAgainNow);
+    EXPECT_EQ(BaseSize_BatchesOnOurSide(), before);
+    EXPECT_EQ(letGoNow, letGo);
+    EXPECT_EQ(madeAgainNow, madeAgain);
+    EXPECT_NE(t->deviceObjects, nullptr);
+    Texture_Free(page);
 }
 
 TEST(OneToOnePresent, AScreenThatFillsTheBufferIsShownAsItStandsAndAnyOtherIsDrawnIntoIt) {

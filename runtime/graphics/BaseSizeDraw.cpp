@@ -320,6 +320,7 @@ const TexelCopy* CopyOf(GPUTexture* t) {
                     c = TexelCopy();
                     c.refused = true;
                     c.lastFrame = g_VertexBatch.frameCounter;
+                    c.onDevice = true;  // as it is: not to be taken as made again at the next look
                     return nullptr;
                 }
                 if ((uint32_t)lastNumber >= (1u << c.bits)) WidenFor(&c, (size_t)size, from + i, (uint32_t)lastNumber);
