@@ -394,7 +394,8 @@ TEST(QuadsOnCpu, PackedTexelNumbersDrawThePixelsTheirBytesDraw) {
 // the screen (of the surface's size): the screen's pixels, and whether the
 // frame was shown from its base texture.
 constexpr int32_t kBaseW = 256, kBaseH = 192;
-std::pair<std::vector<uint32_t>, bool> ViewShownOneToOne(int32_t scale, bool atBase, const std::function<void()>& draw) {
+std::pair<std::vector<uint32_t>, bool> ViewShownOneToOne(int32_t scale, bool atBase, const std::function<void()>& draw,
+                                                         float viewX = 0, float viewY = 0) {
     const int32_t w = scale * kBaseW, h = scale * kBaseH;
     const int32_t surface = Surface_Create(w, h, -1);
     if (surface < 0) return {};
@@ -402,7 +403,7 @@ std::pair<std::vector<uint32_t>, bool> ViewShownOneToOne(int32_t scale, bool atB
     const uint64_t shown = BaseSize_Stats().composites;
     Surface_SetTarget(0, surface);
     Graphics_SetViewport(0, 0, w, h);
-    Graphics_SetupView(0, 0, (float)kBaseW, (float)kBaseH, 0);
+    Graphics_SetupView(viewX, viewY, (float)kBaseW, (float)kBaseH, 0);
     BaseSize_BeginView(Surface_GetGPUTexture(surface));
     Graphics_Clear(Rgba(20, 40, 60));
     g_RenderStateManager.SetRenderState(RS_ALPHABLENDENABLE, 1);
@@ -559,6 +560,89 @@ TEST(BaseSizeOnGL, APageOfTooManyTexelsToNumberIsLeftToTheDeviceAndNotCountedAsM
     EXPECT_EQ(madeAgainNow, madeAgain);
     EXPECT_NE(t->deviceObjects, nullptr);
     Texture_Free(page);
+}
+
+// Scenes of quads off the blocks (patches on the surface, and the rows of
+// a wavy picture half a block off in x, held by the wide texture), with
+// blended quads over them, drawn at the base size with the view on the
+// blocks and half a unit off them: the picture drawn at the surface's own
+// size.
+TEST(BaseSizeOnGL, ScenesOfPatchesAndWavyRowsAreThePictureDrawnAtTheSurfacesOwnSize) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+    constexpr int kW = 24, kH = 30;
+    std::vector<uint32_t> texels((size_t)kW * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) texels[(size_t)y * kW + x] = Rgba((uint32_t)x * 10, (uint32_t)y * 8, (uint32_t)(x * y) & 255);
+    GPUTexture* picture = GPUTexture_CreateFromRaw32(texels.data(), kW, kH);
+    ASSERT_NE(picture, nullptr);
+    g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
+    g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
+    auto wavy = [picture](float left, float top, float (*shift)(int)) {
+        const uint32_t* white = Texture_CornerColours(0xFFFFFF, 1);
+        for (int row = 0; row < kH; ++row) {
+            const float l = left + shift(row), r = l + kW, t = top + row, b = t + 1;
+            Texture_EmitQuad(picture, l, t, r, t, r, b, l, b, 0, (float)row / kH, 1, (float)(row + 1) / kH, white);
+        }
+    };
+    auto solid = [](float x1, float y1, float x2, float y2, uint32_t colour) {
+        const uint32_t c[4] = {colour, colour, colour, colour};
+        RoomQuad(x1, y1, x2, y2, c);
+    };
+    const uint32_t shaded[4] = {Rgba(250, 0, 0), Rgba(0, 250, 0), Rgba(0, 0, 250), Rgba(250, 250, 0)};
+    struct Scene {
+        const char* what;
+        std::function<void()> draw;
+    };
+    const Scene scenes[] = {
+        {"wavy rows half a unit off in x", [&] {
+             wavy(20, 20, [](int row) { return row % 4 < 2 ? 0.5f : 0.0f; });
+             VertexBatch_Flush();
+             solid(0, 0, (float)kBaseW, (float)kBaseH, Rgba(255, 255, 255, 100));
+         }},
+        {"wavy rows, then a quad off in y over them", [&] {
+             wavy(20, 20, [](int row) { return row % 3 == 0 ? 0.5f : 0.0f; });
+             VertexBatch_Flush();
+             RoomQuad(30, 30.5f, 60, 40.5f, shaded);
+             VertexBatch_Flush();
+             solid(10, 10, 80, 80, Rgba(0, 0, 0, 60));
+         }},
+        {"patches painted over whole", [&] {
+             RoomQuad(40, 40, 50, 50, shaded);
+             RoomQuad(100.25f, 100, 130, 120.75f, shaded);
+             VertexBatch_Flush();
+             solid(0, 0, (float)kBaseW, (float)kBaseH, Rgba(30, 60, 90));
+             solid(45, 45, 110, 110, Rgba(255, 0, 255, 128));
+         }},
+        {"patches at the view's edges", [&] {
+             RoomQuad(-3.5f, -2, 10, 8, shaded);
+             VertexBatch_Flush();
+             RoomQuad((float)kBaseW - 6, (float)kBaseH - 4.5f, (float)kBaseW + 3, (float)kBaseH + 2, shaded);
+             VertexBatch_Flush();
+             wavy((float)kBaseW - 14, (float)kBaseH - 20, [](int row) { return row % 2 ? 0.5f : 0.0f; });
+             VertexBatch_Flush();
+             solid(0, 0, (float)kBaseW, (float)kBaseH, Rgba(200, 100, 0, 90));
+         }},
+    };
+    for (const Scene& scene : scenes)
+        for (const float off : {0.0f, 0.5f}) {
+            SCOPED_TRACE(testing::Message() << scene.what << ", the view " << off << " off the units");
+            const auto atBase = ViewShownOneToOne(2, true, scene.draw, off, off);
+            const auto own = ViewShownOneToOne(2, false, scene.draw, off, off);
+            ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
+            ASSERT_EQ(atBase.first.size(), own.first.size());
+            EXPECT_TRUE(atBase.second) << "not shown from the base size";
+            // Half a unit off, the surface's last column and row are those of
+            // blocks whose centres lie past its edge, where no draw at the
+            // base size lands: they show clear, and are not compared here.
+            std::vector<uint32_t> base = atBase.first, surface = own.first;
+            if (off != 0)
+                for (int32_t y = 0; y < 2 * kBaseH; ++y)
+                    for (int32_t x = 0; x < 2 * kBaseW; ++x)
+                        if (x == 2 * kBaseW - 1 || y == 2 * kBaseH - 1) base[(size_t)y * 2 * kBaseW + x] = surface[(size_t)y * 2 * kBaseW + x] = 0;
+            EXPECT_EQ(DifferingPixels(base, surface, 2 * kBaseW, scene.what), 0);
+        }
+    GPUTexture_Free(picture);
 }
 
 TEST(OneToOnePresent, AScreenThatFillsTheBufferIsShownAsItStandsAndAnyOtherIsDrawnIntoIt) {
