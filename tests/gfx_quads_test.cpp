@@ -428,6 +428,18 @@ void RoomQuad(float x1, float y1, float x2, float y2, const uint32_t colours[4])
     Texture_EmitQuad(g_WhiteTexture, x1, y1, x2, y1, x2, y2, x1, y2, 0, 0, 1, 1, colours);
 }
 
+// A page of w x h texels as the data file gives one (its texels never
+// change), point-sampled: its number, -1 where it cannot be made.
+int32_t PageOfTheDataFile(const std::vector<uint32_t>& texels, int32_t w, int32_t h) {
+    size_t size = 0;
+    uint8_t* blob = TextureBlob_MakeRaw32(texels.data(), w, h, &size);
+    const int32_t page = Texture_CreateFromData(w, h, blob, (uint32_t)size);
+    MemoryManager_Free(blob);
+    g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
+    g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
+    return page;
+}
+
 // The screen's pixels drawn at the base size against those drawn at the
 // surface's own size: the number that differ, the first few reported.
 int DifferingPixels(const std::vector<uint32_t>& atBase, const std::vector<uint32_t>& own, int32_t width, const char* what) {
@@ -487,14 +499,9 @@ TEST(BaseSizeOnGL, PagesDrawnOnOurSideAtTheBaseSizeAreThePixelsTheRendererDraws)
             const uint32_t n = (uint32_t)((i * 7 + i / kT) % (size_t)distinct);
             px[i] = Rgba(n * 37 & 255, n * 91 & 255, 255 - (n & 255), n % 3 == 0 ? 128 : 255);
         }
-        size_t size = 0;
-        uint8_t* blob = TextureBlob_MakeRaw32(px.data(), kT, kTH, &size);
-        const int32_t page = Texture_CreateFromData(kT, kTH, blob, (uint32_t)size);
-        MemoryManager_Free(blob);
+        const int32_t page = PageOfTheDataFile(px, kT, kTH);
         ASSERT_GE(page, 0);
         GPUTexture* t = Texture_Lookup(page)->gpuTexture;
-        g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
-        g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
         auto draw = [t] {
             const uint32_t* white = Texture_CornerColours(0xFFFFFF, 1);
             const uint32_t* tinted = Texture_CornerColours(0x80C0FF, 0.75);
@@ -534,14 +541,9 @@ TEST(BaseSizeOnGL, APageOfTooManyTexelsToNumberIsLeftToTheDeviceAndNotCountedAsM
     constexpr int kT = 20;
     std::vector<uint32_t> px((size_t)kT * kT);
     for (size_t i = 0; i < px.size(); ++i) px[i] = Rgba((uint32_t)i & 255, (uint32_t)i >> 8, 90);
-    size_t size = 0;
-    uint8_t* blob = TextureBlob_MakeRaw32(px.data(), kT, kT, &size);
-    const int32_t page = Texture_CreateFromData(kT, kT, blob, (uint32_t)size);
-    MemoryManager_Free(blob);
+    const int32_t page = PageOfTheDataFile(px, kT, kT);
     ASSERT_GE(page, 0);
     GPUTexture* t = Texture_Lookup(page)->gpuTexture;
-    g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
-    g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
     auto draw = [t] {
         const float x = 10, y = 10, r = x + kT, b = y + kT;
         Texture_EmitQuad(t, x, y, r, y, r, b, x, b, 0, 0, 1, 1, Texture_CornerColours(0xFFFFFF, 1));
