@@ -212,20 +212,27 @@ TEST(QuadsOnGL, QuadsBetweenOtherDrawsAndAcrossIndexBatchesLandWhereTheirCorners
     EXPECT_EQ(wrong, 0);
 }
 
+// A picture of kWavyW x kWavyH texels, each of its own colour, point-sampled.
+constexpr int kWavyW = 24, kWavyH = 30;
+GPUTexture* WavyPicture() {
+    std::vector<uint32_t> texels((size_t)kWavyW * kWavyH);
+    for (int y = 0; y < kWavyH; ++y)
+        for (int x = 0; x < kWavyW; ++x)
+            texels[(size_t)y * kWavyW + x] = Rgba((uint32_t)x * 10, (uint32_t)y * 8, (uint32_t)(x * y) & 255);
+    g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
+    g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
+    return GPUTexture_CreateFromRaw32(texels.data(), kWavyW, kWavyH);
+}
+
 TEST(QuadsOnGL, TheRowsOfAWavyPictureInOneBatchAreJoinedAndArePixelForPixelEachRowDrawnAlone) {
     GfxWorld world;
     GFX_START_OR_SKIP(world, 96, 72);
     // A picture of 24 x 30 texels, each over 2 x 2 pixels, drawn a texel row
     // at a time with each row shifted by a fraction of a pixel (on either
     // side of the pixel edges, a few on a pixel's centre), point-sampled.
-    constexpr int kW = 24, kH = 30;
-    std::vector<uint32_t> texels((size_t)kW * kH);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) texels[(size_t)y * kW + x] = Rgba((uint32_t)x * 10, (uint32_t)y * 8, (uint32_t)(x * y) & 255);
-    GPUTexture* picture = GPUTexture_CreateFromRaw32(texels.data(), kW, kH);
+    constexpr int kW = kWavyW, kH = kWavyH;
+    GPUTexture* picture = WavyPicture();
     ASSERT_NE(picture, nullptr);
-    g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
-    g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
     const double tw = picture->width, th = picture->height;
     auto shift = [](int row) { return row == 9 || row == 10 ? 0.5 : row == 20 ? -0.5 : 1.6 * std::sin(0.1 * row); };
     auto drawRow = [&](int row) {
@@ -572,14 +579,9 @@ TEST(BaseSizeOnGL, APageOfTooManyTexelsToNumberIsLeftToTheDeviceAndNotCountedAsM
 TEST(BaseSizeOnGL, ScenesOfPatchesAndWavyRowsAreThePictureDrawnAtTheSurfacesOwnSize) {
     GfxWorld world;
     GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
-    constexpr int kW = 24, kH = 30;
-    std::vector<uint32_t> texels((size_t)kW * kH);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) texels[(size_t)y * kW + x] = Rgba((uint32_t)x * 10, (uint32_t)y * 8, (uint32_t)(x * y) & 255);
-    GPUTexture* picture = GPUTexture_CreateFromRaw32(texels.data(), kW, kH);
+    constexpr int kW = kWavyW, kH = kWavyH;
+    GPUTexture* picture = WavyPicture();
     ASSERT_NE(picture, nullptr);
-    g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
-    g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
     auto wavy = [picture](float left, float top, float (*shift)(int)) {
         const uint32_t* white = Texture_CornerColours(0xFFFFFF, 1);
         for (int row = 0; row < kH; ++row) {
