@@ -571,6 +571,31 @@ TEST(BaseSizeOnGL, APageOfTooManyTexelsToNumberIsLeftToTheDeviceAndNotCountedAsM
     Texture_Free(page);
 }
 
+// A quad reaching billions of pixels past the view, one texel stretched
+// over it (its texel's width whole), is drawn where it lands on the view,
+// its far corner's pixels never taken in 32-bit sums.
+TEST(BaseSizeOnGL, AQuadReachingFarPastTheViewIsDrawnWhereItLandsOnIt) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+    const int32_t page = PageOfTheDataFile({Rgba(200, 30, 90)}, 1, 1);
+    ASSERT_GE(page, 0);
+    GPUTexture* t = Texture_Lookup(page)->gpuTexture;
+    auto draw = [t] {
+        const float l = -3e9f, r = 30, top = 10, b = 40;
+        Texture_EmitQuad(t, l, top, r, top, r, b, l, b, 0, 0, 1, 1, Texture_CornerColours(0xFFFFFF, 1));
+    };
+    ViewShownOneToOne(2, true, draw);  // the page goes on the device; its copy is made in the next frame
+    VertexBatch_EndFrame();
+    const auto atBase = ViewShownOneToOne(2, true, draw);
+    const auto own = ViewShownOneToOne(2, false, draw);
+    ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
+    ASSERT_EQ(atBase.first.size(), own.first.size());
+    EXPECT_TRUE(atBase.second) << "not shown from the base size";
+    EXPECT_EQ(own.first[(size_t)30 * 2 * kBaseW + 10], Rgba(200, 30, 90));
+    EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, "far quad"), 0);
+    Texture_Free(page);
+}
+
 // Scenes of quads off the blocks (patches on the surface, and the rows of
 // a wavy picture half a block off in x, held by the wide texture), with
 // blended quads over them, drawn at the base size with the view on the

@@ -711,6 +711,13 @@ bool BaseQuadOf(const QuadCorners& c, const GPUTexture* texture, BaseQuad* out) 
                         std::min(q.y1, g_Base.base->height)};
     return q.clipped.right > q.clipped.left && q.clipped.bottom > q.clipped.top;
 }
+// Whether a corner lies so far off the base texture (a million pixels)
+// that its pixels' sums and differences would not hold in 32 bits.
+bool FarOff(const QuadCorners& c) {
+    for (int i = 0; i < 4; ++i)
+        if (!(std::fabs(c.px[i]) <= 1e6 && std::fabs(c.py[i]) <= 1e6)) return true;
+    return false;
+}
 // The texel under the centre of pixel p of a quad's span p0 to p1, whose
 // edges have texel coordinates a and b.
 int32_t TexelAt(double a, double b, int32_t p0, int32_t p1, int32_t p) {
@@ -870,7 +877,7 @@ void RecordBatch() {
     for (uint32_t q = 0; q < b.count / 4; ++q) {
         QuadCorners c;
         if (!ReadCorners(q, positionAt, colourAt, uvAt, false, &c)) return;
-        if (!QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture)) {
+        if (!QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture) || FarOff(c)) {
             ++misfits;
             continue;
         }
@@ -1081,6 +1088,7 @@ bool OursTake() {
         if (!ReadCorners(q, positionAt, colourAt, uvAt, false, &c)) return false;
         if (q == 0) o.z = c.z;
         if (!QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture)) continue;  // under a patch
+        if (FarOff(c)) return false;  // left to the device
         BaseQuad bq;
         if (!BaseQuadOf(c, texture, &bq)) continue;  // covers nothing here
         const uint32_t colour0 = c.colour[0];
