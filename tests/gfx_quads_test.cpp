@@ -458,11 +458,17 @@ int DifferingPixels(const std::vector<uint32_t>& atBase, const std::vector<uint3
     return wrong;
 }
 
+// The pages a check made, and the table that holds them, go with it.
+class BaseSizeOnGL : public ::testing::Test {
+protected:
+    void TearDown() override { Texture_FreeAll(); }
+};
+
 // A blended batch drawn again over patches is drawn once on each of their
 // pixels, however the rectangles it is drawn again in are joined: two
 // patches joined into one rectangle reach into a third, tall one beside
 // them that the join leaves apart.
-TEST(BaseSizeOnGL, ABlendedBatchDrawnAgainOverPatchesBlendsEachOfTheirPixelsOnce) {
+TEST_F(BaseSizeOnGL, ABlendedBatchDrawnAgainOverPatchesBlendsEachOfTheirPixelsOnce) {
     GfxWorld world;
     GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
     auto draw = [] {
@@ -494,7 +500,7 @@ TEST(BaseSizeOnGL, ABlendedBatchDrawnAgainOverPatchesBlendsEachOfTheirPixelsOnce
 // the renderer draws them: plain, doubled, mirrored, cut by the view's
 // edges, a part of the page from a texel inside it, one texel stretched;
 // at scales of 2 and of 1 (the window drawn as its own base).
-TEST(BaseSizeOnGL, PagesDrawnOnOurSideAtTheBaseSizeAreThePixelsTheRendererDraws) {
+TEST_F(BaseSizeOnGL, PagesDrawnOnOurSideAtTheBaseSizeAreThePixelsTheRendererDraws) {
     constexpr int kT = 13, kTH = 7;  // rows start part way into a byte
     for (int32_t scale : {2, 1})
     for (int distinct : {2, 3, 5, 17, 91}) {
@@ -542,7 +548,7 @@ TEST(BaseSizeOnGL, PagesDrawnOnOurSideAtTheBaseSizeAreThePixelsTheRendererDraws)
 // A page of more distinct texels than can be numbered is drawn by the
 // device, and keeps its device objects: it is never counted as let go or
 // made again.
-TEST(BaseSizeOnGL, APageOfTooManyTexelsToNumberIsLeftToTheDeviceAndNotCountedAsMadeAgain) {
+TEST_F(BaseSizeOnGL, APageOfTooManyTexelsToNumberIsLeftToTheDeviceAndNotCountedAsMadeAgain) {
     GfxWorld world;
     GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
     constexpr int kT = 20;
@@ -574,7 +580,7 @@ TEST(BaseSizeOnGL, APageOfTooManyTexelsToNumberIsLeftToTheDeviceAndNotCountedAsM
 // A quad reaching billions of pixels past the view, one texel stretched
 // over it (its texel's width whole), is drawn where it lands on the view,
 // its far corner's pixels never taken in 32-bit sums.
-TEST(BaseSizeOnGL, AQuadReachingFarPastTheViewIsDrawnWhereItLandsOnIt) {
+TEST_F(BaseSizeOnGL, AQuadReachingFarPastTheViewIsDrawnWhereItLandsOnIt) {
     GfxWorld world;
     GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
     const int32_t page = PageOfTheDataFile({Rgba(200, 30, 90)}, 1, 1);
@@ -601,7 +607,7 @@ TEST(BaseSizeOnGL, AQuadReachingFarPastTheViewIsDrawnWhereItLandsOnIt) {
 // blended quads over them, drawn at the base size with the view on the
 // blocks and half a unit off them: the picture drawn at the surface's own
 // size.
-TEST(BaseSizeOnGL, ScenesOfPatchesAndWavyRowsAreThePictureDrawnAtTheSurfacesOwnSize) {
+TEST_F(BaseSizeOnGL, ScenesOfPatchesAndWavyRowsAreThePictureDrawnAtTheSurfacesOwnSize) {
     GfxWorld world;
     GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
     constexpr int kW = kWavyW, kH = kWavyH;
