@@ -5,11 +5,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
+#include "runtime/graphics/BaseSizeDraw.h"
 #include "runtime/graphics/DrawState.h"
 #include "runtime/graphics/QuadsOnCpu.h"
+#include "runtime/graphics/Surface.h"
+#include "runtime/graphics/TextureCodec.h"
 #include "runtime/graphics/TexturePage.h"
+#include "runtime/graphics/Transform.h"
+#include "runtime/graphics/ViewSetup.h"
 #include "support/GfxTestKit.h"
 
 namespace {
@@ -206,20 +212,27 @@ TEST(QuadsOnGL, QuadsBetweenOtherDrawsAndAcrossIndexBatchesLandWhereTheirCorners
     EXPECT_EQ(wrong, 0);
 }
 
+// A picture of kWavyW x kWavyH texels, each of its own colour, point-sampled.
+constexpr int kWavyW = 24, kWavyH = 30;
+GPUTexture* WavyPicture() {
+    std::vector<uint32_t> texels((size_t)kWavyW * kWavyH);
+    for (int y = 0; y < kWavyH; ++y)
+        for (int x = 0; x < kWavyW; ++x)
+            texels[(size_t)y * kWavyW + x] = Rgba((uint32_t)x * 10, (uint32_t)y * 8, (uint32_t)(x * y) & 255);
+    g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
+    g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
+    return GPUTexture_CreateFromRaw32(texels.data(), kWavyW, kWavyH);
+}
+
 TEST(QuadsOnGL, TheRowsOfAWavyPictureInOneBatchAreJoinedAndArePixelForPixelEachRowDrawnAlone) {
     GfxWorld world;
     GFX_START_OR_SKIP(world, 96, 72);
     // A picture of 24 x 30 texels, each over 2 x 2 pixels, drawn a texel row
     // at a time with each row shifted by a fraction of a pixel (on either
     // side of the pixel edges, a few on a pixel's centre), point-sampled.
-    constexpr int kW = 24, kH = 30;
-    std::vector<uint32_t> texels((size_t)kW * kH);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) texels[(size_t)y * kW + x] = Rgba((uint32_t)x * 10, (uint32_t)y * 8, (uint32_t)(x * y) & 255);
-    GPUTexture* picture = GPUTexture_CreateFromRaw32(texels.data(), kW, kH);
+    constexpr int kW = kWavyW, kH = kWavyH;
+    GPUTexture* picture = WavyPicture();
     ASSERT_NE(picture, nullptr);
-    g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
-    g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
     const double tw = picture->width, th = picture->height;
     auto shift = [](int row) { return row == 9 || row == 10 ? 0.5 : row == 20 ? -0.5 : 1.6 * std::sin(0.1 * row); };
     auto drawRow = [&](int row) {
@@ -381,6 +394,290 @@ TEST(QuadsOnCpu, PackedTexelNumbersDrawThePixelsTheirBytesDraw) {
             EXPECT_EQ(wrong, 0);
         }
     }
+}
+
+// A view of kBaseW x kBaseH room units drawn into a surface `scale` times
+// its size, at its base size or not, and the surface shown one to one on
+// the screen (of the surface's size): the screen's pixels, and whether the
+// frame was shown from its base texture.
+constexpr int32_t kBaseW = 256, kBaseH = 192;
+std::pair<std::vector<uint32_t>, bool> ViewShownOneToOne(int32_t scale, bool atBase, const std::function<void()>& draw,
+                                                         float viewX = 0, float viewY = 0) {
+    const int32_t w = scale * kBaseW, h = scale * kBaseH;
+    const int32_t surface = Surface_Create(w, h, -1);
+    if (surface < 0) return {};
+    BaseSize_SetEnabled(atBase);
+    const uint64_t shown = BaseSize_Stats().composites;
+    Surface_SetTarget(0, surface);
+    Graphics_SetViewport(0, 0, w, h);
+    Graphics_SetupView(viewX, viewY, (float)kBaseW, (float)kBaseH, 0);
+    BaseSize_BeginView(Surface_GetGPUTexture(surface));
+    Graphics_Clear(Rgba(20, 40, 60));
+    g_RenderStateManager.SetRenderState(RS_ALPHABLENDENABLE, 1);
+    g_RenderStateManager.SetRenderState(RS_SRCBLEND, 5);
+    g_RenderStateManager.SetRenderState(RS_DESTBLEND, 6);
+    draw();
+    VertexBatch_Flush();
+    BaseSize_EndViews();
+    Surface_ResetTarget();
+    Graphics_SetViewport(0, 0, w, h);
+    Graphics_SetupView(0, 0, (float)w, (float)h, 0);
+    AppSurface_DrawKeepAspect(surface, 0, 0, (float)w, (float)h, false, true);
+    std::vector<uint32_t> screen = ReadScreen(0, 0, w, h);
+    const bool fromBase = BaseSize_Stats().composites > shown;
+    Surface_Free(surface, true);
+    BaseSize_SetEnabled(true);
+    return {screen, fromBase};
+}
+
+// A quad over room units (x1, y1) to (x2, y2), its corners of the colours given.
+void RoomQuad(float x1, float y1, float x2, float y2, const uint32_t colours[4]) {
+    Texture_EmitQuad(g_WhiteTexture, x1, y1, x2, y1, x2, y2, x1, y2, 0, 0, 1, 1, colours);
+}
+
+// A page of w x h texels as the data file gives one (its texels never
+// change), point-sampled: its number, -1 where it cannot be made.
+int32_t PageOfTheDataFile(const std::vector<uint32_t>& texels, int32_t w, int32_t h) {
+    size_t size = 0;
+    uint8_t* blob = TextureBlob_MakeRaw32(texels.data(), w, h, &size);
+    const int32_t page = Texture_CreateFromData(w, h, blob, (uint32_t)size);
+    MemoryManager_Free(blob);
+    g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
+    g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
+    return page;
+}
+
+// The screen's pixels drawn at the base size against those drawn at the
+// surface's own size: the number that differ, the first few reported.
+int DifferingPixels(const std::vector<uint32_t>& atBase, const std::vector<uint32_t>& own, int32_t width, const char* what) {
+    int wrong = 0;
+    for (size_t i = 0; i < own.size() && i < atBase.size(); ++i)
+        if (atBase[i] != own[i] && ++wrong <= 3)
+            ADD_FAILURE() << what << ": pixel (" << i % width << ", " << i / width << ") is 0x" << std::hex
+                          << atBase[i] << " at the base size, 0x" << own[i] << " at the surface's own";
+    return wrong;
+}
+
+// The pages a check made, and the table that holds them, go with it.
+class BaseSizeOnGL : public ::testing::Test {
+protected:
+    void TearDown() override { Texture_FreeAll(); }
+};
+
+// A blended batch drawn again over patches is drawn once on each of their
+// pixels, however the rectangles it is drawn again in are joined: two
+// patches joined into one rectangle reach into a third, tall one beside
+// them that the join leaves apart.
+TEST_F(BaseSizeOnGL, ABlendedBatchDrawnAgainOverPatchesBlendsEachOfTheirPixelsOnce) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+    auto draw = [] {
+        // Quads of four colours each, off the blocks: a patch apiece, made in
+        // turn (the first two, joined, take the third's top).
+        const uint32_t shaded[4] = {Rgba(250, 0, 0), Rgba(0, 250, 0), Rgba(0, 0, 250), Rgba(250, 250, 0)};
+        for (const float x : {1.0f, 25.0f}) {
+            RoomQuad(x, 1, x + 18, 9, shaded);
+            VertexBatch_Flush();
+        }
+        RoomQuad(21, 1, 23, (float)kBaseH - 1, shaded);
+        VertexBatch_Flush();
+        // Half clear over the whole view, drawn again over all three.
+        const uint32_t veil[4] = {Rgba(255, 255, 255, 128), Rgba(255, 255, 255, 128), Rgba(255, 255, 255, 128),
+                                  Rgba(255, 255, 255, 128)};
+        RoomQuad(0, 0, (float)kBaseW, (float)kBaseH, veil);
+    };
+    const auto atBase = ViewShownOneToOne(2, true, draw);
+    const auto own = ViewShownOneToOne(2, false, draw);
+    ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
+    ASSERT_EQ(atBase.first.size(), own.first.size());
+    EXPECT_TRUE(atBase.second) << "not shown from the base size";
+    EXPECT_FALSE(own.second);
+    EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, "patches joined"), 0);
+}
+
+// Pages of few and of many distinct texels (numbered in one, two, four and
+// eight bits on our side), drawn at the base size as
+// the renderer draws them: plain, doubled, mirrored, cut by the view's
+// edges, a part of the page from a texel inside it, one texel stretched;
+// at scales of 2 and of 1 (the window drawn as its own base).
+TEST_F(BaseSizeOnGL, PagesDrawnOnOurSideAtTheBaseSizeAreThePixelsTheRendererDraws) {
+    constexpr int kT = 13, kTH = 7;  // rows start part way into a byte
+    for (int32_t scale : {2, 1})
+    for (int distinct : {2, 3, 5, 17, 91}) {
+        SCOPED_TRACE(testing::Message() << distinct << " distinct texels at a scale of " << scale);
+        GfxWorld world;
+        GFX_START_OR_SKIP(world, scale * kBaseW, scale * kBaseH);
+        std::vector<uint32_t> px((size_t)kT * kTH);
+        for (size_t i = 0; i < px.size(); ++i) {
+            const uint32_t n = (uint32_t)((i * 7 + i / kT) % (size_t)distinct);
+            px[i] = Rgba(n * 37 & 255, n * 91 & 255, 255 - (n & 255), n % 3 == 0 ? 128 : 255);
+        }
+        const int32_t page = PageOfTheDataFile(px, kT, kTH);
+        ASSERT_GE(page, 0);
+        GPUTexture* t = Texture_Lookup(page)->gpuTexture;
+        auto draw = [t] {
+            const uint32_t* white = Texture_CornerColours(0xFFFFFF, 1);
+            const uint32_t* tinted = Texture_CornerColours(0x80C0FF, 0.75);
+            auto quad = [t](float x, float y, float w, float h, float u0, float v0, float u1, float v1, const uint32_t* c) {
+                Texture_EmitQuad(t, x, y, x + w, y, x + w, y + h, x, y + h, u0, v0, u1, v1, c);
+            };
+            quad(3, 4, kT, kTH, 0, 0, 1, 1, white);
+            quad(30, 4, 2 * kT, 3 * kTH, 0, 0, 1, 1, tinted);
+            quad(70, 4, 2 * kT, 2 * kTH, 1, 1, 0, 0, white);                       // mirrored both ways
+            quad(-5, 40, 2 * kT, 2 * kTH, 0, 0, 1, 1, white);                      // cut on the left
+            quad((float)kBaseW - 9, (float)kBaseH - 5, 3 * kT, 3 * kTH, 1, 0, 0, 1, tinted);  // cut right and below
+            quad(40, -3, kT - 4, 2 * (kTH - 2), 3.0f / kT, 1.0f / kTH, 12.0f / kT, 6.0f / kTH, white);
+            quad(120, 60, 40, 20, 5.0f / kT, 2.0f / kTH, 6.0f / kT, 3.0f / kTH, tinted);  // one texel
+            quad(180, 60, 1, 2 * kTH, 0, 0, 1.0f / kT, 1, white);                  // one texel wide
+        };
+        const uint64_t before = BaseSize_BatchesOnOurSide();
+        ViewShownOneToOne(scale, true, draw);  // the page goes on the device; its copy is made in the next frame
+        VertexBatch_EndFrame();
+        const auto atBase = ViewShownOneToOne(scale, true, draw);
+        VertexBatch_EndFrame();
+        const auto own = ViewShownOneToOne(scale, false, draw);
+        ASSERT_EQ(own.first.size(), (size_t)scale * scale * kBaseW * kBaseH);
+        ASSERT_EQ(atBase.first.size(), own.first.size());
+        EXPECT_TRUE(atBase.second) << "not shown from the base size";
+        EXPECT_GT(BaseSize_BatchesOnOurSide(), before) << "not drawn on our side";
+        EXPECT_EQ(DifferingPixels(atBase.first, own.first, scale * kBaseW, "pages"), 0);
+        Texture_Free(page);
+    }
+}
+
+// A page of more distinct texels than can be numbered is drawn by the
+// device, and keeps its device objects: it is never counted as let go or
+// made again.
+TEST_F(BaseSizeOnGL, APageOfTooManyTexelsToNumberIsLeftToTheDeviceAndNotCountedAsMadeAgain) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+    constexpr int kT = 20;
+    std::vector<uint32_t> px((size_t)kT * kT);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = Rgba((uint32_t)i & 255, (uint32_t)i >> 8, 90);
+    const int32_t page = PageOfTheDataFile(px, kT, kT);
+    ASSERT_GE(page, 0);
+    GPUTexture* t = Texture_Lookup(page)->gpuTexture;
+    auto draw = [t] {
+        const float x = 10, y = 10, r = x + kT, b = y + kT;
+        Texture_EmitQuad(t, x, y, r, y, r, b, x, b, 0, 0, 1, 1, Texture_CornerColours(0xFFFFFF, 1));
+    };
+    uint64_t letGo = 0, madeAgain = 0, letGoNow = 0, madeAgainNow = 0;
+    BaseSize_PagesHeldApart(&letGo, &madeAgain);
+    const uint64_t before = BaseSize_BatchesOnOurSide();
+    for (int frame = 0; frame < 4; ++frame) {
+        const auto atBase = ViewShownOneToOne(2, true, draw);
+        EXPECT_TRUE(atBase.second) << "frame " << frame;
+        VertexBatch_EndFrame();
+    }
+    BaseSize_PagesHeldApart(&letGoNow, &madeAgainNow);
+    EXPECT_EQ(BaseSize_BatchesOnOurSide(), before);
+    EXPECT_EQ(letGoNow, letGo);
+    EXPECT_EQ(madeAgainNow, madeAgain);
+    EXPECT_NE(t->deviceObjects, nullptr);
+    Texture_Free(page);
+}
+
+// A quad reaching billions of pixels past the view, one texel stretched
+// over it (its texel's width whole), is drawn where it lands on the view,
+// its far corner's pixels never taken in 32-bit sums.
+TEST_F(BaseSizeOnGL, AQuadReachingFarPastTheViewIsDrawnWhereItLandsOnIt) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+    const int32_t page = PageOfTheDataFile({Rgba(200, 30, 90)}, 1, 1);
+    ASSERT_GE(page, 0);
+    GPUTexture* t = Texture_Lookup(page)->gpuTexture;
+    auto draw = [t] {
+        const float l = -3e9f, r = 30, top = 10, b = 40;
+        Texture_EmitQuad(t, l, top, r, top, r, b, l, b, 0, 0, 1, 1, Texture_CornerColours(0xFFFFFF, 1));
+    };
+    ViewShownOneToOne(2, true, draw);  // the page goes on the device; its copy is made in the next frame
+    VertexBatch_EndFrame();
+    const auto atBase = ViewShownOneToOne(2, true, draw);
+    const auto own = ViewShownOneToOne(2, false, draw);
+    ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
+    ASSERT_EQ(atBase.first.size(), own.first.size());
+    EXPECT_TRUE(atBase.second) << "not shown from the base size";
+    EXPECT_EQ(own.first[(size_t)30 * 2 * kBaseW + 10], Rgba(200, 30, 90));
+    EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, "far quad"), 0);
+    Texture_Free(page);
+}
+
+// Scenes of quads off the blocks (patches on the surface, and the rows of
+// a wavy picture half a block off in x, held by the wide texture), with
+// blended quads over them, drawn at the base size with the view on the
+// blocks and half a unit off them: the picture drawn at the surface's own
+// size.
+TEST_F(BaseSizeOnGL, ScenesOfPatchesAndWavyRowsAreThePictureDrawnAtTheSurfacesOwnSize) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+    constexpr int kW = kWavyW, kH = kWavyH;
+    GPUTexture* picture = WavyPicture();
+    ASSERT_NE(picture, nullptr);
+    auto wavy = [picture](float left, float top, float (*shift)(int)) {
+        const uint32_t* white = Texture_CornerColours(0xFFFFFF, 1);
+        for (int row = 0; row < kH; ++row) {
+            const float l = left + shift(row), r = l + kW, t = top + row, b = t + 1;
+            Texture_EmitQuad(picture, l, t, r, t, r, b, l, b, 0, (float)row / kH, 1, (float)(row + 1) / kH, white);
+        }
+    };
+    auto solid = [](float x1, float y1, float x2, float y2, uint32_t colour) {
+        const uint32_t c[4] = {colour, colour, colour, colour};
+        RoomQuad(x1, y1, x2, y2, c);
+    };
+    const uint32_t shaded[4] = {Rgba(250, 0, 0), Rgba(0, 250, 0), Rgba(0, 0, 250), Rgba(250, 250, 0)};
+    struct Scene {
+        const char* what;
+        std::function<void()> draw;
+    };
+    const Scene scenes[] = {
+        {"wavy rows half a unit off in x", [&] {
+             wavy(20, 20, [](int row) { return row % 4 < 2 ? 0.5f : 0.0f; });
+             VertexBatch_Flush();
+             solid(0, 0, (float)kBaseW, (float)kBaseH, Rgba(255, 255, 255, 100));
+         }},
+        {"wavy rows, then a quad off in y over them", [&] {
+             wavy(20, 20, [](int row) { return row % 3 == 0 ? 0.5f : 0.0f; });
+             VertexBatch_Flush();
+             RoomQuad(30, 30.5f, 60, 40.5f, shaded);
+             VertexBatch_Flush();
+             solid(10, 10, 80, 80, Rgba(0, 0, 0, 60));
+         }},
+        {"patches painted over whole", [&] {
+             RoomQuad(40, 40, 50, 50, shaded);
+             RoomQuad(100.25f, 100, 130, 120.75f, shaded);
+             VertexBatch_Flush();
+             solid(0, 0, (float)kBaseW, (float)kBaseH, Rgba(30, 60, 90));
+             solid(45, 45, 110, 110, Rgba(255, 0, 255, 128));
+         }},
+        {"patches at the view's edges", [&] {
+             RoomQuad(-3.5f, -2, 10, 8, shaded);
+             VertexBatch_Flush();
+             RoomQuad((float)kBaseW - 6, (float)kBaseH - 4.5f, (float)kBaseW + 3, (float)kBaseH + 2, shaded);
+             VertexBatch_Flush();
+             wavy((float)kBaseW - 14, (float)kBaseH - 20, [](int row) { return row % 2 ? 0.5f : 0.0f; });
+             VertexBatch_Flush();
+             solid(0, 0, (float)kBaseW, (float)kBaseH, Rgba(200, 100, 0, 90));
+         }},
+    };
+    for (const Scene& scene : scenes)
+        for (const float off : {0.0f, 0.5f}) {
+            SCOPED_TRACE(testing::Message() << scene.what << ", the view " << off << " off the units");
+            const auto atBase = ViewShownOneToOne(2, true, scene.draw, off, off);
+            const auto own = ViewShownOneToOne(2, false, scene.draw, off, off);
+            ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
+            ASSERT_EQ(atBase.first.size(), own.first.size());
+            EXPECT_TRUE(atBase.second) << "not shown from the base size";
+            // Half a unit off, the surface's last column and row are those of
+            // blocks whose centres lie past its edge, where no draw at the
+            // base size lands: they show clear, and are not compared here.
+            std::vector<uint32_t> base = atBase.first, surface = own.first;
+            if (off != 0)
+                for (int32_t y = 0; y < 2 * kBaseH; ++y)
+                    for (int32_t x = 0; x < 2 * kBaseW; ++x)
+                        if (x == 2 * kBaseW - 1 || y == 2 * kBaseH - 1) base[(size_t)y * 2 * kBaseW + x] = surface[(size_t)y * 2 * kBaseW + x] = 0;
+            EXPECT_EQ(DifferingPixels(base, surface, 2 * kBaseW, scene.what), 0);
+        }
+    GPUTexture_Free(picture);
 }
 
 TEST(OneToOnePresent, AScreenThatFillsTheBufferIsShownAsItStandsAndAnyOtherIsDrawnIntoIt) {

@@ -320,6 +320,7 @@ const TexelCopy* CopyOf(GPUTexture* t) {
                     c = TexelCopy();
                     c.refused = true;
                     c.lastFrame = g_VertexBatch.frameCounter;
+                    c.onDevice = true;  // as it is: not to be taken as made again at the next look
                     return nullptr;
                 }
                 if ((uint32_t)lastNumber >= (1u << c.bits)) WidenFor(&c, (size_t)size, from + i, (uint32_t)lastNumber);
@@ -710,6 +711,13 @@ bool BaseQuadOf(const QuadCorners& c, const GPUTexture* texture, BaseQuad* out) 
                         std::min(q.y1, g_Base.base->height)};
     return q.clipped.right > q.clipped.left && q.clipped.bottom > q.clipped.top;
 }
+// Whether a corner lies so far off the base texture (a million pixels)
+// that its pixels' sums and differences would not hold in 32 bits.
+bool FarOff(const QuadCorners& c) {
+    for (int i = 0; i < 4; ++i)
+        if (!(std::fabs(c.px[i]) <= 1e6 && std::fabs(c.py[i]) <= 1e6)) return true;
+    return false;
+}
 // The texel under the centre of pixel p of a quad's span p0 to p1, whose
 // edges have texel coordinates a and b.
 int32_t TexelAt(double a, double b, int32_t p0, int32_t p1, int32_t p) {
@@ -869,7 +877,7 @@ void RecordBatch() {
     for (uint32_t q = 0; q < b.count / 4; ++q) {
         QuadCorners c;
         if (!ReadCorners(q, positionAt, colourAt, uvAt, false, &c)) return;
-        if (!QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture)) {
+        if (!QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture) || FarOff(c)) {
             ++misfits;
             continue;
         }
@@ -998,6 +1006,18 @@ void AgainRects() {
             if (r.right > r.left && r.bottom > r.top) out.push_back(r), wide.push_back(list == &g_Base.widePatches);
         }
     auto area = [](const GfxRect& r) { return (int64_t)(r.right - r.left) * (r.bottom - r.top); };
+    // Whether u, out[i] and out[j] joined, reaches part way into another
+    // rectangle of their kind: the batch would be drawn twice over the
+    // pixels the two share (a blended one blended twice there). One that u
+    // holds whole is joined into it in turn.
+    auto cutsAnother = [&](const GfxRect& u, size_t i, size_t j) {
+        for (size_t k = 0; k < out.size(); ++k) {
+            const GfxRect& o = out[k];
+            if (k == i || k == j || wide[k] != wide[i] || !Overlap(u, o)) continue;
+            if (o.left < u.left || o.top < u.top || o.right > u.right || o.bottom > u.bottom) return true;
+        }
+        return false;
+    };
     for (bool joined = true; joined;) {
         joined = false;
         for (size_t i = 0; i < out.size() && !joined; ++i)
@@ -1006,7 +1026,7 @@ void AgainRects() {
                                 std::max(out[i].right, out[j].right), std::max(out[i].bottom, out[j].bottom)};
                 // In the wide texture's pixels a wide patch's area is 1 / s of its surface's.
                 const int64_t per = wide[i] ? g_Base.scale : 1;
-                if (area(u) - area(out[i]) - area(out[j]) <= kDrawPixels * per) {
+                if (area(u) - area(out[i]) - area(out[j]) <= kDrawPixels * per && !cutsAnother(u, i, j)) {
                     out[i] = u;
                     out.erase(out.begin() + (ptrdiff_t)j);
                     wide.erase(wide.begin() + (ptrdiff_t)j);
@@ -1068,6 +1088,7 @@ bool OursTake() {
         if (!ReadCorners(q, positionAt, colourAt, uvAt, false, &c)) return false;
         if (q == 0) o.z = c.z;
         if (!QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture)) continue;  // under a patch
+        if (FarOff(c)) return false;  // left to the device
         BaseQuad bq;
         if (!BaseQuadOf(c, texture, &bq)) continue;  // covers nothing here
         const uint32_t colour0 = c.colour[0];

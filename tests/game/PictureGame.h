@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GamePicture.h"
@@ -66,6 +68,27 @@ protected:
         Run(kiv_Script_game_init, {});
         Run(kiv_Script_pal_swap_init_system, {});
         return true;
+    }
+    // Boots the game to a new run's town past its arrival logo, in weather
+    // 0: the title menu gone, the globals the run set-up and the title menu
+    // leave for a run, then those of `also`, and the palettes made. Null
+    // when the game cannot boot or the town cannot be made.
+    QVObjectBase* BootToTheTown(std::initializer_list<std::pair<VariableRef*, double>> also = {}) {
+        if (!BootToTheMenu()) return nullptr;
+        B("instance_destroy", {kv_object::omenu_front});
+        Run(kiv_Script_game_init, {});
+        for (auto [g, v] : {std::pair{&kv_global::loading, 0.0}, {&kv_global::backstory, 0.0}, {&kv_global::seedcode, 0.0},
+                            {&kv_global::trailer, 0.0}, {&kv_global::warstwa, 0.0}, {&kv_global::endless_mode, 0.0},
+                            {&kv_global::debug, 0.0}})
+            SetGlobal(*g, v);
+        for (auto [g, v] : also) SetGlobal(*g, v);
+        Run(kiv_Script_pal_swap_init_system, {});
+        QVObjectBase* town = Make(kv_object::mac_town, 0, 0);
+        if (!town) return nullptr;
+        kiv::Var(town, kv_self::visible.id) = true;
+        RunFrames(80);  // past the arrival logo
+        kiv::Var(town, kv_self::weather.id) = 0;
+        return town;
     }
     // From now on each picture's visibility record (the boxes its draw
     // hit-tested and the texts it drew) is kept as NAME.vis beside it.

@@ -107,19 +107,8 @@ TEST_F(GamepadTitle, TheCharacterScreensGlyphsStandBesideItsBar) {
 // first visit's notice of the basics between them.
 TEST_F(GamepadTitle, TheTownsGlyphsStandOnItsButtonsClearOfTheBasicsNotice) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_NE(BootToTheMenu(), nullptr);
-    B("instance_destroy", {kv_object::omenu_front});
-    Run(kiv_Script_game_init, {});
-    for (auto [g, v] : {std::pair{&kv_global::bit_ini, 2}, {&kv_global::loading, 0}, {&kv_global::backstory, 0},
-                        {&kv_global::seedcode, 0}, {&kv_global::trailer, 0}, {&kv_global::warstwa, 0},
-                        {&kv_global::endless_mode, 0}, {&kv_global::debug, 0}, {&kv_global::unread_status, 0}})
-        SetGlobal(*g, v);
-    Run(kiv_Script_pal_swap_init_system, {});
-    QVObjectBase* town = Make(kv_object::mac_town, 0, 0);
+    QVObjectBase* town = BootToTheTown({{&kv_global::bit_ini, 2}, {&kv_global::unread_status, 0}});
     ASSERT_NE(town, nullptr);
-    kiv::Var(town, kv_self::visible.id) = true;
-    RunFrames(80);  // past the arrival logo
-    kiv::Var(town, kv_self::weather.id) = 0;
     kiv::Var(g_GlobalObject, kv_global::general_tutorial.id).set(0, true);
     Mouse(5, 200, false);
     RecordVisibility();

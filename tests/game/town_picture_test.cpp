@@ -27,24 +27,8 @@ protected:
 
 TEST_F(TownPicture, TheTownInWeatherZeroAndFourAndTheBoard) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
-    ASSERT_TRUE(Boot());
-    RunFrames(60);
-    B("instance_destroy", {kv_object::omenu_front});
-    Run(kiv_Script_game_init, {});
-    SetGlobal(kv_global::loading, false);
-    SetGlobal(kv_global::backstory, 0);
-    // What the run set-up and the title menu leave for a run.
-    SetGlobal(kv_global::seedcode, 0);
-    SetGlobal(kv_global::trailer, 0);
-    SetGlobal(kv_global::warstwa, 0);
-    SetGlobal(kv_global::endless_mode, 0);
-    SetGlobal(kv_global::debug, 0);
-    Run(kiv_Script_pal_swap_init_system, {});
-    QVObjectBase* town = Make(kv_object::mac_town, 0, 0);
+    QVObjectBase* town = BootToTheTown();
     ASSERT_NE(town, nullptr);
-    kiv::Var(town, kv_self::visible.id) = true;
-    RunFrames(80);  // past the arrival logo
-    kiv::Var(town, kv_self::weather.id) = 0;
     std::vector<uint32_t> clear = Picture(kiv_Object_mac_town_Draw_0, town, "test_town_weather0");
     ASSERT_FALSE(clear.empty());
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
