@@ -1,4 +1,5 @@
 // INI documents: reading, look-ups, changes and the text written back.
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 
 #include "runtime/files/IniFile.h"
+#include "runtime/files/LoadSave.h"
 #include "runtime/core/FileSystem.h"
 #include "runtime/core/MemoryManager.h"
 #include "io_temp_tree.h"
@@ -493,4 +495,32 @@ TEST_F(IniFileOnDisk, ASaveOverTheFileSizeLimitFailsAndLeavesTheOldFile) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the document was not left changed";
     EXPECT_NE(console.find("IniFile: could not write 'save.ekr' (File too large)"), std::string::npos) << console;
     EXPECT_EQ(Get(save + "/save.ekr"), good);
+}
+
+// Whether a save could be written now is asked of the folder with the room
+// the save would take (its present size and more): a save the limit or a
+// folder in its place would refuse is refused, one that fits is not, and
+// neither leaves a file behind or touches the save.
+TEST_F(IniFileOnDisk, ASaveIsAskedWhetherItFitsBeforeItIsWritten) {
+    const std::string good = "[options]\r\nvolume=\"0.7\"\r\n";
+    Put(save + "/save.ekr", good);
+    pid_t child = ::fork();
+    if (child == 0) {
+        struct rlimit limit = {4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const int fits = File_CanSaveToSaveArea("save.ekr", 4096 - (int32_t)good.size()) ? 1 : 0;
+        const bool over = File_CanSaveToSaveArea("save.ekr", 4097 - (int32_t)good.size());
+        ::_exit(fits | (over ? 2 : errno == EFBIG ? 0 : 4));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "1: a save that fits the limit may be written, and one over it may not";
+    std::filesystem::create_directories(save + "/folder.ekr");
+    errno = 0;
+    EXPECT_FALSE(File_CanSaveToSaveArea("folder.ekr", 0));
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(Get(save + "/save.ekr"), good);
+    for (const auto& entry : std::filesystem::directory_iterator(save))
+        EXPECT_FALSE(FS_IsAtomicTemporaryName(entry.path().filename().c_str())) << entry.path();
 }

@@ -484,26 +484,41 @@ bool Fail(int why) {
     errno = why;
     return false;
 }
-}  // namespace
 
-bool FS_WriteFileAtomic(const std::string& path, const void* data, size_t length) {
+// The temporary file a replacement of `path` is written to first, beside it
+// (fd -1, errno saying why, when it cannot be made); the refusals of
+// FS_WriteFileAtomic come first. `mode` is the permission bits it is given.
+int OpenBeside(const std::string& path, std::string* folder, std::vector<char>* name, mode_t* mode) {
     FS_IgnoreFileSizeLimitSignal();
     size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash + 1 >= path.size()) return Fail(EINVAL);
-    std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+    if (slash == std::string::npos || slash + 1 >= path.size()) {
+        errno = EINVAL;
+        return -1;
+    }
+    *folder = slash == 0 ? std::string("/") : path.substr(0, slash);
     std::string base = path.substr(slash + 1);
     struct stat old;
     bool existed = ::stat(path.c_str(), &old) == 0;
     // A file the player made read-only is not replaced behind their back,
     // nor is a folder standing where the file belongs.
-    if (existed && S_ISDIR(old.st_mode)) return Fail(EISDIR);
-    if (existed && (old.st_mode & 0222) == 0) return Fail(EACCES);
-    std::string temp = (folder == "/" ? std::string("/") : folder + "/") + "." + base + ".kvtmp.XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back(0);
-    int fd = ::mkstemp(name.data());
+    if (existed && (S_ISDIR(old.st_mode) || (old.st_mode & 0222) == 0)) {
+        errno = S_ISDIR(old.st_mode) ? EISDIR : EACCES;
+        return -1;
+    }
+    std::string temp = (*folder == "/" ? std::string("/") : *folder + "/") + "." + base + ".kvtmp.XXXXXX";
+    name->assign(temp.begin(), temp.end());
+    name->push_back(0);
+    *mode = existed ? (old.st_mode & 07777) : 0644;
+    return ::mkstemp(name->data());
+}
+}  // namespace
+
+bool FS_WriteFileAtomic(const std::string& path, const void* data, size_t length) {
+    std::string folder;
+    std::vector<char> name;
+    mode_t mode = 0;
+    int fd = OpenBeside(path, &folder, &name, &mode);
     if (fd < 0) return false;
-    mode_t mode = existed ? (old.st_mode & 07777) : 0644;
     errno = 0;
     bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, (const uint8_t*)data, data ? length : 0) && ::fsync(fd) == 0;
     int why = errno;
@@ -526,6 +541,20 @@ bool FS_WriteFileAtomic(const std::string& path, const void* data, size_t length
         ::close(dirfd);
     }
     return true;
+}
+
+bool FS_CanWriteFileAtomic(const std::string& path, size_t length) {
+    std::string folder;
+    std::vector<char> name;
+    mode_t mode = 0;
+    int fd = OpenBeside(path, &folder, &name, &mode);
+    if (fd < 0) return false;
+    // The room is taken as a write takes it (the C library writes zeros
+    // where the file system cannot set room aside).
+    int why = length ? ::posix_fallocate(fd, 0, (off_t)length) : 0;
+    ::close(fd);
+    ::unlink(name.data());
+    return why ? Fail(why) : true;
 }
 
 bool FS_IsAtomicTemporaryName(const char* name) {

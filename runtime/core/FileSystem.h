@@ -108,6 +108,11 @@ FSReadStatus FS_ReadHead(const char* path, void* out, size_t capacity, size_t* g
 // failure, errno saying why (the old file is then untouched and no temporary
 // file is left); a write over the process's file-size limit is one of them.
 bool FS_WriteFileAtomic(const std::string& path, const void* data, size_t length);
+// Whether FS_WriteFileAtomic of `length` bytes could replace the file now:
+// its temporary file is made and given that room, then removed. False with
+// errno saying why (the refusals above, a full disk, a read-only folder);
+// the file itself is never touched. A write that follows can still fail.
+bool FS_CanWriteFileAtomic(const std::string& path, size_t length);
 // A process over its file-size limit is sent a signal that ends it unless it
 // is ignored; ignored, the write fails (EFBIG) and is reported as any other
 // failed write, and the program goes on. Done once, at start-up and before

@@ -1,5 +1,7 @@
 #include "runtime/files/LoadSave.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -162,24 +164,45 @@ bool File_ExistsInSaveArea(const char* name) {
     return path[0] && File_CanOpen(path);
 }
 
-bool File_SaveToSaveArea(const char* name, const void* data, int32_t length) {
-    if (length < 0 || (length > 0 && !data)) {
-        errno = EINVAL;
-        return false;
-    }
+namespace {
+// The save-area path a write of `name` replaces, its folders made; empty with
+// errno saying why when there is none.
+std::string SavePathForWrite(const char* name) {
     char path[FILE_PATH_CAPACITY];
     File_ResolveSavePath(path, sizeof path, name);
     if (!path[0]) {
         errno = EPERM;
-        return false;
+        return std::string();
     }
     std::string full(path);
     size_t slash = full.rfind('/');
     if (slash != std::string::npos && slash > 0 && !FS_CreateFolders(full.substr(0, slash))) {
         if (errno == 0 || errno == EEXIST) errno = ENOTDIR;
+        return std::string();
+    }
+    return full;
+}
+}  // namespace
+
+bool File_SaveToSaveArea(const char* name, const void* data, int32_t length) {
+    if (length < 0 || (length > 0 && !data)) {
+        errno = EINVAL;
         return false;
     }
-    return FS_WriteFileAtomic(full, data, (size_t)length);
+    std::string full = SavePathForWrite(name);
+    return !full.empty() && FS_WriteFileAtomic(full, data, (size_t)length);
+}
+
+bool File_CanSaveToSaveArea(const char* name, int32_t extra) {
+    if (extra < 0) {
+        errno = EINVAL;
+        return false;
+    }
+    std::string full = SavePathForWrite(name);
+    if (full.empty()) return false;
+    struct stat now;
+    uint64_t length = ::stat(full.c_str(), &now) == 0 && S_ISREG(now.st_mode) ? (uint64_t)now.st_size : 0;
+    return FS_CanWriteFileAtomic(full, (size_t)(length + (uint64_t)extra));
 }
 
 bool File_DeleteInSaveArea(const char* name) {

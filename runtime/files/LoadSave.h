@@ -45,6 +45,10 @@ bool File_ExistsInSaveArea(const char* name);
 // The replacement is atomic: a crash meanwhile leaves the old file whole.
 // False with errno saying why when nothing was written.
 bool File_SaveToSaveArea(const char* name, const void* data, int32_t length);
+// Whether File_SaveToSaveArea could now replace the file with one `extra`
+// bytes longer than it is (the folder writable, the room there); false with
+// errno saying why. The file is not touched.
+bool File_CanSaveToSaveArea(const char* name, int32_t extra);
 bool File_DeleteInSaveArea(const char* name);
 // Creates the folder that holds the path (cut at its last '\', else '/'),
 // with every missing parent, when that folder lies in the save area.

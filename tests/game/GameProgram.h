@@ -172,13 +172,18 @@ inline std::string CircleWalk() {
     return NewRunWalk() + Clicks({{920, {255, 209}}, {950, {340, 233}}, {980, {300, 150}}, {1010, {370, 40}}, {1040, {535, 40}}, {1100, {337, 314}}});
 }
 
+// The developer mode on the title (Ctrl+Shift+H, its overlay hidden again by
+// Ctrl+J), for a walk that goes past the title menu.
+inline std::string DeveloperMode() {
+    return "at frame 150 key control down\nat frame 150 key shift down\nat frame 152 key H tap\n"
+           "at frame 156 key shift up\nat frame 158 key J tap\nat frame 160 key control up\n";
+}
+
 // The enemy card's walk: the developer mode on the title, the circle, the
 // god card's continue to the town, its down arrow's fight, the intro's
 // click, the wheel's kick twice and "launch" (the fight from frame 1330).
 inline std::string EnemyCardWalk() {
-    return CircleWalk() +
-           "at frame 150 key control down\nat frame 150 key shift down\nat frame 152 key H tap\n"
-           "at frame 156 key shift up\nat frame 158 key J tap\nat frame 160 key control up\n"
+    return CircleWalk() + DeveloperMode() +
            "at frame 1200 key down tap\n" +
            Clicks({{1250, {256, 144}}, {1300, {453, 216}}, {1310, {453, 216}}, {1330, {317, 259}}});
 }

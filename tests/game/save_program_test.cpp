@@ -133,4 +133,37 @@ TEST(SaveProgram, ASaveThatCannotBeWrittenIsSaidOnTheTitleMenu) {
         << game_program::RecordTexts(base + ".vis");
 }
 
+// The town's run save when the save file cannot be written (a read-only
+// file here, which is never replaced): the run is not ended as if it were
+// saved. Nothing of it is lost: the message log says it was not saved, the
+// save prompt's "back" returns to the town, and the file is as it was.
+TEST(SaveProgram, ARunThatCannotBeSavedGoesOnAndTheMessageLogSaysSo) {
+    const std::string name = "save_run_read_only", base = game_program::Home(name);
+    const std::string file = HomeWithSettingsAt(name, "save.ekr");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    // The developer mode lets the apartment save before a case is closed:
+    // home, the mailbox, the apartment's save button, the prompt's "save",
+    // then its "back".
+    const std::string walk =
+        game_program::CircleWalk() + game_program::DeveloperMode() +
+        game_program::Clicks({{1200, {88, 17}}, {1250, {417, 189}}, {1320, {36, 256}}, {1380, {370, 273}}, {1480, {464, 273}}});
+    const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({1400});
+    ASSERT_EQ(game_program::RunAgain(name, walk, 1530, base + ".png", environment), 0) << game_program::Log(name);
+    const std::string log = game_program::Log(name);
+    EXPECT_NE(log.find("[SAVE]: the run is not saved and goes on: 'save.ekr' cannot be written (Permission denied)"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(ReadFile(file), game_program::kTwoBitSave);
+    const std::string notice = "\"The run was not saved: the save file cannot be written.\"";
+    const std::string prompt = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1400));
+    EXPECT_NE(prompt.find(notice), std::string::npos) << prompt;
+    EXPECT_NE(prompt.find("\"SAVE YOUR PROGRESS?\""), std::string::npos) << prompt;
+    // The town, its run going on.
+    const std::string town = game_program::RecordTexts(base + ".vis");
+    EXPECT_NE(town.find("\"GO HOME\""), std::string::npos) << town;
+    EXPECT_NE(town.find("\"THE LIGHTHOUSE\""), std::string::npos) << town;
+}
+
 }  // namespace

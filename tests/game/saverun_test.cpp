@@ -174,15 +174,16 @@ protected:
 
 // ---- The writer ----
 
-// The section as the writer leaves it in a new file: every key once, newest
-// first (the INI document's order), in each key's form.
+// The section as the writer leaves it in a new file: every key once, in
+// the order written (the INI document writes a new section newest first,
+// and the full save that closes the run writes the file again, which
+// reverses it), in each key's form.
 TEST_F(SaveRun, TheSectionHoldsEveryKeyInItsOrderAndForm) {
     ScriptedRun();
     Save();
     ExpectNoScriptError();
     Section town = Town();
     std::vector<std::string> keys = WrittenKeys(false);
-    std::reverse(keys.begin(), keys.end());
     EXPECT_EQ(town.order, keys);
     struct Case {
         const char* key;
@@ -216,7 +217,6 @@ TEST_F(SaveRun, TheSectionHoldsEveryKeyInItsOrderAndForm) {
     std::filesystem::remove(Path());
     Save();
     keys = WrittenKeys(true);
-    std::reverse(keys.begin(), keys.end());
     town = Town();
     EXPECT_EQ(town.order, keys);
     EXPECT_EQ(town.values["chiba[0,6]"], "7.000000");
@@ -307,11 +307,11 @@ TEST_F(SaveRun, TheConsoleSaveAddsTheRunToTheSaveTextAndEndsTheRunOnCompletion) 
     double before = Global(kv_global::saveid).real();
     SetGlobal(kv_global::target_platform, 1);
     Save();
-    SetGlobal(kv_global::target_platform, 0);
     EXPECT_NE(Global(kv_global::saveid).real(), before);
     EXPECT_FALSE(V(hub_, kv_self::endscreen).truth());
     EXPECT_EQ(Count(kv_object::obj_Xbox_Saveprogress), 1);
     RunFrames(3);
+    SetGlobal(kv_global::target_platform, 0);
     ExpectNoScriptError();
     EXPECT_TRUE(V(hub_, kv_self::endscreen).truth());
     EXPECT_EQ(Global(kv_global::death_screen).real(), 7);

@@ -2,8 +2,9 @@
 // every "yes" the run left into its progress token (the counts of new
 // events, enemies and achievements land on the calling instance, the hub's
 // end screen), then every sound stops and the end-of-run cue plays at half
-// the music volume, a little low. Nothing is written to the file here: the
-// next save stores the tokens.
+// the music volume, a little low. On the desktop the full save then stores
+// the tokens at once: a player who closes the game on the end-of-run screen,
+// before its "continue" saves again, keeps what the run discovered.
 #include "game/kiv.h"
 
 KIV_SCRIPT(endgame_check) {
@@ -16,5 +17,6 @@ KIV_SCRIPT(endgame_check) {
     Line(7); Script(audio_play_sound_ext, 97, 1, 0);
     Line(8); Call(audio_sound_gain, 97, kiv::Value(0.5) * G(volume_ini), 0);
     Line(9); Call(audio_sound_pitch, 97, 0.9);
+    Line(10); if (Eq(G(target_platform), 0)) Script(scr_systemsave);
     return result;
 }

@@ -14,17 +14,26 @@
 // On the desktop the file keeps every other section; the run ends at once
 // with the end-of-run screen, whose own full save later writes "status"
 // again from `can_load`. On the console the save group's completion ends it.
+// A desktop save that cannot be written now (a full disk, a read-only
+// folder, a save file that could not be read) is not made: nothing of the
+// run is changed, the run goes on, the message log says so, the console
+// says why, and the title menu says the last save could not be written.
 //
 // No value of the run stops the save halfway: a mystery the run's list lacks
 // is written as "" (and refused when the run is continued), a spell whose
 // name is not loaded matches no card, and a value of the last three
 // families that the run never set is not written.
+#include <cerrno>
+#include <cstring>
+
 #include "game/Known.h"
 #include "game/kiv.h"
 #include "game/scripts/cards/Cards.h"
 #include "game/scripts/items/Items.h"
 #include "game/scripts/save/RunKeys.h"
 #include "game/scripts/save/SaveWrite.h"
+#include "runtime/builtins/Function_Ini.h"
+#include "runtime/files/LoadSave.h"
 
 namespace {
 
@@ -51,9 +60,29 @@ void WriteIfSet(kiv::Frame& frame, int family, int k, const kiv::Value& value) {
 const VariableRef* const kFiveStats[5] = {&kv_global::strength, &kv_global::dexterity, &kv_global::perception,
                                           &kv_global::knowledge, &kv_global::charisma};
 
+// Room the run's section may add to the save file.
+constexpr int32_t kRunSectionRoom = 16 * 1024;
+
+// Whether the desktop save can be written now; when not, the run is told and
+// nothing is saved.
+bool CanSave(kiv::Frame& frame) {
+    if (!Eq(G(target_platform), 0)) return true;
+    std::string why;
+    if (Eq(G(continue_refused), kRefusedSaveUnreadable)) why = "the save file cannot be read, so it is not written over";
+    else if (!File_CanSaveToSaveArea("save.ekr", kRunSectionRoom)) why = std::strerror(errno);
+    else return true;
+    const kiv::Value reason(why.c_str());
+    Call(show_debug_message, Str("[SAVE]: the run is not saved and goes on: 'save.ekr' cannot be written (") + reason +
+                                 Str(")"));
+    Script(log, Script(scrScript, 226, G(LOC_ni)));
+    if (!Eq(G(continue_refused), kRefusedSaveUnreadable)) G(continue_refused) = kRefusedSaveFailed;
+    return false;
+}
+
 }  // namespace
 
 KIV_SCRIPT(playthrough_save) {
+    Line(0); if (!CanSave(frame)) return result;
     // The equipped items' entries go into the box with the carried ones, so
     // the items come off: the run is saved as if each had been unequipped,
     // and equipping it again in the continued run gives what it gave.
@@ -166,6 +195,8 @@ KIV_SCRIPT(playthrough_save) {
     Line(26); Call(instance_create_depth, 0, 0, 999, kv_object::obj_Xbox_Saveprogress);
     Line(27); if (Eq(G(target_platform), 0)) {
                   Call(ini_close);
+                  if (Ini_LastCloseOutcome() == INI_CLOSE_FAILED && !Eq(G(continue_refused), kRefusedSaveUnreadable))
+                      G(continue_refused) = kRefusedSaveFailed;
                   With(kv_object::o_newgod) {
                       Self(endscreen) = true;
                       Script(endgame_check);
