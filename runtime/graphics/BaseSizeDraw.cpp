@@ -211,6 +211,10 @@ struct OurSide {
     // (after one it could not hold).
     int32_t deviceFrom = 0, deviceTo = 0;
     uint64_t fullAgainAt = 0;
+    // Up to this frame a batch off the blocks' columns alone takes the
+    // picture to the surface's width at once (where the patches had too
+    // much of such a batch in a frame before), not after patches.
+    uint64_t fullFirstUntil = 0;
 };
 OurSide g_Ours;
 // Base rows a quad the device draws into the picture at the surface's width may span.
@@ -218,6 +222,9 @@ constexpr int32_t kDeviceRows = 8;
 // Frames drawn as before after a batch the picture at the surface's width
 // could not hold (drawn at the surface's size, 30 frames, before).
 constexpr uint64_t kFullWidthRest = 300;
+// Frames after one whose patches could not hold a batch off the blocks'
+// columns in which such a batch goes to the surface's width at once.
+constexpr uint64_t kFullWidthFirst = 60;
 
 // Pixels a row of the picture kept on our side.
 int32_t OursWidth() { return g_Ours.fullWidth ? g_Base.surface->width : g_Base.base->width; }
@@ -1264,11 +1271,13 @@ bool OursFullWidth(Keeps keeps, bool rowsOnly) {
     OurSide& o = g_Ours;
     const bool already = o.valid && o.fullWidth;
     const bool offColumns = keeps == Keeps::Some && rowsOnly;
-    if (!already && (!offColumns || !o.enabled || !o.valid || g_Base.scale < 2 || !g_Base.patches.empty() ||
-                     !g_Base.widePatches.empty() || g_VertexBatch.frameCounter < o.fullAgainAt))
+    if (!already && (!offColumns || !o.enabled || !o.valid || g_Base.scale < 2 || g_VertexBatch.frameCounter < o.fullAgainAt))
         return false;
     if (keeps == Keeps::None || (keeps == Keeps::Some && !rowsOnly)) return false;
     if (!OursTake(true)) return false;
+    // The wide texture serves the picture at the surface's width: what wide
+    // patches hold goes to the surface.
+    if (!already && !PatchesOnSurface()) return false;
     if (!already) OursGoFullWidth();
     if (offColumns) o.fullUsed = true;
     return true;
@@ -1993,9 +2002,11 @@ void BaseSize_CheckBatch() {
             std::vector<GfxRect> misfits;
             bool rowsOnly = false;
             const Keeps keeps = BatchKeepsBlocks(&misfits, &rowsOnly);
-            // Taken at the surface's columns on our side; a batch that cannot
-            // be takes the picture at the surface's width onto the surface.
-            if (OursFullWidth(keeps, rowsOnly)) {
+            // With the picture at the surface's width: taken at the surface's
+            // columns on our side, else drawn into it by the device, or on
+            // the surface.
+            if (((g_Ours.valid && g_Ours.fullWidth) || g_VertexBatch.frameCounter < g_Ours.fullFirstUntil) &&
+                OursFullWidth(keeps, rowsOnly)) {
                 RecordBatch();
                 g_Base.batchAgain = ReachesPatch();
                 return;
@@ -2030,6 +2041,17 @@ void BaseSize_CheckBatch() {
             } else if (keeps == Keeps::None && PatchFor()) {
                 g_Base.batchOnSurface = g_Base.onSurface = true;
                 Rebind();
+            } else if (OursFullWidth(keeps, rowsOnly)) {
+                // Off the blocks' columns alone, too much for patches: the
+                // picture goes to the surface's width on our side instead.
+                RecordBatch();
+                g_Base.batchAgain = ReachesPatch();
+            } else if (keeps == Keeps::Some && rowsOnly && g_VertexBatch.frameCounter >= g_Ours.fullAgainAt) {
+                // The picture on the device already: the next frames take it
+                // to the surface's width at their first such batch instead.
+                g_Ours.fullFirstUntil = g_VertexBatch.frameCounter + kFullWidthFirst;
+                LeaveBase();
+                g_Base.restFor = 0;
             } else {
                 LeaveBase();
             }
