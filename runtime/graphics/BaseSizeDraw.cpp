@@ -2054,6 +2054,8 @@ void BaseSize_CheckBatch() {
                 g_Base.restFor = 0;
             } else {
                 LeaveBase();
+                // Meanwhile (a page not read yet, say) the next frame tries again.
+                if (g_VertexBatch.frameCounter < g_Ours.fullFirstUntil) g_Base.restFor = 0;
             }
         }
     } else if (IntoPending()) {
