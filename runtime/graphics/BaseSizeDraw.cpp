@@ -204,7 +204,7 @@ struct OurSide {
     uint32_t deviceFormat = 0, deviceStride = 0;
     GPUTexture* deviceTexture = nullptr;
     GPUTexture* deviceRows = nullptr;  // the rows such a quad is drawn over, at the surface's width
-    uint64_t drawnOnDevice = 0;
+    uint64_t drawnOnDevice = 0, drawnFullWidth = 0;
     // The base rows of the picture at the surface's width the device is
     // drawing the open batch over, in the wide texture (from..to), and the
     // frame from which a batch may take the picture to that width again
@@ -1552,6 +1552,7 @@ void OursDraw() {
     }
     if (!o.quads.empty()) o.ahead = true;
     ++o.drawn;
+    if (o.fullWidth) ++o.drawnFullWidth;
 }
 
 // Base rows MagnifyOnOurSide shades at once (the scratch strip's height
@@ -2170,6 +2171,11 @@ uint64_t BaseSize_BatchesOnOurSide() { return g_Ours.drawn; }
 void BaseSize_PagesHeldApart(uint64_t* letGo, uint64_t* madeAgain) {
     *letGo = g_Ours.pagesLetGo;
     *madeAgain = g_Ours.pagesMadeAgain;
+}
+
+void BaseSize_FullWidthDrawn(uint64_t* batches, uint64_t* quadsOnDevice) {
+    *batches = g_Ours.drawnFullWidth;
+    *quadsOnDevice = g_Ours.drawnOnDevice;
 }
 
 bool BaseSize_DrawSurface(GPUTexture* surface, float x1, float y1, float x2, float y2) {
