@@ -353,6 +353,89 @@ TEST(QuadsOnGL, QuadsDrawnOnOurSideAreThePixelsTheRendererDraws) {
     GPUTexture_Free(picture);
 }
 
+// Quads off whole pixels in x (a wavy picture's rows at fractional x, drawn
+// at the surface's columns): the pixels the renderer takes at each edge
+// (its vertices snapped to 1/256 pixel, a pixel centre on the left edge
+// taken, on the right one not) and the texel each pixel's centre samples,
+// with edges and texel edges just either side of a pixel centre.
+TEST(QuadsOnGL, QuadsAtFractionalColumnsTakeThePixelsAndTexelsTheRendererTakes) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 128, 128);
+    // A row of distinct opaque texels; the quads read 8 to 24 of them, so
+    // that an edge pixel sampling one past either end is seen.
+    constexpr int kT = 32;
+    std::vector<uint32_t> texels(kT);
+    for (int x = 0; x < kT; ++x) texels[x] = Rgba((uint32_t)(x * 8) & 255, (uint32_t)(255 - x * 5) & 255, (uint32_t)(x * 29) & 255);
+    GPUTexture* row = GPUTexture_CreateFromRaw32(texels.data(), kT, 1);
+    ASSERT_NE(row, nullptr);
+    std::vector<uint8_t> numbers(kT);
+    for (int x = 0; x < kT; ++x) numbers[x] = (uint8_t)x;
+    g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
+    g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
+    g_RenderStateManager.SetRenderState(RS_ALPHABLENDENABLE, 0);
+    // Left edges' places past a pixel edge: on a pixel centre (0.5), within
+    // 1/256 pixel of it either way (either side of the 1/512 where the
+    // snapping moves it), and elsewhere.
+    const double fractions[] = {0.0,   0.001, 0.0015, 0.003, 0.1,   0.25,  0.4,   0.496, 0.4975, 0.4985, 0.499,
+                                0.4995, 0.5,  0.5005, 0.501, 0.5015, 0.5025, 0.503, 0.504, 0.6,   0.75,  0.9,  0.997};
+    struct Shape {
+        int per;         // pixels a texel
+        bool mirrored;
+        double stretch;  // > 0: texel 8 alone stretched over this many pixels
+    };
+    const Shape shapes[] = {{2, false, 0}, {2, true, 0}, {1, false, 0}, {3, false, 0}, {0, false, 13.2493}};
+    const uint32_t background = Rgba(1, 2, 3);
+    ClearScreen(background);
+    std::vector<uint32_t> ours((size_t)128 * 128, background);
+    std::vector<uint32_t> colours(texels.begin(), texels.end());
+    colours.resize(256);
+    int y = 0, compared = 0, toldApart = 0;
+    std::vector<int> left;  // rows our side cannot tell
+    for (const Shape& shape : shapes)
+        for (size_t i = 0; i < std::size(fractions) && y < 128; ++i, ++y) {
+            const double a = 7 + (double)(y % 9) * 3 + fractions[i];
+            const double b = a + (shape.stretch > 0 ? shape.stretch : shape.per * 16.0);
+            double ta = 8, tb = shape.stretch > 0 ? 9 : 24;
+            if (shape.mirrored) std::swap(ta, tb);
+            const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+            const float l = (float)a, r = (float)b, t = (float)y, bt = (float)(y + 1);
+            const float ul = (float)(ta / kT), ur = (float)(tb / kT);
+            Texture_EmitQuad(row, l, t, r, t, r, bt, l, bt, ul, 0, ur, 1, white);
+            VertexBatch_Flush();
+            CpuQuad q;
+            int32_t texel = 0;
+            if (!CpuQuad_Span((double)l, (double)r, ta, tb, true, &q, &texel)) {
+                left.push_back(y);
+                continue;
+            }
+            ++compared;
+            q.top = y, q.bottom = y + 1;
+            q.texels = numbers.data() + texel, q.texelsARow = kT;
+            q.perY = INT32_MAX, q.stepY = 0;
+            q.colours = colours.data();
+            ASSERT_GE(texel, 0);
+            ASSERT_LT(texel, kT);
+            CpuQuad_Draw(ours.data(), 128, q, CpuBlend::Replace);
+            toldApart += std::fabs(fractions[i] - 0.5) < 1.0 / 256;
+        }
+    const std::vector<uint32_t> drawn = ReadScreen(0, 0, 128, 128);
+    ASSERT_EQ(drawn.size(), ours.size());
+    int wrong = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        if (std::find(left.begin(), left.end(), (int)(i / 128)) != left.end()) continue;
+        if (drawn[i] != ours[i] && ++wrong <= 8)
+            ADD_FAILURE() << "pixel (" << i % 128 << ", " << i / 128 << ") is 0x" << std::hex << ours[i]
+                          << " on our side, 0x" << drawn[i] << " drawn by the renderer";
+    }
+    EXPECT_EQ(wrong, 0);
+    // Only edges within a hair of a tie are left to the device; most of
+    // those within 1/256 pixel of a centre are told here.
+    EXPECT_GE(compared, 70);
+    EXPECT_GE(toldApart, 10);
+    EXPECT_LE(left.size(), 45u);
+    GPUTexture_Free(row);
+}
+
 // Texel numbers packed 1, 2 or 4 bits each (a page of few distinct texels)
 // draw the pixels the same numbers draw a byte each: plain, doubled,
 // mirrored, clipped and stretched quads, starting on every texel of a byte.

@@ -185,8 +185,49 @@ struct OurSide {
     uint64_t copiedFrame = 0;        // the frame copiedTexels counts
     int64_t copiedTexels = 0;        // texels of pages read back in it
     uint64_t drawn = 0, learnings = 0, handedBack = 0, pagesLetGo = 0, pagesMadeAgain = 0;
+    // The picture at the surface's own columns (each pixel a column of a
+    // block, `picture` then the surface's width a row): where a batch's rows
+    // keep to the blocks' rows but its columns do not (a wavy picture's rows
+    // at fractional x), its quads are drawn here at the surface's columns as
+    // the renderer would draw them on the surface, and the frame stays on
+    // our side. Held from such a batch to the first clear after a frame
+    // without one; the device's base texture is behind it all that time, so
+    // anything the device is to draw or read there takes the picture onto
+    // the surface first (LeaveBase).
+    bool fullWidth = false;
+    bool fullUsed = false;           // a batch off the blocks' columns was taken since the last clear
+    // Quads of the open batch the device draws into the picture itself (their
+    // spans too near a tie to tell on our side): each quad's vertices, and
+    // for each of `quads` the number of its vertices here, or -1.
+    std::vector<uint8_t> deviceVertices;
+    std::vector<int32_t> viaDevice;
+    uint32_t deviceFormat = 0, deviceStride = 0;
+    GPUTexture* deviceTexture = nullptr;
+    GPUTexture* deviceRows = nullptr;  // the rows such a quad is drawn over, at the surface's width
+    uint64_t drawnOnDevice = 0, drawnFullWidth = 0;
+    // The base rows of the picture at the surface's width the device is
+    // drawing the open batch over, in the wide texture (from..to), and the
+    // frame from which a batch may take the picture to that width again
+    // (after one it could not hold).
+    int32_t deviceFrom = 0, deviceTo = 0;
+    uint64_t fullAgainAt = 0;
+    // Up to this frame a batch off the blocks' columns alone takes the
+    // picture to the surface's width at once (where the patches had too
+    // much of such a batch in a frame before), not after patches.
+    uint64_t fullFirstUntil = 0;
 };
 OurSide g_Ours;
+// Base rows a quad the device draws into the picture at the surface's width may span.
+constexpr int32_t kDeviceRows = 8;
+// Frames drawn as before after a batch the picture at the surface's width
+// could not hold (drawn at the surface's size, 30 frames, before).
+constexpr uint64_t kFullWidthRest = 300;
+// Frames after one whose patches could not hold a batch off the blocks'
+// columns in which such a batch goes to the surface's width at once.
+constexpr uint64_t kFullWidthFirst = 60;
+
+// Pixels a row of the picture kept on our side.
+int32_t OursWidth() { return g_Ours.fullWidth ? g_Base.surface->width : g_Base.base->width; }
 const TexelCopy g_WhiteCopy{{0}, 8, {0xFFFFFFFFu}, 1, false};
 
 // Bytes of `texels` numbers of `bits` each.
@@ -227,7 +268,7 @@ bool ReadTexels(GPUTexture* t, int32_t x, int32_t y, int32_t w, int32_t h, uint3
 // The base texture catches up with the picture kept on our side.
 void OursOntoDevice() {
     OurSide& o = g_Ours;
-    if (!o.ahead) return;
+    if (!o.ahead || o.fullWidth) return;  // the picture at the surface's width goes to the surface itself
     o.ahead = false;
     const GfxRect r = o.dirty;
     o.dirty = GfxRect{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
@@ -384,7 +425,7 @@ void DropBase() {
     g_Base.surface = nullptr;
     g_Base.active = g_Base.pending = g_Base.waitsForClear = g_Base.onSurface = false;
     ForgetPatches();
-    g_Ours.valid = g_Ours.ahead = g_Ours.batch = false;
+    g_Ours.valid = g_Ours.ahead = g_Ours.batch = g_Ours.fullWidth = false;
     std::vector<uint32_t>().swap(g_Ours.picture);
 }
 
@@ -486,7 +527,10 @@ std::vector<GfxRect> OutsidePatches(const GfxRect& r) {
 
 // The base picture over the rectangles (of whole blocks): onto the surface,
 // or, with `wide`, onto the wide texture.
+bool OursFullWidthPut(const std::vector<GfxRect>& pieces);
+
 bool PutBaseOnSurface(const std::vector<GfxRect>& pieces, bool wide = false) {
+    if (!wide && g_Ours.valid && g_Ours.fullWidth) return OursFullWidthPut(pieces);
     OursOntoDevice();
     GfxDevice* d = GR_D3D_Device;
     GfxTexture* to = GPUTexture_SingleSampled(wide ? g_Base.wide : g_Base.surface);
@@ -534,11 +578,14 @@ bool PatchesOnSurface(const GfxRect* r = nullptr) {
 // The rest of the frame goes to the surface: from the base picture put on it
 // (but where patches hold it already), or, while the base texture was still
 // behind it, as it is.
+bool OursFullWidthOntoSurface();
+
 void LeaveBase() {
-    OursHandBack();
+    const bool fromOurs = OursFullWidthOntoSurface();
+    if (!fromOurs) OursHandBack();
     const bool wasActive = g_Base.active;
     if (wasActive && !g_Base.waitsForClear) g_Base.restFor = kRestViews;
-    if (!g_Base.waitsForClear && (g_Base.active || g_Base.pending) &&
+    if (!fromOurs && !g_Base.waitsForClear && (g_Base.active || g_Base.pending) &&
         (!PatchesOnSurface() || !PutBaseOnSurface(OutsidePatches(BaseArea())))) {
         // The device cannot: nothing is drawn at the base size any more.
         g_Base.enabled = false;
@@ -1052,7 +1099,11 @@ bool ReachesPatch() {
 // texel alone, placed as given, writing every pixel; its texture one we hold
 // as numbers. Its quads that keep the blocks are taken (those that do not
 // lie under patches, where the base picture is not shown).
-bool OursTake() {
+int32_t OursFullWidthQuad(const QuadCorners& c, const GPUTexture* texture, const TexelCopy* copy, uint32_t q,
+                          CpuQuad* out);
+bool OursAddQuad(const CpuQuad& out, uint32_t colour);
+
+bool OursTake(bool fullWidth = false) {
     OurSide& o = g_Ours;
     o.batch = false;
     if (!o.enabled) return false;
@@ -1083,10 +1134,19 @@ bool OursTake() {
     o.quads.clear();
     o.distinct.clear();
     o.quadColours.clear();
+    o.viaDevice.clear();
+    o.deviceVertices.clear();
+    o.deviceFormat = b.format, o.deviceStride = b.stride, o.deviceTexture = b.texture;
     for (uint32_t q = 0; q < b.count / 4; ++q) {
         QuadCorners c;
-        if (!ReadCorners(q, positionAt, colourAt, uvAt, false, &c)) return false;
+        if (!ReadCorners(q, positionAt, colourAt, uvAt, fullWidth, &c)) return false;
         if (q == 0) o.z = c.z;
+        if (fullWidth) {
+            CpuQuad out;
+            const int32_t taken = OursFullWidthQuad(c, texture, copy, q, &out);
+            if (taken < 0 || (taken > 0 && !OursAddQuad(out, c.colour[0]))) return false;
+            continue;
+        }
         if (!QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture)) continue;  // under a patch
         if (FarOff(c)) return false;  // left to the device
         BaseQuad bq;
@@ -1121,18 +1181,232 @@ bool OursTake() {
             out.first = copy->bits == 8 ? 0 : (ptrdiff_t)first;
             out.texelsARow = copy->width;
         }
-        o.quads.push_back(out);
-        auto known = std::find(o.distinct.begin(), o.distinct.end(), colour0);
-        if (known == o.distinct.end()) {
-            if (o.distinct.size() == kProgramRows) return false;
-            o.distinct.push_back(colour0);
-            known = o.distinct.end() - 1;
-        }
-        o.quadColours.push_back((uint32_t)(known - o.distinct.begin()));
+        if (!OursAddQuad(out, colour0)) return false;
     }
     o.copy = copy;
     o.blend = g.blendEnable ? CpuBlend::Over : CpuBlend::Replace;
     o.batch = true;
+    return true;
+}
+
+// A quad of the open batch taken, drawn in `colour`; false where the batch
+// has more distinct colours than can be learnt.
+bool OursAddQuad(const CpuQuad& out, uint32_t colour) {
+    OurSide& o = g_Ours;
+    auto known = std::find(o.distinct.begin(), o.distinct.end(), colour);
+    if (known == o.distinct.end()) {
+        if (o.distinct.size() == kProgramRows) return false;
+        o.distinct.push_back(colour);
+        known = o.distinct.end() - 1;
+    }
+    o.quads.push_back(out);
+    o.quadColours.push_back((uint32_t)(known - o.distinct.begin()));
+    if (o.viaDevice.size() < o.quads.size()) o.viaDevice.push_back(-1);
+    return true;
+}
+
+// Quad q of the open batch (corners c) at the surface's columns and the
+// base's rows, for the picture at the surface's width: its columns and
+// texels as the renderer draws them on the surface (CpuQuad_Span), or,
+// where those cannot be told here, its vertices kept for the device to draw
+// into the picture (OursQuadOnDevice). 1 taken, 0 covering nothing, -1
+// where the batch cannot be taken (a quad off the blocks' rows, or reading
+// texels outside the page).
+int32_t OursFullWidthQuad(const QuadCorners& c, const GPUTexture* texture, const TexelCopy* copy, uint32_t q,
+                          CpuQuad* out) {
+    OurSide& o = g_Ours;
+    if (!QuadKeepsBlocks(c.sx, c.py, c.u, c.v, c.colour, texture, true)) return -1;
+    int k = 0;  // the corner opposite corner 0
+    for (int i = 1; i < 4; ++i)
+        if (std::fabs(c.sx[i] - c.sx[0]) > 1e-4 && std::fabs(c.py[i] - c.py[0]) > 1e-4) k = i;
+    if (k == 0) return 0;
+    const double tw = texture ? texture->width : 1, th = texture ? texture->height : 1;
+    int32_t y0 = (int32_t)std::nearbyint(c.py[0]), y1 = (int32_t)std::nearbyint(c.py[k]);
+    double va = c.v[0] * th, vb = c.v[k] * th;
+    if (y1 < y0) std::swap(y0, y1), std::swap(va, vb);
+    double a = c.sx[0], b = c.sx[k], ta = c.u[0] * tw, tb = c.u[k] * tw;
+    if (b < a) std::swap(a, b), std::swap(ta, tb);
+    const int32_t width = g_Base.surface->width;
+    out->top = std::max(y0, 0), out->bottom = std::min(y1, g_Base.base->height);
+    if (out->bottom <= out->top || y1 == y0) return 0;
+    int32_t tx = 0;
+    if (!CpuQuad_Span(a, b, ta, tb, texture != nullptr, out, &tx)) {
+        // Drawn by the device over the rows it may reach.
+        out->left = std::max((int32_t)std::floor(a) - 1, 0), out->right = std::min((int32_t)std::ceil(b) + 1, width);
+        if (out->right <= out->left) return 0;
+        if (out->bottom - out->top > kDeviceRows) return -1;
+        const uint8_t* v = g_VertexBatch.vertices + (size_t)q * 4 * o.deviceStride;
+        o.viaDevice.push_back((int32_t)o.deviceVertices.size());
+        o.deviceVertices.insert(o.deviceVertices.end(), v, v + (size_t)4 * o.deviceStride);
+        out->texels = copy->numbers.data();
+        return 1;
+    }
+    if (out->left < 0 && out->perX != INT32_MAX) {
+        // Clipped on the left: the texels of the pixels left out passed.
+        const int32_t skip = out->skipX - out->left;
+        tx += out->stepX * (skip / out->perX), out->skipX = skip % out->perX;
+    }
+    out->left = std::max(out->left, 0), out->right = std::min(out->right, width);
+    if (out->right <= out->left) return 0;
+    if (!texture) {
+        out->texels = copy->numbers.data(), out->texelsARow = 0;
+        out->perX = out->perY = INT32_MAX, out->stepX = out->stepY = 0;
+        return 1;
+    }
+    const int32_t txEnd = out->perX == INT32_MAX
+                              ? tx
+                              : tx + out->stepX * ((out->right - 1 - out->left + out->skipX) / out->perX);
+    const int32_t ty = TexelAt(va, vb, y0, y1, out->top), tyEnd = TexelAt(va, vb, y0, y1, out->bottom - 1);
+    if (std::min(tx, txEnd) < 0 || std::max(tx, txEnd) >= texture->width || std::min(ty, tyEnd) < 0 ||
+        std::max(ty, tyEnd) >= texture->height)
+        return -1;  // the sampler's wrapping or clamping: left to the device
+    const double spanY = std::fabs(vb - va);
+    out->stepY = vb < va ? -1 : 1;
+    out->perY = std::max(1, (int32_t)std::nearbyint((y1 - y0) / spanY));
+    const double offY = (out->top - y0) / (double)out->perY;
+    out->skipY = (int32_t)std::nearbyint((offY - std::floor(offY + 1e-9)) * out->perY);
+    if (spanY < 1.5) out->perY = INT32_MAX, out->skipY = 0;
+    const size_t first = (size_t)ty * copy->width + tx;
+    out->bits = copy->bits;
+    out->texels = copy->numbers.data() + (copy->bits == 8 ? first : 0);
+    out->first = copy->bits == 8 ? 0 : (ptrdiff_t)first;
+    out->texelsARow = copy->width;
+    return 1;
+}
+
+// The picture kept on our side widened to the surface's columns.
+void OursGoFullWidth() {
+    OurSide& o = g_Ours;
+    const int32_t bw = g_Base.base->width, bh = g_Base.base->height, tw = g_Base.surface->width;
+    std::vector<uint32_t> full((size_t)tw * bh);
+    for (int32_t y = 0; y < bh; ++y)
+        Bitmap_MagnifyRow(o.picture.data() + (size_t)y * bw, g_Base.phaseX, g_Base.scale, tw, full.data() + (size_t)y * tw);
+    o.picture.swap(full);
+    o.fullWidth = true;
+}
+
+// The open batch taken at the surface's columns: a batch off the blocks'
+// columns alone, with nothing on the surface yet, or any batch that keeps
+// the blocks' rows once the picture is at the surface's width.
+bool OursFullWidth(Keeps keeps, bool rowsOnly) {
+    OurSide& o = g_Ours;
+    const bool already = o.valid && o.fullWidth;
+    const bool offColumns = keeps == Keeps::Some && rowsOnly;
+    if (!already && (!offColumns || !o.enabled || !o.valid || g_Base.scale < 2 || g_VertexBatch.frameCounter < o.fullAgainAt))
+        return false;
+    if (keeps == Keeps::None || (keeps == Keeps::Some && !rowsOnly)) return false;
+    if (!OursTake(true)) return false;
+    // The wide texture serves the picture at the surface's width: what wide
+    // patches hold goes to the surface.
+    if (!already && !PatchesOnSurface()) return false;
+    if (!already) OursGoFullWidth();
+    if (offColumns) o.fullUsed = true;
+    return true;
+}
+
+// The quad taken as o.quads[i] drawn into the picture at the surface's width
+// by the device: the rows it may reach put in a texture of that width, the
+// quad drawn there through the batch's state with the surface's columns,
+// read back.
+bool OursQuadOnDevice(const CpuQuad& q, int32_t at) {
+    OurSide& o = g_Ours;
+    GfxDevice* d = GR_D3D_Device;
+    const int32_t tw = g_Base.surface->width;
+    if (o.deviceRows && o.deviceRows->width != tw) {
+        GPUTexture_Free(o.deviceRows);
+        o.deviceRows = nullptr;
+    }
+    if (!o.deviceRows) o.deviceRows = GPUTexture_Create(tw, kDeviceRows, 0, GPUTEX_CREATE_TARGET, g_Base.base->format);
+    GfxTexture* rows = o.deviceRows ? GPUTexture_SingleSampled(o.deviceRows) : nullptr;
+    if (!d || !rows) return false;
+    const uint32_t w = (uint32_t)(q.right - q.left), h = (uint32_t)(q.bottom - q.top);
+    uint32_t* from = o.picture.data() + (size_t)q.top * tw + q.left;
+    d->UpdateTexture(rows, 0, q.left, 0, w, h, from, (uint32_t)tw * 4);
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    if (!RenderTarget_Push()) return false;
+    RenderTarget_Set(0, o.deviceRows);
+    const float s = (float)g_Base.scale;
+    GfxViewport port;
+    port.x = (float)vx, port.width = (float)vw;
+    port.y = ((float)vy + (float)g_Base.phaseY) / s - (float)q.top, port.height = (float)vh / s;
+    d->RSSetViewport(port);
+    d->RSSetScissorRect(GfxRect{q.left, 0, q.right, (int32_t)h});
+    VertexBatch_AddQuad(o.deviceTexture, o.deviceFormat, o.deviceVertices.data() + at);
+    VertexBatch_Flush();
+    RenderTarget_Pop();
+    Graphics_SetDeviceViewport(vx, vy, vw, vh);
+    ++o.drawnOnDevice;
+    return !Gfx_Failed(d->ReadTexture(rows, q.left, 0, w, h, from, (uint32_t)tw * 4));
+}
+
+// The open batch, which keeps the blocks' rows but is not taken on our side,
+// drawn by the device into the picture at the surface's width: the base
+// rows it reaches put in the wide texture (free while the picture is at
+// that width), the batch drawn there as over wide patches, and read back
+// once drawn (BaseSize_BatchDrawn).
+bool OursDeviceIntoFullWidth() {
+    OurSide& o = g_Ours;
+    GfxRect r;
+    if (!BatchBounds(&r)) return false;
+    const int32_t s = g_Base.scale, tw = g_Base.surface->width, bh = g_Base.base->height;
+    const int32_t from = std::max((r.top + g_Base.phaseY) / s, 0), to = std::min((r.bottom + g_Base.phaseY + s - 1) / s, bh);
+    if (to <= from) return false;
+    if (!g_Base.wide || g_Base.wide->width != tw || g_Base.wide->height < to - from)
+        Kept(&g_Base.wide, tw, std::max(to - from, g_Base.wide && g_Base.wide->width == tw ? g_Base.wide->height : 0));
+    GfxTexture* wide = g_Base.wide ? GPUTexture_SingleSampled(g_Base.wide) : nullptr;
+    if (!GR_D3D_Device || !wide) return false;
+    g_Base.wideTop = from;
+    g_Base.wideIdle = 0;
+    GR_D3D_Device->UpdateTexture(wide, 0, 0, 0, (uint32_t)tw, (uint32_t)(to - from), o.picture.data() + (size_t)from * tw,
+                                 (uint32_t)tw * 4);
+    o.deviceFrom = from, o.deviceTo = to;
+    // Drawn again on the surface over the patches it reaches, after
+    // (BaseSize_DrawAgainOnSurface, which finds the quads for each).
+    g_Base.batchAgain = ReachesPatch();
+    if (g_Base.batchAgain) AgainRects(), g_Base.againNext = 0;
+    g_Base.allQuads = true;
+    g_Base.batchOnSurface = g_Base.onSurface = g_Base.drawingWide = true;
+    Rebind();
+    return true;
+}
+
+// The picture at the surface's width onto the rectangles of the surface
+// (whole blocks), each row of the picture over its block's rows.
+bool OursFullWidthPut(const std::vector<GfxRect>& pieces) {
+    const OurSide& o = g_Ours;
+    GfxTexture* to = g_Base.surface ? GPUTexture_SingleSampled(g_Base.surface) : nullptr;
+    if (!GR_D3D_Device || !to) return false;
+    const int32_t s = g_Base.scale, tw = g_Base.surface->width, th = g_Base.surface->height;
+    constexpr int32_t kRows = 64;
+    std::vector<uint32_t>& out = g_Base.rows;
+    out.resize((size_t)kRows * tw);
+    for (const GfxRect& piece : pieces) {
+        const GfxRect p{std::max(piece.left, 0), std::max(piece.top, 0), std::min(piece.right, tw), std::min(piece.bottom, th)};
+        if (p.right <= p.left || p.bottom <= p.top) continue;
+        const size_t w = (size_t)(p.right - p.left);
+        for (int32_t y0 = p.top; y0 < p.bottom; y0 += kRows) {
+            const int32_t y1 = std::min(y0 + kRows, p.bottom);
+            for (int32_t y = y0; y < y1; ++y)
+                std::memcpy(out.data() + (size_t)(y - y0) * w,
+                            o.picture.data() + (size_t)((y + g_Base.phaseY) / s) * tw + p.left, w * 4);
+            GR_D3D_Device->UpdateTexture(to, 0, p.left, y0, (uint32_t)w, (uint32_t)(y1 - y0), out.data(),
+                                         (uint32_t)w * 4);
+        }
+    }
+    ++g_Base.stats.resolves;
+    return true;
+}
+
+// The picture at the surface's width onto the whole surface (but where
+// patches hold it already), which holds it from then on; false where the
+// picture is not at that width.
+bool OursFullWidthOntoSurface() {
+    OurSide& o = g_Ours;
+    if (!o.valid || !o.fullWidth) return false;
+    OursFullWidthPut(OutsidePatches(BaseArea()));
+    o.valid = o.ahead = false;
+    ++o.handedBack;
     return true;
 }
 
@@ -1281,17 +1555,25 @@ void OursDraw() {
                 o.colours[k * 256 + i] = CpuQuad_Tint(o.copy->texels[i], o.distinct[k]);
     }
     PictureColoursAdd(o);
-    const int32_t bw = g_Base.base->width;
+    const int32_t bw = OursWidth();
     GfxRect& d = o.dirty;
     for (size_t i = 0; i < o.quads.size(); ++i) {
         CpuQuad& q = o.quads[i];
         q.colours = o.colours.data() + (size_t)o.quadColours[i] * 256;
+        if (i < o.viaDevice.size() && o.viaDevice[i] >= 0) {
+            if (!OursQuadOnDevice(q, o.viaDevice[i])) {
+                o.enabled = o.valid = o.ahead = false;
+                return;
+            }
+            continue;
+        }
         CpuQuad_Draw(o.picture.data(), bw, q, o.blend);
         d = GfxRect{std::min(d.left, q.left), std::min(d.top, q.top), std::max(d.right, q.right),
                     std::max(d.bottom, q.bottom)};
     }
     if (!o.quads.empty()) o.ahead = true;
     ++o.drawn;
+    if (o.fullWidth) ++o.drawnFullWidth;
 }
 
 // Base rows MagnifyOnOurSide shades at once (the scratch strip's height
@@ -1362,7 +1644,7 @@ bool ShownAsItIs() {
 // the strip's clear), into `into` (bw a row).
 void MapShownRows(int32_t from, int32_t to, int32_t tw, int32_t th, uint32_t* into) {
     ColourNumbers& m = *g_ShownMap;
-    const int32_t bw = g_Base.base->width;
+    const int32_t bw = OursWidth();
     const double s = g_Base.scale;
     auto covered = [s](int32_t i, int32_t phase, int32_t size) {
         const double centre = i + 0.5;
@@ -1381,6 +1663,7 @@ void MapShownRows(int32_t from, int32_t to, int32_t tw, int32_t th, uint32_t* in
             std::fill(row, row + bw, 0u);
             continue;
         }
+        if (g_Ours.fullWidth) continue;  // every column the surface's own
         for (int32_t x = 0; x < bw && !covered(x, g_Base.phaseX, tw); ++x) row[x] = 0;
         for (int32_t x = bw - 1; x >= 0 && !covered(x, g_Base.phaseX, tw); --x) row[x] = 0;
     }
@@ -1458,7 +1741,10 @@ bool MagnifyOnOurSide(GPUTexture* target) {
     // The picture kept on our side is mapped here (MapShownRows) instead of
     // drawn there and read back.
     const bool ours = g_Ours.valid && LearnShown(shown, tw, th);
+    // The picture at the surface's width is not on the device at all.
+    if (!ours && g_Ours.valid && g_Ours.fullWidth) return fail();
     if (!ours) OursOntoDevice();
+    const int32_t ow = ours ? OursWidth() : bw;  // the picture's pixels a row
     // Where the state shows each of the picture's colours as it is (a
     // palette that maps every colour to itself) and no pixel of the target
     // is left uncovered, the picture's rows are the shown base rows; at a
@@ -1471,10 +1757,10 @@ bool MagnifyOnOurSide(GPUTexture* target) {
         d->UpdateTexture(to, 0, 0, 0, (uint32_t)tw, (uint32_t)th, g_Ours.picture.data(), (uint32_t)bw * 4);
         return true;
     }
-    g_Base.rows.resize((size_t)kShadedRows * bw + (size_t)kStripRows * sc * tw);
+    g_Base.rows.resize((size_t)kShadedRows * ow + (size_t)kStripRows * sc * tw);
     g_Base.wideRows.resize(bandWidth * kShadedRows);
     uint32_t* in = g_Base.rows.data();
-    uint32_t* out = in + (size_t)kShadedRows * bw;
+    uint32_t* out = in + (size_t)kShadedRows * ow;
     GfxViewport v;
     v.height = (float)th / s;
     int32_t y0 = 0;
@@ -1535,7 +1821,7 @@ bool MagnifyOnOurSide(GPUTexture* target) {
                 return fail();
         }
         const uint32_t* shownRows = in;
-        if (asItIs) shownRows = g_Ours.picture.data() + (size_t)band0 * bw;
+        if (asItIs) shownRows = g_Ours.picture.data() + (size_t)band0 * ow;
         else if (ours) MapShownRows(band0, band1, tw, th, in);
         else if (Gfx_Failed(d->ReadTexture(shown, 0, 0, (uint32_t)bw, (uint32_t)(band1 - band0), in, (uint32_t)bw * 4)))
             return fail();
@@ -1553,7 +1839,8 @@ bool MagnifyOnOurSide(GPUTexture* target) {
                 }
                 // The first block cut by the phase.
                 const int32_t line = (y + g_Base.phaseY) / sc - band0;
-                Bitmap_MagnifyRow(shownRows + (size_t)line * bw, g_Base.phaseX, sc, tw, row);
+                if (ow == tw && ours && g_Ours.fullWidth) std::memcpy(row, shownRows + (size_t)line * ow, (size_t)tw * 4);
+                else Bitmap_MagnifyRow(shownRows + (size_t)line * bw, g_Base.phaseX, sc, tw, row);
                 for (const GfxRect& t : shownPatches) {
                     if (y < t.top || y >= t.bottom) continue;
                     std::memcpy(row + t.left, g_Base.wideRows.data() + (size_t)line * bandWidth + (t.left - band.left),
@@ -1706,7 +1993,12 @@ void BaseSize_NoteClear(uint32_t colour) {
         RecordClear();
         OurSide& o = g_Ours;
         if (o.enabled) {
-            o.picture.assign((size_t)g_Base.base->width * g_Base.base->height, colour);
+            // At the surface's width while its batches off the blocks' columns keep coming.
+            o.fullWidth = o.valid && o.fullWidth && o.fullUsed;
+            o.fullUsed = false;
+            const size_t n = (size_t)OursWidth() * g_Base.base->height;
+            if (o.picture.capacity() > n) std::vector<uint32_t>().swap(o.picture);  // the wider picture let go
+            o.picture.assign(n, colour);
             PictureColoursFrom(colour);
             o.valid = true;
             o.ahead = false;
@@ -1732,6 +2024,32 @@ void BaseSize_CheckBatch() {
             std::vector<GfxRect> misfits;
             bool rowsOnly = false;
             const Keeps keeps = BatchKeepsBlocks(&misfits, &rowsOnly);
+            // With the picture at the surface's width: taken at the surface's
+            // columns on our side, else drawn into it by the device, or on
+            // the surface.
+            if (((g_Ours.valid && g_Ours.fullWidth) || g_VertexBatch.frameCounter < g_Ours.fullFirstUntil) &&
+                OursFullWidth(keeps, rowsOnly)) {
+                RecordBatch();
+                g_Base.batchAgain = ReachesPatch();
+                return;
+            }
+            if (g_Ours.valid && g_Ours.fullWidth) {
+                // Not taken: drawn by the device into the picture, where it
+                // keeps the blocks' rows, or on the surface over a patch.
+                const bool keepsRows = keeps == Keeps::All || (keeps == Keeps::Some && rowsOnly);
+                if (keepsRows && OursDeviceIntoFullWidth()) return;
+                if (PatchFor()) {
+                    g_Base.batchOnSurface = g_Base.onSurface = true;
+                    Rebind();
+                    return;
+                }
+                // Drawn on the surface, and the frames after it drawn as
+                // before for a while (the base size, patches and all).
+                g_Ours.fullAgainAt = g_VertexBatch.frameCounter + kFullWidthRest;
+                LeaveBase();
+                g_Base.restFor = 0;
+                return;
+            }
             // Misfits that keep the blocks' rows go to the wide texture (made
             // only when a batch has such misfits).
             const bool wide = keeps == Keeps::Some && rowsOnly && WideTexture(misfits);
@@ -1745,8 +2063,21 @@ void BaseSize_CheckBatch() {
             } else if (keeps == Keeps::None && PatchFor()) {
                 g_Base.batchOnSurface = g_Base.onSurface = true;
                 Rebind();
+            } else if (OursFullWidth(keeps, rowsOnly)) {
+                // Off the blocks' columns alone, too much for patches: the
+                // picture goes to the surface's width on our side instead.
+                RecordBatch();
+                g_Base.batchAgain = ReachesPatch();
+            } else if (keeps == Keeps::Some && rowsOnly && g_VertexBatch.frameCounter >= g_Ours.fullAgainAt) {
+                // The picture on the device already: the next frames take it
+                // to the surface's width at their first such batch instead.
+                g_Ours.fullFirstUntil = g_VertexBatch.frameCounter + kFullWidthFirst;
+                LeaveBase();
+                g_Base.restFor = 0;
             } else {
                 LeaveBase();
+                // Meanwhile (a page not read yet, say) the next frame tries again.
+                if (g_VertexBatch.frameCounter < g_Ours.fullFirstUntil) g_Base.restFor = 0;
             }
         }
     } else if (IntoPending()) {
@@ -1796,6 +2127,16 @@ const std::vector<std::pair<uint32_t, uint32_t>>* BaseSize_QuadsAgain() {
 
 void BaseSize_BatchDrawn() {
     if (!g_Base.batchOnSurface) return;
+    OurSide& o = g_Ours;
+    if (o.deviceTo > o.deviceFrom) {
+        // What the device drew into the picture at the surface's width, back.
+        const int32_t tw = g_Base.surface->width;
+        GfxTexture* wide = g_Base.wide ? GPUTexture_SingleSampled(g_Base.wide) : nullptr;
+        if (!wide || Gfx_Failed(GR_D3D_Device->ReadTexture(wide, 0, 0, (uint32_t)tw, (uint32_t)(o.deviceTo - o.deviceFrom),
+                                                           o.picture.data() + (size_t)o.deviceFrom * tw, (uint32_t)tw * 4)))
+            o.enabled = o.valid = false;  // the device failed us: nothing more is drawn here
+        o.deviceFrom = o.deviceTo = 0;
+    }
     g_Base.batchOnSurface = false;
     g_Base.drawingWide = false;
     if (!g_Base.active) return;
@@ -1817,7 +2158,7 @@ void BaseSize_Forget(GPUTexture* t) {
         DropBase();
         if (wasActive) Rebind();
     }
-    for (GPUTexture** kept : {&g_Base.base, &g_Base.shown, &g_Base.wide, &g_Ours.learnt, &g_Ours.through})
+    for (GPUTexture** kept : {&g_Base.base, &g_Base.shown, &g_Base.wide, &g_Ours.learnt, &g_Ours.through, &g_Ours.deviceRows})
         if (t && t == *kept) *kept = nullptr;
     g_Ours.copies.erase(t);
 }
@@ -1841,6 +2182,7 @@ void BaseSize_BatchDone() {
 }
 
 void BaseSize_SetOurSide(bool on) {
+    if (!on && g_Ours.valid && g_Ours.fullWidth) LeaveBase();
     if (!on) OursHandBack();
     g_Ours.enabled = on;
 }
@@ -1850,6 +2192,11 @@ uint64_t BaseSize_BatchesOnOurSide() { return g_Ours.drawn; }
 void BaseSize_PagesHeldApart(uint64_t* letGo, uint64_t* madeAgain) {
     *letGo = g_Ours.pagesLetGo;
     *madeAgain = g_Ours.pagesMadeAgain;
+}
+
+void BaseSize_FullWidthDrawn(uint64_t* batches, uint64_t* quadsOnDevice) {
+    *batches = g_Ours.drawnFullWidth;
+    *quadsOnDevice = g_Ours.drawnOnDevice;
 }
 
 bool BaseSize_DrawSurface(GPUTexture* surface, float x1, float y1, float x2, float y2) {
@@ -1876,6 +2223,13 @@ bool BaseSize_DrawSurface(GPUTexture* surface, float x1, float y1, float x2, flo
     r.ApplyDirty();
     const uint32_t c = 0xFFFFFFFFu;
     const bool magnified = MagnifyOnOurSide(target);
+    if (!magnified && g_Ours.valid && g_Ours.fullWidth) {
+        r.SetSamplerState(stage, SS_MAGFILTER, mag);
+        r.SetSamplerState(stage, SS_MINFILTER, min);
+        r.ApplyDirty();
+        LeaveBase();
+        return false;
+    }
     // Patches the wide texture holds and MagnifyOnOurSide did not put up
     // are drawn from the surface.
     if (!magnified) PatchesOnSurface();

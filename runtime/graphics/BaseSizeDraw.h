@@ -116,6 +116,10 @@ uint64_t BaseSize_BatchesOnOurSide();
 // Pages drawn only on our side whose device objects were let go so far, and
 // of those the times the device needed one again and it was made again.
 void BaseSize_PagesHeldApart(uint64_t* letGo, uint64_t* madeAgain);
+// Batches drawn on our side into the picture at the surface's width (rows
+// off the blocks' columns alone) so far, and their quads the device drew
+// there itself (too near a tie to tell on our side).
+void BaseSize_FullWidthDrawn(uint64_t* batches, uint64_t* quadsOnDevice);
 // A draw into the current target that is not a batch (a vertex buffer, a copy).
 void BaseSize_CheckOtherDraw();
 // Whether the current target is drawn at the base size.

@@ -1,6 +1,7 @@
 #include "runtime/graphics/QuadsOnCpu.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace {
@@ -90,4 +91,62 @@ void CpuQuad_Draw(uint32_t* picture, int32_t width, const CpuQuad& q, CpuBlend b
     if (q.right <= q.left || q.bottom <= q.top || !q.texels || !q.colours) return;
     if (blend == CpuBlend::Replace) DrawAt<CpuBlend::Replace>(picture, width, q);
     else DrawAt<CpuBlend::Over>(picture, width, q);
+}
+
+namespace {
+
+// The pixel a quad's edge at window x starts from: the first whose centre
+// is on or right of the edge snapped to 1/256 pixel; false where the
+// snapping is too near a tie that moves it.
+bool EdgeStart(double x, int32_t* first) {
+    // Distances from a tie the renderer's single precision may put on either
+    // side (its vertices about 1e-4 pixel from ours), in 1/256 pixel.
+    constexpr double kNearTie = 0.1;
+    const double v = (x - 0.5) * 256;
+    const double below = std::floor(v);
+    const double fixed = v - below < 0.5 ? below : below + 1;
+    // A tie moves the start only between the centre itself and just past it.
+    if (std::fabs(v - below - 0.5) < kNearTie && std::fmod(below, 256) == 0) return false;
+    *first = (int32_t)std::ceil(fixed / 256);
+    return true;
+}
+
+}  // namespace
+
+bool CpuQuad_Span(double a, double b, double ta, double tb, bool textured, CpuQuad* q, int32_t* texel) {
+    // A texel coordinate this near a texel edge may fall either side (in texels).
+    constexpr double kNearEdge = 1e-3;
+    if (!(b > a) || std::fabs(a) > 1e6 || std::fabs(b) > 1e6) return false;
+    if (!EdgeStart(a, &q->left) || !EdgeStart(b, &q->right)) return false;
+    *texel = 0;
+    q->perX = INT32_MAX, q->skipX = 0, q->stepX = 0;
+    if (!textured || q->right <= q->left) return true;
+    const double perPixel = (tb - ta) / (b - a);
+    auto at = [&](int32_t c) { return ta + (c + 0.5 - a) * perPixel; };
+    auto texelOf = [&](int32_t c, bool* near) {
+        const double u = at(c);
+        if (std::fabs(u - std::nearbyint(u)) < kNearEdge) *near = true;
+        return (int32_t)std::floor(u);
+    };
+    bool near = false;
+    const int32_t t0 = texelOf(q->left, &near);
+    *texel = t0;
+    const double texels = std::fabs(tb - ta);
+    if (texels < 1.5) {
+        // One texel stretched (or less): every pixel the first one's.
+        for (int32_t c = q->left; c < q->right && !near; ++c)
+            if (texelOf(c, &near) != t0) return false;
+        return !near;
+    }
+    const double per = (b - a) / texels;
+    const int32_t whole = (int32_t)std::nearbyint(per);
+    if (whole < 1 || std::fabs(per - whole) * texels > 1e-3) return false;
+    q->perX = whole, q->stepX = tb < ta ? -1 : 1;
+    // Pixels of the first texel before the first pixel.
+    bool unused = false;
+    while (q->skipX + 1 < whole && texelOf(q->left - q->skipX - 1, &unused) == t0) ++q->skipX;
+    // Every pixel's texel as the steps give it, each clear of a texel edge.
+    for (int32_t c = q->left; c < q->right; ++c)
+        if (texelOf(c, &near) != t0 + q->stepX * ((c - q->left + q->skipX) / whole) || near) return false;
+    return true;
 }

@@ -47,3 +47,17 @@ inline uint32_t CpuQuad_Tint(uint32_t texel, uint32_t colour) {
         out |= CpuQuad_Multiply((texel >> shift) & 0xFF, (colour >> shift) & 0xFF) << shift;
     return out;
 }
+
+// A quad's columns where its vertices are off whole pixels in x: the span
+// from window x a to b (a < b, as the renderer places the vertices) as the
+// renderer rasterises it, each vertex snapped to 1/256 of a pixel and a
+// pixel taken where its centre lies on or right of the left edge and left
+// of the right one; and the texel under each pixel's centre, the nearest,
+// from texel coordinate ta at a to tb at b (in texels; untextured spans
+// give one texel). Sets q's left, right, perX, skipX and stepX, and
+// *texel, the texel column under the first pixel. False where the texels
+// are not a whole number of pixels each, or where a vertex lies too near
+// the point where its snapping moves a pixel, or a pixel's centre too near
+// a texel edge, to tell which side the renderer's single precision puts
+// it: the device draws such a span itself.
+bool CpuQuad_Span(double a, double b, double ta, double tb, bool textured, CpuQuad* q, int32_t* texel);

@@ -295,6 +295,10 @@ void RunPass() {
         BaseSize_PagesHeldApart(&letGo, &madeAgain);
         RunnerConsole.Output("Pages held on our side alone: %llu let go on the device, %llu made again there\n",
                              (unsigned long long)letGo, (unsigned long long)madeAgain);
+        uint64_t fullWidth = 0, quadsOnDevice = 0;
+        BaseSize_FullWidthDrawn(&fullWidth, &quadsOnDevice);
+        RunnerConsole.Output("Batches drawn at the surface's columns on our side: %llu, %llu of their quads by the device\n",
+                             (unsigned long long)fullWidth, (unsigned long long)quadsOnDevice);
     }
     if (Platform_HeadlessRequested() && Surface_MappedCount() > 0)
         RunnerConsole.Output("Surfaces mapped on our side: %llu\n", (unsigned long long)Surface_MappedCount());

@@ -76,19 +76,20 @@ struct Run {
     const char* environment;
     bool atBase, ours;
     bool remade = false;
+    bool fullWidth = false;  // batches drawn on our side at the surface's columns in it
 };
 
-// The enemy card's walk run each way on the screen `save` sets up, its
-// pictures at `frames` compared with those of the last way (drawn at the
-// surface's own size), each w x h.
+// A walk (the enemy card's, by default) run each way on the screen `save`
+// sets up, seeded, its pictures at `frames` compared with those of the last
+// way (drawn at the surface's own size), each w x h.
 void WalkEachWay(const std::string& walk, const char* save, const std::vector<Run>& runs, const Placing& at, int w,
-                 int h) {
-    const std::vector<int> frames = {100, 300, 700, 900, 1060, 1090, 1150, 1240, 1290, 1340};
+                 int h, const std::vector<int>& frames = {100, 300, 700, 900, 1060, 1090, 1150, 1240, 1290, 1340},
+                 int seed = 3) {
     const std::string pictures = game_program::PicturesAt(frames);
     for (const Run& r : runs) {
         const std::string picture = game_program::Home(r.name) + ".png";
-        ASSERT_EQ(game_program::RunGame(r.name, walk, 1340, picture, save,
-                                        game_program::Seed(3) + r.environment + pictures),
+        ASSERT_EQ(game_program::RunGame(r.name, walk, frames.back(), picture, save,
+                                        game_program::Seed(seed) + r.environment + pictures),
                   0)
             << game_program::Log(r.name);
     }
@@ -133,6 +134,16 @@ void WalkEachWay(const std::string& walk, const char* save, const std::vector<Ru
             EXPECT_GT(letGo, 0u) << log;
             EXPECT_GT(madeAgain, 0u) << log;
         }
+        unsigned long long fullWidth = 0, quadsOnDevice = 0;
+        const size_t fullLine = log.find("Batches drawn at the surface's columns on our side:");
+        ASSERT_NE(fullLine, std::string::npos) << log;
+        ASSERT_EQ(std::sscanf(log.c_str() + fullLine,
+                              "Batches drawn at the surface's columns on our side: %llu, %llu", &fullWidth,
+                              &quadsOnDevice),
+                  2);
+        if (r.fullWidth) {
+            EXPECT_GT(fullWidth, 100u) << log;
+        }
     }
     const Run& own = runs.back();
     for (size_t i = 0; i + 1 < runs.size(); ++i) {
@@ -161,6 +172,20 @@ TEST(BaseSizeProgram, TheDefaultFullScreenDrawnAtItsBaseSizeIsTheSamePictureAsAt
                  {"base_size_on", "KV_BASE_ON_CPU=0 ", true, false},
                  {"base_size_off", "KV_BASE_SIZE=0 ", false, false}},
                 kFullScreen, 1920, 1080);
+}
+
+// A mystery's intro card plays a tentacle wave: thousands of one-texel rows
+// at fractional x, off the blocks' columns alone, too many for patches. They
+// are drawn on our side at the surface's columns (some edges within 1/256
+// pixel of a pixel centre, a few left to the device), the picture held at
+// the surface's width meanwhile: the same picture as the surface drawn at
+// its own size, from the card's first frames to its last.
+TEST(BaseSizeProgram, AMysterysIntroCardWavingAtFractionalColumnsIsTheSamePictureAsAtTheSurfacesOwnSize) {
+    const std::string walk = OnTheFullScreen(game_program::ToTheBoard() + "at frame 1405 move " +
+                                             game_program::At(225, 78) + "\n" + game_program::Clicks({{1420, {225, 78}}}));
+    WalkEachWay(walk, kDefaultScreenSave,
+                {{"intro_card_cpu", "", true, true, false, true}, {"intro_card_off", "KV_BASE_SIZE=0 ", false, false}},
+                kFullScreen, 1920, 1080, {1423, 1440, 1455, 1470, 1485, 1500, 1519}, 77);
 }
 
 // The window at scale 1 is drawn at its base size, its own, only with the
