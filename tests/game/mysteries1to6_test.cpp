@@ -27,6 +27,7 @@ KV_EVENT_DECL(q005_household_endnormal, Draw_0)
 KV_EVENT_DECL(q006_mid_end, Draw_0)
 KV_EVENT_DECL(q006_mid_end, Step_0)
 KV_EVENT_DECL(q006_endinga, Draw_0)
+KV_EVENT_DECL(o_newgod, Draw_0)
 #undef KV_EVENT_DECL
 
 namespace {
@@ -592,6 +593,22 @@ TEST_F(Mysteries, TheCaveIsTunedByLightAndPressesAndChoosesTheEnding) {
         B("instance_destroy", {kv_object::q005_household_END});
     }
     ExpectNoScriptError();
+}
+
+// The beach card comes up on its own: the map's "end" has removed the map
+// and no card lies under it, so the hub's frame sets the input layer to 0.
+// Its button still turns the page once the card has faded in.
+TEST_F(Mysteries, TheSailorsBeachTakesItsPressWithNoCardUnderIt) {
+    kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
+    B("instance_destroy", {kv_object::o_card});
+    QVObjectBase* hub = FirstInstance(kv_object::o_newgod);
+    if (!hub) hub = Make(kv_object::o_newgod, 0, 0);
+    QVObjectBase* beach = Make(kv_object::q006_mid_end, 0, 0);
+    for (int step = 1; step <= 60; ++step) kiv_Object_q006_mid_end_Step_0(beach, beach);
+    kiv_Object_o_newgod_Draw_0(hub, hub);
+    ASSERT_EQ(Global(kv_global::warstwa).real(), 0);
+    Press(beach, kiv_Object_q006_mid_end_Draw_0, "option1");
+    EXPECT_EQ(V(beach, kv_self::teraz).real(), 1);
 }
 
 // The beach card takes no press before it has faded in (50 steps), and an

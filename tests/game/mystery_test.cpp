@@ -468,6 +468,35 @@ TEST_F(Completion, StrengthInNumbersCostsReasonWithFewAllies) {
     }
 }
 
+// Every optional line of the summary opens a line of its own, so
+// with all of them earned none runs on at the end of the line before it
+// (a reporter ally's line after the strength in numbers' reason read as
+// "-2 REASONHiroyuki files his story...").
+TEST_F(Completion, EverySummaryLineStartsOnALineOfItsOwn) {
+    SetGlobals({&kv_global::upgrade_ammostash, &kv_global::upgrade_hauntingdreams, &kv_global::upgrade_freshmeat,
+                &kv_global::upgrade_daddysgirl, &kv_global::upgrade_contract, &kv_global::upgrade_ghostconnection,
+                &kv_global::status_holes, &kv_global::sidequest, &kv_global::upgrade_doomeffigy, &kv_global::ally_eimi,
+                &kv_global::ally_hiroyuki, &kv_global::ally_reiko, &kv_global::status_strengthinnumbers,
+                &kv_global::status_survivorsguilt, &kv_global::status_insomnia},
+               1);
+    SetGlobal(kv_global::mystery_rested, 0);
+    SetGlobal(kv_global::allies, 1);
+    QVObjectBase* end = Solve();
+    const VariableRef* const lines[] = {
+        &kv_self::aa_side,         &kv_self::aa_rested,       &kv_self::aa_time,        &kv_self::aa_zizavaeffect,
+        &kv_self::hole,            &kv_self::temp_ghostconnection, &kv_self::zizava_contract, &kv_self::temp_ammostash,
+        &kv_self::temp_daddysgirl, &kv_self::temp_hauntingdreams, &kv_self::temp_freshmeat, &kv_self::temp_survivorsguilt,
+        &kv_self::temp_insomnia,   &kv_self::aa_eimi,         &kv_self::aa_hiroyuki,    &kv_self::aa_effi,
+        &kv_self::aa_reiko,
+    };
+    for (const VariableRef* line : lines) {
+        std::string text = Text(V(end, *line));
+        EXPECT_GT(text.size(), 1u) << line->name << ": the line is not earned";
+        // A line break is "#" in a built text and "\r\n" in a row of the grids.
+        EXPECT_TRUE(text.rfind("#", 0) == 0 || text.rfind("\r\n", 0) == 0) << line->name << ": " << text;
+    }
+}
+
 // Old god 10's toll sums its five criteria over the values the completion
 // left (the contract's funds among them), then is logged in either order.
 TEST_F(Completion, OldGodTensTollIsTakenLastAndLoggedInEachLanguage) {

@@ -1,7 +1,10 @@
 // q006_mid_end: the sailor mystery's solution card, on the beach: two pages
 // that fade in, and the ending the side quest earned stored for the ending
 // card that follows. Its button is live once the card has faded in, stands
-// in place and the card layer has the input.
+// in place and no full card view lies over it. The town map has gone when
+// the card comes up and no other card is dealt under it, so the input layer
+// reads 0 ("no card") while it shows: waiting for the card layer there left
+// the beach with a button that never took a press.
 #include "game/scripts/mystery/MysteryCards.h"
 
 using kv_mysteries::T;
@@ -52,7 +55,7 @@ KIV_EVENT(q006_mid_end, Draw_0) {
                  Script(draw_text_zel, 303, kiv::Value(260) + G(newvalign)[0], Call(string_hash_to_newline, Self(quest_button)[p][1]), 0);
              }
     Line(6); if (Eq(Self(thing_pressed), Str("option1"))) {
-                 if (Eq(Self(hh), 0) && Eq(Self(death), 0) && Eq(Self(alfa), 1) && Eq(G(warstwa), 1)) {
+                 if (Eq(Self(hh), 0) && Eq(Self(death), 0) && Eq(Self(alfa), 1) && Le(G(warstwa), 1)) {
                      Script(thing);
                      Script(instance_create, 0, 0, kv_object::o_curtain_event);
                      if (Lt(Self(teraz), Self(max_flavor))) {
