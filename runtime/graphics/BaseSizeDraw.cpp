@@ -1998,7 +1998,11 @@ void BaseSize_NoteClear(uint32_t colour) {
             o.fullUsed = false;
             const size_t n = (size_t)OursWidth() * g_Base.base->height;
             if (o.picture.capacity() > n) std::vector<uint32_t>().swap(o.picture);  // the wider picture let go
-            o.picture.assign(n, colour);
+            // Filled here, not by the vector's own fill: the program keeps one
+            // copy of that, and the unoptimised builds' copy may be the one.
+            o.picture.resize(n);
+            uint32_t* picture = o.picture.data();
+            for (size_t i = 0; i < n; ++i) picture[i] = colour;
             PictureColoursFrom(colour);
             o.valid = true;
             o.ahead = false;
