@@ -1064,7 +1064,9 @@ TEST_F(ShaderFixture, WhatAPaletteProgramMakesOfTexelsOnOurSideFollowsItsUniform
         ASSERT_EQ(onOurSide.size(), byDevice.size());
         EXPECT_GE(counts.ours, 2u);
         EXPECT_EQ(counts.learnt + counts.kept, counts.ours);
-        if (c.keeps) EXPECT_GT(counts.kept, 0u);
+        if (c.keeps) {
+            EXPECT_GT(counts.kept, 0u);
+        }
         size_t wrong = 0;
         for (size_t i = 0; i < byDevice.size(); ++i)
             if (onOurSide[i] != byDevice[i] && ++wrong <= 3)
