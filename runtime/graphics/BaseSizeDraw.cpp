@@ -1293,40 +1293,39 @@ LearntProgram* LearntProgramOf(const std::vector<uint8_t>& key) {
     return nullptr;
 }
 
-// What the current program makes of the batch's texels with each of its
-// colours into o.colours, from what was learnt before; false where some of
-// it was not (then LearntKeep keeps what is learnt now).
-bool LearntFind(OurSide& o) {
+// What the current program makes of `texels` with each of `count` colours,
+// into `results` (`stride` apart a colour), from what was learnt before;
+// false where some of it was not (then LearntKeep keeps what is learnt now).
+bool LearntFind(const std::vector<uint32_t>& texels, const uint32_t* colours, size_t count, uint32_t* results,
+                size_t stride) {
     Learnt& l = g_Learnt;
-    if (!LearntKey()) return false;
+    if (!LearntKey() || count > kProgramRows) return false;
     LearntProgram* p = LearntProgramOf(l.key);
     if (!p) return false;
-    const std::vector<uint32_t>& texels = o.copy->texels;
     const LearntRow* found[kProgramRows];
-    for (size_t k = 0; k < o.distinct.size(); ++k) {
-        auto row = p->rows.find(LearntRowHash(texels, o.distinct[k]));
-        if (row == p->rows.end() || row->second.colour != o.distinct[k] || row->second.texels != texels) return false;
+    for (size_t k = 0; k < count; ++k) {
+        auto row = p->rows.find(LearntRowHash(texels, colours[k]));
+        if (row == p->rows.end() || row->second.colour != colours[k] || row->second.texels != texels) return false;
         found[k] = &row->second;
     }
     p->lastFrame = g_VertexBatch.frameCounter;
-    for (size_t k = 0; k < o.distinct.size(); ++k)
-        std::copy(found[k]->results.begin(), found[k]->results.end(), o.colours.begin() + (ptrdiff_t)(k * 256));
-    ++l.kept;
+    for (size_t k = 0; k < count; ++k) std::copy(found[k]->results.begin(), found[k]->results.end(), results + k * stride);
     return true;
 }
 
-// What LearnThroughProgram learnt for the batch, kept under the key
-// LearntFind made.
-void LearntKeep(const OurSide& o) {
+// What was learnt through the device for the texels and colours, kept
+// under the key LearntFind made.
+void LearntKeep(const std::vector<uint32_t>& texels, const uint32_t* colours, size_t count, const uint32_t* results,
+                size_t stride) {
     Learnt& l = g_Learnt;
     if (!l.keyed) return;
     const uint64_t frame = g_VertexBatch.frameCounter;
-    const size_t n = o.copy->texels.size();
+    const size_t n = texels.size();
     auto drop = [&l](std::vector<LearntProgram>::iterator p) {
         for (const auto& row : p->rows) l.results -= row.second.results.size();
         return l.programs.erase(p);
     };
-    if (l.results + n * o.distinct.size() > kLearntMost)
+    if (l.results + n * count > kLearntMost)
         while (!l.programs.empty()) drop(l.programs.begin());
     LearntProgram* p = LearntProgramOf(l.key);
     if (!p) {
@@ -1341,12 +1340,12 @@ void LearntKeep(const OurSide& o) {
         p->pages = l.pages;
     }
     p->lastFrame = frame;
-    for (size_t k = 0; k < o.distinct.size(); ++k) {
-        LearntRow& row = p->rows[LearntRowHash(o.copy->texels, o.distinct[k])];
+    for (size_t k = 0; k < count; ++k) {
+        LearntRow& row = p->rows[LearntRowHash(texels, colours[k])];
         l.results -= row.results.size();
-        row.texels = o.copy->texels;
-        row.colour = o.distinct[k];
-        row.results.assign(o.colours.begin() + (ptrdiff_t)(k * 256), o.colours.begin() + (ptrdiff_t)(k * 256 + n));
+        row.texels = texels;
+        row.colour = colours[k];
+        row.results.assign(results + k * stride, results + k * stride + n);
         l.results += n;
     }
 }
@@ -1403,13 +1402,14 @@ void OursDraw() {
     if (o.quads.empty()) return;
     o.colours.resize((size_t)256 * o.distinct.size());
     if (g_GraphicsUpcalls.userShaderCurrent()) {
-        const bool kept = LearntFind(o);
+        const bool kept = LearntFind(o.copy->texels, o.distinct.data(), o.distinct.size(), o.colours.data(), 256);
         if (!kept && !LearnThroughProgram(o)) {
             // The device failed us: nothing more is drawn here.
             o.enabled = o.valid = o.ahead = false;
             return;
         }
-        if (!kept) LearntKeep(o);
+        if (kept) ++g_Learnt.kept;
+        else LearntKeep(o.copy->texels, o.distinct.data(), o.distinct.size(), o.colours.data(), 256);
     } else {
         for (size_t k = 0; k < o.distinct.size(); ++k)
             for (size_t i = 0; i < o.copy->texels.size(); ++i)
@@ -1460,6 +1460,14 @@ bool LearnShown(GfxTexture* shown, int32_t tw, int32_t th) {
     }
     const uint32_t n = (uint32_t)m.colours.size(), rows = (n + kProgramRow - 1) / kProgramRow;
     if (n == 0) return false;
+    // Under a user program whose pixels follow from their texel alone,
+    // what it shows the colours as may have been learnt in a frame before.
+    const Shader* program = g_GraphicsUpcalls.userShaderCurrent() ? Shader_Current() : nullptr;
+    const bool keep = program && program->texelOnly && program->placesAsGiven && program->writesEveryPixel;
+    const uint32_t white = 0xFFFFFFFFu;
+    g_Learnt.keyed = false;
+    m.results.resize((size_t)kProgramRow * rows);
+    if (keep && LearntFind(m.colours, &white, 1, m.results.data(), 0)) return true;
     if (!o.learnt) o.learnt = GPUTexture_Create((int32_t)kProgramRow, (int32_t)kProgramRows, 0, GPUTEX_CREATE_TARGET, GPU_FORMAT_RGBA8);
     GfxTexture* learnt = o.learnt ? GPUTexture_SingleSampled(o.learnt) : nullptr;
     if (!learnt) return false;
@@ -1477,8 +1485,8 @@ bool LearnShown(GfxTexture* shown, int32_t tw, int32_t th) {
                            {0, 0, c, 0, 0, 0}};
     VertexBatch_AddQuad(o.learnt, 24, q);
     VertexBatch_Flush();
-    m.results.resize((size_t)kProgramRow * rows);
     if (Gfx_Failed(d->ReadTexture(shown, 0, 0, kProgramRow, rows, m.results.data(), kProgramRow * 4))) return false;
+    if (keep) LearntKeep(m.colours, &white, 1, m.results.data(), 0);
     return true;
 }
 
