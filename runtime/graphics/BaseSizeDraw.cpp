@@ -1260,7 +1260,10 @@ bool LearntKey() {
         const uint8_t* b = (const uint8_t*)from;
         l.key.insert(l.key.end(), b, b + bytes);
     };
-    put(&shader, sizeof shader);
+    // The table's slot, its program and its sources' places in the game data
+    // (a slot filled again from another data file is another program).
+    const void* program[4] = {shader, n->program, shader->vertexBlob, shader->pixelBlob};
+    put(program, sizeof program);
     for (const ShaderConstantBuffer& b : n->buffers) {
         const size_t size = b.shadow.size();
         put(&size, sizeof size);
