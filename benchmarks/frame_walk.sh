@@ -788,7 +788,9 @@
 # frame, full screen: draws 100.3 -> 56.5 and uploads 139.3 -> 95.5 (the
 # window: 51.4 -> 9.8 and 75.5 -> 33.9), the pixels shaded the same. Under
 # callgrind the window's walk of 1,550 frames took 43.87 -> 40.65 billion
-# instructions (the renderer's code 1.5 and copies 0.9 of the 3.2 fewer).
+# instructions (the renderer's code 1.5 and copies 0.9 of the 3.2 fewer),
+# the full screen's 148.31 -> 144.89 (its frames from the god card on, the
+# fight among them, 79.00 -> 76.12).
 # The CPU of a frame moved within the machine's spread at that load (four
 # rounds, the cores swapped): the fight at full screen 15.9-21.0 ms median
 # against 16.5-21.1, in the window 4.6-5.9 against 4.8-6.6. The pictures the
