@@ -778,6 +778,23 @@
 # (53 ms) and the credits' first frame (110-130 ms in both, the roll's
 # first wrap; 25 ms with the wrap measuring a character at a time).
 #
+# With what a user program makes of a page's texels kept from batch to batch
+# (runtime/graphics/BaseSizeDraw.cpp, by the program, its uniforms and the
+# pages its other samplers read; the shown picture's colours the same way),
+# the fight walk seeded, side by side with the build before, one core each,
+# load average 60 to 85 on 15 cores: the round trips to the renderer that
+# learnt it (an upload, a draw and a read back each) went from 43 a frame in
+# the fight (up to 57) to none past its first frames; the census of a fight
+# frame, full screen: draws 100.3 -> 56.5 and uploads 139.3 -> 95.5 (the
+# window: 51.4 -> 9.8 and 75.5 -> 33.9), the pixels shaded the same. Under
+# callgrind the window's walk of 1,550 frames took 43.87 -> 40.65 billion
+# instructions (the renderer's code 1.5 and copies 0.9 of the 3.2 fewer),
+# the full screen's 148.31 -> 144.89 (its frames from the god card on, the
+# fight among them, 79.00 -> 76.12).
+# The CPU of a frame moved within the machine's spread at that load (four
+# rounds, the cores swapped): the fight at full screen 15.9-21.0 ms median
+# against 16.5-21.1, in the window 4.6-5.9 against 4.8-6.6. The pictures the
+# same pixel for pixel (--pictures at 14 frames, both screens).#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight|cards|mysteries|extras] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)

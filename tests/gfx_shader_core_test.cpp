@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "runtime/buffers/Buffer_Manager.h"
 #include "runtime/buffers/IBuffer.h"
+#include "runtime/graphics/BaseSizeDraw.h"
 #include "runtime/graphics/Shader.h"
 #include "runtime/graphics/Surface.h"
 #include "runtime/graphics/ViewSetup.h"
@@ -938,6 +940,143 @@ TEST_F(ShaderFixture, AWindowsSurfaceMappedOnOurSideIsThePictureThroughTheProgra
         EXPECT_EQ(wrong, 0u);
     }
     Surface_Free(app, true);
+    Texture_FreeAll();
+}
+
+// Batches under a palette program drawn on our side at a base size of half
+// the surface's take what the program makes of their texels from the device
+// once and keep it. What is kept must follow the program's uniforms and
+// the palette: batches of the same page whose palette row or palette page
+// changes between them, or whose palette surface was drawn into since the
+// last view, come out as the device draws them; a batch under the same
+// state again is drawn with what was kept.
+TEST_F(ShaderFixture, WhatAPaletteProgramMakesOfTexelsOnOurSideFollowsItsUniformsAndItsPalette) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    constexpr int32_t kW = 64, kH = 32;  // the surface; its view 32 x 16 at scale 2
+    ASSERT_TRUE(LoadShaders({Record("sh_palette", PassVertex(), PalettePixel())}));
+    ASSERT_EQ(Call("shader_is_compiled", {Val(0)}).real(), 1) << Shader_Get(0)->error;
+    auto page = [](const std::vector<uint32_t>& px, int32_t w, int32_t h) {
+        size_t size = 0;
+        uint8_t* blob = TextureBlob_MakeRaw32(px.data(), w, h, &size);
+        const int32_t p = Texture_CreateFromData(w, h, blob, (uint32_t)size);
+        MemoryManager_Free(blob);
+        return p;
+    };
+    // A 4 x 4 picture naming palette columns 0 to 2; two palettes of 3 x 2.
+    std::vector<uint32_t> source(16);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = Rgba((uint32_t)((i + i / 4) % 3), 0, 0);
+    const int32_t picture = page(source, 4, 4);
+    const int32_t paletteA = page({Rgba(0, 0, 255), Rgba(0, 255, 0), Rgba(255, 0, 0), Rgba(255, 255, 0),
+                                   Rgba(0, 255, 255), Rgba(255, 0, 255)}, 3, 2);
+    const int32_t paletteB = page({Rgba(10, 20, 30), Rgba(40, 50, 60), Rgba(70, 80, 90), Rgba(100, 110, 120),
+                                   Rgba(130, 140, 150), Rgba(160, 170, 180)}, 3, 2);
+    ASSERT_GE(picture, 0);
+    ASSERT_GE(paletteA, 0);
+    ASSERT_GE(paletteB, 0);
+    const int32_t paletteSurface = Surface_Create(3, 2, -1);
+    const int32_t app = Surface_Create(kW, kH, -1);
+    ASSERT_GE(paletteSurface, 0);
+    ASSERT_GE(app, 0);
+    for (int32_t stage = 0; stage < 2; ++stage) {
+        g_RenderStateManager.SetSamplerState(stage, SS_MAGFILTER, 0);
+        g_RenderStateManager.SetSamplerState(stage, SS_MINFILTER, 0);
+    }
+    g_RenderStateManager.SetRenderState(RS_ALPHABLENDENABLE, 0);
+    // The palette surface filled with one colour (its texels change between views).
+    auto fillPalette = [&](uint32_t colour) {
+        VertexBatch_Flush();
+        ASSERT_TRUE(Surface_SetTarget(0, paletteSurface));
+        Graphics_ClearTargets(colour, 1.0f, 1);
+        ASSERT_TRUE(Surface_ResetTarget());
+    };
+    auto uniform = [](const char* name) { return Val(Call("shader_get_uniform", {Val(0), Val(name)}).real()); };
+    const Val slot = Call("shader_get_sampler_index", {Val(0), Val("palette_texture")});
+    // One batch of the picture at room (x, 0) through palette page `palette`
+    // (-1: the palette surface), row `row`.
+    auto batch = [&](float x, int32_t palette, int row) {
+        VertexBatch_Flush();
+        Call("shader_set_uniform_f", {uniform("texel_size"), Val(1.0 / 3), Val(0.5)});
+        Call("shader_set_uniform_f", {uniform("palette_UVs"), Val(0), Val(0), Val(1), Val(1)});
+        Call("shader_set_uniform_f", {uniform("palette_index"), Val(row)});
+        if (palette >= 0) Call("texture_set_stage", {slot, Val(palette)});
+        else GPUTexture_Bind((int32_t)slot.real(), Surface_GetGPUTexture(paletteSurface));
+        const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+        Texture_EmitQuad(Texture_GetGPUTexture(picture), x, 0, x + 4, 0, x + 4, 4, x, 4, 0, 0, 1, 1, white);
+        VertexBatch_Flush();
+    };
+    // The batches into the surface's view at the base size, on our side or
+    // not; the batches drawn on our side, learnt there and drawn with what
+    // was kept.
+    struct Counts {
+        uint64_t ours = 0, learnt = 0, kept = 0;
+    };
+    auto draw = [&](bool ours, const std::function<void()>& batches, uint32_t palette, Counts* counts) {
+        BaseSize_SetOurSide(ours);
+        fillPalette(palette);
+        uint64_t learnt0 = 0, kept0 = 0, learnt1 = 0, kept1 = 0;
+        BaseSize_Learnings(&learnt0, &kept0);
+        const uint64_t onOurSide = BaseSize_BatchesOnOurSide();
+        ASSERT_TRUE(Surface_SetTarget(0, app));
+        Graphics_SetupView(0, 0, kW / 2, kH / 2, 0);
+        BaseSize_BeginView(Surface_GetGPUTexture(app));
+        Graphics_ClearTargets(Rgba(0, 0, 0), 1.0f, 3);
+        ASSERT_TRUE(BaseSize_Drawing());
+        Call("shader_set", {Val(0)});
+        batches();
+        Call("shader_reset");
+        VertexBatch_Flush();
+        BaseSize_EndViews();
+        ASSERT_TRUE(Surface_ResetTarget());
+        BaseSize_Learnings(&learnt1, &kept1);
+        *counts = Counts{BaseSize_BatchesOnOurSide() - onOurSide, learnt1 - learnt0, kept1 - kept0};
+    };
+    auto surface = [&] {
+        uint32_t* held = GPUTexture_ReadRect(Surface_GetGPUTexture(app), 0, 0, kW, kH);
+        std::vector<uint32_t> out;
+        if (held) out.assign(held, held + (size_t)kW * kH);
+        MemoryManager_Free(held);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> batches;
+        bool keeps;  // a batch is drawn with what was kept
+        uint32_t palette = Rgba(200, 100, 50);  // the palette surface's texels
+    };
+    const Case cases[] = {
+        {"the same state twice", [&] { batch(0, paletteA, 0); batch(8, paletteA, 0); }, true},
+        {"the palette row changed", [&] { batch(0, paletteA, 0); batch(8, paletteA, 1); batch(16, paletteA, 0); }, true},
+        {"another palette page", [&] { batch(0, paletteA, 1); batch(8, paletteB, 1); }, false},
+        {"a palette surface", [&] { batch(0, -1, 0); batch(8, -1, 0); }, false},
+        {"the palette surface drawn into since", [&] { batch(0, -1, 0); batch(8, -1, 0); }, false,
+         Rgba(20, 220, 120)},
+    };
+    // A warm-up: the pages' copies on our side are made at their first draw.
+    Counts counts;
+    draw(true, [&] { batch(0, paletteA, 0); batch(8, paletteB, 0); }, Rgba(0, 0, 0), &counts);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        draw(false, c.batches, c.palette, &counts);
+        const std::vector<uint32_t> byDevice = surface();
+        ASSERT_EQ(byDevice.size(), (size_t)kW * kH);
+        draw(true, c.batches, c.palette, &counts);
+        const std::vector<uint32_t> onOurSide = surface();
+        ASSERT_EQ(onOurSide.size(), byDevice.size());
+        EXPECT_GE(counts.ours, 2u);
+        EXPECT_EQ(counts.learnt + counts.kept, counts.ours);
+        if (c.keeps) {
+            EXPECT_GT(counts.kept, 0u);
+        }
+        size_t wrong = 0;
+        for (size_t i = 0; i < byDevice.size(); ++i)
+            if (onOurSide[i] != byDevice[i] && ++wrong <= 3)
+                ADD_FAILURE() << "pixel (" << i % kW << ", " << i / kW << ") 0x" << std::hex << onOurSide[i]
+                              << " on our side, 0x" << byDevice[i] << " drawn by the device";
+        EXPECT_EQ(wrong, 0u);
+    }
+    BaseSize_SetOurSide(true);
+    Surface_Free(app, true);
+    Surface_Free(paletteSurface, true);
     Texture_FreeAll();
 }
 

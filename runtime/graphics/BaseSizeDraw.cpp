@@ -1505,6 +1505,162 @@ bool LearnThroughProgram(OurSide& o) {
     return true;
 }
 
+// What user programs made of texels with a colour, kept from batch to batch:
+// learning it is a round trip to the device (an upload, a draw and a read
+// back that waits for the renderer), 40 to 57 a frame in the fight, where
+// nearly every batch goes through the palette program with the same
+// uniforms and pages of the same few texels. Kept by what decides it: the
+// program, the bytes of all its uniforms (the draw's matrices among them),
+// and each texture its other samplers read (the palette) with their
+// sampler states. Those must be pages, whose texels never change: with a
+// surface there nothing is kept; a page freed takes with it what was learnt
+// through it. A program unused for kLearntIdleFrames frames is let go, the
+// least used one when kLearntPrograms are held, and every one once they
+// hold kLearntMost results.
+constexpr size_t kLearntPrograms = 16;
+constexpr size_t kLearntMost = 1 << 16;
+constexpr uint64_t kLearntIdleFrames = 120;
+struct LearntRow {
+    std::vector<uint32_t> texels;   // the page's distinct texels
+    uint32_t colour = 0;
+    std::vector<uint32_t> results;  // what each texel came out as
+};
+struct LearntProgram {
+    std::vector<uint8_t> key;
+    std::vector<const GPUTexture*> pages;          // those its other samplers read
+    std::unordered_map<uint64_t, LearntRow> rows;  // by LearntRowHash
+    uint64_t lastFrame = 0;
+};
+struct Learnt {
+    std::vector<LearntProgram> programs;
+    size_t results = 0;
+    bool keyed = false;                    // key and pages are the current program's
+    std::vector<uint8_t> key;
+    std::vector<const GPUTexture*> pages;
+    uint64_t kept = 0;                     // batches drawn with what was kept
+};
+Learnt g_Learnt;
+
+// The key of what decides the current user program's output (besides the
+// texel and the colour) into g_Learnt; false where it is not to be kept.
+bool LearntKey() {
+    Learnt& l = g_Learnt;
+    l.keyed = false;
+    l.key.clear();
+    l.pages.clear();
+    const Shader* shader = Shader_Current();
+    const NativeShader* n = shader && shader->native >= 0 ? NativeShader_Get(shader->native) : nullptr;
+    if (!n) return false;
+    auto put = [&l](const void* from, size_t bytes) {
+        const uint8_t* b = (const uint8_t*)from;
+        l.key.insert(l.key.end(), b, b + bytes);
+    };
+    // The table's slot, its program and its sources' places in the game data
+    // (a slot filled again from another data file is another program).
+    const void* program[4] = {shader, n->program, shader->vertexBlob, shader->pixelBlob};
+    put(program, sizeof program);
+    for (const ShaderConstantBuffer& b : n->buffers) {
+        const size_t size = b.shadow.size();
+        put(&size, sizeof size);
+        put(b.shadow.data(), size);
+    }
+    for (const ShaderSampler& sampler : n->samplers) {
+        const int32_t slot = (int32_t)sampler.slot;
+        if (slot == g_VertexBatch.textureStage) continue;  // the batch's own page, the texels learnt
+        if (slot < 0 || slot >= SAMPLER_STAGES) return false;
+        const GPUTexture* t = GPUTexture_BoundAt(slot);
+        if (t && t != g_WhiteTexture && !t->blob) return false;  // a surface: its texels may change
+        put(&slot, sizeof slot);
+        put(&t, sizeof t);
+        put(g_RenderStateManager.pendingSampler[slot], sizeof g_RenderStateManager.pendingSampler[slot]);
+        if (t) l.pages.push_back(t);
+    }
+    l.keyed = true;
+    return true;
+}
+
+uint64_t LearntRowHash(const std::vector<uint32_t>& texels, uint32_t colour) {
+    uint64_t h = 1469598103934665603ull ^ colour;
+    for (uint32_t t : texels) h = (h ^ t) * 1099511628211ull;
+    return h * 1099511628211ull;
+}
+
+LearntProgram* LearntProgramOf(const std::vector<uint8_t>& key) {
+    for (LearntProgram& p : g_Learnt.programs)
+        if (p.key == key) return &p;
+    return nullptr;
+}
+
+// What the current program makes of `texels` with each of `count` colours,
+// into `results` (`stride` apart a colour), from what was learnt before;
+// false where some of it was not (then LearntKeep keeps what is learnt now).
+bool LearntFind(const std::vector<uint32_t>& texels, const uint32_t* colours, size_t count, uint32_t* results,
+                size_t stride) {
+    Learnt& l = g_Learnt;
+    if (!LearntKey() || count > kProgramRows) return false;
+    LearntProgram* p = LearntProgramOf(l.key);
+    if (!p) return false;
+    const LearntRow* found[kProgramRows];
+    for (size_t k = 0; k < count; ++k) {
+        auto row = p->rows.find(LearntRowHash(texels, colours[k]));
+        if (row == p->rows.end() || row->second.colour != colours[k] || row->second.texels != texels) return false;
+        found[k] = &row->second;
+    }
+    p->lastFrame = g_VertexBatch.frameCounter;
+    for (size_t k = 0; k < count; ++k) std::copy(found[k]->results.begin(), found[k]->results.end(), results + k * stride);
+    return true;
+}
+
+// What was learnt through the device for the texels and colours, kept
+// under the key LearntFind made.
+void LearntKeep(const std::vector<uint32_t>& texels, const uint32_t* colours, size_t count, const uint32_t* results,
+                size_t stride) {
+    Learnt& l = g_Learnt;
+    if (!l.keyed) return;
+    const uint64_t frame = g_VertexBatch.frameCounter;
+    const size_t n = texels.size();
+    auto drop = [&l](std::vector<LearntProgram>::iterator p) {
+        for (const auto& row : p->rows) l.results -= row.second.results.size();
+        return l.programs.erase(p);
+    };
+    if (l.results + n * count > kLearntMost)
+        while (!l.programs.empty()) drop(l.programs.begin());
+    LearntProgram* p = LearntProgramOf(l.key);
+    if (!p) {
+        for (auto q = l.programs.begin(); q != l.programs.end();)
+            q = q->lastFrame + kLearntIdleFrames < frame ? drop(q) : q + 1;
+        if (l.programs.size() >= kLearntPrograms)
+            drop(std::min_element(l.programs.begin(), l.programs.end(),
+                                  [](const LearntProgram& a, const LearntProgram& b) { return a.lastFrame < b.lastFrame; }));
+        l.programs.emplace_back();
+        p = &l.programs.back();
+        p->key = l.key;
+        p->pages = l.pages;
+    }
+    p->lastFrame = frame;
+    for (size_t k = 0; k < count; ++k) {
+        LearntRow& row = p->rows[LearntRowHash(texels, colours[k])];
+        l.results -= row.results.size();
+        row.texels = texels;
+        row.colour = colours[k];
+        row.results.assign(results + k * stride, results + k * stride + n);
+        l.results += n;
+    }
+}
+
+// A texture going: what was learnt through it goes too.
+void LearntForget(const GPUTexture* t) {
+    Learnt& l = g_Learnt;
+    for (auto p = l.programs.begin(); p != l.programs.end();) {
+        if (std::find(p->pages.begin(), p->pages.end(), t) == p->pages.end()) {
+            ++p;
+            continue;
+        }
+        for (const auto& row : p->rows) l.results -= row.second.results.size();
+        p = l.programs.erase(p);
+    }
+}
+
 // The colours the picture kept on our side may hold, followed as it is
 // drawn (so that showing it needs no walk over its pixels to find them):
 // from a clear, its colour and those of each batch's texels as it draws
@@ -1544,11 +1700,14 @@ void OursDraw() {
     if (o.quads.empty()) return;
     o.colours.resize((size_t)256 * o.distinct.size());
     if (g_GraphicsUpcalls.userShaderCurrent()) {
-        if (!LearnThroughProgram(o)) {
+        const bool kept = LearntFind(o.copy->texels, o.distinct.data(), o.distinct.size(), o.colours.data(), 256);
+        if (!kept && !LearnThroughProgram(o)) {
             // The device failed us: nothing more is drawn here.
             o.enabled = o.valid = o.ahead = false;
             return;
         }
+        if (kept) ++g_Learnt.kept;
+        else LearntKeep(o.copy->texels, o.distinct.data(), o.distinct.size(), o.colours.data(), 256);
     } else {
         for (size_t k = 0; k < o.distinct.size(); ++k)
             for (size_t i = 0; i < o.copy->texels.size(); ++i)
@@ -1607,6 +1766,14 @@ bool LearnShown(GfxTexture* shown, int32_t tw, int32_t th) {
     }
     const uint32_t n = (uint32_t)m.colours.size(), rows = (n + kProgramRow - 1) / kProgramRow;
     if (n == 0) return false;
+    // Under a user program whose pixels follow from their texel alone,
+    // what it shows the colours as may have been learnt in a frame before.
+    const Shader* program = g_GraphicsUpcalls.userShaderCurrent() ? Shader_Current() : nullptr;
+    const bool keep = program && program->texelOnly && program->placesAsGiven && program->writesEveryPixel;
+    const uint32_t white = 0xFFFFFFFFu;
+    g_Learnt.keyed = false;
+    m.results.resize((size_t)kProgramRow * rows);
+    if (keep && LearntFind(m.colours, &white, 1, m.results.data(), 0)) return true;
     if (!o.learnt) o.learnt = GPUTexture_Create((int32_t)kProgramRow, (int32_t)kProgramRows, 0, GPUTEX_CREATE_TARGET, GPU_FORMAT_RGBA8);
     GfxTexture* learnt = o.learnt ? GPUTexture_SingleSampled(o.learnt) : nullptr;
     if (!learnt) return false;
@@ -1624,8 +1791,8 @@ bool LearnShown(GfxTexture* shown, int32_t tw, int32_t th) {
                            {0, 0, c, 0, 0, 0}};
     VertexBatch_AddQuad(o.learnt, 24, q);
     VertexBatch_Flush();
-    m.results.resize((size_t)kProgramRow * rows);
     if (Gfx_Failed(d->ReadTexture(shown, 0, 0, kProgramRow, rows, m.results.data(), kProgramRow * 4))) return false;
+    if (keep) LearntKeep(m.colours, &white, 1, m.results.data(), 0);
     return true;
 }
 
@@ -2165,6 +2332,7 @@ void BaseSize_Forget(GPUTexture* t) {
     for (GPUTexture** kept : {&g_Base.base, &g_Base.shown, &g_Base.wide, &g_Ours.learnt, &g_Ours.through, &g_Ours.deviceRows})
         if (t && t == *kept) *kept = nullptr;
     g_Ours.copies.erase(t);
+    if (t) LearntForget(t);
 }
 
 bool BaseSize_BatchOnOurSide() { return g_Ours.batch; }
@@ -2192,6 +2360,11 @@ void BaseSize_SetOurSide(bool on) {
 }
 
 uint64_t BaseSize_BatchesOnOurSide() { return g_Ours.drawn; }
+
+void BaseSize_Learnings(uint64_t* learnt, uint64_t* kept) {
+    *learnt = g_Ours.learnings;
+    *kept = g_Learnt.kept;
+}
 
 void BaseSize_PagesHeldApart(uint64_t* letGo, uint64_t* madeAgain) {
     *letGo = g_Ours.pagesLetGo;

@@ -113,6 +113,10 @@ void BaseSize_BatchDone();
 void BaseSize_SetOurSide(bool on);
 // Batches drawn at the base size on our side so far.
 uint64_t BaseSize_BatchesOnOurSide();
+// Of those under a user program, the batches whose texels were learnt
+// through it on the device (a round trip each) and those drawn with what
+// was learnt before.
+void BaseSize_Learnings(uint64_t* learnt, uint64_t* kept);
 // Pages drawn only on our side whose device objects were let go so far, and
 // of those the times the device needed one again and it was made again.
 void BaseSize_PagesHeldApart(uint64_t* letGo, uint64_t* madeAgain);

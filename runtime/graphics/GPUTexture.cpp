@@ -593,6 +593,8 @@ void GPUTexture_ForgetStages() { std::fill_n(g_Stages, 8, nullptr); }
 
 void GPUTexture_Bind(int32_t stage, GPUTexture* t) { GPUTexture_BindStage(stage, t, false); }
 
+GPUTexture* GPUTexture_BoundAt(int32_t stage) { return stage >= 0 && stage < 8 ? g_Stages[stage] : nullptr; }
+
 void GPUTexture_BindStage(int32_t stage, GPUTexture* t, bool force) {
     if (stage < 0 || stage > 7) return;
     BaseSize_Touch(t);

@@ -225,6 +225,8 @@ void GPUTexture_Free(GPUTexture* texture);
 bool GPUTexture_AllOpaque(GPUTexture* texture);
 
 void GPUTexture_Bind(int32_t stage, GPUTexture* texture);
+// The texture bound at a stage (null for none: the white texture), as the next draw samples it.
+GPUTexture* GPUTexture_BoundAt(int32_t stage);
 void GPUTexture_BindStage(int32_t stage, GPUTexture* texture, bool force);
 void GPUTexture_UnbindAllStages();
 GPUTexture* GPUTexture_GetStage(int32_t stage);

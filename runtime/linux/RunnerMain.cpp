@@ -291,6 +291,11 @@ void RunPass() {
                              (unsigned long long)b.composites, (unsigned long long)b.resolves);
         RunnerConsole.Output("Batches drawn at the base size on our side: %llu\n",
                              (unsigned long long)BaseSize_BatchesOnOurSide());
+        uint64_t learnt = 0, kept = 0;
+        BaseSize_Learnings(&learnt, &kept);
+        RunnerConsole.Output("Of those under a user program: %llu learnt through it on the device, %llu drawn as "
+                             "learnt before\n",
+                             (unsigned long long)learnt, (unsigned long long)kept);
         uint64_t letGo = 0, madeAgain = 0;
         BaseSize_PagesHeldApart(&letGo, &madeAgain);
         RunnerConsole.Output("Pages held on our side alone: %llu let go on the device, %llu made again there\n",
