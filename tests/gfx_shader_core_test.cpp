@@ -544,6 +544,49 @@ TEST_F(ShaderFixture, PaletteSwapDrawsThroughThePaletteTexture) {
     Texture_FreeAll();
 }
 
+// A palette held in a surface reaches the program the way the game hands it
+// over: the value surface_get_texture gives goes to texture_set_stage and to
+// the texel-size builtins, and the picture comes out in the surface's colour.
+TEST_F(ShaderFixture, APaletteSurfaceBoundByItsTextureValueColoursThePicture) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(LoadShaders({Record("sh_palette", PassVertex(), PalettePixel())}));
+    ASSERT_EQ(Call("shader_is_compiled", {Val(0)}).real(), 1) << Shader_Get(0)->error;
+    Surface_RegisterBuiltins();
+    const uint32_t source[2] = {Rgba(0, 0, 0), Rgba(1, 0, 0)};
+    const int32_t sourcePage = Texture_CreateFromData(2, 1, source, sizeof source);
+    ASSERT_GE(sourcePage, 0);
+    const int32_t palette = Surface_Create(4, 2, -1);
+    ASSERT_GE(palette, 0);
+    VertexBatch_Flush();
+    ASSERT_TRUE(Surface_SetTarget(0, palette));
+    Graphics_ClearTargets(Rgba(255, 128, 0), 1.0f, 1);
+    ASSERT_TRUE(Surface_ResetTarget());
+    for (int32_t stage = 0; stage < 2; ++stage) {
+        g_RenderStateManager.SetSamplerState(stage, 0, 0);
+        g_RenderStateManager.SetSamplerState(stage, 1, 0);
+    }
+
+    const Val tex = Call("surface_get_texture", {Val(palette)});
+    ASSERT_EQ(tex.kind(), (uint32_t)VALUE_PTR);
+    EXPECT_EQ(Call("texture_get_texel_width", {tex}).real(), 0.25);
+    EXPECT_EQ(Call("texture_get_texel_height", {tex}).real(), 0.5);
+    ClearScreen(Rgba(0, 0, 0));
+    Call("shader_set", {Val(0)});
+    auto uniform = [](const char* name) { return Val(Call("shader_get_uniform", {Val(0), Val(name)}).real()); };
+    Call("shader_set_uniform_f", {uniform("texel_size"), Val(0.25), Val(0.5)});
+    Call("shader_set_uniform_f", {uniform("palette_UVs"), Val(0), Val(0), Val(1), Val(1)});
+    Call("shader_set_uniform_f", {uniform("palette_index"), Val(1)});
+    const Val slot = Call("shader_get_sampler_index", {Val(0), Val("palette_texture")});
+    Call("texture_set_stage", {slot, tex});
+    EXPECT_EQ(GPUTexture_BoundAt((int32_t)slot.real()), Surface_GetGPUTexture(palette));
+    Quad24(Texture_GetGPUTexture(sourcePage), 0, 0, 20, 10, Rgba(255, 255, 255));
+    Call("shader_reset");
+    EXPECT_TRUE(NearColour(PixelAt(3, 5), Rgba(255, 128, 0)));
+    EXPECT_TRUE(NearColour(PixelAt(16, 5), Rgba(255, 128, 0)));
+    Surface_Free(palette, true);
+    Texture_FreeAll();
+}
+
 
 // A large opaque frame drawn texel for pixel under a user program is drawn
 // with blending off only when the program's form keeps the texel's alpha;

@@ -17,6 +17,7 @@
 #include "RealGame.h"
 #include "game/PendingReport.h"
 #include "runtime/graphics/Display.h"
+#include "runtime/graphics/Transform.h"
 #include "runtime/values/Function.h"
 #include "support/GfxTestKit.h"
 #include "BuiltinRecorder.h"
@@ -530,6 +531,49 @@ TEST_F(OptionsPicture, EachPageDiffersBetweenTwoPalettesOnlyInItsColours) {
         EXPECT_GT(differing, 40000) << page << ": the palettes differ";
         EXPECT_EQ(mismatched, 0) << page << ": the drawing is the same";
     }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// The palette swap fed a surface: the two-bit palette image drawn into a
+// surface a row up and handed over on the surface path colours the options
+// panel in palette N as the palette sprite does in palette N + 1. The surface
+// goes first, so a stage left holding the sprite's page shows.
+TEST_F(OptionsPicture, APaletteSurfaceColoursThePanelAsThePaletteSprite) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_NE(OptionsMenu(), nullptr);
+    const kiv::Value image = kv_sprite::spr_palette_2bit;
+    const kiv::Value surface = B("surface_create", {B("sprite_get_width", {image}), B("sprite_get_height", {image})});
+    ASSERT_GE(surface.real(), 0);
+    // The screen's matrices kept aside: the camera the target brings back
+    // is not the screen this test reads.
+    float matrices[3][16];
+    for (int m = 0; m < 3; ++m) Graphics_GetMatrix(m, matrices[m]);
+    Run(kiv_Script_pas_swap_reset, {});
+    ASSERT_EQ(B("surface_set_target", {surface}).real(), 1);
+    B("draw_clear_alpha", {0, 0});
+    B("draw_sprite", {image, 0, B("sprite_get_xoffset", {image}), B("sprite_get_yoffset", {image}).real() - 1});
+    B("surface_reset_target", {});
+    Graphics_SetMatrices(matrices[MATRIX_WORLD], matrices[MATRIX_VIEW], matrices[MATRIX_PROJECTION]);
+    auto panel = [&](const kiv::Value& palette, int row, bool isSurface) {
+        ClearScreen(Rgba(1, 2, 3));
+        Run(kiv_Script_pal_swap_set, {palette, row, isSurface});
+        B("draw_sprite", {295, 0, 307, 63});
+        Run(kiv_Script_text_init, {4, 0, 1, 0});
+        B("draw_text", {350, 86, "Palette"});
+        Run(kiv_Script_pas_swap_reset, {});
+        return ReadScreen(0, 0, kW, kH);
+    };
+    const std::vector<uint32_t> bySurface = panel(surface, 1, true), bySprite = panel(image, 2, false);
+    ASSERT_EQ(bySprite.size(), (size_t)kW * kH);
+    ASSERT_EQ(bySurface.size(), bySprite.size());
+    int lit = 0, differing = 0;
+    for (size_t i = 0; i < bySprite.size(); ++i) {
+        lit += (bySprite[i] & 0xFFFFFFu) != (Rgba(1, 2, 3) & 0xFFFFFFu);
+        differing += (bySprite[i] & 0xFFFFFFu) != (bySurface[i] & 0xFFFFFFu);
+    }
+    EXPECT_GT(lit, 50000) << "the panel is drawn";
+    EXPECT_EQ(differing, 0);
+    B("surface_free", {surface});
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
