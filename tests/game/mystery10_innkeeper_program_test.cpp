@@ -4,7 +4,8 @@
 // "staff only" behind the inn, its keeper's fight won with kicks, the reward
 // taken and the fight left, and the village map of the next watch. The
 // fight's end with its reward card and the map after it are held to the
-// visibility check: the reward's name is read on its card.
+// visibility check, in both looks: the card's title and the reward's name
+// read on it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,25 +41,37 @@ std::string InnKeeperWalk() {
     return walk + Clicks({{3100, kResult}, {3260, kResult}}) + "at frame 3420 end\n";
 }
 
+// Both looks: the one-bit palette draws the fight's end backdrop black.
 TEST(Mystery10InnKeeperProgram, TheInnKeepersFightIsWonAndItsRewardReadOnItsCard) {
-    const std::string name = "festival_innkeeper", base = game_program::Home(name);
-    const std::vector<int> frames = {3000, 3190, 3410};
-    // Seed 128 offers the festival as the board's third case.
-    const std::string environment =
-        game_program::Seed(128) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
-    ASSERT_EQ(game_program::RunGame(name, InnKeeperWalk(), 3420, base + ".png", game_program::kTwoBitSave, environment), 0)
-        << game_program::Log(name);
-    const std::string log = game_program::Log(name);
-    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
-    const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
-    shows(3000, "\"TAKE YOUR REWARD\"");
-    shows(3190, "\"YOUR REWARD\"");
-    shows(3190, "\"KARUKOSA MASK\"");
-    shows(3190, "\"LEAVE THE FIGHT\"");
-    shows(3410, "SECOND WATCH");
-    for (int f : frames) {
-        SCOPED_TRACE(f);
-        ASSERT_TRUE(game_program::ExpectFrameSeen(base, f, f == 3000));
+    const std::string oneBit = "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"1\"\n";
+    for (const auto& [look, save] : {std::pair<std::string, std::string>{"two", game_program::kTwoBitSave}, {"one", oneBit}}) {
+        SCOPED_TRACE(look + "-bit");
+        const std::string name = "festival_innkeeper_" + look, base = game_program::Home(name);
+        const std::vector<int> frames = {3000, 3190, 3410};
+        // Seed 128 offers the festival as the board's third case.
+        const std::string environment =
+            game_program::Seed(128) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+        ASSERT_EQ(game_program::RunGame(name, InnKeeperWalk(), 3420, base + ".png", save, environment), 0)
+            << game_program::Log(name);
+        const std::string log = game_program::Log(name);
+        EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+        const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
+        shows(3000, "\"TAKE YOUR REWARD\"");
+        shows(3190, "\"YOUR REWARD\"");
+        shows(3190, "\"KARUKOSA MASK\"");
+        shows(3190, "\"LEAVE THE FIGHT\"");
+        shows(3410, "SECOND WATCH");
+        for (int f : frames) {
+            SCOPED_TRACE(f);
+            ASSERT_TRUE(game_program::ExpectFrameSeen(base, f, f == 3000));
+        }
+        // The card's title and the reward's name, black, each stand on a
+        // ground of another colour: the ink check cannot tell black letters
+        // on a black backdrop from none drawn.
+        game_program::Picture card;
+        ASSERT_TRUE(card.Load(game_program::PictureAt(base + ".png", 3190)));
+        EXPECT_GE(card.Colours(90, 24, 143, 31), 2) << "the title";
+        EXPECT_GE(card.Colours(85, 144, 148, 150), 2) << "the name";
     }
 }
 
