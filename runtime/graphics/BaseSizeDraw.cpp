@@ -825,35 +825,6 @@ void AddMisfit(GfxRect r, std::vector<GfxRect>* misfits) {
     }
 }
 
-// The open batch, quad by quad; for Some, the surface's pixels its misfits
-// may touch, and whether each of them keeps the blocks' rows (the wide
-// texture draws it).
-Keeps BatchKeepsBlocks(std::vector<GfxRect>* misfits, bool* rowsOnly) {
-    const VertexBatch& b = g_VertexBatch;
-    uint32_t positionAt, colourAt, uvAt;
-    if (!b.quads || b.count < 4 || b.primType != PRIM_TRIANGLELIST || !Layout(b.format, &positionAt, &colourAt, &uvAt))
-        return Keeps::None;
-    const bool hasUv = uvAt != UINT32_MAX;
-    const GPUTexture* texture = hasUv && b.texture && b.texture != g_WhiteTexture ? b.texture : nullptr;
-    if (!StateKeepsBlocks(texture != nullptr)) return Keeps::None;
-    misfits->clear();
-    *rowsOnly = true;
-    const uint32_t quads = b.count / 4;
-    for (uint32_t q = 0; q < quads; ++q) {
-        QuadCorners c;
-        if (!ReadCorners(q, positionAt, colourAt, uvAt, true, &c)) return Keeps::None;
-        if (!QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture)) {
-            if (*rowsOnly && !QuadKeepsBlocks(c.sx, c.py, c.u, c.v, c.colour, texture, true)) *rowsOnly = false;
-            SurfaceBounds off;
-            GfxRect r;
-            for (int i = 0; i < 4; ++i) off.Add(c.sx[i], c.sy[i]);
-            if (!off.Blocks(&r)) return Keeps::None;
-            if (r.right > r.left && r.bottom > r.top) AddMisfit(r, misfits);
-        }
-    }
-    return misfits->empty() ? Keeps::All : Keeps::Some;
-}
-
 // A textured quad stretched past the whole view (a picture zoomed into, its
 // texels tens to millions of pixels wide) whose pixels there all read one
 // and the same texel value: the quad made one of that texel over the view
@@ -942,19 +913,37 @@ bool FillsViewWithOneTexel(uint32_t q, uint32_t positionAt, uint32_t colourAt, u
     return true;
 }
 
-// The open batch's quads that fill the view with one texel made so (above).
-void FillsWithOneTexel() {
+// The open batch, quad by quad; for Some, the surface's pixels its misfits
+// may touch, and whether each of them keeps the blocks' rows (the wide
+// texture draws it).
+Keeps BatchKeepsBlocks(std::vector<GfxRect>* misfits, bool* rowsOnly) {
     const VertexBatch& b = g_VertexBatch;
     uint32_t positionAt, colourAt, uvAt;
-    if (!b.quads || b.count < 4 || b.primType != PRIM_TRIANGLELIST || !Layout(b.format, &positionAt, &colourAt, &uvAt) ||
-        uvAt == UINT32_MAX || !b.texture || b.texture == g_WhiteTexture || !StateKeepsBlocks(true))
-        return;
-    for (uint32_t q = 0; q < b.count / 4; ++q) {
+    if (!b.quads || b.count < 4 || b.primType != PRIM_TRIANGLELIST || !Layout(b.format, &positionAt, &colourAt, &uvAt))
+        return Keeps::None;
+    const bool hasUv = uvAt != UINT32_MAX;
+    const GPUTexture* texture = hasUv && b.texture && b.texture != g_WhiteTexture ? b.texture : nullptr;
+    if (!StateKeepsBlocks(texture != nullptr)) return Keeps::None;
+    misfits->clear();
+    *rowsOnly = true;
+    const uint32_t quads = b.count / 4;
+    for (uint32_t q = 0; q < quads; ++q) {
         QuadCorners c;
-        if (!ReadCorners(q, positionAt, colourAt, uvAt, false, &c)) return;
-        if (!QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, b.texture) && FillsViewWithOneTexel(q, positionAt, colourAt, uvAt, b.texture))
-            ++g_Base.stats.oneTexelFills;
+        if (!ReadCorners(q, positionAt, colourAt, uvAt, true, &c)) return Keeps::None;
+        if (!QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture)) {
+            if (texture && FillsViewWithOneTexel(q, positionAt, colourAt, uvAt, b.texture)) {
+                ++g_Base.stats.oneTexelFills;
+                continue;
+            }
+            if (*rowsOnly && !QuadKeepsBlocks(c.sx, c.py, c.u, c.v, c.colour, texture, true)) *rowsOnly = false;
+            SurfaceBounds off;
+            GfxRect r;
+            for (int i = 0; i < 4; ++i) off.Add(c.sx[i], c.sy[i]);
+            if (!off.Blocks(&r)) return Keeps::None;
+            if (r.right > r.left && r.bottom > r.top) AddMisfit(r, misfits);
+        }
     }
+    return misfits->empty() ? Keeps::All : Keeps::Some;
 }
 
 // A record of the draws made at the base size (KV_BASE_RECORD: a file
@@ -2310,7 +2299,6 @@ void BaseSize_CheckBatch() {
         if (g_Base.waitsForClear) {
             LeaveBase();
         } else {
-            FillsWithOneTexel();
             std::vector<GfxRect> misfits;
             bool rowsOnly = false;
             const Keeps keeps = BatchKeepsBlocks(&misfits, &rowsOnly);
