@@ -794,7 +794,23 @@
 # The CPU of a frame moved within the machine's spread at that load (four
 # rounds, the cores swapped): the fight at full screen 15.9-21.0 ms median
 # against 16.5-21.1, in the window 4.6-5.9 against 4.8-6.6. The pictures the
-# same pixel for pixel (--pictures at 14 frames, both screens).#
+# same pixel for pixel (--pictures at 14 frames, both screens).
+#
+# The run set-up's "next" to the seed wheel (--walk road, frames 475-510,
+# full screen) zooms into a picture: one quad of 64 x 64 texels, over most
+# of the view at 475 and past all of it from 476, its corners up to billions
+# of pixels off. It left the base size at 475 (too large for patches) and
+# again at 506 (corners too far off to place), each time for 30 views. Now a
+# quad past the whole view whose pixels there read one texel is drawn as that
+# texel over the view, and a view left for one stretched quad tries again at
+# the next. Figures (Release, one core each, side by side, two rounds with
+# the cores swapped), frames 475-510: CPU median 32.7 and 31.9 ms -> 6.4 and
+# 4.8, mean 33.0 and 32.0 -> 6.7 and 5.5, the most 37.3 and 35.6 -> 31.0 and
+# 31.1 (frame 475, which still leaves), none over 50 ms either way. The
+# census of frames 476-510, a frame: 8.50 -> 3.46 million pixels, 3.00 ->
+# 2.69 passes over a whole target, 14 -> 8 draws. The pictures the same
+# pixel for pixel (--pictures at 25 frames from 470 to 2390).
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight|cards|mysteries|extras] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)

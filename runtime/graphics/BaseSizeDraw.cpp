@@ -825,6 +825,94 @@ void AddMisfit(GfxRect r, std::vector<GfxRect>* misfits) {
     }
 }
 
+// A textured quad stretched past the whole view (a picture zoomed into, its
+// texels tens to millions of pixels wide) whose pixels there all read one
+// and the same texel value: the quad made one of that texel over the view
+// and a block past it each way, on whole blocks, so that the base size holds
+// it. Every pixel it covers gets the same colour on the surface and at the
+// base size either way; the texels checked reach a texel past those under
+// the view's edges, so the renderer's rounding at either size picks one of
+// them. Its vertices are rewritten in the open batch; false where it is not
+// such a quad (and nothing is changed).
+bool FillsViewWithOneTexel(uint32_t q, uint32_t positionAt, uint32_t colourAt, uint32_t uvAt, GPUTexture* texture) {
+    QuadCorners c;
+    if (!ReadCorners(q, positionAt, colourAt, uvAt, true, &c)) return false;
+    for (int i = 1; i < 4; ++i)
+        if (c.colour[i] != c.colour[0]) return false;
+    // Placed by a plain scale and move of x and y, at one depth.
+    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
+    if (m[1] != 0 || m[4] != 0 || m[3] != 0 || m[7] != 0 || m[11] != 0 || m[0] == 0 || m[5] == 0 || m[15] <= 0)
+        return false;
+    const double xa = c.sx[0], ya = c.sy[0];
+    int k = 0;  // the corner opposite corner 0
+    for (int i = 1; i < 4; ++i)
+        if (std::fabs(c.sx[i] - xa) > 1e-3 * std::max(1.0, std::fabs(xa)) &&
+            std::fabs(c.sy[i] - ya) > 1e-3 * std::max(1.0, std::fabs(ya)))
+            k = i;
+    if (k != 2) return false;  // drawn as c0 c1 c2 and c2 c3 c0
+    const double xb = c.sx[2], yb = c.sy[2];
+    // Axis-aligned, u following x alone and v y alone.
+    for (int i = 1; i < 4; i += 2) {
+        const bool onA = c.sx[i] == xa, onTop = c.sy[i] == ya;
+        if ((!onA && c.sx[i] != xb) || (!onTop && c.sy[i] != yb) || onA == onTop) return false;
+        if (c.u[i] != (onA ? c.u[0] : c.u[2]) || c.v[i] != (onTop ? c.v[0] : c.v[2])) return false;
+    }
+    // Corners too far off for the renderer to place exactly: past about
+    // 2^24 times the view's size it drew such a quad over part of the view
+    // alone (a zoom's quad at 3.1e10 pixels; 2.1e10 was drawn whole).
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    constexpr double kFarthest = 1 << 22;  // in views' halves
+    for (int i = 0; i < 4; ++i)
+        if (!(std::fabs((c.sx[i] - vx) / (0.5 * vw) - 1) <= kFarthest && std::fabs((c.sy[i] - vy) / (0.5 * vh) - 1) <= kFarthest))
+            return false;
+    const int32_t s = g_Base.scale;
+    const GfxRect area = BaseArea();
+    const GfxRect to{area.left - s, area.top - s, area.right + s, area.bottom + s};
+    if (std::min(xa, xb) > to.left - 1 || std::max(xa, xb) < to.right + 1 || std::min(ya, yb) > to.top - 1 ||
+        std::max(ya, yb) < to.bottom + 1)
+        return false;
+    // The texels under the view, a texel more each way, all inside the page.
+    const double tw = texture->width, th = texture->height;
+    auto texels = [](double a, double b, double ta, double tb, double from, double till, int32_t* lo, int32_t* hi) {
+        const double t0 = ta + (from - a) * (tb - ta) / (b - a), t1 = ta + (till - a) * (tb - ta) / (b - a);
+        *lo = (int32_t)std::floor(std::min(t0, t1)) - 1, *hi = (int32_t)std::floor(std::max(t0, t1)) + 1;
+    };
+    int32_t x0, x1, y0, y1;
+    texels(xa, xb, c.u[0] * tw, c.u[2] * tw, to.left, to.right, &x0, &x1);
+    texels(ya, yb, c.v[0] * th, c.v[2] * th, to.top, to.bottom, &y0, &y1);
+    if (x0 < 0 || y0 < 0 || x1 >= texture->width || y1 >= texture->height) return false;  // the sampler's wrapping
+    if ((int64_t)(x1 - x0 + 1) * (y1 - y0 + 1) > 4096) return false;
+    const TexelCopy* copy = CopyOf(texture);
+    if (!copy || copy->width != texture->width) return false;
+    const uint32_t n = PackedNumber(copy->numbers, (size_t)y0 * copy->width + x0, copy->bits);
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x)
+            if (PackedNumber(copy->numbers, (size_t)y * copy->width + x, copy->bits) != n) return false;
+    // The corners over `to`, c0 keeping its side, through the inverse of the
+    // placing; the texel x0, y0 across the whole quad.
+    float pos[4][3], uv[4][2];
+    for (int i = 0; i < 4; ++i) {
+        const bool left = (c.sx[i] == xa) == (xa < xb), top = (c.sy[i] == ya) == (ya < yb);
+        const double X = left ? to.left : to.right, Y = top ? to.top : to.bottom;
+        const double cx = (X - vx) / (0.5 * vw) - 1, cy = 1 - (Y - vy) / (0.5 * vh);
+        pos[i][0] = (float)((cx * m[15] - c.z * m[8] - m[12]) / m[0]);
+        pos[i][1] = (float)((cy * m[15] - c.z * m[9] - m[13]) / m[5]);
+        pos[i][2] = c.z;
+        uv[i][0] = (float)((left ? x0 : x0 + 1) / tw), uv[i][1] = (float)((top ? y0 : y0 + 1) / th);
+        double px, py;
+        if (!PixelOf(pos[i][0], pos[i][1], pos[i][2], false, &px, &py) || std::fabs(px - X) > 1e-3 ||
+            std::fabs(py - Y) > 1e-3)
+            return false;
+    }
+    uint8_t* vertices = g_VertexBatch.vertices + (size_t)q * 4 * g_VertexBatch.stride;
+    for (int i = 0; i < 4; ++i) {
+        std::memcpy(vertices + (size_t)i * g_VertexBatch.stride + positionAt, pos[i], sizeof pos[i]);
+        std::memcpy(vertices + (size_t)i * g_VertexBatch.stride + uvAt, uv[i], sizeof uv[i]);
+    }
+    return true;
+}
+
 // The open batch, quad by quad; for Some, the surface's pixels its misfits
 // may touch, and whether each of them keeps the blocks' rows (the wide
 // texture draws it).
@@ -843,6 +931,10 @@ Keeps BatchKeepsBlocks(std::vector<GfxRect>* misfits, bool* rowsOnly) {
         QuadCorners c;
         if (!ReadCorners(q, positionAt, colourAt, uvAt, true, &c)) return Keeps::None;
         if (!QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture)) {
+            if (texture && FillsViewWithOneTexel(q, positionAt, colourAt, uvAt, b.texture)) {
+                ++g_Base.stats.oneTexelFills;
+                continue;
+            }
             if (*rowsOnly && !QuadKeepsBlocks(c.sx, c.py, c.u, c.v, c.colour, texture, true)) *rowsOnly = false;
             SurfaceBounds off;
             GfxRect r;
@@ -1809,6 +1901,12 @@ bool ShownAsItIs() {
 // (the pixels whose centres that viewport leaves out, a row or column on its
 // right or bottom edge when the blocks start off the target's corner, keep
 // the strip's clear), into `into` (bw a row).
+// Whether block i (of s target pixels, the first phase pixels off the
+// target's start) has a pixel on a target `size` pixels long: the last block
+// cut by the phase keeps its first pixels there, the block's colour, though
+// its centre lies past the target's edge.
+bool OnTarget(int32_t i, int32_t phase, int32_t size) { return (int64_t)i * g_Base.scale - phase < size; }
+
 void MapShownRows(int32_t from, int32_t to, int32_t tw, int32_t th, uint32_t* into) {
     ColourNumbers& m = *g_ShownMap;
     const int32_t bw = OursWidth();
@@ -1826,13 +1924,13 @@ void MapShownRows(int32_t from, int32_t to, int32_t tw, int32_t th, uint32_t* in
     }
     for (int32_t y = from; y < to; ++y) {
         uint32_t* row = into + (size_t)(y - from) * bw;
-        if (!covered(y, g_Base.phaseY, th)) {
+        if (!covered(y, g_Base.phaseY, th) && !OnTarget(y, g_Base.phaseY, th)) {
             std::fill(row, row + bw, 0u);
             continue;
         }
         if (g_Ours.fullWidth) continue;  // every column the surface's own
         for (int32_t x = 0; x < bw && !covered(x, g_Base.phaseX, tw); ++x) row[x] = 0;
-        for (int32_t x = bw - 1; x >= 0 && !covered(x, g_Base.phaseX, tw); --x) row[x] = 0;
+        for (int32_t x = bw - 1; x >= 0 && !covered(x, g_Base.phaseX, tw) && !OnTarget(x, g_Base.phaseX, tw); --x) row[x] = 0;
     }
 }
 
@@ -2185,6 +2283,15 @@ void BaseSize_NoteClear(uint32_t colour) {
     }
 }
 
+// Whether the open batch, held nowhere, is one textured quad whose misfit
+// takes more of the surface than patches may.
+bool OneStretchedQuad(Keeps keeps, const std::vector<GfxRect>& misfits) {
+    const VertexBatch& b = g_VertexBatch;
+    if (keeps != Keeps::Some || misfits.size() != 1 || b.count != 4 || !b.texture || b.texture == g_WhiteTexture) return false;
+    const GfxRect& r = misfits[0];
+    return (int64_t)(r.right - r.left) * (r.bottom - r.top) * kPatchShare > (int64_t)g_Base.surface->width * g_Base.surface->height;
+}
+
 void BaseSize_CheckBatch() {
     g_Base.batchOnSurface = g_Base.batchAgain = false;
     if (g_VertexBatch.primType == -1) return;
@@ -2247,8 +2354,12 @@ void BaseSize_CheckBatch() {
                 g_Base.restFor = 0;
             } else {
                 LeaveBase();
-                // Meanwhile (a page not read yet, say) the next frame tries again.
-                if (g_VertexBatch.frameCounter < g_Ours.fullFirstUntil) g_Base.restFor = 0;
+                // Meanwhile (a page not read yet, say) the next frame tries again;
+                // so does one left for a single textured quad stretched over
+                // much of the view (a picture zoomed into): the next frames'
+                // are likely past the view's edges, one texel over it.
+                if (g_VertexBatch.frameCounter < g_Ours.fullFirstUntil || OneStretchedQuad(keeps, misfits))
+                    g_Base.restFor = 0;
             }
         }
     } else if (IntoPending()) {

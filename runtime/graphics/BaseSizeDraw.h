@@ -60,6 +60,7 @@ struct BaseSizeStats {
     uint64_t framesAtBase = 0;    // views that ended still at the base size
     uint64_t resolves = 0;        // base pictures put on the surface
     uint64_t composites = 0;      // surfaces shown from their base texture
+    uint64_t oneTexelFills = 0;   // quads stretched past the view made one texel over it
 };
 const BaseSizeStats& BaseSize_Stats();
 

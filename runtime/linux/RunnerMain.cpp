@@ -304,6 +304,8 @@ void RunPass() {
         BaseSize_FullWidthDrawn(&fullWidth, &quadsOnDevice);
         RunnerConsole.Output("Batches drawn at the surface's columns on our side: %llu, %llu of their quads by the device\n",
                              (unsigned long long)fullWidth, (unsigned long long)quadsOnDevice);
+        RunnerConsole.Output("Quads stretched past the view drawn as one texel over it: %llu\n",
+                             (unsigned long long)b.oneTexelFills);
     }
     if (Platform_HeadlessRequested() && Surface_MappedCount() > 0)
         RunnerConsole.Output("Surfaces mapped on our side: %llu\n", (unsigned long long)Surface_MappedCount());

@@ -188,6 +188,27 @@ TEST(BaseSizeProgram, AMysterysIntroCardWavingAtFractionalColumnsIsTheSamePictur
                 kFullScreen, 1920, 1080, {1423, 1440, 1455, 1470, 1485, 1500, 1519}, 77);
 }
 
+// The run set-up's "next" to the seed wheel zooms into a picture: one quad,
+// its texels growing from 26 to millions of pixels, over most of the view
+// and then past all of it, too large for patches. Past the view's edges its
+// pixels all read one texel, and it is drawn as that texel over the view
+// (the last column of blocks cut by the phase, its centre off the surface,
+// shown too): the same picture as the surface drawn at its own size, from
+// the zoom's first frames to frames whose corners lie billions of pixels
+// off.
+TEST(BaseSizeProgram, TheRunSetUpsZoomIntoAPictureIsTheSamePictureAsAtTheSurfacesOwnSize) {
+    WalkEachWay(OnTheFullScreen(game_program::WalkToTheRun()), kDefaultScreenSave,
+                {{"zoom_cpu", "", true, true}, {"zoom_off", "KV_BASE_SIZE=0 ", false, false}}, kFullScreen, 1920,
+                1080, {476, 480, 493, 500, 506, 510, 513}, 1);
+    // Its frames stayed at the base size, the quad drawn as one texel.
+    const std::string log = game_program::Log("zoom_cpu");
+    unsigned long long filled = 0;
+    const size_t line = log.find("Quads stretched past the view drawn as one texel over it:");
+    ASSERT_NE(line, std::string::npos) << log;
+    ASSERT_EQ(std::sscanf(log.c_str() + line, "Quads stretched past the view drawn as one texel over it: %llu", &filled), 1);
+    EXPECT_GE(filled, 30u) << log;
+}
+
 // The window at scale 1 is drawn at its base size, its own, only with the
 // quads drawn on our side (as it ships): the same picture as the window
 // drawn by the renderer alone.
