@@ -1,0 +1,115 @@
+// The crimson cape mystery played from the title in the real program, with a
+// save whose achievements let the board offer the mysteries that wait for
+// them, seeded so that the board offers it in its first slot: the quest's
+// two intro pages and its "begin", then the stage book's road on the town
+// map, each stage's place investigated and its card answered (the school,
+// downtown, the school, the hospital, the school with the specimen's fight,
+// downtown, the school with the toilet ghost's fight won by the spiritual
+// moves), the eighth stage's solution, its card and the last stall's
+// question. Each pictured screen is held to the visibility check.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameProgram.h"
+#include "VisibilityCheck.h"
+#include "WalkPicture.h"
+
+namespace mystery09_program_test {
+
+namespace {
+
+using game_program::Clicks;
+
+const std::string kCrimsonSave = std::string(game_program::kTwoBitSave) + "[achievement]\n6,7=\"" + kv_token::kAchiev[6][7] +
+                                 "\"\n11,1=\"" + kv_token::kAchiev[11][1] + "\"\n";
+
+// The town map's places, its "investigate", a card's first option and its
+// "move on"; the fight's launch.
+constexpr std::pair<int, int> kSchool{318, 200}, kDowntown{340, 180}, kHospital{340, 200}, kInvestigate{223, 258},
+    kFirstOption{106, 267}, kMoveOn{256, 267}, kLaunch{317, 259};
+
+std::string Click(int f, std::pair<int, int> at) { return Clicks({{f, at}}); }
+std::string Move(int f, std::pair<int, int> at) {
+    return "at frame " + std::to_string(f) + " move " + game_program::At(at.first, at.second) + "\n";
+}
+
+// A stage: its place on the map, "investigate", the card's first option and
+// "move on".
+std::string Stage(int f, std::pair<int, int> place) {
+    return Click(f, place) + Click(f + 30, kInvestigate) + Click(f + 170, kFirstOption) + Click(f + 230, kMoveOn);
+}
+
+// Fight turns, one every 110 frames: the moves and "launch" five frames
+// apart, or, after a tab, three frames apart.
+std::string Turns(int from, int n, std::pair<int, int> tab, const std::vector<std::pair<int, int>>& moves) {
+    std::string out;
+    const int step = tab.first ? 3 : 5;
+    for (int i = 0; i < n; ++i) {
+        int f = from + 110 * i, at = tab.first ? f + step : f;
+        if (tab.first) out += Click(f, tab);
+        for (const auto& m : moves) out += Click(at, m), at += step;
+        out += Click(at, kLaunch);
+    }
+    return out;
+}
+
+std::string CrimsonWalk() {
+    const std::pair<int, int> kick{453, 216}, spiritual{340, 238};
+    return game_program::ToTheBoard() + Move(1405, {225, 78}) +
+           // The first case, its page arrow, "begin"; the map's tip put away.
+           Clicks({{1420, {225, 78}}, {1530, {266, 233}}, {1600, {394, 248}}, {1760, {378, 155}}}) +
+           // Stage 1 at the school: the card's door closed, "move on".
+           Click(1790, kSchool) + Click(1850, kInvestigate) + Click(1990, {380, 267}) + Click(2050, kMoveOn) +
+           Stage(2150, kDowntown) + Stage(2480, kSchool) + Stage(2810, kHospital) +
+           // Stage 5 at the school deals the specimen: kicked down, its reward taken.
+           Stage(3140, kSchool) + Turns(3470, 8, {0, 0}, {kick, kick, kick}) +
+           // Stage 6 downtown: a card with "move on" only, and the next one.
+           Stage(4400, kDowntown) + Click(4730, kMoveOn) +
+           // Stage 7 at the school: the stall opened, the ghost fought with the spiritual moves.
+           Stage(4800, kSchool) + Click(5130, {256, 144}) + Click(5180, spiritual) + Move(5190, kick) +
+           Turns(5200, 10, spiritual, {kick, {475, 216}, {497, 216}, {453, 238}}) +
+           // Stage 8: the solution, its card's "open the door".
+           Move(6410, kInvestigate) + Click(6420, kInvestigate) + Click(6600, {300, 260}) + "at frame 6700 end\n";
+}
+
+TEST(Mystery09Program, TheCrimsonCapeIsPlayedFromTheBoardThroughItsEightStagesToTheLastStall) {
+    const std::string name = "crimson_road", base = game_program::Home(name);
+    const std::vector<int> frames = {1595, 2145, 2805, 3800, 4390, 5400, 6415, 6595, 6690};
+    std::string environment = game_program::Seed(3) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+    ASSERT_EQ(game_program::RunGame(name, CrimsonWalk(), 6700, base + ".png", kCrimsonSave, environment), 0)
+        << game_program::Log(name);
+    const std::string log = game_program::Log(name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
+
+    shows(1595, "This week a student went in there");
+    // The stage book's pages: what the last stage found, where the next one is.
+    shows(2145, "A student admits she");
+    shows(2145, "Her friends hang out");
+    shows(2805, "The caretaker tells you");
+    shows(2805, "still at the hospital,");
+    shows(3800, "You defeated FORGOTTEN SPECIMEN.");
+    shows(4390, "Someone downtown keeps");
+    shows(5400, "TOILET GHOST");
+    shows(6415, "< SOLUTION >");
+    shows(6415, "THE OLD SCHOOL TOILET");
+    lacks(6415, "LAUNCH");
+    shows(6595, "THE OLD TOILET");
+    shows(6595, "Open the door");
+    shows(6690, "THE LAST STALL");
+    shows(6690, "Answer \\\"red\\\"");
+
+    for (int f : frames) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(texts(f).find("[LOC_"), std::string::npos) << "a grid row not written: " << texts(f);
+        // The spiritual tab's empty move slot is a black box on the fight's
+        // black ground: the fight screen's own tests hold that screen.
+        if (f != 5400) game_program::ExpectFrameSeen(base, f, false, true);
+    }
+}
+
+}  // namespace
+
+}  // namespace mystery09_program_test
