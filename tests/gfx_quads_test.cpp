@@ -685,6 +685,47 @@ TEST_F(BaseSizeOnGL, AQuadReachingFarPastTheViewIsDrawnWhereItLandsOnIt) {
     Texture_Free(page);
 }
 
+// With the picture held at the surface's width (a wavy picture over most of
+// the view, its rows at fractional x), bars reaching billions of units past
+// the view, across it and down it, are drawn where they land on it.
+TEST_F(BaseSizeOnGL, BarsReachingFarPastTheViewOverAWideWavyPictureAreDrawnWhereTheyLand) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+    std::vector<uint32_t> texels((size_t)kWavyW * kWavyH);
+    for (size_t i = 0; i < texels.size(); ++i) texels[i] = Rgba((uint32_t)(i % 7) * 30, (uint32_t)(i / kWavyW % 5) * 50, 90);
+    const int32_t page = PageOfTheDataFile(texels, kWavyW, kWavyH);
+    ASSERT_GE(page, 0);
+    GPUTexture* picture = Texture_Lookup(page)->gpuTexture;
+    auto draw = [picture] {
+        const uint32_t* white = Texture_CornerColours(0xFFFFFF, 1);
+        for (int row = 0; row < 150; ++row) {
+            const float l = 8 + (row % 4 < 2 ? 0.3f : 0.0f), r = l + 240, t = 10 + (float)row, b = t + 1;
+            const float v0 = (float)(row % kWavyH) / kWavyH, v1 = (float)(row % kWavyH + 1) / kWavyH;
+            Texture_EmitQuad(picture, l, t, r, t, r, b, l, b, 0, v0, 1, v1, white);
+        }
+        VertexBatch_Flush();
+        const uint32_t across[4] = {Rgba(250, 200, 0), Rgba(250, 200, 0), Rgba(250, 200, 0), Rgba(250, 200, 0)};
+        RoomQuad(-4e9f, 170, 4e9f, 180, across);
+        VertexBatch_Flush();
+        const uint32_t down[4] = {Rgba(0, 90, 250), Rgba(0, 90, 250), Rgba(0, 90, 250), Rgba(0, 90, 250)};
+        RoomQuad(100, -4e9f, 110, 4e9f, down);
+    };
+    ViewShownOneToOne(2, true, draw);  // the page goes on the device; its copy is made in the next frame
+    VertexBatch_EndFrame();
+    uint64_t wideBefore = 0, onDevice = 0, wideAfter = 0;
+    BaseSize_FullWidthDrawn(&wideBefore, &onDevice);
+    const auto atBase = ViewShownOneToOne(2, true, draw);
+    BaseSize_FullWidthDrawn(&wideAfter, &onDevice);
+    const auto own = ViewShownOneToOne(2, false, draw);
+    ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
+    ASSERT_EQ(atBase.first.size(), own.first.size());
+    EXPECT_GT(wideAfter, wideBefore) << "the wavy picture not drawn at the surface's columns";
+    EXPECT_EQ(own.first[(size_t)350 * 2 * kBaseW + 30], Rgba(250, 200, 0));
+    EXPECT_EQ(own.first[(size_t)30 * 2 * kBaseW + 210], Rgba(0, 90, 250));
+    EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, "far bars"), 0);
+    Texture_Free(page);
+}
+
 // Scenes of quads off the blocks (patches on the surface, and the rows of
 // a wavy picture half a block off in x, held by the wide texture), with
 // blended quads over them, drawn at the base size with the view on the

@@ -1308,6 +1308,7 @@ int32_t OursFullWidthQuad(const QuadCorners& c, const GPUTexture* texture, const
                           CpuQuad* out) {
     OurSide& o = g_Ours;
     if (!QuadKeepsBlocks(c.sx, c.py, c.u, c.v, c.colour, texture, true)) return -1;
+    if (FarOff(c)) return -1;  // its pixels are not to be taken in 32 bits: left to the device
     int k = 0;  // the corner opposite corner 0
     for (int i = 1; i < 4; ++i)
         if (std::fabs(c.sx[i] - c.sx[0]) > 1e-4 && std::fabs(c.py[i] - c.py[0]) > 1e-4) k = i;
