@@ -73,11 +73,12 @@ ShaderStageDesc PackingPixel() {
 
 class ShaderFixture : public GameDataTest {
 protected:
+    explicit ShaderFixture(int32_t width = 64, int32_t height = 32) : width_(width), height_(height) {}
     void SetUp() override {
         GameDataTest::SetUp();
-        started_ = world_.Start(64, 32, GfxWorld::GL);
+        started_ = world_.Start(width_, height_, GfxWorld::GL);
         if (!started_) {
-            ASSERT_TRUE(world_.Start(64, 32, GfxWorld::Null));
+            ASSERT_TRUE(world_.Start(width_, height_, GfxWorld::Null));
         }
         Shader_Install();
         Shader_RegisterBuiltins();
@@ -119,9 +120,16 @@ protected:
         return out;
     }
 
+    const int32_t width_, height_;  // the screen's
     GfxWorld world_;
     bool started_ = false;
     GfxConsoleCapture console_;
+};
+
+// A screen wide enough for a base size of a row of the learnt texels.
+class WideScreenShaderFixture : public ShaderFixture {
+protected:
+    WideScreenShaderFixture() : ShaderFixture(512, 256) {}
 };
 
 // ---- The table ----
@@ -1120,6 +1128,118 @@ TEST_F(ShaderFixture, WhatAPaletteProgramMakesOfTexelsOnOurSideFollowsItsUniform
     BaseSize_SetOurSide(true);
     Surface_Free(app, true);
     Surface_Free(paletteSurface, true);
+    Texture_FreeAll();
+}
+
+// A surface drawn at the base size (a view of half its size) and put up on
+// the screen through a user program matches the same drawn at its own size,
+// for scenes our side draws in part and leaves in part to the device:
+// a wavy picture over most of the view (its rows at fractional x, the
+// picture then held at the surface's width) under a page of more distinct
+// texels than can be numbered, which the device draws into it.
+TEST_F(WideScreenShaderFixture, ScenesAtTheBaseSizePutUpThroughAProgramAreThoseDrawnAtTheSurfacesOwnSize) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    constexpr int32_t kW = 512, kH = 256;
+    ShaderStageDesc invert;
+    invert.samplers = {{"vz_BaseTexture", 0}};
+    invert.body =
+        "uniform sampler2D vz_BaseTexture;\nin vec4 v_Colour;\nin vec2 v_TexCoord;\nout vec4 fragColour;\n"
+        "void main() {\n    vec4 source = texture(vz_BaseTexture, v_TexCoord);\n"
+        "    fragColour = vec4(vec3(1.0) - source.rgb, source.a * v_Colour.a);\n}\n";
+    ShaderStageDesc moved = PassVertex();
+    const std::string place = "gl_Position = vec4(in_Position, 1.0) * vz_Matrices[4];";
+    ASSERT_NE(moved.body.find(place), std::string::npos);
+    moved.body.replace(moved.body.find(place), place.size(),
+                       "gl_Position = vec4(in_Position + vec3(3.0, 0.0, 0.0), 1.0) * vz_Matrices[4];");
+    ASSERT_TRUE(LoadShaders({Record("sh_invert", PassVertex(), invert), Record("sh_moved", moved, invert)}));
+    for (int32_t shader : {0, 1}) ASSERT_EQ(Call("shader_is_compiled", {Val(shader)}).real(), 1) << Shader_Get(shader)->error;
+    auto page = [](const std::vector<uint32_t>& px, int32_t w, int32_t h) {
+        size_t size = 0;
+        uint8_t* blob = TextureBlob_MakeRaw32(px.data(), w, h, &size);
+        const int32_t p = Texture_CreateFromData(w, h, blob, (uint32_t)size);
+        MemoryManager_Free(blob);
+        return p;
+    };
+    std::vector<uint32_t> wavyTexels(7 * 14), many(20 * 20), plain(5 * 5, Rgba(200, 60, 20));
+    for (size_t i = 0; i < wavyTexels.size(); ++i) wavyTexels[i] = Rgba((uint32_t)(i % 7) * 30, (uint32_t)(i / 7 % 3) * 80, 90);
+    for (size_t i = 0; i < many.size(); ++i) many[i] = Rgba((uint32_t)i & 255, (uint32_t)i >> 8, 170);
+    const int32_t wavy = page(wavyTexels, 7, 14), manyPage = page(many, 20, 20), plainPage = page(plain, 5, 5);
+    ASSERT_GE(wavy, 0);
+    ASSERT_GE(manyPage, 0);
+    ASSERT_GE(plainPage, 0);
+    const int32_t app = Surface_Create(kW, kH, -1);
+    ASSERT_GE(app, 0);
+    Graphics_SetInterpolation(false);
+    const uint32_t* white = Texture_CornerColours(0xFFFFFF, 1);
+    auto quad = [white](int32_t p, double x1, double y1, double x2, double y2, float u0, float v0, float u1, float v1) {
+        Texture_EmitQuad(Texture_GetGPUTexture(p), (float)x1, (float)y1, (float)x2, (float)y1, (float)x2, (float)y2,
+                         (float)x1, (float)y2, u0, v0, u1, v1, white);
+        VertexBatch_Flush();
+    };
+    auto waves = [&] {
+        for (int row = 0; row < 100; ++row)
+            quad(wavy, 8 + (row % 2 ? 0.3 : 0.0), 10 + row, 204 + (row % 2 ? 0.3 : 0.0), 11 + row, 0, (row % 14) / 14.0f,
+                 1, (row % 14 + 1) / 14.0f);
+    };
+    struct Scene {
+        const char* what;
+        int32_t shader;  // drawn through it; the picture put up through the inverting one
+        bool fromBase;   // to be put up from the base size
+        std::function<void()> draw;
+    };
+    const Scene scenes[] = {
+        {"a page of too many texels over a wavy picture", -1, true, [&] {
+             waves();
+             quad(manyPage, 30, 20, 50, 40, 0, 0, 1, 1);
+         }},
+    };
+    // The view at the base size or not, put up on the screen through the
+    // inverting program.
+    auto frame = [&](const Scene& scene, bool atBase) {
+        BaseSize_SetEnabled(atBase);
+        ASSERT_TRUE(Surface_SetTarget(0, app));
+        Graphics_SetupView(0, 0, kW / 2, kH / 2, 0);
+        BaseSize_BeginView(Surface_GetGPUTexture(app));
+        Graphics_ClearTargets(Rgba(0, 0, 0), 1.0f, 3);
+        g_RenderStateManager.SetRenderState(RS_ALPHABLENDENABLE, 0);
+        g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
+        g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
+        if (scene.shader >= 0) Call("shader_set", {Val(scene.shader)});
+        scene.draw();
+        if (scene.shader >= 0) Call("shader_reset");
+        VertexBatch_Flush();
+        BaseSize_EndViews();
+        ASSERT_TRUE(Surface_ResetTarget());
+        Graphics_SetupView(0, 0, kW, kH, 0);
+        ClearScreen(Rgba(0, 0, 0));
+        Call("shader_set", {Val(0)});
+        AppSurface_DrawKeepAspect(app, 0, 0, kW, kH, false, true);
+        Call("shader_reset");
+        VertexBatch_Flush();
+        VertexBatch_EndFrame();
+        BaseSize_SetEnabled(true);
+    };
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(scene.what);
+        frame(scene, true);  // the pages' copies on our side are made at their first draw
+        const uint64_t shown = BaseSize_Stats().composites;
+        frame(scene, true);
+        if (scene.fromBase) {
+            EXPECT_GT(BaseSize_Stats().composites, shown) << "not put up from the base size";
+        }
+        const std::vector<uint32_t> atBase = ReadScreen(0, 0, kW, kH);
+        frame(scene, false);
+        const std::vector<uint32_t> own = ReadScreen(0, 0, kW, kH);
+        ASSERT_EQ(own.size(), (size_t)kW * kH);
+        ASSERT_EQ(atBase.size(), own.size());
+        size_t wrong = 0;
+        for (size_t i = 0; i < own.size(); ++i)
+            if (atBase[i] != own[i] && ++wrong <= 3)
+                ADD_FAILURE() << "pixel (" << i % kW << ", " << i / kW << ") 0x" << std::hex << atBase[i]
+                              << " at the base size, 0x" << own[i] << " at the surface's own";
+        EXPECT_EQ(wrong, 0u);
+    }
+    Surface_Free(app, true);
     Texture_FreeAll();
 }
 

@@ -2418,6 +2418,7 @@ void BaseSize_BatchDrawn() {
         if (!wide || Gfx_Failed(GR_D3D_Device->ReadTexture(wide, 0, 0, (uint32_t)tw, (uint32_t)(o.deviceTo - o.deviceFrom),
                                                            o.picture.data() + (size_t)o.deviceFrom * tw, (uint32_t)tw * 4)))
             o.enabled = o.valid = false;  // the device failed us: nothing more is drawn here
+        g_PictureColours.known = false;  // the device's colours: the picture is walked to find them
         o.deviceFrom = o.deviceTo = 0;
     }
     g_Base.batchOnSurface = false;
