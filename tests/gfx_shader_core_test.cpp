@@ -1136,7 +1136,9 @@ TEST_F(ShaderFixture, WhatAPaletteProgramMakesOfTexelsOnOurSideFollowsItsUniform
 // for scenes our side draws in part and leaves in part to the device:
 // a wavy picture over most of the view (its rows at fractional x, the
 // picture then held at the surface's width) under a page of more distinct
-// texels than can be numbered, which the device draws into it.
+// texels than can be numbered, which the device draws into it; and, through
+// a program whose vertex stage moves what it draws, a picture zoomed into
+// past the whole view, one texel under it.
 TEST_F(WideScreenShaderFixture, ScenesAtTheBaseSizePutUpThroughAProgramAreThoseDrawnAtTheSurfacesOwnSize) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
     constexpr int32_t kW = 512, kH = 256;
@@ -1192,6 +1194,8 @@ TEST_F(WideScreenShaderFixture, ScenesAtTheBaseSizePutUpThroughAProgramAreThoseD
              waves();
              quad(manyPage, 30, 20, 50, 40, 0, 0, 1, 1);
          }},
+        {"a picture zoomed into past the view through a program moving it", 1, false,
+         [&] { quad(plainPage, -1e5 - 0.3, -1e5 - 0.3, 1e5 + 0.3, 1e5 + 0.3, 0, 0, 1, 1); }},
     };
     // The view at the base size or not, put up on the screen through the
     // inverting program.

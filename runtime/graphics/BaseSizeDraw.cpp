@@ -835,6 +835,9 @@ void AddMisfit(GfxRect r, std::vector<GfxRect>* misfits) {
 // them. Its vertices are rewritten in the open batch; false where it is not
 // such a quad (and nothing is changed).
 bool FillsViewWithOneTexel(uint32_t q, uint32_t positionAt, uint32_t colourAt, uint32_t uvAt, GPUTexture* texture) {
+    // The quad is placed anew through the draw's matrices: a user program
+    // must put the vertices where those do.
+    if (g_GraphicsUpcalls.userShaderCurrent() && (!Shader_Current() || !Shader_Current()->placesAsGiven)) return false;
     QuadCorners c;
     if (!ReadCorners(q, positionAt, colourAt, uvAt, true, &c)) return false;
     for (int i = 1; i < 4; ++i)
