@@ -530,6 +530,14 @@ int32_t PageOfTheDataFile(const std::vector<uint32_t>& texels, int32_t w, int32_
     return page;
 }
 
+// A page of k x k texels, each of its own colour: more than can be numbered
+// on our side (past 16 x 16); its number, -1 where it cannot be made.
+int32_t PageOfTooManyTexels(int32_t k) {
+    std::vector<uint32_t> px((size_t)k * k);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = Rgba((uint32_t)i & 255, (uint32_t)i >> 8, 90);
+    return PageOfTheDataFile(px, k, k);
+}
+
 // The screen's pixels drawn at the base size against those drawn at the
 // surface's own size: the number that differ, the first few reported.
 int DifferingPixels(const std::vector<uint32_t>& atBase, const std::vector<uint32_t>& own, int32_t width, const char* what) {
@@ -635,9 +643,7 @@ TEST_F(BaseSizeOnGL, APageOfTooManyTexelsToNumberIsLeftToTheDeviceAndNotCountedA
     GfxWorld world;
     GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
     constexpr int kT = 20;
-    std::vector<uint32_t> px((size_t)kT * kT);
-    for (size_t i = 0; i < px.size(); ++i) px[i] = Rgba((uint32_t)i & 255, (uint32_t)i >> 8, 90);
-    const int32_t page = PageOfTheDataFile(px, kT, kT);
+    const int32_t page = PageOfTooManyTexels(kT);
     ASSERT_GE(page, 0);
     GPUTexture* t = Texture_Lookup(page)->gpuTexture;
     auto draw = [t] {
@@ -698,9 +704,7 @@ TEST_F(BaseSizeOnGL, ScenesOverAWideWavyPictureAreThePictureDrawnAtTheSurfacesOw
     GPUTexture* picture = Texture_Lookup(page)->gpuTexture;
     // A page of more distinct texels than can be numbered, not taken on our side.
     constexpr int kMany = 20;
-    std::vector<uint32_t> many((size_t)kMany * kMany);
-    for (size_t i = 0; i < many.size(); ++i) many[i] = Rgba((uint32_t)i & 255, (uint32_t)i >> 8, 170);
-    const int32_t manyPage = PageOfTheDataFile(many, kMany, kMany);
+    const int32_t manyPage = PageOfTooManyTexels(kMany);
     ASSERT_GE(manyPage, 0);
     GPUTexture* manyTexels = Texture_Lookup(manyPage)->gpuTexture;
     auto bar = [](float x1, float y1, float x2, float y2, uint32_t colour) {

@@ -53,6 +53,28 @@ ShaderStageDesc PalettePixel() {
     return p;
 }
 
+// A pixel stage drawing each texel's colour inverted, its alpha kept.
+ShaderStageDesc InvertPixel() {
+    ShaderStageDesc p;
+    p.samplers = {{"vz_BaseTexture", 0}};
+    p.body =
+        "uniform sampler2D vz_BaseTexture;\nin vec4 v_Colour;\nin vec2 v_TexCoord;\nout vec4 fragColour;\n"
+        "void main() {\n    vec4 source = texture(vz_BaseTexture, v_TexCoord);\n"
+        "    fragColour = vec4(vec3(1.0) - source.rgb, source.a * v_Colour.a);\n}\n";
+    return p;
+}
+
+// PassVertex moving what it draws 3 units right, past its matrices (an
+// empty body where PassVertex's placing is not found).
+ShaderStageDesc MovedVertex() {
+    ShaderStageDesc v = PassVertex();
+    const std::string place = "gl_Position = vec4(in_Position, 1.0) * vz_Matrices[4];";
+    const size_t at = v.body.find(place);
+    if (at == std::string::npos) v.body.clear();
+    else v.body.replace(at, place.size(), "gl_Position = vec4(in_Position + vec3(3.0, 0.0, 0.0), 1.0) * vz_Matrices[4];");
+    return v;
+}
+
 // A pixel stage with the uniform shapes the packing rules care about.
 ShaderStageDesc PackingPixel() {
     ShaderStageDesc p;
@@ -104,6 +126,14 @@ protected:
         r.pixelBlob = ShaderBlob(p);
         r.attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
         return r;
+    }
+    // A page of w x h texels as the data file gives one: its number, -1 where it cannot be made.
+    static int32_t DataPage(const std::vector<uint32_t>& px, int32_t w, int32_t h) {
+        size_t size = 0;
+        uint8_t* blob = TextureBlob_MakeRaw32(px.data(), w, h, &size);
+        const int32_t p = Texture_CreateFromData(w, h, blob, (uint32_t)size);
+        MemoryManager_Free(blob);
+        return p;
     }
     // Makes the shader current and gives the shadow bytes of uniform `name`.
     const ShaderUniform& Use(int32_t index, const char* name, int32_t* handle) {
@@ -919,17 +949,8 @@ TEST(ShaderWritesEveryPixel, OnlyProgramsThatCannotDiscardWriteEveryPixel) {
 TEST_F(ShaderFixture, AWindowsSurfaceMappedOnOurSideIsThePictureThroughTheProgram) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
     constexpr int32_t kW = 64, kH = 32, kDistinct = 200;
-    ShaderStageDesc invert;
-    invert.samplers = {{"vz_BaseTexture", 0}};
-    invert.body =
-        "uniform sampler2D vz_BaseTexture;\nin vec4 v_Colour;\nin vec2 v_TexCoord;\nout vec4 fragColour;\n"
-        "void main() {\n    vec4 source = texture(vz_BaseTexture, v_TexCoord);\n"
-        "    fragColour = vec4(vec3(1.0) - source.rgb, source.a * v_Colour.a);\n}\n";
-    ShaderStageDesc moved = PassVertex();
-    const std::string place = "gl_Position = vec4(in_Position, 1.0) * vz_Matrices[4];";
-    ASSERT_NE(moved.body.find(place), std::string::npos);
-    moved.body.replace(moved.body.find(place), place.size(),
-                       "gl_Position = vec4(in_Position + vec3(3.0, 0.0, 0.0), 1.0) * vz_Matrices[4];");
+    const ShaderStageDesc invert = InvertPixel(), moved = MovedVertex();
+    ASSERT_FALSE(moved.body.empty());
     ASSERT_TRUE(LoadShaders({Record("sh_invert", PassVertex(), invert), Record("sh_moved", moved, invert)}));
     std::vector<uint32_t> px((size_t)kW * kH);
     for (size_t i = 0; i < px.size(); ++i) {
@@ -1006,20 +1027,13 @@ TEST_F(ShaderFixture, WhatAPaletteProgramMakesOfTexelsOnOurSideFollowsItsUniform
     constexpr int32_t kW = 64, kH = 32;  // the surface; its view 32 x 16 at scale 2
     ASSERT_TRUE(LoadShaders({Record("sh_palette", PassVertex(), PalettePixel())}));
     ASSERT_EQ(Call("shader_is_compiled", {Val(0)}).real(), 1) << Shader_Get(0)->error;
-    auto page = [](const std::vector<uint32_t>& px, int32_t w, int32_t h) {
-        size_t size = 0;
-        uint8_t* blob = TextureBlob_MakeRaw32(px.data(), w, h, &size);
-        const int32_t p = Texture_CreateFromData(w, h, blob, (uint32_t)size);
-        MemoryManager_Free(blob);
-        return p;
-    };
     // A 4 x 4 picture naming palette columns 0 to 2; two palettes of 3 x 2.
     std::vector<uint32_t> source(16);
     for (size_t i = 0; i < source.size(); ++i) source[i] = Rgba((uint32_t)((i + i / 4) % 3), 0, 0);
-    const int32_t picture = page(source, 4, 4);
-    const int32_t paletteA = page({Rgba(0, 0, 255), Rgba(0, 255, 0), Rgba(255, 0, 0), Rgba(255, 255, 0),
+    const int32_t picture = DataPage(source, 4, 4);
+    const int32_t paletteA = DataPage({Rgba(0, 0, 255), Rgba(0, 255, 0), Rgba(255, 0, 0), Rgba(255, 255, 0),
                                    Rgba(0, 255, 255), Rgba(255, 0, 255)}, 3, 2);
-    const int32_t paletteB = page({Rgba(10, 20, 30), Rgba(40, 50, 60), Rgba(70, 80, 90), Rgba(100, 110, 120),
+    const int32_t paletteB = DataPage({Rgba(10, 20, 30), Rgba(40, 50, 60), Rgba(70, 80, 90), Rgba(100, 110, 120),
                                    Rgba(130, 140, 150), Rgba(160, 170, 180)}, 3, 2);
     ASSERT_GE(picture, 0);
     ASSERT_GE(paletteA, 0);
@@ -1142,30 +1156,14 @@ TEST_F(ShaderFixture, WhatAPaletteProgramMakesOfTexelsOnOurSideFollowsItsUniform
 TEST_F(WideScreenShaderFixture, ScenesAtTheBaseSizePutUpThroughAProgramAreThoseDrawnAtTheSurfacesOwnSize) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
     constexpr int32_t kW = 512, kH = 256;
-    ShaderStageDesc invert;
-    invert.samplers = {{"vz_BaseTexture", 0}};
-    invert.body =
-        "uniform sampler2D vz_BaseTexture;\nin vec4 v_Colour;\nin vec2 v_TexCoord;\nout vec4 fragColour;\n"
-        "void main() {\n    vec4 source = texture(vz_BaseTexture, v_TexCoord);\n"
-        "    fragColour = vec4(vec3(1.0) - source.rgb, source.a * v_Colour.a);\n}\n";
-    ShaderStageDesc moved = PassVertex();
-    const std::string place = "gl_Position = vec4(in_Position, 1.0) * vz_Matrices[4];";
-    ASSERT_NE(moved.body.find(place), std::string::npos);
-    moved.body.replace(moved.body.find(place), place.size(),
-                       "gl_Position = vec4(in_Position + vec3(3.0, 0.0, 0.0), 1.0) * vz_Matrices[4];");
+    const ShaderStageDesc invert = InvertPixel(), moved = MovedVertex();
+    ASSERT_FALSE(moved.body.empty());
     ASSERT_TRUE(LoadShaders({Record("sh_invert", PassVertex(), invert), Record("sh_moved", moved, invert)}));
     for (int32_t shader : {0, 1}) ASSERT_EQ(Call("shader_is_compiled", {Val(shader)}).real(), 1) << Shader_Get(shader)->error;
-    auto page = [](const std::vector<uint32_t>& px, int32_t w, int32_t h) {
-        size_t size = 0;
-        uint8_t* blob = TextureBlob_MakeRaw32(px.data(), w, h, &size);
-        const int32_t p = Texture_CreateFromData(w, h, blob, (uint32_t)size);
-        MemoryManager_Free(blob);
-        return p;
-    };
     std::vector<uint32_t> wavyTexels(7 * 14), many(20 * 20), plain(5 * 5, Rgba(200, 60, 20));
     for (size_t i = 0; i < wavyTexels.size(); ++i) wavyTexels[i] = Rgba((uint32_t)(i % 7) * 30, (uint32_t)(i / 7 % 3) * 80, 90);
     for (size_t i = 0; i < many.size(); ++i) many[i] = Rgba((uint32_t)i & 255, (uint32_t)i >> 8, 170);
-    const int32_t wavy = page(wavyTexels, 7, 14), manyPage = page(many, 20, 20), plainPage = page(plain, 5, 5);
+    const int32_t wavy = DataPage(wavyTexels, 7, 14), manyPage = DataPage(many, 20, 20), plainPage = DataPage(plain, 5, 5);
     ASSERT_GE(wavy, 0);
     ASSERT_GE(manyPage, 0);
     ASSERT_GE(plainPage, 0);
