@@ -530,6 +530,14 @@ int32_t PageOfTheDataFile(const std::vector<uint32_t>& texels, int32_t w, int32_
     return page;
 }
 
+// A page of k x k texels, each of its own colour: more than can be numbered
+// on our side (past 16 x 16); its number, -1 where it cannot be made.
+int32_t PageOfTooManyTexels(int32_t k) {
+    std::vector<uint32_t> px((size_t)k * k);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = Rgba((uint32_t)i & 255, (uint32_t)i >> 8, 90);
+    return PageOfTheDataFile(px, k, k);
+}
+
 // The screen's pixels drawn at the base size against those drawn at the
 // surface's own size: the number that differ, the first few reported.
 int DifferingPixels(const std::vector<uint32_t>& atBase, const std::vector<uint32_t>& own, int32_t width, const char* what) {
@@ -635,9 +643,7 @@ TEST_F(BaseSizeOnGL, APageOfTooManyTexelsToNumberIsLeftToTheDeviceAndNotCountedA
     GfxWorld world;
     GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
     constexpr int kT = 20;
-    std::vector<uint32_t> px((size_t)kT * kT);
-    for (size_t i = 0; i < px.size(); ++i) px[i] = Rgba((uint32_t)i & 255, (uint32_t)i >> 8, 90);
-    const int32_t page = PageOfTheDataFile(px, kT, kT);
+    const int32_t page = PageOfTooManyTexels(kT);
     ASSERT_GE(page, 0);
     GPUTexture* t = Texture_Lookup(page)->gpuTexture;
     auto draw = [t] {
@@ -682,6 +688,74 @@ TEST_F(BaseSizeOnGL, AQuadReachingFarPastTheViewIsDrawnWhereItLandsOnIt) {
     EXPECT_TRUE(atBase.second) << "not shown from the base size";
     EXPECT_EQ(own.first[(size_t)30 * 2 * kBaseW + 10], Rgba(200, 30, 90));
     EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, "far quad"), 0);
+    Texture_Free(page);
+}
+
+// Scenes drawn while the picture is held at the surface's width (a wavy
+// picture over most of the view, its rows at fractional x) over quads the
+// device draws into it: the picture drawn at the surface's own size.
+TEST_F(BaseSizeOnGL, ScenesOverAWideWavyPictureAreThePictureDrawnAtTheSurfacesOwnSize) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+    std::vector<uint32_t> texels((size_t)kWavyW * kWavyH);
+    for (size_t i = 0; i < texels.size(); ++i) texels[i] = Rgba((uint32_t)(i % 7) * 30, (uint32_t)(i / kWavyW % 5) * 50, 90);
+    const int32_t page = PageOfTheDataFile(texels, kWavyW, kWavyH);
+    ASSERT_GE(page, 0);
+    GPUTexture* picture = Texture_Lookup(page)->gpuTexture;
+    // A page of more distinct texels than can be numbered, not taken on our side.
+    constexpr int kMany = 20;
+    const int32_t manyPage = PageOfTooManyTexels(kMany);
+    ASSERT_GE(manyPage, 0);
+    GPUTexture* manyTexels = Texture_Lookup(manyPage)->gpuTexture;
+    auto bar = [](float x1, float y1, float x2, float y2, uint32_t colour) {
+        const uint32_t c[4] = {colour, colour, colour, colour};
+        RoomQuad(x1, y1, x2, y2, c);
+        VertexBatch_Flush();
+    };
+    struct Scene {
+        const char* what;
+        std::function<void()> draw;
+    };
+    const Scene scenes[] = {
+        {"a page of too many texels to number", [&] {
+             const float x = 30, y = 20, r = x + kMany, b = y + kMany;
+             Texture_EmitQuad(manyTexels, x, y, r, y, r, b, x, b, 0, 0, 1, 1, Texture_CornerColours(0xFFFFFF, 1));
+         }},
+        // Last: the frames after it are drawn as before for a while.
+        {"bars reaching billions of units past the view, across it and down it", [&] {
+             bar(-4e9f, 170, 4e9f, 180, Rgba(250, 200, 0));
+             bar(100, -4e9f, 110, 4e9f, Rgba(0, 90, 250));
+         }},
+    };
+    auto wavy = [picture] {
+        const uint32_t* white = Texture_CornerColours(0xFFFFFF, 1);
+        for (int row = 0; row < 150; ++row) {
+            const float l = 8 + (row % 4 < 2 ? 0.3f : 0.0f), r = l + 240, t = 10 + (float)row, b = t + 1;
+            const float v0 = (float)(row % kWavyH) / kWavyH, v1 = (float)(row % kWavyH + 1) / kWavyH;
+            Texture_EmitQuad(picture, l, t, r, t, r, b, l, b, 0, v0, 1, v1, white);
+        }
+        VertexBatch_Flush();
+    };
+    ViewShownOneToOne(2, true, wavy);  // the page goes on the device; its copy is made in the next frame
+    VertexBatch_EndFrame();
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(scene.what);
+        auto draw = [&] {
+            wavy();
+            scene.draw();
+        };
+        uint64_t wideBefore = 0, onDevice = 0, wideAfter = 0;
+        BaseSize_FullWidthDrawn(&wideBefore, &onDevice);
+        const auto atBase = ViewShownOneToOne(2, true, draw);
+        BaseSize_FullWidthDrawn(&wideAfter, &onDevice);
+        VertexBatch_EndFrame();
+        const auto own = ViewShownOneToOne(2, false, draw);
+        ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
+        ASSERT_EQ(atBase.first.size(), own.first.size());
+        EXPECT_GT(wideAfter, wideBefore) << "the wavy picture not drawn at the surface's columns";
+        EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, scene.what), 0);
+    }
+    Texture_Free(manyPage);
     Texture_Free(page);
 }
 

@@ -53,6 +53,28 @@ ShaderStageDesc PalettePixel() {
     return p;
 }
 
+// A pixel stage drawing each texel's colour inverted, its alpha kept.
+ShaderStageDesc InvertPixel() {
+    ShaderStageDesc p;
+    p.samplers = {{"vz_BaseTexture", 0}};
+    p.body =
+        "uniform sampler2D vz_BaseTexture;\nin vec4 v_Colour;\nin vec2 v_TexCoord;\nout vec4 fragColour;\n"
+        "void main() {\n    vec4 source = texture(vz_BaseTexture, v_TexCoord);\n"
+        "    fragColour = vec4(vec3(1.0) - source.rgb, source.a * v_Colour.a);\n}\n";
+    return p;
+}
+
+// PassVertex moving what it draws 3 units right, past its matrices (an
+// empty body where PassVertex's placing is not found).
+ShaderStageDesc MovedVertex() {
+    ShaderStageDesc v = PassVertex();
+    const std::string place = "gl_Position = vec4(in_Position, 1.0) * vz_Matrices[4];";
+    const size_t at = v.body.find(place);
+    if (at == std::string::npos) v.body.clear();
+    else v.body.replace(at, place.size(), "gl_Position = vec4(in_Position + vec3(3.0, 0.0, 0.0), 1.0) * vz_Matrices[4];");
+    return v;
+}
+
 // A pixel stage with the uniform shapes the packing rules care about.
 ShaderStageDesc PackingPixel() {
     ShaderStageDesc p;
@@ -73,11 +95,12 @@ ShaderStageDesc PackingPixel() {
 
 class ShaderFixture : public GameDataTest {
 protected:
+    explicit ShaderFixture(int32_t width = 64, int32_t height = 32) : width_(width), height_(height) {}
     void SetUp() override {
         GameDataTest::SetUp();
-        started_ = world_.Start(64, 32, GfxWorld::GL);
+        started_ = world_.Start(width_, height_, GfxWorld::GL);
         if (!started_) {
-            ASSERT_TRUE(world_.Start(64, 32, GfxWorld::Null));
+            ASSERT_TRUE(world_.Start(width_, height_, GfxWorld::Null));
         }
         Shader_Install();
         Shader_RegisterBuiltins();
@@ -104,6 +127,14 @@ protected:
         r.attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
         return r;
     }
+    // A page of w x h texels as the data file gives one: its number, -1 where it cannot be made.
+    static int32_t DataPage(const std::vector<uint32_t>& px, int32_t w, int32_t h) {
+        size_t size = 0;
+        uint8_t* blob = TextureBlob_MakeRaw32(px.data(), w, h, &size);
+        const int32_t p = Texture_CreateFromData(w, h, blob, (uint32_t)size);
+        MemoryManager_Free(blob);
+        return p;
+    }
     // Makes the shader current and gives the shadow bytes of uniform `name`.
     const ShaderUniform& Use(int32_t index, const char* name, int32_t* handle) {
         Shader_SetPending(Shader_Get(index));
@@ -119,9 +150,16 @@ protected:
         return out;
     }
 
+    const int32_t width_, height_;  // the screen's
     GfxWorld world_;
     bool started_ = false;
     GfxConsoleCapture console_;
+};
+
+// A screen wide enough for a base size of a row of the learnt texels.
+class WideScreenShaderFixture : public ShaderFixture {
+protected:
+    WideScreenShaderFixture() : ShaderFixture(512, 256) {}
 };
 
 // ---- The table ----
@@ -911,17 +949,8 @@ TEST(ShaderWritesEveryPixel, OnlyProgramsThatCannotDiscardWriteEveryPixel) {
 TEST_F(ShaderFixture, AWindowsSurfaceMappedOnOurSideIsThePictureThroughTheProgram) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
     constexpr int32_t kW = 64, kH = 32, kDistinct = 200;
-    ShaderStageDesc invert;
-    invert.samplers = {{"vz_BaseTexture", 0}};
-    invert.body =
-        "uniform sampler2D vz_BaseTexture;\nin vec4 v_Colour;\nin vec2 v_TexCoord;\nout vec4 fragColour;\n"
-        "void main() {\n    vec4 source = texture(vz_BaseTexture, v_TexCoord);\n"
-        "    fragColour = vec4(vec3(1.0) - source.rgb, source.a * v_Colour.a);\n}\n";
-    ShaderStageDesc moved = PassVertex();
-    const std::string place = "gl_Position = vec4(in_Position, 1.0) * vz_Matrices[4];";
-    ASSERT_NE(moved.body.find(place), std::string::npos);
-    moved.body.replace(moved.body.find(place), place.size(),
-                       "gl_Position = vec4(in_Position + vec3(3.0, 0.0, 0.0), 1.0) * vz_Matrices[4];");
+    const ShaderStageDesc invert = InvertPixel(), moved = MovedVertex();
+    ASSERT_FALSE(moved.body.empty());
     ASSERT_TRUE(LoadShaders({Record("sh_invert", PassVertex(), invert), Record("sh_moved", moved, invert)}));
     std::vector<uint32_t> px((size_t)kW * kH);
     for (size_t i = 0; i < px.size(); ++i) {
@@ -998,20 +1027,13 @@ TEST_F(ShaderFixture, WhatAPaletteProgramMakesOfTexelsOnOurSideFollowsItsUniform
     constexpr int32_t kW = 64, kH = 32;  // the surface; its view 32 x 16 at scale 2
     ASSERT_TRUE(LoadShaders({Record("sh_palette", PassVertex(), PalettePixel())}));
     ASSERT_EQ(Call("shader_is_compiled", {Val(0)}).real(), 1) << Shader_Get(0)->error;
-    auto page = [](const std::vector<uint32_t>& px, int32_t w, int32_t h) {
-        size_t size = 0;
-        uint8_t* blob = TextureBlob_MakeRaw32(px.data(), w, h, &size);
-        const int32_t p = Texture_CreateFromData(w, h, blob, (uint32_t)size);
-        MemoryManager_Free(blob);
-        return p;
-    };
     // A 4 x 4 picture naming palette columns 0 to 2; two palettes of 3 x 2.
     std::vector<uint32_t> source(16);
     for (size_t i = 0; i < source.size(); ++i) source[i] = Rgba((uint32_t)((i + i / 4) % 3), 0, 0);
-    const int32_t picture = page(source, 4, 4);
-    const int32_t paletteA = page({Rgba(0, 0, 255), Rgba(0, 255, 0), Rgba(255, 0, 0), Rgba(255, 255, 0),
+    const int32_t picture = DataPage(source, 4, 4);
+    const int32_t paletteA = DataPage({Rgba(0, 0, 255), Rgba(0, 255, 0), Rgba(255, 0, 0), Rgba(255, 255, 0),
                                    Rgba(0, 255, 255), Rgba(255, 0, 255)}, 3, 2);
-    const int32_t paletteB = page({Rgba(10, 20, 30), Rgba(40, 50, 60), Rgba(70, 80, 90), Rgba(100, 110, 120),
+    const int32_t paletteB = DataPage({Rgba(10, 20, 30), Rgba(40, 50, 60), Rgba(70, 80, 90), Rgba(100, 110, 120),
                                    Rgba(130, 140, 150), Rgba(160, 170, 180)}, 3, 2);
     ASSERT_GE(picture, 0);
     ASSERT_GE(paletteA, 0);
@@ -1120,6 +1142,106 @@ TEST_F(ShaderFixture, WhatAPaletteProgramMakesOfTexelsOnOurSideFollowsItsUniform
     BaseSize_SetOurSide(true);
     Surface_Free(app, true);
     Surface_Free(paletteSurface, true);
+    Texture_FreeAll();
+}
+
+// A surface drawn at the base size (a view of half its size) and put up on
+// the screen through a user program matches the same drawn at its own size,
+// for scenes our side draws in part and leaves in part to the device:
+// a wavy picture over most of the view (its rows at fractional x, the
+// picture then held at the surface's width) under a page of more distinct
+// texels than can be numbered, which the device draws into it; and, through
+// a program whose vertex stage moves what it draws, a picture zoomed into
+// past the whole view, one texel under it.
+TEST_F(WideScreenShaderFixture, ScenesAtTheBaseSizePutUpThroughAProgramAreThoseDrawnAtTheSurfacesOwnSize) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    constexpr int32_t kW = 512, kH = 256;
+    const ShaderStageDesc invert = InvertPixel(), moved = MovedVertex();
+    ASSERT_FALSE(moved.body.empty());
+    ASSERT_TRUE(LoadShaders({Record("sh_invert", PassVertex(), invert), Record("sh_moved", moved, invert)}));
+    for (int32_t shader : {0, 1}) ASSERT_EQ(Call("shader_is_compiled", {Val(shader)}).real(), 1) << Shader_Get(shader)->error;
+    std::vector<uint32_t> wavyTexels(7 * 14), many(20 * 20), plain(5 * 5, Rgba(200, 60, 20));
+    for (size_t i = 0; i < wavyTexels.size(); ++i) wavyTexels[i] = Rgba((uint32_t)(i % 7) * 30, (uint32_t)(i / 7 % 3) * 80, 90);
+    for (size_t i = 0; i < many.size(); ++i) many[i] = Rgba((uint32_t)i & 255, (uint32_t)i >> 8, 170);
+    const int32_t wavy = DataPage(wavyTexels, 7, 14), manyPage = DataPage(many, 20, 20), plainPage = DataPage(plain, 5, 5);
+    ASSERT_GE(wavy, 0);
+    ASSERT_GE(manyPage, 0);
+    ASSERT_GE(plainPage, 0);
+    const int32_t app = Surface_Create(kW, kH, -1);
+    ASSERT_GE(app, 0);
+    Graphics_SetInterpolation(false);
+    const uint32_t* white = Texture_CornerColours(0xFFFFFF, 1);
+    auto quad = [white](int32_t p, double x1, double y1, double x2, double y2, float u0, float v0, float u1, float v1) {
+        Texture_EmitQuad(Texture_GetGPUTexture(p), (float)x1, (float)y1, (float)x2, (float)y1, (float)x2, (float)y2,
+                         (float)x1, (float)y2, u0, v0, u1, v1, white);
+        VertexBatch_Flush();
+    };
+    auto waves = [&] {
+        for (int row = 0; row < 100; ++row)
+            quad(wavy, 8 + (row % 2 ? 0.3 : 0.0), 10 + row, 204 + (row % 2 ? 0.3 : 0.0), 11 + row, 0, (row % 14) / 14.0f,
+                 1, (row % 14 + 1) / 14.0f);
+    };
+    struct Scene {
+        const char* what;
+        int32_t shader;  // drawn through it; the picture put up through the inverting one
+        bool fromBase;   // to be put up from the base size
+        std::function<void()> draw;
+    };
+    const Scene scenes[] = {
+        {"a page of too many texels over a wavy picture", -1, true, [&] {
+             waves();
+             quad(manyPage, 30, 20, 50, 40, 0, 0, 1, 1);
+         }},
+        {"a picture zoomed into past the view through a program moving it", 1, false,
+         [&] { quad(plainPage, -1e5 - 0.3, -1e5 - 0.3, 1e5 + 0.3, 1e5 + 0.3, 0, 0, 1, 1); }},
+    };
+    // The view at the base size or not, put up on the screen through the
+    // inverting program.
+    auto frame = [&](const Scene& scene, bool atBase) {
+        BaseSize_SetEnabled(atBase);
+        ASSERT_TRUE(Surface_SetTarget(0, app));
+        Graphics_SetupView(0, 0, kW / 2, kH / 2, 0);
+        BaseSize_BeginView(Surface_GetGPUTexture(app));
+        Graphics_ClearTargets(Rgba(0, 0, 0), 1.0f, 3);
+        g_RenderStateManager.SetRenderState(RS_ALPHABLENDENABLE, 0);
+        g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
+        g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
+        if (scene.shader >= 0) Call("shader_set", {Val(scene.shader)});
+        scene.draw();
+        if (scene.shader >= 0) Call("shader_reset");
+        VertexBatch_Flush();
+        BaseSize_EndViews();
+        ASSERT_TRUE(Surface_ResetTarget());
+        Graphics_SetupView(0, 0, kW, kH, 0);
+        ClearScreen(Rgba(0, 0, 0));
+        Call("shader_set", {Val(0)});
+        AppSurface_DrawKeepAspect(app, 0, 0, kW, kH, false, true);
+        Call("shader_reset");
+        VertexBatch_Flush();
+        VertexBatch_EndFrame();
+        BaseSize_SetEnabled(true);
+    };
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(scene.what);
+        frame(scene, true);  // the pages' copies on our side are made at their first draw
+        const uint64_t shown = BaseSize_Stats().composites;
+        frame(scene, true);
+        if (scene.fromBase) {
+            EXPECT_GT(BaseSize_Stats().composites, shown) << "not put up from the base size";
+        }
+        const std::vector<uint32_t> atBase = ReadScreen(0, 0, kW, kH);
+        frame(scene, false);
+        const std::vector<uint32_t> own = ReadScreen(0, 0, kW, kH);
+        ASSERT_EQ(own.size(), (size_t)kW * kH);
+        ASSERT_EQ(atBase.size(), own.size());
+        size_t wrong = 0;
+        for (size_t i = 0; i < own.size(); ++i)
+            if (atBase[i] != own[i] && ++wrong <= 3)
+                ADD_FAILURE() << "pixel (" << i % kW << ", " << i / kW << ") 0x" << std::hex << atBase[i]
+                              << " at the base size, 0x" << own[i] << " at the surface's own";
+        EXPECT_EQ(wrong, 0u);
+    }
+    Surface_Free(app, true);
     Texture_FreeAll();
 }
 

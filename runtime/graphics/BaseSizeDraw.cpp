@@ -835,6 +835,9 @@ void AddMisfit(GfxRect r, std::vector<GfxRect>* misfits) {
 // them. Its vertices are rewritten in the open batch; false where it is not
 // such a quad (and nothing is changed).
 bool FillsViewWithOneTexel(uint32_t q, uint32_t positionAt, uint32_t colourAt, uint32_t uvAt, GPUTexture* texture) {
+    // The quad is placed anew through the draw's matrices: a user program
+    // must put the vertices where those do.
+    if (g_GraphicsUpcalls.userShaderCurrent() && (!Shader_Current() || !Shader_Current()->placesAsGiven)) return false;
     QuadCorners c;
     if (!ReadCorners(q, positionAt, colourAt, uvAt, true, &c)) return false;
     for (int i = 1; i < 4; ++i)
@@ -1308,6 +1311,7 @@ int32_t OursFullWidthQuad(const QuadCorners& c, const GPUTexture* texture, const
                           CpuQuad* out) {
     OurSide& o = g_Ours;
     if (!QuadKeepsBlocks(c.sx, c.py, c.u, c.v, c.colour, texture, true)) return -1;
+    if (FarOff(c)) return -1;  // its pixels are not to be taken in 32 bits: left to the device
     int k = 0;  // the corner opposite corner 0
     for (int i = 1; i < 4; ++i)
         if (std::fabs(c.sx[i] - c.sx[0]) > 1e-4 && std::fabs(c.py[i] - c.py[0]) > 1e-4) k = i;
@@ -2417,6 +2421,7 @@ void BaseSize_BatchDrawn() {
         if (!wide || Gfx_Failed(GR_D3D_Device->ReadTexture(wide, 0, 0, (uint32_t)tw, (uint32_t)(o.deviceTo - o.deviceFrom),
                                                            o.picture.data() + (size_t)o.deviceFrom * tw, (uint32_t)tw * 4)))
             o.enabled = o.valid = false;  // the device failed us: nothing more is drawn here
+        g_PictureColours.known = false;  // the device's colours: the picture is walked to find them
         o.deviceFrom = o.deviceTo = 0;
     }
     g_Base.batchOnSurface = false;
