@@ -132,8 +132,6 @@ TEST(Mystery09Program, TheCrimsonCapeIsPlayedFromTheBoardThroughItsEightStagesAn
     for (int f : frames) {
         SCOPED_TRACE(f);
         EXPECT_EQ(texts(f).find("[LOC_"), std::string::npos) << "a grid row not written: " << texts(f);
-        // The spiritual tab's empty move slot is a black box on the fight's
-        // black ground: the fight screen's own tests hold that screen.
         // At 7190 the enemy's three values ("26", "-2ALL", "30") leave one
         // clear column of their plate between glyph strokes, which the
         // whole-screen check reads as a panel's edge across the value's hover
@@ -142,7 +140,7 @@ TEST(Mystery09Program, TheCrimsonCapeIsPlayedFromTheBoardThroughItsEightStagesAn
             game_program::ExpectFrameSeenWhere(
                 base, f, [](const visibility_check::Box&) { return true; },
                 [](const visibility_check::Box& b) { return b.y1 < game_program::kMessageLogTop; });
-        else if (f != 5400)
+        else
             game_program::ExpectFrameSeen(base, f, false, true);
     }
 }
