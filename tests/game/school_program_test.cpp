@@ -9,9 +9,10 @@
 // to match, the time warper's fight, the fifth stage's card, the ritual, the
 // knock, the scissor woman's fight won with the wooden bat from the lockers,
 // the good ending, the closing card and the town. The run is an easy one (the
-// character screen's difficulty button four times: 21 stamina and reason):
-// a level-1 character on the normal one loses the last fight. Each pictured
-// screen is held to the visibility check.
+// character screen's difficulty button four times: 21 stamina and reason),
+// for a margin: the same walk on the normal one wins the last fight with 6
+// stamina and 6 reason left. Each pictured screen is held to the visibility
+// check.
 #include <gtest/gtest.h>
 
 #include <string>
