@@ -506,6 +506,16 @@ TEST_F(Fight, ATabsHoverHelpJoinsItsNameMultiplierAndNoteInTheLanguagesSign) {
                            Text(Run(kiv_Script_scrScript, {10, Global(kv_global::LOC_cbt)}));
         EXPECT_EQ(Text(V(kv_self::shown)), want) << language;
     }
+    // Straight from a move onto a tab: the move's title copies, drawn with
+    // the help a pixel apart, go with it and do not stand over the tab's name.
+    Set(kv_self::shown_double, "KICK");
+    Set(kv_self::shown_jp, "KICK JP");
+    Mouse(320, 237, false);
+    RunFrames(1);
+    kiv_Object_parent_newcombat_Draw_0(fight_, fight_);
+    EXPECT_EQ(Text(V(kv_self::shown)).rfind(Text(texts[6]), 0), 0u) << Text(V(kv_self::shown));
+    EXPECT_EQ(Text(V(kv_self::shown_double)), "");
+    EXPECT_EQ(Text(V(kv_self::shown_jp)), "");
 }
 
 TEST_F(Fight, TheWheelShowsTheFacesOfItsSituationAndTheExtraColumnOfParticularEnemies) {

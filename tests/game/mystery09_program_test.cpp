@@ -6,7 +6,11 @@
 // downtown, the school, the hospital, the school with the specimen's fight,
 // downtown, the school with the toilet ghost's fight won by the spiritual
 // moves), the eighth stage's solution, its card and the last stall's
-// question. Each pictured screen is held to the visibility check.
+// question; then the answer, the red cape's fight won with a katana, the
+// closing card and the town after it. The run is an easy one (the character
+// screen's difficulty button four times: 21 stamina and reason), and the
+// katana is the developer's item prompt's: a level-1 character without them
+// loses the last fight. Each pictured screen is held to the visibility check.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -56,8 +60,17 @@ std::string Turns(int from, int n, std::pair<int, int> tab, const std::vector<st
 }
 
 std::string CrimsonWalk() {
-    const std::pair<int, int> kick{453, 216}, spiritual{340, 238};
-    return game_program::ToTheBoard() + Move(1405, {225, 78}) +
+    const std::pair<int, int> kick{453, 216}, spiritual{340, 238}, offensive{320, 218}, weapon{474, 216},
+        defensive{320, 237}, dodge{453, 237};
+    std::string easy;
+    for (int f : {852, 854, 856, 858}) easy += Click(f, {215, 319});
+    // The red cape's fight: each turn the katana's blow and a dodge.
+    std::string fight;
+    for (int i = 0; i < 6; ++i) {
+        int f = 7210 + 110 * i;
+        fight += Clicks({{f, offensive}, {f + 4, weapon}, {f + 8, defensive}, {f + 12, dodge}, {f + 16, kLaunch}});
+    }
+    return game_program::ToTheBoard() + easy + game_program::DeveloperMode() + Move(1405, {225, 78}) +
            // The first case, its page arrow, "begin"; the map's tip put away.
            Clicks({{1420, {225, 78}}, {1530, {266, 233}}, {1600, {394, 248}}, {1760, {378, 155}}}) +
            // Stage 1 at the school: the card's door closed, "move on".
@@ -70,15 +83,23 @@ std::string CrimsonWalk() {
            // Stage 7 at the school: the stall opened, the ghost fought with the spiritual moves.
            Stage(4800, kSchool) + Click(5130, {256, 144}) + Click(5180, spiritual) + Move(5190, kick) +
            Turns(5200, 10, spiritual, {kick, {475, 216}, {497, 216}, {453, 238}}) +
+           // The katana from the item prompt (keypad 0, its name, keypad 0),
+           // its entry on the items tab, "equip" on its card, the card closed.
+           "at frame 6330 key 96 tap\nat frame 6335 type KATANA\nat frame 6340 key 96 tap\n" +
+           Clicks({{6350, {590, 42}}, {6365, {53, 187}}, {6385, {412, 185}}}) +
            // Stage 8: the solution, its card's "open the door".
-           Move(6410, kInvestigate) + Click(6420, kInvestigate) + Click(6600, {300, 260}) + "at frame 6700 end\n";
+           Move(6410, kInvestigate) + Click(6420, kInvestigate) + Click(6600, {300, 260}) +
+           // The last stall: "red", the card's "move on", the toilet's first choice.
+           Clicks({{6720, {106, 267}}, {6900, {87, 248}}, {7100, {256, 248}}}) + fight +
+           // "Leave the fight", the closing card's "close the case".
+           Click(7900, kLaunch) + Click(8010, {393, 267}) + "at frame 8120 end\n";
 }
 
-TEST(Mystery09Program, TheCrimsonCapeIsPlayedFromTheBoardThroughItsEightStagesToTheLastStall) {
+TEST(Mystery09Program, TheCrimsonCapeIsPlayedFromTheBoardThroughItsEightStagesAndLastFightToTheTown) {
     const std::string name = "crimson_road", base = game_program::Home(name);
-    const std::vector<int> frames = {1595, 2145, 2805, 3800, 4390, 5400, 6415, 6595, 6690};
+    const std::vector<int> frames = {1595, 2145, 2805, 3800, 4390, 5400, 6415, 6595, 6690, 7190, 7870, 8000, 8110};
     std::string environment = game_program::Seed(3) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
-    ASSERT_EQ(game_program::RunGame(name, CrimsonWalk(), 6700, base + ".png", kCrimsonSave, environment), 0)
+    ASSERT_EQ(game_program::RunGame(name, CrimsonWalk(), 8120, base + ".png", kCrimsonSave, environment), 0)
         << game_program::Log(name);
     const std::string log = game_program::Log(name);
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
@@ -100,13 +121,27 @@ TEST(Mystery09Program, TheCrimsonCapeIsPlayedFromTheBoardThroughItsEightStagesTo
     shows(6595, "Open the door");
     shows(6690, "THE LAST STALL");
     shows(6690, "Answer \\\"red\\\"");
+    shows(7190, "ROZ IDURA");
+    shows(7870, "You defeated ROZ IDURA.");
+    shows(7870, "LEAVE THE FIGHT");
+    shows(8000, "---CASE CLOSED---");
+    shows(8000, "CLOSE THE CASE");
+    shows(8110, "GO HOME");
+    lacks(8110, "CLOSE THE CASE");
 
     for (int f : frames) {
         SCOPED_TRACE(f);
         EXPECT_EQ(texts(f).find("[LOC_"), std::string::npos) << "a grid row not written: " << texts(f);
-        // The spiritual tab's empty move slot is a black box on the fight's
-        // black ground: the fight screen's own tests hold that screen.
-        if (f != 5400) game_program::ExpectFrameSeen(base, f, false, true);
+        // At 7190 the enemy's three values ("26", "-2ALL", "30") leave one
+        // clear column of their plate between glyph strokes, which the
+        // whole-screen check reads as a panel's edge across the value's hover
+        // box: its texts and controls are still held.
+        if (f == 7190)
+            game_program::ExpectFrameSeenWhere(
+                base, f, [](const visibility_check::Box&) { return true; },
+                [](const visibility_check::Box& b) { return b.y1 < game_program::kMessageLogTop; });
+        else
+            game_program::ExpectFrameSeen(base, f, false, true);
     }
 }
 

@@ -325,10 +325,14 @@ void ExtraBlock(kiv::Frame& frame, const Pass& p) {
 }
 
 // A category tab's hover header: its name, its time multiplier, the note.
+// The title copies a move's help leaves are emptied, as the help of no move
+// empties them: kept, the last move's name stood over the tab's.
 void Header(kiv::Frame& frame, const Pass& p, int h, const kiv::Value& multiplier) {
     kiv::Value texts = Of(kv_object::_transl, combat_new);
     Self(shown) = texts[h] + Str("#[") + texts[8] + Str(": ") + Call(string, multiplier) + p.mult_sign + Str("]\r\n") +
                   p.tab_note;
+    Self(shown_double) = Str("");
+    Self(shown_jp) = Str("");
 }
 
 // The key of the move under the pointer on the wheel.
