@@ -236,10 +236,12 @@ constexpr uint64_t kFullWidthFirst = 60;
 // Surface pixels of a frame's misfits off the blocks' columns alone (a wavy
 // picture's rows) from which its batches are drawn on our side at the
 // surface's columns, not by the device over wide patches and again over
-// them: the town's waves, about 250,000 pixels a frame, take 9 ms a frame so
-// against 14 over wide patches; the god card's 67,000 take 11 against 8.5
-// (the rest of the frame drawn at twice the columns then costs more).
-constexpr int64_t kFullWidthArea = 150000;
+// them. Measured side by side at the default full screen: the town's
+// waves, about 250,000 pixels a frame, take 8 ms a frame so against 13.5
+// over wide patches, the bath's 110,000 7.8 against 8.9; the god card's
+// 67,000 and another town's 75,000 take 11.4 against 7.5 and 9.8 against
+// 9.5 (the rest of the frame drawn at twice the columns costs more).
+constexpr int64_t kFullWidthArea = 100000;
 
 // Pixels a row of the picture kept on our side.
 int32_t OursWidth() { return g_Ours.fullWidth ? g_Base.surface->width : g_Base.base->width; }
