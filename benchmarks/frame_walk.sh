@@ -811,6 +811,26 @@
 # 2.69 passes over a whole target, 14 -> 8 draws. The pictures the same
 # pixel for pixel (--pictures at 25 frames from 470 to 2390).
 #
+# A frame whose wavy rows (off the blocks' columns alone) take 100,000 of
+# the surface's pixels or more is drawn on our side at the surface's
+# columns from its first such batch, not by the device over wide patches
+# and again over them (the town's 250,000, the hospital's 330,000, the
+# lighthouse's 310,000, the school yard's 260,000, the bath's 110,000; the
+# god card's 67,000 and the screens walk's town's 75,000 stay on patches,
+# where drawing the frame at twice the columns measured slower). Figures
+# (Release, full screen, side by side with the build before, one core each,
+# the cores swapped between rounds; medians, before in brackets): at load
+# average 15 to 26, the road's town 8.0 ms (13.5), its hospital 6.6 (13.1),
+# the school walk's town 7.1 (12.3) and yard 9.8 (11.6), the lighthouse 7.5
+# (10.5), the bath 7.8 (8.9); at load 110 to 125 the road's town 10.5 and
+# 13.5 (24.4 and 23.8), the hospital 9.7 and 8.9 (16.0 and 17.1), the
+# school's town 10.0 (21.3). The census of a town frame: 3.79 -> 2.71
+# million pixels, 2.93 -> 1.00 passes over a whole target, 31.3 -> 5.4
+# draws, 0.56 -> 0.02 million pixels shaded. The intro card that follows
+# it came out 6 to 16 % slower in four rounds, its census the same draw for
+# draw (not explained). The pictures the same pixel for pixel (--pictures
+# at 34 frames of the road, school and screens walks).
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight|cards|mysteries|extras] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)

@@ -215,6 +215,14 @@ struct OurSide {
     // picture to the surface's width at once (where the patches had too
     // much of such a batch in a frame before), not after patches.
     uint64_t fullFirstUntil = 0;
+    // Surface pixels of the misfits off the blocks' columns alone in this
+    // frame's batches so far, and in the frame before; whether the picture
+    // went to the surface's width for their area (OffColumnsWide), and the
+    // frame from which it may do so again after a batch it could not hold
+    // there.
+    int64_t offColumns = 0, offColumnsBefore = 0;
+    bool fullForArea = false;
+    uint64_t areaAgainAt = 0;
 };
 OurSide g_Ours;
 // Base rows a quad the device draws into the picture at the surface's width may span.
@@ -225,6 +233,15 @@ constexpr uint64_t kFullWidthRest = 300;
 // Frames after one whose patches could not hold a batch off the blocks'
 // columns in which such a batch goes to the surface's width at once.
 constexpr uint64_t kFullWidthFirst = 60;
+// Surface pixels of a frame's misfits off the blocks' columns alone (a wavy
+// picture's rows) from which its batches are drawn on our side at the
+// surface's columns, not by the device over wide patches and again over
+// them. Measured side by side at the default full screen: the town's
+// waves, about 250,000 pixels a frame, take 8 ms a frame so against 13.5
+// over wide patches, the bath's 110,000 7.8 against 8.9; the god card's
+// 67,000 and another town's 75,000 take 11.4 against 7.5 and 9.8 against
+// 9.5 (the rest of the frame drawn at twice the columns costs more).
+constexpr int64_t kFullWidthArea = 100000;
 
 // Pixels a row of the picture kept on our side.
 int32_t OursWidth() { return g_Ours.fullWidth ? g_Base.surface->width : g_Base.base->width; }
@@ -1379,6 +1396,7 @@ void OursGoFullWidth() {
         Bitmap_MagnifyRow(o.picture.data() + (size_t)y * bw, g_Base.phaseX, g_Base.scale, tw, full.data() + (size_t)y * tw);
     o.picture.swap(full);
     o.fullWidth = true;
+    o.fullForArea = false;
 }
 
 // The open batch taken at the surface's columns: a batch off the blocks'
@@ -2263,8 +2281,11 @@ void BaseSize_NoteClear(uint32_t colour) {
         OurSide& o = g_Ours;
         if (o.enabled) {
             // At the surface's width while its batches off the blocks' columns keep coming.
-            o.fullWidth = o.valid && o.fullWidth && o.fullUsed;
+            // Taken there for their area: while that area lasts.
+            o.fullWidth = o.valid && o.fullWidth && o.fullUsed && (!o.fullForArea || o.offColumns >= kFullWidthArea);
             o.fullUsed = false;
+            o.offColumnsBefore = o.offColumns;
+            o.offColumns = 0;
             const size_t n = (size_t)OursWidth() * g_Base.base->height;
             if (o.picture.capacity() > n) std::vector<uint32_t>().swap(o.picture);  // the wider picture let go
             // Filled here, not by the vector's own fill: the program keeps one
@@ -2296,6 +2317,15 @@ bool OneStretchedQuad(Keeps keeps, const std::vector<GfxRect>& misfits) {
     return (int64_t)(r.right - r.left) * (r.bottom - r.top) * kPatchShare > (int64_t)g_Base.surface->width * g_Base.surface->height;
 }
 
+// Whether the open batch, off the blocks' columns alone, is to take the
+// picture to the surface's width for the area such misfits take in this
+// frame or took in the frame before (kFullWidthArea).
+bool OffColumnsWide(Keeps keeps, bool rowsOnly) {
+    const OurSide& o = g_Ours;
+    return keeps == Keeps::Some && rowsOnly && g_VertexBatch.frameCounter >= o.areaAgainAt &&
+           std::max(o.offColumns, o.offColumnsBefore) >= kFullWidthArea;
+}
+
 void BaseSize_CheckBatch() {
     g_Base.batchOnSurface = g_Base.batchAgain = false;
     if (g_VertexBatch.primType == -1) return;
@@ -2306,6 +2336,8 @@ void BaseSize_CheckBatch() {
             std::vector<GfxRect> misfits;
             bool rowsOnly = false;
             const Keeps keeps = BatchKeepsBlocks(&misfits, &rowsOnly);
+            if (keeps == Keeps::Some && rowsOnly)
+                for (const GfxRect& r : misfits) g_Ours.offColumns += (int64_t)(r.right - r.left) * (r.bottom - r.top);
             // With the picture at the surface's width: taken at the surface's
             // columns on our side, else drawn into it by the device, or on
             // the surface.
@@ -2326,10 +2358,18 @@ void BaseSize_CheckBatch() {
                     return;
                 }
                 // Drawn on the surface, and the frames after it drawn as
-                // before for a while (the base size, patches and all).
-                g_Ours.fullAgainAt = g_VertexBatch.frameCounter + kFullWidthRest;
+                // before for a while (the base size, patches and all; taken
+                // there for its area alone, the picture still goes to the
+                // surface's width where patches cannot hold a batch).
+                (g_Ours.fullForArea ? g_Ours.areaAgainAt : g_Ours.fullAgainAt) = g_VertexBatch.frameCounter + kFullWidthRest;
                 LeaveBase();
                 g_Base.restFor = 0;
+                return;
+            }
+            if (OffColumnsWide(keeps, rowsOnly) && OursFullWidth(keeps, rowsOnly)) {
+                g_Ours.fullForArea = true;
+                RecordBatch();
+                g_Base.batchAgain = ReachesPatch();
                 return;
             }
             // Misfits that keep the blocks' rows go to the wide texture (made

@@ -209,6 +209,17 @@ TEST(BaseSizeProgram, TheRunSetUpsZoomIntoAPictureIsTheSamePictureAsAtTheSurface
     EXPECT_GE(filled, 30u) << log;
 }
 
+// The endless run's town waves pictures over much of the view, row by row at
+// fractional x (off the blocks' columns alone, about 250,000 of the
+// surface's pixels a frame): each frame of it is drawn on our side at the
+// surface's columns, the same picture as the surface drawn at its own size.
+TEST(BaseSizeProgram, TheTownsWavesAtFractionalColumnsAreTheSamePictureAsAtTheSurfacesOwnSize) {
+    const char* const save = "[options]\nful=\"1\"\nscale=\"2\"\nbit=\"2\"\n[achievement]\n6,1=\"4463\"\n";
+    WalkEachWay(OnTheFullScreen(game_program::EndlessMapWalk()), save,
+                {{"town_waves_cpu", "", true, true, false, true}, {"town_waves_off", "KV_BASE_SIZE=0 ", false, false}},
+                kFullScreen, 1920, 1080, {1146, 1170, 1195, 1220, 1238}, 1);
+}
+
 // The window at scale 1 is drawn at its base size, its own, only with the
 // quads drawn on our side (as it ships): the same picture as the window
 // drawn by the renderer alone.
