@@ -634,9 +634,39 @@ bool StateKeepsBlocks(bool textured) {
     return r.GetSamplerState(stage, SS_MAGFILTER) == 0 && r.GetSamplerState(stage, SS_MINFILTER) == 0;
 }
 
+// A quad's span from pixel a to b (each within a quarter block of a pixel
+// edge), its texel coordinates ta at a and tb at b, over one and a half
+// texels or more: whether each texel covers a whole number of pixels, each
+// texel edge within a quarter block of a pixel edge and one of them on the
+// span's first pixel edge (a picture cut part way into a pixel, say, at a
+// height that is not whole): every pixel of a block then takes the texel its
+// base pixel takes. The drawing on our side puts the corners' texel
+// coordinates at the nearest pixel edges, which moves the texel edges: they
+// must stay within half a pixel of the same pixel edges.
+bool TexelsNearPixelEdges(double a, double b, double ta, double tb, double edge) {
+    if (b < a) std::swap(a, b), std::swap(ta, tb);
+    if (!(std::fabs(tb - ta) >= 1.5) || !(b > a)) return false;
+    const double slope = (tb - ta) / (b - a), per = 1 / std::fabs(slope), n = std::nearbyint(per);
+    if (n < 1) return false;
+    // The texel edges inside the span: the first one's pixel, and how many.
+    const double first = slope > 0 ? std::floor(ta) + 1 : std::ceil(ta) - 1;
+    const double last = slope > 0 ? std::ceil(tb) - 1 : std::floor(tb) + 1;
+    const double at = a + (first - ta) / slope, pixel = std::nearbyint(at);
+    // A 64th of a pixel to spare for the renderer's placing of the vertices.
+    if (std::fabs(at - pixel) + (std::fabs(last - first) + 1) * std::fabs(per - n) > edge - 1.0 / 64) return false;
+    const double p0 = std::nearbyint(a), p1 = std::nearbyint(b);
+    if (std::fmod(pixel - p0, n) != 0) return false;
+    const double lastAt = a + (last - ta) / slope;
+    for (const double k : {first, last}) {
+        const double moved = p0 + (k - ta) * (p1 - p0) / (tb - ta), exact = k == first ? at : lastAt;
+        if (std::fabs(moved - std::nearbyint(exact)) > 0.5 - 1.0 / 64) return false;
+    }
+    return true;
+}
+
 // One quad's corners, in base pixels, texels and colour: whether it covers
 // whole base pixels with one colour, each texel over a whole number of them
-// from a texel edge on a pixel edge. With `rowsOnly` px are the surface's
+// from a texel edge on a pixel edge (or near one: TexelsNearPixelEdges). With `rowsOnly` px are the surface's
 // columns and only its rows are asked to keep to the blocks: whether the
 // wide texture, whose columns are the surface's, draws it as the surface
 // would (its u following the column alone).
@@ -690,9 +720,11 @@ bool QuadKeepsBlocks(const double px[4], const double py[4], const float u[4], c
     auto edgesOnPixels = [](double texels, double per) {
         return (std::nearbyint(texels) - 1) * std::fabs(per - std::nearbyint(per)) <= 1e-3;
     };
-    const bool columns = rowsOnly || (Near(ua * tw, 1e-3) && Near(texelsX, 1e-3) && perX > 0.999 &&
-                                      edgesOnPixels(texelsX, perX));
-    return columns && Near(va * th, 1e-3) && Near(texelsY, 1e-3) && perY > 0.999 && edgesOnPixels(texelsY, perY);
+    const bool columns = rowsOnly ||
+                         (Near(ua * tw, 1e-3) && Near(texelsX, 1e-3) && perX > 0.999 && edgesOnPixels(texelsX, perX)) ||
+                         TexelsNearPixelEdges(xa, xb, ua * tw, ub * tw, edge);
+    return columns && ((Near(va * th, 1e-3) && Near(texelsY, 1e-3) && perY > 0.999 && edgesOnPixels(texelsY, perY)) ||
+                       TexelsNearPixelEdges(ya, yb, va * th, vb * th, edge));
 }
 
 // Where a built-in format keeps a vertex's position, colour and texture
