@@ -613,9 +613,8 @@ TEST_F(BaseSizeOnGL, PagesDrawnOnOurSideAtTheBaseSizeAreThePixelsTheRendererDraw
             quad(120, 60, 40, 20, 5.0f / kT, 2.0f / kTH, 6.0f / kT, 3.0f / kTH, tinted);  // one texel
             quad(180, 60, 1, 2 * kTH, 0, 0, 1.0f / kT, 1, white);                  // one texel wide
             // Its texels' edges 0.45 right of pixel edges, its corners 0.4
-            // left of them: where the drawing on our side would put texel
-            // 0.15 at the pixel edge its corner is nearest, it takes the
-            // texel left of the renderer's.
+            // left of them: with texel 0.15 put at the pixel edge its corner
+            // is nearest, the texel left of the renderer's would be taken.
             quad(199.6f, 60, 11, kTH, 0.15f / kT, 0, 11.15f / kT, 1, white);
         };
         const uint64_t before = BaseSize_BatchesOnOurSide();
