@@ -620,6 +620,10 @@ TEST_F(BaseSizeOnGL, PagesDrawnOnOurSideAtTheBaseSizeAreThePixelsTheRendererDraw
             quad(40, -3, kT - 4, 2 * (kTH - 2), 3.0f / kT, 1.0f / kTH, 12.0f / kT, 6.0f / kTH, white);
             quad(120, 60, 40, 20, 5.0f / kT, 2.0f / kTH, 6.0f / kT, 3.0f / kTH, tinted);  // one texel
             quad(180, 60, 1, 2 * kTH, 0, 0, 1.0f / kT, 1, white);                  // one texel wide
+            // Its texels' edges 0.45 right of pixel edges, its corners 0.4
+            // left of them: with texel 0.15 put at the pixel edge its corner
+            // is nearest, the texel left of the renderer's would be taken.
+            quad(199.6f, 60, 11, kTH, 0.15f / kT, 0, 11.15f / kT, 1, white);
         };
         const uint64_t before = BaseSize_BatchesOnOurSide();
         ViewShownOneToOne(scale, true, draw);  // the page goes on the device; its copy is made in the next frame
@@ -632,6 +636,54 @@ TEST_F(BaseSizeOnGL, PagesDrawnOnOurSideAtTheBaseSizeAreThePixelsTheRendererDraw
         EXPECT_TRUE(atBase.second) << "not shown from the base size";
         EXPECT_GT(BaseSize_BatchesOnOurSide(), before) << "not drawn on our side";
         EXPECT_EQ(DifferingPixels(atBase.first, own.first, scale * kBaseW, "pages"), 0);
+        Texture_Free(page);
+    }
+}
+
+// A picture cut part way into a pixel (its edge a fraction of a block off,
+// at a height or width that is not whole, the texels keeping their pixels)
+// is drawn on our side as the renderer draws it at the surface's own size,
+// without a patch: plain, doubled, mirrored, starting part way into its
+// first texel; at a scale of 2 a fifth of a block off, at 1 two fifths.
+TEST_F(BaseSizeOnGL, PicturesCutPartWayIntoAPixelAreDrawnOnOurSideWithoutPatches) {
+    constexpr int kT = 12, kTH = 9;
+    for (int32_t scale : {2, 1}) {
+        SCOPED_TRACE(testing::Message() << "a scale of " << scale);
+        const float f = scale == 2 ? 0.2f : 0.4f;
+        GfxWorld world;
+        GFX_START_OR_SKIP(world, scale * kBaseW, scale * kBaseH);
+        std::vector<uint32_t> px((size_t)kT * kTH);
+        for (size_t i = 0; i < px.size(); ++i) {
+            const uint32_t n = (uint32_t)((i * 5 + i / kT) % 23);
+            px[i] = Rgba(n * 41 & 255, n * 83 & 255, 255 - n * 9, n % 4 == 0 ? 96 : 255);
+        }
+        const int32_t page = PageOfTheDataFile(px, kT, kTH);
+        ASSERT_GE(page, 0);
+        GPUTexture* t = Texture_Lookup(page)->gpuTexture;
+        auto draw = [t, f] {
+            auto quad = [t](float x, float y, float w, float h, float u0, float v0, float u1, float v1) {
+                Texture_EmitQuad(t, x, y, x + w, y, x + w, y + h, x, y + h, u0, v0, u1, v1,
+                                 Texture_CornerColours(0x80C0FF, 0.75));
+                VertexBatch_Flush();
+            };
+            const float cut = (kTH - f) / kTH;  // the rows left when the bottom is cut f of a pixel short
+            quad(3, 4, kT, kTH - f, 0, 0, 1, cut);
+            quad(30, 4, 2 * kT, 2 * kTH - f, 0, 0, 1, (kTH - f / 2) / kTH);  // doubled, cut in its last texel
+            quad(70, 4 + f, kT, kTH - f, 1, 1 - cut, 0, 1);              // mirrored, cut at its top
+            quad(100 - f, 40, kT + f, kTH, -f / kT, 0, 1, 1);            // from part way into its first texel
+            quad(130, 40 + f, 2 * kT - f, kTH, 1, 0, f / 2 / kT, 1);    // mirrored, doubled, its texels' rows f off
+        };
+        ViewShownOneToOne(scale, true, draw);  // the page goes on the device; its copy is made in the next frame
+        VertexBatch_EndFrame();
+        const uint64_t resolves = BaseSize_Stats().resolves;
+        const auto atBase = ViewShownOneToOne(scale, true, draw);
+        EXPECT_EQ(BaseSize_Stats().resolves, resolves) << "patches made";
+        VertexBatch_EndFrame();
+        const auto own = ViewShownOneToOne(scale, false, draw);
+        ASSERT_EQ(own.first.size(), (size_t)scale * scale * kBaseW * kBaseH);
+        ASSERT_EQ(atBase.first.size(), own.first.size());
+        EXPECT_TRUE(atBase.second) << "not shown from the base size";
+        EXPECT_EQ(DifferingPixels(atBase.first, own.first, scale * kBaseW, "cut pictures"), 0);
         Texture_Free(page);
     }
 }

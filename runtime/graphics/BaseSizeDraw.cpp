@@ -651,9 +651,36 @@ bool StateKeepsBlocks(bool textured) {
     return r.GetSamplerState(stage, SS_MAGFILTER) == 0 && r.GetSamplerState(stage, SS_MINFILTER) == 0;
 }
 
+// A quad's span from pixel a to b (each within a quarter block of a pixel
+// edge), its texel coordinates ta at a and tb at b, over one and a half
+// texels or more: whether each texel covers a whole number of pixels, each
+// texel edge within a quarter block of a pixel edge and one of them on the
+// span's first pixel edge, so that every pixel of a block takes the texel
+// its base pixel takes (a picture cut part way into a pixel, say, at a
+// height that is not whole). Then *t0 and *t1 are the texel coordinates at
+// the span's pixel edges, the texel edges put on their pixel edges.
+bool TexelsOnPixelEdges(double a, double b, double ta, double tb, double edge, double* t0, double* t1) {
+    if (b < a) std::swap(a, b), std::swap(ta, tb);
+    if (!(std::fabs(tb - ta) >= 1.5) || !(b > a)) return false;
+    const double slope = (tb - ta) / (b - a), per = 1 / std::fabs(slope), n = std::nearbyint(per);
+    if (n < 1) return false;
+    // The texel edges inside the span: the first one's pixel, and how many.
+    const double first = slope > 0 ? std::floor(ta) + 1 : std::ceil(ta) - 1;
+    const double last = slope > 0 ? std::ceil(tb) - 1 : std::floor(tb) + 1;
+    const double at = a + (first - ta) / slope, pixel = std::nearbyint(at);
+    // A 64th of a pixel to spare for the renderer's placing of the vertices.
+    if (std::fabs(at - pixel) + (std::fabs(last - first) + 1) * std::fabs(per - n) > edge - 1.0 / 64) return false;
+    const double p0 = std::nearbyint(a), p1 = std::nearbyint(b);
+    if (std::fmod(pixel - p0, n) != 0) return false;
+    const double step = slope > 0 ? 1 / n : -1 / n;
+    *t0 = first + (p0 - pixel) * step, *t1 = first + (p1 - pixel) * step;
+    return true;
+}
+
 // One quad's corners, in base pixels, texels and colour: whether it covers
 // whole base pixels with one colour, each texel over a whole number of them
-// from a texel edge on a pixel edge. With `rowsOnly` px are the surface's
+// from a texel edge on a pixel edge (or within a quarter block of one:
+// TexelsOnPixelEdges). With `rowsOnly` px are the surface's
 // columns and only its rows are asked to keep to the blocks: whether the
 // wide texture, whose columns are the surface's, draws it as the surface
 // would (its u following the column alone).
@@ -707,9 +734,19 @@ bool QuadKeepsBlocks(const double px[4], const double py[4], const float u[4], c
     auto edgesOnPixels = [](double texels, double per) {
         return (std::nearbyint(texels) - 1) * std::fabs(per - std::nearbyint(per)) <= 1e-3;
     };
-    const bool columns = rowsOnly || (Near(ua * tw, 1e-3) && Near(texelsX, 1e-3) && perX > 0.999 &&
-                                      edgesOnPixels(texelsX, perX));
-    return columns && Near(va * th, 1e-3) && Near(texelsY, 1e-3) && perY > 0.999 && edgesOnPixels(texelsY, perY);
+    double t0, t1;
+    const bool columns = rowsOnly ||
+                         (Near(ua * tw, 1e-3) && Near(texelsX, 1e-3) && perX > 0.999 && edgesOnPixels(texelsX, perX)) ||
+                         TexelsOnPixelEdges(xa, xb, ua * tw, ub * tw, edge, &t0, &t1);
+    return columns && ((Near(va * th, 1e-3) && Near(texelsY, 1e-3) && perY > 0.999 && edgesOnPixels(texelsY, perY)) ||
+                       TexelsOnPixelEdges(ya, yb, va * th, vb * th, edge, &t0, &t1));
+}
+
+// The texel coordinates at a span's pixel edges, from those at its corners
+// a and b (ta and tb): where its texels keep the blocks, with their edges
+// put on the pixel edges they are nearest, else as at the corners.
+void TexelsAtPixelEdges(double a, double b, double ta, double tb, double* t0, double* t1) {
+    if (!TexelsOnPixelEdges(a, b, ta, tb, 0.5 / g_Base.scale - 1e-3, t0, t1)) *t0 = b < a ? tb : ta, *t1 = b < a ? ta : tb;
 }
 
 // Where a built-in format keeps a vertex's position, colour and texture
@@ -768,9 +805,10 @@ bool BaseQuadOf(const QuadCorners& c, const GPUTexture* texture, BaseQuad* out) 
     BaseQuad& q = *out;
     q.x0 = (int32_t)std::nearbyint(c.px[0]), q.x1 = (int32_t)std::nearbyint(c.px[o]);
     q.y0 = (int32_t)std::nearbyint(c.py[0]), q.y1 = (int32_t)std::nearbyint(c.py[o]);
-    q.ua = c.u[0] * tw, q.ub = c.u[o] * tw, q.va = c.v[0] * th, q.vb = c.v[o] * th;
-    if (q.x1 < q.x0) std::swap(q.x0, q.x1), std::swap(q.ua, q.ub);
-    if (q.y1 < q.y0) std::swap(q.y0, q.y1), std::swap(q.va, q.vb);
+    if (q.x1 < q.x0) std::swap(q.x0, q.x1);
+    if (q.y1 < q.y0) std::swap(q.y0, q.y1);
+    TexelsAtPixelEdges(c.px[0], c.px[o], c.u[0] * tw, c.u[o] * tw, &q.ua, &q.ub);
+    TexelsAtPixelEdges(c.py[0], c.py[o], c.v[0] * th, c.v[o] * th, &q.va, &q.vb);
     q.clipped = GfxRect{std::max(q.x0, 0), std::max(q.y0, 0), std::min(q.x1, g_Base.base->width),
                         std::min(q.y1, g_Base.base->height)};
     return q.clipped.right > q.clipped.left && q.clipped.bottom > q.clipped.top;
@@ -1335,8 +1373,9 @@ int32_t OursFullWidthQuad(const QuadCorners& c, const GPUTexture* texture, const
     if (k == 0) return 0;
     const double tw = texture ? texture->width : 1, th = texture ? texture->height : 1;
     int32_t y0 = (int32_t)std::nearbyint(c.py[0]), y1 = (int32_t)std::nearbyint(c.py[k]);
-    double va = c.v[0] * th, vb = c.v[k] * th;
-    if (y1 < y0) std::swap(y0, y1), std::swap(va, vb);
+    if (y1 < y0) std::swap(y0, y1);
+    double va, vb;
+    TexelsAtPixelEdges(c.py[0], c.py[k], c.v[0] * th, c.v[k] * th, &va, &vb);
     double a = c.sx[0], b = c.sx[k], ta = c.u[0] * tw, tb = c.u[k] * tw;
     if (b < a) std::swap(a, b), std::swap(ta, tb);
     const int32_t width = g_Base.surface->width;
