@@ -22,25 +22,20 @@ namespace mystery08_road_program_test {
 
 namespace {
 
+using game_program::Click;
 using game_program::Clicks;
-
-const std::string kHospitalSave = std::string(game_program::kTwoBitSave) + "[achievement]\n6,7=\"" + kv_token::kAchiev[6][7] +
-                                  "\"\n11,1=\"" + kv_token::kAchiev[11][1] + "\"\n";
+using game_program::Move;
 
 // The floor map's "enter" and "rest", the rest card's "continue", the
 // reception's corridor, the upper floor's patient, the dark reception's
 // ward door, the ward's "continue" (right, and left after the twist), a
-// card's options, the fight's intro, kick and launch, its "leave the
-// fight", the closing card's page arrow and "close the case".
+// card's options, the fight's intro and its "leave the fight", the closing
+// card's page arrow and "close the case".
 constexpr std::pair<int, int> kEnter{340, 274}, kRest{444, 274}, kRestContinue{422, 248}, kCorridor{432, 203},
     kPatient{441, 204}, kWardDoor{494, 204}, kContinue{436, 271}, kContinueLeft{74, 271}, kFirstOption{126, 260},
-    kSecondOption{383, 260}, kMoveOn{256, 260}, kIntro{256, 144}, kKick{453, 216}, kLaunch{317, 259}, kLeave{403, 256},
+    kSecondOption{383, 260}, kMoveOn{256, 260}, kIntro{256, 144}, kLeave{403, 256},
     kNextPage{265, 266}, kClose{394, 248};
 
-std::string Click(int f, std::pair<int, int> at) { return Clicks({{f, at}}); }
-std::string Move(int f, std::pair<int, int> at) {
-    return "at frame " + std::to_string(f) + " move " + game_program::At(at.first, at.second) + "\n";
-}
 // A button pointed at, then pressed ten frames later.
 std::string Press(int f, std::pair<int, int> at) { return Move(f, at) + Click(f + 10, at); }
 
@@ -48,15 +43,6 @@ std::string Press(int f, std::pair<int, int> at) { return Move(f, at) + Click(f 
 std::string Corridor(int f, int g) { return Press(f, kEnter) + Press(g, kCorridor); }
 // The upper floor's patient, then the ward's "continue".
 std::string Ward(int f) { return Press(f, kPatient) + Click(f + 130, kContinue); }
-// Fight turns, one every 110 frames: three kicks and "launch".
-std::string Turns(int from, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) {
-        const int f = from + 110 * i;
-        out += Click(f, kKick) + Click(f + 5, kKick) + Click(f + 10, kKick) + Click(f + 15, kLaunch);
-    }
-    return out;
-}
 // The rest card from the floor map, and its "continue".
 std::string Rest(int f) { return Press(f, kRest) + Click(f + 160, kRestContinue); }
 
@@ -68,8 +54,8 @@ std::string HospitalWalk() {
            Corridor(2700, 2840) + Click(2990, {383, 241}) + Click(3110, kMoveOn) + Ward(3240) + Click(3570, kFirstOption) +
            Click(3680, kMoveOn) +
            // Stage 3: the nurse doll's fight; the package handed over; the hospital's card.
-           Corridor(3830, 3960) + Click(4110, kIntro) + Turns(4170, 10) + Ward(5300) + Click(5610, kFirstOption) +
-           Click(5720, kMoveOn) +
+           Corridor(3830, 3960) + Click(4110, kIntro) + game_program::KickTurns(4170, 10) + Ward(5300) +
+           Click(5610, kFirstOption) + Click(5720, kMoveOn) +
            // Stage 4: the twist, then downtown.
            Corridor(5860, 5990) + Click(6140, kMoveOn) + Ward(6270) + Click(6460, kContinueLeft) + Click(6630, kSecondOption) +
            Click(6740, kMoveOn) +
@@ -77,7 +63,7 @@ std::string HospitalWalk() {
            Corridor(6880, 7010) + Click(7160, kMoveOn) + Ward(7290) + Click(7610, kMoveOn) +
            // Stage 6: three rests, the dark reception's ward door, the last fight.
            Rest(7750) + Rest(7950) + Rest(8150) + Press(8400, kEnter) + Press(8530, kWardDoor) + Click(8660, kContinue) +
-           Click(8810, kIntro) + Turns(8870, 5) + Click(9430, kLeave) +
+           Click(8810, kIntro) + game_program::KickTurns(8870, 5) + Click(9430, kLeave) +
            // The closing card's pages and "close the case".
            Click(9610, kNextPage) + Click(9650, kNextPage) + Move(9690, {100, 100}) + Click(9700, kClose) +
            "at frame 9850 end\n";
@@ -87,7 +73,9 @@ TEST(Mystery08RoadProgram, TheHospitalIsPlayedFromTheBoardThroughItsSixStagesToT
     const std::string name = "hospital_whole_road", base = game_program::Home(name);
     const std::vector<int> frames = {1715, 2245, 3950, 6455, 7745, 9500, 9690, 9840};
     std::string environment = game_program::Seed(5) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
-    ASSERT_EQ(game_program::RunGame(name, HospitalWalk(), 9850, base + ".png", kHospitalSave, environment), 0)
+    ASSERT_EQ(game_program::RunGame(name, HospitalWalk(), 9850, base + ".png", game_program::SealedMysteriesSave(),
+                                    environment),
+              0)
         << game_program::Log(name);
     const std::string log = game_program::Log(name);
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;

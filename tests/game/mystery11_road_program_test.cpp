@@ -21,22 +21,16 @@ namespace mystery11_road_program_test {
 
 namespace {
 
+using game_program::Click;
 using game_program::Clicks;
-
-const std::string kPaintingSave = std::string(game_program::kTwoBitSave) + "[achievement]\n6,7=\"" + kv_token::kAchiev[6][7] +
-                                  "\"\n11,1=\"" + kv_token::kAchiev[11][1] + "\"\n";
+using game_program::Move;
 
 // The map's places and its page turn; a card's options and "move on"; the
-// fight's intro, kick and launch; the closing card's page arrow and "close
-// the case".
+// fight's intro; the closing card's page arrow and "close the case".
 constexpr std::pair<int, int> kMansion{75, 110}, kForest{472, 121}, kDark{152, 122}, kPainter{244, 132},
     kForward{484, 269}, kLeft{88, 267}, kMiddle{126, 267}, kRight{383, 267}, kLast{426, 267}, kMoveOn{256, 267},
-    kIntro{256, 144}, kKick{453, 216}, kLaunch{317, 259}, kNextPage{265, 266}, kClose{394, 248};
+    kIntro{256, 144}, kNextPage{265, 266}, kClose{394, 248};
 
-std::string Click(int f, std::pair<int, int> at) { return Clicks({{f, at}}); }
-std::string Move(int f, std::pair<int, int> at) {
-    return "at frame " + std::to_string(f) + " move " + game_program::At(at.first, at.second) + "\n";
-}
 // The visit's talk pages: n page turns 40 frames apart from frame f.
 std::string Pages(int f, int n) {
     std::string out;
@@ -45,15 +39,6 @@ std::string Pages(int f, int n) {
 }
 // A place pointed at, then pressed ten frames later.
 std::string Travel(int f, std::pair<int, int> place) { return Move(f, place) + Click(f + 10, place); }
-// Fight turns, one every 110 frames: three kicks and "launch".
-std::string Turns(int from, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) {
-        const int f = from + 110 * i;
-        out += Click(f, kKick) + Click(f + 5, kKick) + Click(f + 10, kKick) + Click(f + 15, kLaunch);
-    }
-    return out;
-}
 
 std::string PaintingWalk() {
     return game_program::ToTheBoard() + Move(1405, {225, 78}) +
@@ -67,12 +52,12 @@ std::string PaintingWalk() {
            Click(3570, kMoveOn) +
            // Visit 4: Eimi at the mansion, then the dark path's fight.
            Pages(3720, 2) + Travel(3790, kMansion) + Click(3990, kLeft) + Click(4110, kMoveOn) + Pages(4260, 2) +
-           Travel(4330, kDark) + Click(4530, kIntro) + Turns(4600, 8) +
+           Travel(4330, kDark) + Click(4530, kIntro) + game_program::KickTurns(4600, 8) +
            // Visit 5: the painter's house; visit 6: its pages, the mansion.
            Pages(5510, 1) + Travel(5550, kPainter) + Click(5750, kLeft) + Click(5860, kMoveOn) + Pages(6010, 3) +
            Travel(6120, kMansion) + Click(6320, kRight) + Click(6430, kMoveOn) +
            // Visit 7: the painter's house and its fight; visit 8's pages.
-           Travel(6570, kPainter) + Click(6770, kIntro) + Turns(6830, 10) + Pages(7960, 3) +
+           Travel(6570, kPainter) + Click(6770, kIntro) + game_program::KickTurns(6830, 10) + Pages(7960, 3) +
            // The closing card's pages and "close the case".
            Clicks({{8210, kNextPage}, {8250, kNextPage}, {8290, kNextPage}, {8410, kClose}}) + "at frame 8600 end\n";
 }
@@ -81,7 +66,9 @@ TEST(Mystery11RoadProgram, ThePaintingIsPlayedFromTheBoardThroughItsVisitsToTheT
     const std::string name = "painting_road", base = game_program::Home(name);
     const std::vector<int> frames = {1415, 1795, 3265, 5555, 6125, 8100, 8350, 8590};
     std::string environment = game_program::Seed(15) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
-    ASSERT_EQ(game_program::RunGame(name, PaintingWalk(), 8600, base + ".png", kPaintingSave, environment), 0)
+    ASSERT_EQ(game_program::RunGame(name, PaintingWalk(), 8600, base + ".png", game_program::SealedMysteriesSave(),
+                                    environment),
+              0)
         << game_program::Log(name);
     const std::string log = game_program::Log(name);
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
