@@ -147,6 +147,26 @@ inline std::string WalkToTheRun() {
            "at frame 450 click " + At(430, 58) + "\n";
 }
 
+// A click, and a pointer moved without a click, at a room position on a
+// frame.
+inline std::string Click(int f, std::pair<int, int> at) {
+    return "at frame " + std::to_string(f) + " click " + At(at.first, at.second) + "\n";
+}
+inline std::string Move(int f, std::pair<int, int> at) {
+    return "at frame " + std::to_string(f) + " move " + At(at.first, at.second) + "\n";
+}
+
+// Fight turns from frame `from`, one every 110 frames: three kicks five
+// frames apart, then "launch".
+inline std::string KickTurns(int from, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        const int f = from + 110 * i;
+        out += Click(f, {453, 216}) + Click(f + 5, {453, 216}) + Click(f + 10, {453, 216}) + Click(f + 15, {317, 259});
+    }
+    return out;
+}
+
 // Clicks at room positions on the given frames.
 inline std::string Clicks(std::initializer_list<std::pair<int, std::pair<int, int>>> clicks) {
     std::string out;
@@ -209,6 +229,13 @@ inline std::string RecordTexts(const std::string& record) {
 inline const char* const kEndlessSave = "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"2\"\n[achievement]\n6,1=\"4463\"\n";
 // The save holds the endless mode's slot token as the token table has it.
 static_assert(std::string_view(kv_token::kAchiev[6][1]) == "4463", "kEndlessSave's token is slot (6, 1)'s");
+
+// The settings of kTwoBitSave with the two achievements that open the
+// mysteries which wait for them to the board.
+inline std::string SealedMysteriesSave() {
+    return std::string(kTwoBitSave) + "[achievement]\n6,7=\"" + kv_token::kAchiev[6][7] + "\"\n11,1=\"" +
+           kv_token::kAchiev[11][1] + "\"\n";
+}
 
 // From the title to the endless mode's town map: the new run with the
 // run mode's left arrow (endless) before its "start", the circle's pages,

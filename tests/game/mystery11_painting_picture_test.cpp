@@ -10,6 +10,8 @@
 #include "PictureGame.h"
 
 void kiv_Object_q011_map_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Script_translation_mystery01(QVObjectBase* self, QVObjectBase* other, kiv::Value* result, int argc,
+                                      kiv::Value* argv);
 
 namespace {
 
@@ -113,6 +115,43 @@ TEST_F(PaintingMapPicture, TheTalkTheMapAndThePeek) {
     for (const char* call : {"draw_sprite 218 10 40 0", "draw_sprite 218 13 0 0", "draw_sprite 218 14 0 0"})
         EXPECT_TRUE(builtin_recorder::Called(call)) << call;
     EXPECT_NE(pixels_, atEdge) << "the layers slide with the pointer";
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// The caption of a place under the pointer, in the game's own texts, on
+// the plate that carries it: the painter's house, the longest name, marked
+// and with Eimi in it, the longest ending. The row just above the letters
+// is the plate's, one colour from the caption's first letter to its last.
+TEST_F(PaintingMapPicture, ALongCaptionStaysOnItsPlate) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartARun());
+    if (!FirstInstance(kv_object::overload)) Make(kv_object::overload, 0, 0);
+    for (auto [g, v] : {std::pair{&kv_global::vekdemo, 0.0}, {&kv_global::language, 0.0}, {&kv_global::device, 99.0},
+                        {&kv_global::warstwa, 1.0}, {&kv_global::wavy_ini, 0.0}, {&kv_global::rain_trigger, 0.0},
+                        {&kv_global::debug, 0.0}, {&kv_global::timeline, 0.0}})
+        SetGlobal(*g, v);
+    Run(kiv_Script_translation_mystery01, {}, FirstInstance(kv_object::_transl));
+    ASSERT_NE(Make(kv_object::o_quest_011_painting, 0, 0), nullptr);
+    B("instance_destroy", {kv_object::o_popup});
+    RecordVisibility();
+    QVObjectBase* map = Visit(5, 7);
+    ASSERT_NE(map, nullptr);
+    kiv::Var(map, kv_self::ttxt_teraz.id) = 1;
+    Mouse(244, 132, false);
+    const std::vector<visibility_check::Box> shown = Picture("test_m11_painting_caption", map);
+    const visibility_check::Box* caption = nullptr;
+    for (const visibility_check::Box& b : shown)
+        if (b.text && b.what.find("Painter") != std::string::npos && b.what.find("Eimi") != std::string::npos) caption = &b;
+    ASSERT_NE(caption, nullptr) << "the painter's caption with Eimi in it";
+    ASSERT_FALSE(pixels_.empty());
+    EXPECT_GE(caption->x1, 0) << caption->what << " starts left of the screen";
+    const int y = caption->y1 - 1;
+    const uint32_t plate = pixels_[(size_t)y * 512 + (size_t)std::max(caption->x1, 0)];
+    for (int x = std::max(caption->x1, 0); x < std::min(caption->x2, 512); ++x)
+        if (pixels_[(size_t)y * 512 + (size_t)x] != plate) {
+            ADD_FAILURE() << caption->what << " runs off its plate at x " << x;
+            break;
+        }
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 

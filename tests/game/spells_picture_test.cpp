@@ -16,6 +16,8 @@ void kiv_Object_spl_h05_turnbeast_Draw_0(QVObjectBase* self, QVObjectBase* other
 void kiv_Object_spl_012_sealofbramel_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_spl_029_brainworms_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace spells_picture_test {
+
 namespace {
 
 constexpr int kW = 683, kH = 336;
@@ -165,3 +167,5 @@ TEST_F(SpellCardPicture, EverySpellCardsTextsStayOnTheCardClearOfEachOther) {
 }
 
 }  // namespace
+
+}  // namespace spells_picture_test

@@ -120,9 +120,14 @@ void FloorMap(kiv::Frame& frame) {
     Line(6); Self(shown) = Help(frame);
              Script(text_init, 4, 0, 0, 0);
              Script(draw_text_hext, 330, 250, Self(shown), Self(sep), 245);
+    // "enter" leads into the reception: the flag of the return to the upper
+    // floor, which the package's hand-over also raises, is put down first, so
+    // the reception does not open with the upper floor's text. The screen
+    // puts it down on opening all the same.
     Line(7); if (Pressed(frame, kEnter)) {
                  OfQuiet(kv_object::overload, additonal) = 0;
                  Script(thing);
+                 G(mystery_trigger).set(3, false);
                  Script(instance_create, 0, 0, kv_object::card_action_treatment);
                  Script(instance_create, 0, 0, kv_object::o_curtain_big);
                  Call(instance_destroy);

@@ -208,12 +208,14 @@ void kv_hospital::DarkReception(kiv::Frame& frame) {
 void kv_hospital::Ward(kiv::Frame& frame) {
     Line(50); Call(draw_sprite_ext, 197, WardFrame(frame), 0, 0, 1, 1, 0, 16777215, 1);
     Line(51); WardText(frame);
+    // The button is 17 pixels tall: with the offset of the game's taller
+    // buttons its caption's letters stood on the lower edge, so it stands 4
+    // pixels higher.
     Line(52); Script(text_init, 4, 0, 1, 1);
+              kiv::Value lift = G(newvalign).get()[2] - kiv::Value(4);
               if (!Self(friend_beg).truth())
-                  Script(clickable_text, 368, 263, 505, 280, Str("continue"), 0, G(newvalign).get()[2],
-                         Script(scrScript, 12, G(LOC_ui)));
+                  Script(clickable_text, 368, 263, 505, 280, Str("continue"), 0, lift, Script(scrScript, 12, G(LOC_ui)));
               else
-                  Script(clickable_text, 7, 263, 142, 280, Str("continue"), 0, G(newvalign).get()[2],
-                         Script(scrScript, 12, G(LOC_ui)));
+                  Script(clickable_text, 7, 263, 142, 280, Str("continue"), 0, lift, Script(scrScript, 12, G(LOC_ui)));
     Line(53); if (Pressed(frame, "continue")) Continue(frame);
 }
