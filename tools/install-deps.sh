@@ -11,7 +11,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libegl-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth locales
   lua5.4 liblua5.4-dev vorbis-tools python3
-  clang libclang-rt-dev llvm
+  clang libclang-rt-dev llvm lld
 )
 # "--player": also what only a player's run uses (the text, login and file
 # dialogs of the game's interaction builtins).

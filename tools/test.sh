@@ -134,10 +134,16 @@ if [ "${1:-}" = "--sanitize" ] && { [ -z "$STAGE" ] || [ "$STAGE" = sanitize ]; 
   # and run alone on one core at the end. tests/sanitize_costs.txt is that
   # record from a CI run (a test's name, its runs, its seconds): copy the
   # folder's own Testing/Temporary/CTestCostData.txt over it after a run to
-  # bring it up to date. A test it does not name starts after those it does.
+  # bring it up to date. A test it does not name (a new play script) is
+  # given the longest time it names, so it starts among the first, as the
+  # game tests' fork server starts such a test: a long one would otherwise
+  # start after every test named and could run alone at the end.
   mkdir -p build/sanitize/Testing/Temporary
-  [ -f build/sanitize/Testing/Temporary/CTestCostData.txt ] ||
-    cp tests/sanitize_costs.txt build/sanitize/Testing/Temporary/CTestCostData.txt
+  costs=build/sanitize/Testing/Temporary/CTestCostData.txt
+  if [ ! -f "$costs" ]; then
+    (cd build/sanitize && ctest -N) | sed -n 's/^ *Test *#[0-9]*: //p' |
+      python3 tools/new-test-costs.py tests/sanitize_costs.txt > "$costs"
+  fi
   test_suite sanitize build/sanitize 'runtime|fuzz|play'
 fi
 
