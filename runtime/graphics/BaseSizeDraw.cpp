@@ -796,10 +796,19 @@ struct BaseQuad {
     double ua, ub, va, vb;
     GfxRect clipped;
 };
-bool BaseQuadOf(const QuadCorners& c, const GPUTexture* texture, BaseQuad* out) {
-    int o = 0;  // the corner opposite corner 0
+// The corner of a quad's four (x, y) opposite corner 0: the one apart from
+// it in both, by more than `tol` (times the coordinate's size, where that is
+// over 1, with `relative`); 0 where none is.
+int OppositeCorner(const double x[4], const double y[4], double tol, bool relative = false) {
+    const double tx = relative ? tol * std::max(1.0, std::fabs(x[0])) : tol;
+    const double ty = relative ? tol * std::max(1.0, std::fabs(y[0])) : tol;
+    int k = 0;
     for (int i = 1; i < 4; ++i)
-        if (std::fabs(c.px[i] - c.px[0]) > 1e-4 && std::fabs(c.py[i] - c.py[0]) > 1e-4) o = i;
+        if (std::fabs(x[i] - x[0]) > tx && std::fabs(y[i] - y[0]) > ty) k = i;
+    return k;
+}
+bool BaseQuadOf(const QuadCorners& c, const GPUTexture* texture, BaseQuad* out) {
+    const int o = OppositeCorner(c.px, c.py, 1e-4);
     if (o == 0) return false;
     const double tw = texture ? texture->width : 1, th = texture ? texture->height : 1;
     BaseQuad& q = *out;
@@ -902,12 +911,7 @@ bool FillsViewWithOneTexel(uint32_t q, uint32_t positionAt, uint32_t colourAt, u
     if (m[1] != 0 || m[4] != 0 || m[3] != 0 || m[7] != 0 || m[11] != 0 || m[0] == 0 || m[5] == 0 || m[15] <= 0)
         return false;
     const double xa = c.sx[0], ya = c.sy[0];
-    int k = 0;  // the corner opposite corner 0
-    for (int i = 1; i < 4; ++i)
-        if (std::fabs(c.sx[i] - xa) > 1e-3 * std::max(1.0, std::fabs(xa)) &&
-            std::fabs(c.sy[i] - ya) > 1e-3 * std::max(1.0, std::fabs(ya)))
-            k = i;
-    if (k != 2) return false;  // drawn as c0 c1 c2 and c2 c3 c0
+    if (OppositeCorner(c.sx, c.sy, 1e-3, true) != 2) return false;  // drawn as c0 c1 c2 and c2 c3 c0
     const double xb = c.sx[2], yb = c.sy[2];
     // Axis-aligned, u following x alone and v y alone.
     for (int i = 1; i < 4; i += 2) {
@@ -1367,9 +1371,7 @@ int32_t OursFullWidthQuad(const QuadCorners& c, const GPUTexture* texture, const
     OurSide& o = g_Ours;
     if (!QuadKeepsBlocks(c.sx, c.py, c.u, c.v, c.colour, texture, true)) return -1;
     if (FarOff(c)) return -1;  // its pixels are not to be taken in 32 bits: left to the device
-    int k = 0;  // the corner opposite corner 0
-    for (int i = 1; i < 4; ++i)
-        if (std::fabs(c.sx[i] - c.sx[0]) > 1e-4 && std::fabs(c.py[i] - c.py[0]) > 1e-4) k = i;
+    const int k = OppositeCorner(c.sx, c.py, 1e-4);
     if (k == 0) return 0;
     const double tw = texture ? texture->width : 1, th = texture ? texture->height : 1;
     int32_t y0 = (int32_t)std::nearbyint(c.py[0]), y1 = (int32_t)std::nearbyint(c.py[k]);
