@@ -889,6 +889,75 @@ TEST_F(BaseSizeOnGL, ScenesOfPatchesAndWavyRowsAreThePictureDrawnAtTheSurfacesOw
     GPUTexture_Free(picture);
 }
 
+// Scenes of quads off the blocks in both x and y, over more of the surface
+// than patches are worth: a picture at a fractional x and y stretched to
+// texels of 22 x 20 pixels, one mirrored both ways, a single texel
+// stretched 26 x 13 pixels, a panel's rows at heights of 18.22 k pixels,
+// wavy rows off both ways, a quad cut by the view's corner, a veil blended
+// over them all; with the view on the blocks and half a unit off them. They
+// are drawn on our side at the surface's full size, without patches, as
+// the picture drawn at the surface's own size.
+TEST_F(BaseSizeOnGL, QuadsOffTheBlocksBothWaysAreDrawnOnOurSideAtTheSurfacesFullSize) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+    constexpr int kT = 20, kTH = 14;
+    std::vector<uint32_t> px((size_t)kT * kTH);
+    for (size_t i = 0; i < px.size(); ++i) {
+        const uint32_t n = (uint32_t)((i * 7 + i / kT) % 29);
+        px[i] = Rgba(n * 37 & 255, n * 91 & 255, 255 - n * 8, n % 5 == 0 ? 120 : 255);
+    }
+    const int32_t page = PageOfTheDataFile(px, kT, kTH);
+    ASSERT_GE(page, 0);
+    GPUTexture* t = Texture_Lookup(page)->gpuTexture;
+    auto quad = [t](float x, float y, float w, float h, float u0, float v0, float u1, float v1, uint32_t tint) {
+        Texture_EmitQuad(t, x, y, x + w, y, x + w, y + h, x, y + h, u0, v0, u1, v1, Texture_CornerColours(tint, 1));
+    };
+    auto scene = [&] {
+        quad(10.3f, 20.36f, 11.0f * kT, 10.0f * kTH, 0, 0, 1, 1, 0xFFFFFF);  // 440 x 280 pixels
+        VertexBatch_Flush();
+        quad(150.65f, 90.18f, 2.0f * kT, 3.0f * kTH, 1, 1, 0, 0, 0xC0FFA0);  // mirrored both ways
+        quad(40.2f, 160.7f, 13, 6.5f, 3.0f / kT, 5.0f / kTH, 4.0f / kT, 6.0f / kTH, 0xFFFFFF);  // one texel, 26 x 13
+        VertexBatch_Flush();
+        for (int k = 0; k < 9; ++k)  // a panel's rows, one texel row stretched over each
+            quad(200.4f, 4.0f + 9.11f * k, 40, 9.11f, 0, (float)k / kTH, 1, (float)(k + 1) / kTH, 0xFFFFFF);
+        VertexBatch_Flush();
+        for (int row = 0; row < kTH; ++row) {  // wavy rows, half a unit off in x and 0.36 in y
+            const float l = 60 + (row % 3 == 0 ? 0.5f : 0.0f), top = 100.36f + (float)row;
+            quad(l, top, kT, 1, 0, (float)row / kTH, 1, (float)(row + 1) / kTH, 0xFFFFFF);
+        }
+        VertexBatch_Flush();
+        quad(-6.3f, -4.45f, 2.0f * kT, 2.0f * kTH, 0, 0, 1, 1, 0xFFFFFF);  // cut by the view's corner
+        VertexBatch_Flush();
+        const uint32_t veil[4] = {Rgba(255, 255, 255, 90), Rgba(255, 255, 255, 90), Rgba(255, 255, 255, 90),
+                                  Rgba(255, 255, 255, 90)};
+        RoomQuad(5.25f, 30.6f, 230.75f, 150.3f, veil);
+        VertexBatch_Flush();
+    };
+    for (const float off : {0.0f, 0.5f}) {
+        SCOPED_TRACE(testing::Message() << "the view " << off << " off the units");
+        ViewShownOneToOne(2, true, scene, off, off);  // the page goes on the device; its copy is made in the next frame
+        VertexBatch_EndFrame();
+        for (int frame = 0; frame < 2; ++frame) {  // taken there at the first such batch, then from the frame's clear
+            SCOPED_TRACE(testing::Message() << "frame " << frame);
+            const uint64_t resolves = BaseSize_Stats().resolves;
+            uint64_t wideBefore = 0, onDevice = 0, wideAfter = 0;
+            BaseSize_FullWidthDrawn(&wideBefore, &onDevice);
+            const auto atBase = ViewShownOneToOne(2, true, scene, off, off);
+            BaseSize_FullWidthDrawn(&wideAfter, &onDevice);
+            EXPECT_EQ(BaseSize_Stats().resolves, resolves) << "patches made";
+            EXPECT_GE(wideAfter - wideBefore, 6u) << "not drawn on our side at the surface's size";
+            VertexBatch_EndFrame();
+            const auto own = ViewShownOneToOne(2, false, scene, off, off);
+            VertexBatch_EndFrame();
+            ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
+            ASSERT_EQ(atBase.first.size(), own.first.size());
+            EXPECT_TRUE(atBase.second) << "not shown from the base size";
+            EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, "off both ways"), 0);
+        }
+    }
+    Texture_Free(page);
+}
+
 TEST(OneToOnePresent, AScreenThatFillsTheBufferIsShownAsItStandsAndAnyOtherIsDrawnIntoIt) {
     struct Case {
         int32_t screenWidth, screenHeight;

@@ -242,6 +242,26 @@ constexpr uint64_t kFullWidthFirst = 60;
 // 67,000 and another town's 75,000 take 11.4 against 7.5 and 9.8 against
 // 9.5 (the rest of the frame drawn at twice the columns costs more).
 constexpr int64_t kFullWidthArea = 100000;
+// The picture at the surface's full size (each pixel the surface's own,
+// `picture` the surface's width a row and its height of rows, held as at
+// the surface's width): where batches come whose quads are off the blocks
+// in both x and y (a picture at a fractional x and y, a panel at heights
+// that are not whole, a quad stretched over a part of a pixel), their rows
+// and columns are drawn here as the renderer draws them on the surface
+// (CpuQuad_Span each way), instead of over patches that every later batch
+// is drawn again over. Held from such a batch to the first clear after a
+// frame with fewer than kFullSizeArea surface pixels of them.
+struct FullSize {
+    bool on = false;
+    // Surface pixels of the misfits off the blocks both ways in this
+    // frame's batches so far, and in the frame before.
+    int64_t offBoth = 0, offBothBefore = 0;
+    uint64_t againAt = 0;  // the frame from which the picture may go to that size again
+};
+FullSize g_Full;
+// Surface pixels of a frame's misfits off the blocks both ways from which
+// its batches are drawn on our side at the surface's full size.
+constexpr int64_t kFullSizeArea = 100000;
 
 // Pixels a row of the picture kept on our side.
 int32_t OursWidth() { return g_Ours.fullWidth ? g_Base.surface->width : g_Base.base->width; }
@@ -443,6 +463,7 @@ void DropBase() {
     g_Base.active = g_Base.pending = g_Base.waitsForClear = g_Base.onSurface = false;
     ForgetPatches();
     g_Ours.valid = g_Ours.ahead = g_Ours.batch = g_Ours.fullWidth = false;
+    g_Full.on = false;
     std::vector<uint32_t>().swap(g_Ours.picture);
 }
 
@@ -1255,6 +1276,7 @@ bool ReachesPatch() {
 // lie under patches, where the base picture is not shown).
 int32_t OursFullWidthQuad(const QuadCorners& c, const GPUTexture* texture, const TexelCopy* copy, uint32_t q,
                           CpuQuad* out);
+int32_t OursFullSizeQuad(const QuadCorners& c, const GPUTexture* texture, const TexelCopy* copy, CpuQuad* out);
 bool OursAddQuad(const CpuQuad& out, uint32_t colour);
 
 bool OursTake(bool fullWidth = false) {
@@ -1297,7 +1319,8 @@ bool OursTake(bool fullWidth = false) {
         if (q == 0) o.z = c.z;
         if (fullWidth) {
             CpuQuad out;
-            const int32_t taken = OursFullWidthQuad(c, texture, copy, q, &out);
+            const int32_t taken =
+                g_Full.on ? OursFullSizeQuad(c, texture, copy, &out) : OursFullWidthQuad(c, texture, copy, q, &out);
             if (taken < 0 || (taken > 0 && !OursAddQuad(out, c.colour[0]))) return false;
             continue;
         }
@@ -1544,7 +1567,7 @@ bool OursFullWidthPut(const std::vector<GfxRect>& pieces) {
             const int32_t y1 = std::min(y0 + kRows, p.bottom);
             for (int32_t y = y0; y < y1; ++y)
                 std::memcpy(out.data() + (size_t)(y - y0) * w,
-                            o.picture.data() + (size_t)((y + g_Base.phaseY) / s) * tw + p.left, w * 4);
+                            o.picture.data() + (size_t)(g_Full.on ? y : (y + g_Base.phaseY) / s) * tw + p.left, w * 4);
             GR_D3D_Device->UpdateTexture(to, 0, p.left, y0, (uint32_t)w, (uint32_t)(y1 - y0), out.data(),
                                          (uint32_t)w * 4);
         }
@@ -1563,6 +1586,101 @@ bool OursFullWidthOntoSurface() {
     o.valid = o.ahead = false;
     ++o.handedBack;
     return true;
+}
+
+// Quad c of the open batch for the picture at the surface's full size: its
+// columns and rows, and the texels under them, as the renderer draws it on
+// the surface (CpuQuad_Span each way: a row is taken as a column is). 1
+// taken, 0 covering nothing, -1 where the batch cannot be taken (a quad
+// not axis-aligned or of more than one colour, a span too near a tie to
+// tell, texels that are not a whole number of pixels each or lie outside
+// the page).
+int32_t OursFullSizeQuad(const QuadCorners& c, const GPUTexture* texture, const TexelCopy* copy, CpuQuad* out) {
+    for (int i = 1; i < 4; ++i)
+        if (c.colour[i] != c.colour[0]) return -1;
+    if (FarOff(c)) return -1;
+    const int k = OppositeCorner(c.sx, c.sy, 1e-4);
+    if (k == 0) {
+        // Flat (covering nothing) where its corners keep to one column or row.
+        bool column = true, row = true;
+        for (int i = 1; i < 4; ++i) {
+            column = column && std::fabs(c.sx[i] - c.sx[0]) <= 1e-4;
+            row = row && std::fabs(c.sy[i] - c.sy[0]) <= 1e-4;
+        }
+        return column || row ? 0 : -1;
+    }
+    // Axis-aligned, drawn as c0 c1 c2 and c2 c3 c0 (c0 and c2 opposite, c1
+    // and c3), u following the column alone and v the row alone.
+    if (k != 2) return -1;
+    const double xa = c.sx[0], xb = c.sx[2], ya = c.sy[0], yb = c.sy[2];
+    float ua = c.u[0], ub = c.u[2], va = c.v[0], vb = c.v[2];
+    for (int i = 1; i < 4; i += 2) {
+        const bool onA = std::fabs(c.sx[i] - xa) <= 1e-4, onTop = std::fabs(c.sy[i] - ya) <= 1e-4;
+        if ((!onA && std::fabs(c.sx[i] - xb) > 1e-4) || (!onTop && std::fabs(c.sy[i] - yb) > 1e-4) || onA == onTop) return -1;
+        if (texture && (c.u[i] != (onA ? ua : ub) || c.v[i] != (onTop ? va : vb))) return -1;
+    }
+    const double tw = texture ? texture->width : 1, th = texture ? texture->height : 1;
+    double a = xa, b = xb, ta = ua * tw, tb = ub * tw;
+    if (b < a) std::swap(a, b), std::swap(ta, tb);
+    double top = ya, bottom = yb, sa = va * th, sb = vb * th;
+    if (bottom < top) std::swap(top, bottom), std::swap(sa, sb);
+    int32_t tx = 0, ty = 0;
+    CpuQuad rows;
+    if (!CpuQuad_Span(a, b, ta, tb, texture != nullptr, out, &tx) ||
+        !CpuQuad_Span(top, bottom, sa, sb, texture != nullptr, &rows, &ty))
+        return -1;
+    out->top = rows.left, out->bottom = rows.right;
+    out->perY = rows.perX, out->skipY = rows.skipX, out->stepY = rows.stepX;
+    // Clipped on the left or above: the texels of the pixels left out passed.
+    if (out->left < 0 && out->perX != INT32_MAX) {
+        const int32_t skip = out->skipX - out->left;
+        tx += out->stepX * (skip / out->perX), out->skipX = skip % out->perX;
+    }
+    if (out->top < 0 && out->perY != INT32_MAX) {
+        const int32_t skip = out->skipY - out->top;
+        ty += out->stepY * (skip / out->perY), out->skipY = skip % out->perY;
+    }
+    out->left = std::max(out->left, 0), out->right = std::min(out->right, g_Base.surface->width);
+    out->top = std::max(out->top, 0), out->bottom = std::min(out->bottom, g_Base.surface->height);
+    if (out->right <= out->left || out->bottom <= out->top) return 0;
+    if (!texture) {
+        out->texels = copy->numbers.data(), out->texelsARow = 0;
+        out->perX = out->perY = INT32_MAX, out->stepX = out->stepY = 0;
+        return 1;
+    }
+    auto last = [](int32_t t, int32_t from, int32_t to, int32_t skip, int32_t per, int32_t step) {
+        return per == INT32_MAX ? t : t + step * ((to - 1 - from + skip) / per);
+    };
+    const int32_t txEnd = last(tx, out->left, out->right, out->skipX, out->perX, out->stepX);
+    const int32_t tyEnd = last(ty, out->top, out->bottom, out->skipY, out->perY, out->stepY);
+    if (std::min(tx, txEnd) < 0 || std::max(tx, txEnd) >= texture->width || std::min(ty, tyEnd) < 0 ||
+        std::max(ty, tyEnd) >= texture->height)
+        return -1;  // the sampler's wrapping or clamping: left to the device
+    const size_t first = (size_t)ty * copy->width + tx;
+    out->bits = copy->bits;
+    out->texels = copy->numbers.data() + (copy->bits == 8 ? first : 0);
+    out->first = copy->bits == 8 ? 0 : (ptrdiff_t)first;
+    out->texelsARow = copy->width;
+    return 1;
+}
+
+// The picture kept on our side (at the base size or the surface's width)
+// made the surface's full size, each row its block's.
+void OursGoFullSize() {
+    OurSide& o = g_Ours;
+    const int32_t s = g_Base.scale, tw = g_Base.surface->width, th = g_Base.surface->height, ow = OursWidth();
+    std::vector<uint32_t> full((size_t)tw * th);
+    for (int32_t y = 0; y < th; ++y) {
+        uint32_t* row = full.data() + (size_t)y * tw;
+        const uint32_t* from = o.picture.data() + (size_t)((y + g_Base.phaseY) / s) * ow;
+        if (y > 0 && (y + g_Base.phaseY) % s != 0) std::memcpy(row, row - tw, (size_t)tw * 4);
+        else if (o.fullWidth) std::memcpy(row, from, (size_t)tw * 4);
+        else Bitmap_MagnifyRow(from, g_Base.phaseX, s, tw, row);
+    }
+    o.picture.swap(full);
+    o.fullWidth = true;
+    o.fullForArea = false;
+    g_Full.on = true;
 }
 
 // Patches that a batch taken here, none of its quads off the blocks, paints
@@ -2184,6 +2302,121 @@ bool MagnifyOnOurSide(GPUTexture* target) {
     return true;
 }
 
+// The picture at the surface's full size onto the whole of `target` (the
+// one-to-one draw of the surface, the current state drawing each texel by
+// itself, unblended): its colours learnt through the state (LearnShown),
+// each row mapped to what the state shows (a row the same as the one above
+// it, as most are, mapped once), and put up. False, having drawn nothing,
+// where the state blends, masks or tests the target's pixels, the target
+// is not of the picture's size and format, the picture has too many
+// colours or the device fails.
+bool OursFullSizeShow(GPUTexture* target) {
+    GfxDevice* d = GR_D3D_Device;
+    const RenderStateManager& r = g_RenderStateManager;
+    if (!d || !target || target->format != g_Base.base->format || r.GetRenderState(RS_ALPHABLENDENABLE) ||
+        r.GetRenderState(RS_ALPHATESTENABLE) || (r.GetRenderState(RS_COLORWRITEENABLE) & 15) != 15)
+        return false;
+    const int32_t tw = target->width, th = target->height;
+    GfxTexture* to = GPUTexture_SingleSampled(target);
+    if (!to || tw != g_Base.surface->width || th != g_Base.surface->height ||
+        g_Ours.picture.size() != (size_t)tw * th)
+        return false;
+    const int32_t bw = g_Base.base->width;
+    if (g_Base.shown && (g_Base.shown->width != bw || g_Base.shown->height != 2 * kShadedRows)) {
+        GPUTexture_Free(g_Base.shown);
+        g_Base.shown = nullptr;
+    }
+    if (!g_Base.shown)
+        g_Base.shown = GPUTexture_Create(bw, 2 * kShadedRows, 0, GPUTEX_CREATE_TARGET, g_Base.base->format);
+    GfxTexture* shown = g_Base.shown ? GPUTexture_SingleSampled(g_Base.shown) : nullptr;
+    if (!shown) return false;
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    if (!RenderTarget_Push()) return false;
+    RenderTarget_Set(0, g_Base.shown);
+    const bool learnt = LearnShown(shown, tw, th);
+    RenderTarget_Pop();
+    Graphics_SetDeviceViewport(vx, vy, vw, vh);
+    if (!learnt) return false;
+    const uint32_t* picture = g_Ours.picture.data();
+    if (ShownAsItIs()) {
+        d->UpdateTexture(to, 0, 0, 0, (uint32_t)tw, (uint32_t)th, picture, (uint32_t)tw * 4);
+        return true;
+    }
+    ColourNumbers& m = *g_ShownMap;
+    constexpr int32_t kRows = 64;
+    std::vector<uint32_t>& out = g_Base.rows;
+    out.resize((size_t)kRows * tw);
+    for (int32_t y0 = 0; y0 < th; y0 += kRows) {
+        const int32_t y1 = std::min(y0 + kRows, th);
+        for (int32_t y = y0; y < y1; ++y) {
+            const uint32_t* p = picture + (size_t)y * tw;
+            uint32_t* row = out.data() + (size_t)(y - y0) * tw;
+            if (y > y0 && std::memcmp(p, p - tw, (size_t)tw * 4) == 0) {
+                std::memcpy(row, row - tw, (size_t)tw * 4);
+                continue;
+            }
+            for (size_t i = 0; i < (size_t)tw;) {
+                const size_t end = Bitmap_RunEnd(p, i + 1, (size_t)tw, p[i]);
+                std::fill(row + i, row + end, m.results[(size_t)m.Find(p[i], false)]);
+                i = end;
+            }
+        }
+        d->UpdateTexture(to, 0, 0, y0, (uint32_t)tw, (uint32_t)(y1 - y0), out.data(), (uint32_t)tw * 4);
+    }
+    return true;
+}
+
+// At a clear of the views: whether the picture is held at the surface's
+// full size for the frame it begins (the frame before had enough misfits
+// off the blocks both ways), and the count of those begun again.
+bool OursFullSizeAtClear() {
+    FullSize& f = g_Full;
+    f.on = g_Ours.enabled && g_Base.scale >= 2 && g_VertexBatch.frameCounter >= f.againAt && f.offBoth >= kFullSizeArea;
+    f.offBothBefore = f.offBoth;
+    f.offBoth = 0;
+    return f.on;
+}
+
+// The open batch with the picture at the surface's full size, or taking
+// it there (a batch off the blocks both ways, with such misfits over
+// kFullSizeArea pixels in this frame or the one before): drawn on our side;
+// else on the surface over a patch, or, where patches cannot hold it, with
+// the rest of the frame (the picture put on the surface) and the frames
+// after it drawn as before for a while. False where the batch is not for
+// this path.
+bool OursFullSizeBatch(Keeps keeps, bool rowsOnly) {
+    OurSide& o = g_Ours;
+    FullSize& f = g_Full;
+    if (f.on && !(o.valid && o.fullWidth)) f.on = false;  // the picture went to the device
+    if (!f.on) {
+        const bool offBoth = keeps == Keeps::Some && !rowsOnly;
+        if (!offBoth || !o.enabled || !o.valid || g_Base.scale < 2 || g_VertexBatch.frameCounter < f.againAt ||
+            std::max(f.offBoth, f.offBothBefore) < kFullSizeArea)
+            return false;
+        f.on = true;  // the quads are read for that size
+        if (!OursTake(true) || !PatchesOnSurface()) {
+            f.on = o.batch = false;
+            return false;
+        }
+        f.on = false;
+        OursGoFullSize();
+    } else if (keeps == Keeps::None || !OursTake(true)) {
+        if (PatchFor()) {
+            g_Base.batchOnSurface = g_Base.onSurface = true;
+            Rebind();
+            return true;
+        }
+        f.againAt = g_VertexBatch.frameCounter + kFullWidthRest;
+        LeaveBase();
+        g_Base.restFor = 0;
+        return true;
+    }
+    RecordBatch();
+    g_Base.batchAgain = ReachesPatch();
+    return true;
+}
+
 // The least whole scale drawn at the base size: 2, or 1 with the quads
 // drawn on our side. At a scale of 1 the base texture is the surface's
 // picture pixel for pixel, so the renderer saves nothing there by itself;
@@ -2323,11 +2556,12 @@ void BaseSize_NoteClear(uint32_t colour) {
         if (o.enabled) {
             // At the surface's width while its batches off the blocks' columns keep coming.
             // Taken there for their area: while that area lasts.
-            o.fullWidth = o.valid && o.fullWidth && o.fullUsed && (!o.fullForArea || o.offColumns >= kFullWidthArea);
+            const bool fullSize = OursFullSizeAtClear();
+            o.fullWidth = fullSize || (o.valid && o.fullWidth && o.fullUsed && (!o.fullForArea || o.offColumns >= kFullWidthArea));
             o.fullUsed = false;
             o.offColumnsBefore = o.offColumns;
             o.offColumns = 0;
-            const size_t n = (size_t)OursWidth() * g_Base.base->height;
+            const size_t n = (size_t)OursWidth() * (fullSize ? g_Base.surface->height : g_Base.base->height);
             if (o.picture.capacity() > n) std::vector<uint32_t>().swap(o.picture);  // the wider picture let go
             // Filled here, not by the vector's own fill: the program keeps one
             // copy of that, and the unoptimised builds' copy may be the one.
@@ -2379,6 +2613,9 @@ void BaseSize_CheckBatch() {
             const Keeps keeps = BatchKeepsBlocks(&misfits, &rowsOnly);
             if (keeps == Keeps::Some && rowsOnly)
                 for (const GfxRect& r : misfits) g_Ours.offColumns += (int64_t)(r.right - r.left) * (r.bottom - r.top);
+            if (keeps == Keeps::Some && !rowsOnly)
+                for (const GfxRect& r : misfits) g_Full.offBoth += (int64_t)(r.right - r.left) * (r.bottom - r.top);
+            if (OursFullSizeBatch(keeps, rowsOnly)) return;
             // With the picture at the surface's width: taken at the surface's
             // columns on our side, else drawn into it by the device, or on
             // the surface.
@@ -2596,7 +2833,7 @@ bool BaseSize_DrawSurface(GPUTexture* surface, float x1, float y1, float x2, flo
     r.SetSamplerState(stage, SS_MINFILTER, 0);
     r.ApplyDirty();
     const uint32_t c = 0xFFFFFFFFu;
-    const bool magnified = MagnifyOnOurSide(target);
+    const bool magnified = g_Full.on && g_Ours.valid ? OursFullSizeShow(target) : MagnifyOnOurSide(target);
     if (!magnified && g_Ours.valid && g_Ours.fullWidth) {
         r.SetSamplerState(stage, SS_MAGFILTER, mag);
         r.SetSamplerState(stage, SS_MINFILTER, min);
