@@ -893,7 +893,8 @@ TEST_F(BaseSizeOnGL, ScenesOfPatchesAndWavyRowsAreThePictureDrawnAtTheSurfacesOw
 // than patches are worth: a picture at a fractional x and y stretched to
 // texels of 22 x 20 pixels, one mirrored both ways, a single texel
 // stretched 26 x 13 pixels, a panel's rows at heights of 18.22 k pixels,
-// wavy rows off both ways, a quad cut by the view's corner, a veil blended
+// wavy rows off both ways (some too near a tie for our side to tell, drawn
+// into the picture by the device), a quad cut by the view's corner, a veil blended
 // over them all; with the view on the blocks and half a unit off them. They
 // are drawn on our side at the surface's full size, without patches, as
 // the picture drawn at the surface's own size.
@@ -926,6 +927,11 @@ TEST_F(BaseSizeOnGL, QuadsOffTheBlocksBothWaysAreDrawnOnOurSideAtTheSurfacesFull
             quad(l, top, kT, 1, 0, (float)row / kTH, 1, (float)(row + 1) / kTH, 0xFFFFFF);
         }
         VertexBatch_Flush();
+        for (int row = 0; row < kTH; ++row) {  // rows whose left edge lies too near a tie to tell on our side
+            const float l = 160.25098f + (row % 2 ? 0.0f : 0.5f), top = 120.36f + (float)row;
+            quad(l, top, kT, 1, 0, (float)row / kTH, 1, (float)(row + 1) / kTH, 0xFFFFFF);
+        }
+        VertexBatch_Flush();
         quad(-6.3f, -4.45f, 2.0f * kT, 2.0f * kTH, 0, 0, 1, 1, 0xFFFFFF);  // cut by the view's corner
         VertexBatch_Flush();
         const uint32_t veil[4] = {Rgba(255, 255, 255, 90), Rgba(255, 255, 255, 90), Rgba(255, 255, 255, 90),
@@ -940,12 +946,13 @@ TEST_F(BaseSizeOnGL, QuadsOffTheBlocksBothWaysAreDrawnOnOurSideAtTheSurfacesFull
         for (int frame = 0; frame < 2; ++frame) {  // taken there at the first such batch, then from the frame's clear
             SCOPED_TRACE(testing::Message() << "frame " << frame);
             const uint64_t resolves = BaseSize_Stats().resolves;
-            uint64_t wideBefore = 0, onDevice = 0, wideAfter = 0;
-            BaseSize_FullWidthDrawn(&wideBefore, &onDevice);
+            uint64_t wideBefore = 0, deviceBefore = 0, wideAfter = 0, deviceAfter = 0;
+            BaseSize_FullWidthDrawn(&wideBefore, &deviceBefore);
             const auto atBase = ViewShownOneToOne(2, true, scene, off, off);
-            BaseSize_FullWidthDrawn(&wideAfter, &onDevice);
+            BaseSize_FullWidthDrawn(&wideAfter, &deviceAfter);
             EXPECT_EQ(BaseSize_Stats().resolves, resolves) << "patches made";
-            EXPECT_GE(wideAfter - wideBefore, 6u) << "not drawn on our side at the surface's size";
+            EXPECT_GE(wideAfter - wideBefore, 7u) << "not drawn on our side at the surface's size";
+            EXPECT_GT(deviceAfter, deviceBefore) << "no row near a tie drawn by the device";
             VertexBatch_EndFrame();
             const auto own = ViewShownOneToOne(2, false, scene, off, off);
             VertexBatch_EndFrame();

@@ -1276,7 +1276,7 @@ bool ReachesPatch() {
 // lie under patches, where the base picture is not shown).
 int32_t OursFullWidthQuad(const QuadCorners& c, const GPUTexture* texture, const TexelCopy* copy, uint32_t q,
                           CpuQuad* out);
-int32_t OursFullSizeQuad(const QuadCorners& c, const GPUTexture* texture, const TexelCopy* copy, CpuQuad* out);
+int32_t OursFullSizeQuad(const QuadCorners& c, const GPUTexture* texture, const TexelCopy* copy, uint32_t q, CpuQuad* out);
 bool OursAddQuad(const CpuQuad& out, uint32_t colour);
 
 bool OursTake(bool fullWidth = false) {
@@ -1320,7 +1320,7 @@ bool OursTake(bool fullWidth = false) {
         if (fullWidth) {
             CpuQuad out;
             const int32_t taken =
-                g_Full.on ? OursFullSizeQuad(c, texture, copy, &out) : OursFullWidthQuad(c, texture, copy, q, &out);
+                g_Full.on ? OursFullSizeQuad(c, texture, copy, q, &out) : OursFullWidthQuad(c, texture, copy, q, &out);
             if (taken < 0 || (taken > 0 && !OursAddQuad(out, c.colour[0]))) return false;
             continue;
         }
@@ -1508,6 +1508,7 @@ bool OursQuadOnDevice(const CpuQuad& q, int32_t at) {
     GfxViewport port;
     port.x = (float)vx, port.width = (float)vw;
     port.y = ((float)vy + (float)g_Base.phaseY) / s - (float)q.top, port.height = (float)vh / s;
+    if (g_Full.on) port.y = (float)(vy - q.top), port.height = (float)vh;  // the surface's own rows
     d->RSSetViewport(port);
     d->RSSetScissorRect(GfxRect{q.left, 0, q.right, (int32_t)h});
     VertexBatch_AddQuad(o.deviceTexture, o.deviceFormat, o.deviceVertices.data() + at);
@@ -1590,12 +1591,14 @@ bool OursFullWidthOntoSurface() {
 
 // Quad c of the open batch for the picture at the surface's full size: its
 // columns and rows, and the texels under them, as the renderer draws it on
-// the surface (CpuQuad_Span each way: a row is taken as a column is). 1
-// taken, 0 covering nothing, -1 where the batch cannot be taken (a quad
-// not axis-aligned or of more than one colour, a span too near a tie to
-// tell, texels that are not a whole number of pixels each or lie outside
-// the page).
-int32_t OursFullSizeQuad(const QuadCorners& c, const GPUTexture* texture, const TexelCopy* copy, CpuQuad* out) {
+// the surface (CpuQuad_Span each way: a row is taken as a column is), or,
+// where those cannot be told here and it spans few rows, its vertices kept
+// for the device to draw into the picture (OursQuadOnDevice). 1 taken, 0
+// covering nothing, -1 where the batch cannot be taken (a quad not
+// axis-aligned or of more than one colour, texels that are not a whole
+// number of pixels each or lie outside the page).
+int32_t OursFullSizeQuad(const QuadCorners& c, const GPUTexture* texture, const TexelCopy* copy, uint32_t q,
+                         CpuQuad* out) {
     for (int i = 1; i < 4; ++i)
         if (c.colour[i] != c.colour[0]) return -1;
     if (FarOff(c)) return -1;
@@ -1627,8 +1630,21 @@ int32_t OursFullSizeQuad(const QuadCorners& c, const GPUTexture* texture, const 
     int32_t tx = 0, ty = 0;
     CpuQuad rows;
     if (!CpuQuad_Span(a, b, ta, tb, texture != nullptr, out, &tx) ||
-        !CpuQuad_Span(top, bottom, sa, sb, texture != nullptr, &rows, &ty))
-        return -1;
+        !CpuQuad_Span(top, bottom, sa, sb, texture != nullptr, &rows, &ty)) {
+        // Drawn by the device over the pixels it may reach.
+        out->left = std::max((int32_t)std::floor(a) - 1, 0);
+        out->right = std::min((int32_t)std::ceil(b) + 1, g_Base.surface->width);
+        out->top = std::max((int32_t)std::floor(top) - 1, 0);
+        out->bottom = std::min((int32_t)std::ceil(bottom) + 1, g_Base.surface->height);
+        if (out->right <= out->left || out->bottom <= out->top) return 0;
+        if (out->bottom - out->top > kDeviceRows) return -1;
+        OurSide& o = g_Ours;
+        const uint8_t* v = g_VertexBatch.vertices + (size_t)q * 4 * o.deviceStride;
+        o.viaDevice.push_back((int32_t)o.deviceVertices.size());
+        o.deviceVertices.insert(o.deviceVertices.end(), v, v + (size_t)4 * o.deviceStride);
+        out->texels = copy->numbers.data();
+        return 1;
+    }
     out->top = rows.left, out->bottom = rows.right;
     out->perY = rows.perX, out->skipY = rows.skipX, out->stepY = rows.stepX;
     // Clipped on the left or above: the texels of the pixels left out passed.
@@ -2407,7 +2423,11 @@ bool OursFullSizeBatch(Keeps keeps, bool rowsOnly) {
             Rebind();
             return true;
         }
-        f.againAt = g_VertexBatch.frameCounter + kFullWidthRest;
+        // A page not read here yet (over this frame's budget) is read in a
+        // frame to come: only the rest of this frame is drawn as before.
+        const GPUTexture* t = g_VertexBatch.texture;
+        const bool unread = t && t != g_WhiteTexture && t->blob && !g_Ours.copies.count(t);
+        f.againAt = g_VertexBatch.frameCounter + (unread ? 1 : kFullWidthRest);
         LeaveBase();
         g_Base.restFor = 0;
         return true;
