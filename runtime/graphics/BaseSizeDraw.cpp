@@ -1589,6 +1589,41 @@ bool OursFullWidthOntoSurface() {
     return true;
 }
 
+// A textured quad whose texels are not a whole number of pixels each way,
+// for the picture at the surface's full size: a quad of one texel over
+// each run of pixels that takes it in x and in y (CpuQuad_SpanRuns), all
+// but the last added to the batch, the last in *out. 1 taken, 0 covering
+// nothing, -1 where the runs cannot be told, too many or past the page.
+constexpr size_t kMostTexelQuads = 16384;
+int32_t OursFullSizeTexels(double a, double b, double ta, double tb, double top, double bottom, double sa, double sb,
+                           const GPUTexture* texture, const TexelCopy* copy, uint32_t colour, CpuQuad* out) {
+    static std::vector<CpuSpanRun> columns, rows;
+    if (!CpuQuad_SpanRuns(a, b, ta, tb, 0, g_Base.surface->width, &columns) ||
+        !CpuQuad_SpanRuns(top, bottom, sa, sb, 0, g_Base.surface->height, &rows))
+        return -1;
+    if (columns.empty() || rows.empty()) return 0;
+    if (columns.size() * rows.size() > kMostTexelQuads) return -1;
+    for (const std::vector<CpuSpanRun>* runs : {&columns, &rows}) {
+        const int32_t most = runs == &columns ? texture->width : texture->height;
+        for (const CpuSpanRun& r : *runs)
+            if (r.texel < 0 || r.texel >= most) return -1;  // the sampler's wrapping or clamping: left to the device
+    }
+    for (size_t j = 0; j < rows.size(); ++j)
+        for (size_t i = 0; i < columns.size(); ++i) {
+            CpuQuad q;
+            q.left = columns[i].from, q.right = columns[i].to, q.top = rows[j].from, q.bottom = rows[j].to;
+            q.perX = q.perY = INT32_MAX, q.stepX = q.stepY = 0;
+            const size_t first = (size_t)rows[j].texel * copy->width + columns[i].texel;
+            q.bits = copy->bits;
+            q.texels = copy->numbers.data() + (copy->bits == 8 ? first : 0);
+            q.first = copy->bits == 8 ? 0 : (ptrdiff_t)first;
+            q.texelsARow = copy->width;
+            if (j + 1 == rows.size() && i + 1 == columns.size()) *out = q;
+            else if (!OursAddQuad(q, colour)) return -1;
+        }
+    return 1;
+}
+
 // Quad c of the open batch for the picture at the surface's full size: its
 // columns and rows, and the texels under them, as the renderer draws it on
 // the surface (CpuQuad_Span each way: a row is taken as a column is), or,
@@ -1631,6 +1666,12 @@ int32_t OursFullSizeQuad(const QuadCorners& c, const GPUTexture* texture, const 
     CpuQuad rows;
     if (!CpuQuad_Span(a, b, ta, tb, texture != nullptr, out, &tx) ||
         !CpuQuad_Span(top, bottom, sa, sb, texture != nullptr, &rows, &ty)) {
+        // Texels that are not a whole number of pixels each (a picture
+        // zoomed into): a quad of a texel each, after the runs each way.
+        if (texture) {
+            const int32_t taken = OursFullSizeTexels(a, b, ta, tb, top, bottom, sa, sb, texture, copy, c.colour[0], out);
+            if (taken >= 0) return taken;
+        }
         // Drawn by the device over the pixels it may reach.
         out->left = std::max((int32_t)std::floor(a) - 1, 0);
         out->right = std::min((int32_t)std::ceil(b) + 1, g_Base.surface->width);

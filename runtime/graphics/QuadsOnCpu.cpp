@@ -150,3 +150,21 @@ bool CpuQuad_Span(double a, double b, double ta, double tb, bool textured, CpuQu
         if (texelOf(c, &near) != t0 + q->stepX * ((c - q->left + q->skipX) / whole) || near) return false;
     return true;
 }
+
+bool CpuQuad_SpanRuns(double a, double b, double ta, double tb, int32_t from, int32_t to, std::vector<CpuSpanRun>* runs) {
+    // A texel coordinate this near a texel edge may fall either side (in texels).
+    constexpr double kNearEdge = 1e-3;
+    runs->clear();
+    int32_t left = 0, right = 0;
+    if (!(b > a) || std::fabs(a) > 1e6 || std::fabs(b) > 1e6 || !EdgeStart(a, &left) || !EdgeStart(b, &right)) return false;
+    left = std::max(left, from), right = std::min(right, to);
+    const double perPixel = (tb - ta) / (b - a);
+    for (int32_t c = left; c < right; ++c) {
+        const double u = ta + (c + 0.5 - a) * perPixel;
+        if (std::fabs(u - std::nearbyint(u)) < kNearEdge) return false;
+        const int32_t texel = (int32_t)std::floor(u);
+        if (runs->empty() || runs->back().texel != texel) runs->push_back({c, c + 1, texel});
+        else runs->back().to = c + 1;
+    }
+    return true;
+}

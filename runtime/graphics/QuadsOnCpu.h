@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct CpuQuad {
     int32_t left = 0, top = 0, right = 0, bottom = 0;  // the picture's pixels, within it
@@ -61,3 +62,13 @@ inline uint32_t CpuQuad_Tint(uint32_t texel, uint32_t colour) {
 // a texel edge, to tell which side the renderer's single precision puts
 // it: the device draws such a span itself.
 bool CpuQuad_Span(double a, double b, double ta, double tb, bool textured, CpuQuad* q, int32_t* texel);
+
+// A span whose texels are not a whole number of pixels each (a picture
+// zoomed into by a factor that is not whole), as the renderer rasterises
+// it (CpuQuad_Span), kept to pixels from..to: the runs of pixels that take
+// one texel each, left to right. False where a vertex lies too near a tie
+// or a pixel's centre too near a texel edge to tell.
+struct CpuSpanRun {
+    int32_t from, to, texel;
+};
+bool CpuQuad_SpanRuns(double a, double b, double ta, double tb, int32_t from, int32_t to, std::vector<CpuSpanRun>* runs);
