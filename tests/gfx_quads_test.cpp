@@ -951,12 +951,13 @@ TEST_F(BaseSizeOnGL, QuadsOffTheBlocksBothWaysAreDrawnOnOurSideAtTheSurfacesFull
         for (int frame = 0; frame < 2; ++frame) {  // taken there at the first such batch, then from the frame's clear
             SCOPED_TRACE(testing::Message() << "frame " << frame);
             const uint64_t resolves = BaseSize_Stats().resolves;
-            uint64_t wideBefore = 0, deviceBefore = 0, wideAfter = 0, deviceAfter = 0;
-            BaseSize_FullWidthDrawn(&wideBefore, &deviceBefore);
+            uint64_t wide = 0, deviceBefore = 0, deviceAfter = 0;
+            const uint64_t fullBefore = BaseSize_FullSizeDrawn();
+            BaseSize_FullWidthDrawn(&wide, &deviceBefore);
             const auto atBase = ViewShownOneToOne(2, true, scene, off, off);
-            BaseSize_FullWidthDrawn(&wideAfter, &deviceAfter);
+            BaseSize_FullWidthDrawn(&wide, &deviceAfter);
             EXPECT_EQ(BaseSize_Stats().resolves, resolves) << "patches made";
-            EXPECT_GE(wideAfter - wideBefore, 8u) << "not drawn on our side at the surface's size";
+            EXPECT_GE(BaseSize_FullSizeDrawn() - fullBefore, 8u) << "not drawn on our side at the surface's size";
             EXPECT_GT(deviceAfter, deviceBefore) << "no row near a tie drawn by the device";
             VertexBatch_EndFrame();
             const auto own = ViewShownOneToOne(2, false, scene, off, off);

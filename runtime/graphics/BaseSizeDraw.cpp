@@ -257,6 +257,7 @@ struct FullSize {
     // frame's batches so far, and in the frame before.
     int64_t offBoth = 0, offBothBefore = 0;
     uint64_t againAt = 0;  // the frame from which the picture may go to that size again
+    uint64_t drawn = 0;    // batches drawn on our side into the picture at that size
 };
 FullSize g_Full;
 // Surface pixels of a frame's misfits off the blocks both ways from which
@@ -2063,6 +2064,7 @@ void OursDraw() {
     if (!o.quads.empty()) o.ahead = true;
     ++o.drawn;
     if (o.fullWidth) ++o.drawnFullWidth;
+    if (g_Full.on) ++g_Full.drawn;
 }
 
 // Base rows MagnifyOnOurSide shades at once (the scratch strip's height
@@ -2865,6 +2867,8 @@ void BaseSize_PagesHeldApart(uint64_t* letGo, uint64_t* madeAgain) {
     *letGo = g_Ours.pagesLetGo;
     *madeAgain = g_Ours.pagesMadeAgain;
 }
+
+uint64_t BaseSize_FullSizeDrawn() { return g_Full.drawn; }
 
 void BaseSize_FullWidthDrawn(uint64_t* batches, uint64_t* quadsOnDevice) {
     *batches = g_Ours.drawnFullWidth;

@@ -125,6 +125,9 @@ void BaseSize_PagesHeldApart(uint64_t* letGo, uint64_t* madeAgain);
 // off the blocks' columns alone) so far, and their quads the device drew
 // there itself (too near a tie to tell on our side).
 void BaseSize_FullWidthDrawn(uint64_t* batches, uint64_t* quadsOnDevice);
+// Of those, the batches drawn into the picture at the surface's full size
+// (quads off the blocks in both x and y) so far.
+uint64_t BaseSize_FullSizeDrawn();
 // A draw into the current target that is not a batch (a vertex buffer, a copy).
 void BaseSize_CheckOtherDraw();
 // Whether the current target is drawn at the base size.

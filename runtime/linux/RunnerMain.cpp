@@ -304,6 +304,7 @@ void RunPass() {
         BaseSize_FullWidthDrawn(&fullWidth, &quadsOnDevice);
         RunnerConsole.Output("Batches drawn at the surface's columns on our side: %llu, %llu of their quads by the device\n",
                              (unsigned long long)fullWidth, (unsigned long long)quadsOnDevice);
+        RunnerConsole.Output("Of those at the surface's full size: %llu\n", (unsigned long long)BaseSize_FullSizeDrawn());
         RunnerConsole.Output("Quads stretched past the view drawn as one texel over it: %llu\n",
                              (unsigned long long)b.oneTexelFills);
     }

@@ -77,6 +77,7 @@ struct Run {
     bool atBase, ours;
     bool remade = false;
     bool fullWidth = false;  // batches drawn on our side at the surface's columns in it
+    bool fullSize = false;   // batches drawn on our side at the surface's full size in it
 };
 
 // A walk (the enemy card's, by default) run each way on the screen `save`
@@ -143,6 +144,13 @@ void WalkEachWay(const std::string& walk, const char* save, const std::vector<Ru
                   2);
         if (r.fullWidth) {
             EXPECT_GT(fullWidth, 100u) << log;
+        }
+        unsigned long long fullSize = 0;
+        const size_t sizeLine = log.find("Of those at the surface's full size:");
+        ASSERT_NE(sizeLine, std::string::npos) << log;
+        ASSERT_EQ(std::sscanf(log.c_str() + sizeLine, "Of those at the surface's full size: %llu", &fullSize), 1);
+        if (r.fullSize) {
+            EXPECT_GT(fullSize, 1000u) << log;
         }
     }
     const Run& own = runs.back();
@@ -218,6 +226,26 @@ TEST(BaseSizeProgram, TheTownsWavesAtFractionalColumnsAreTheSamePictureAsAtTheSu
     WalkEachWay(OnTheFullScreen(game_program::EndlessMapWalk()), save,
                 {{"town_waves_cpu", "", true, true, false, true}, {"town_waves_off", "KV_BASE_SIZE=0 ", false, false}},
                 kFullScreen, 1920, 1080, {1146, 1170, 1195, 1220, 1238}, 1);
+}
+
+// The developer mode's cards at full screen: the side menu's tabs, an item
+// card, event card 165 and event card 27 with its second option's outcome.
+// Their pictures bob at y + 0.36, a panel is drawn at heights of 18.22 k
+// pixels and wavy rows lie off the blocks both ways, over more of the view
+// than patches are worth: such frames are drawn on our side at the
+// surface's full size, the same picture as the surface drawn at its own size.
+TEST(BaseSizeProgram, TheEventCardsOffTheBlocksBothWaysAreTheSamePictureAsAtTheSurfacesOwnSize) {
+    const std::string walk =
+        game_program::CircleWalk() + game_program::DeveloperMode() +
+        game_program::Clicks({{1110, {522, 308}}, {1150, {542, 308}}, {1190, {582, 308}}, {1230, {562, 308}}}) +
+        "at frame 1300 key left tap\n" + game_program::Clicks({{1360, {522, 308}}, {1390, {600, 8}}, {1430, {412, 185}}}) +
+        "at frame 1460 key 98 tap\nat frame 1465 type 165\nat frame 1470 key 98 tap\n"
+        "at frame 1550 key 98 tap\nat frame 1555 type kill\nat frame 1560 key 98 tap\n"
+        "at frame 1580 key 98 tap\nat frame 1585 type 027\nat frame 1590 key 98 tap\n" +
+        game_program::Clicks({{1660, {256, 250}}});
+    WalkEachWay(OnTheFullScreen(walk), kDefaultScreenSave,
+                {{"cards_cpu", "", true, true, false, false, true}, {"cards_off", "KV_BASE_SIZE=0 ", false, false}},
+                kFullScreen, 1920, 1080, {1160, 1250, 1440, 1480, 1510, 1545, 1600, 1640, 1665, 1700}, 1);
 }
 
 // The window at scale 1 is drawn at its base size, its own, only with the
