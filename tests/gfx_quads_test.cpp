@@ -893,7 +893,8 @@ TEST_F(BaseSizeOnGL, ScenesOfPatchesAndWavyRowsAreThePictureDrawnAtTheSurfacesOw
 // than patches are worth: a picture at a fractional x and y stretched to
 // texels of 22 x 20 pixels, one mirrored both ways, a single texel
 // stretched 26 x 13 pixels, pictures zoomed into by factors that are not
-// whole (texels of 11.64 x 13.1 pixels, and mirrored), a panel's rows at heights of 18.22 k pixels,
+// whole (texels of 11.64 x 13.1 pixels, and mirrored; of 10.5, their
+// edges on pixel centres drawn by the device), a panel's rows at heights of 18.22 k pixels,
 // wavy rows off both ways (some too near a tie for our side to tell, drawn
 // into the picture by the device), a quad cut by the view's corner, a veil blended
 // over them all; with the view on the blocks and half a unit off them. They
@@ -923,6 +924,10 @@ TEST_F(BaseSizeOnGL, QuadsOffTheBlocksBothWaysAreDrawnOnOurSideAtTheSurfacesFull
         // Zoomed into: 8 x 6 texels of 11.64 x 13.1 pixels, and mirrored, cut by the view's right edge.
         quad(120.3f, 130.45f, 5.82f * 8, 6.55f * 6, 2.0f / kT, 3.0f / kTH, 10.0f / kT, 9.0f / kTH, 0xFFFFFF);
         quad((float)kBaseW - 20.2f, 60.15f, 6.71f * 5, 8.33f * 4, 15.0f / kT, 13.0f / kTH, 10.0f / kT, 9.0f / kTH, 0xA0C0FF);
+        VertexBatch_Flush();
+        // Zoomed into with texels of 10.5 pixels from a pixel centre: every
+        // other texel edge on a pixel's centre, left to the device.
+        quad(150.25f, 160.25f, 5.25f * 6, 5.25f * 4, 4.0f / kT, 2.0f / kTH, 10.0f / kT, 6.0f / kTH, 0xFFFFFF);
         VertexBatch_Flush();
         for (int k = 0; k < 9; ++k)  // a panel's rows, one texel row stretched over each
             quad(200.4f, 4.0f + 9.11f * k, 40, 9.11f, 0, (float)k / kTH, 1, (float)(k + 1) / kTH, 0xFFFFFF);
@@ -957,7 +962,7 @@ TEST_F(BaseSizeOnGL, QuadsOffTheBlocksBothWaysAreDrawnOnOurSideAtTheSurfacesFull
             const auto atBase = ViewShownOneToOne(2, true, scene, off, off);
             BaseSize_FullWidthDrawn(&wide, &deviceAfter);
             EXPECT_EQ(BaseSize_Stats().resolves, resolves) << "patches made";
-            EXPECT_GE(BaseSize_FullSizeDrawn() - fullBefore, 8u) << "not drawn on our side at the surface's size";
+            EXPECT_GE(BaseSize_FullSizeDrawn() - fullBefore, 9u) << "not drawn on our side at the surface's size";
             EXPECT_GT(deviceAfter, deviceBefore) << "no row near a tie drawn by the device";
             VertexBatch_EndFrame();
             const auto own = ViewShownOneToOne(2, false, scene, off, off);

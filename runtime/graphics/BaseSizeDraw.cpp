@@ -258,6 +258,7 @@ struct FullSize {
     int64_t offBoth = 0, offBothBefore = 0;
     uint64_t againAt = 0;  // the frame from which the picture may go to that size again
     uint64_t drawn = 0;    // batches drawn on our side into the picture at that size
+    GPUTexture* device = nullptr;  // that picture's pixels a quad is drawn over by the device (OursRectOnDevice)
 };
 FullSize g_Full;
 // Surface pixels of a frame's misfits off the blocks both ways from which
@@ -1487,7 +1488,10 @@ bool OursFullWidth(Keeps keeps, bool rowsOnly) {
 // by the device: the rows it may reach put in a texture of that width, the
 // quad drawn there through the batch's state with the surface's columns,
 // read back.
+bool OursRectOnDevice(const CpuQuad& q, int32_t at);
+
 bool OursQuadOnDevice(const CpuQuad& q, int32_t at) {
+    if (g_Full.on) return OursRectOnDevice(q, at);
     OurSide& o = g_Ours;
     GfxDevice* d = GR_D3D_Device;
     const int32_t tw = g_Base.surface->width;
@@ -1509,7 +1513,6 @@ bool OursQuadOnDevice(const CpuQuad& q, int32_t at) {
     GfxViewport port;
     port.x = (float)vx, port.width = (float)vw;
     port.y = ((float)vy + (float)g_Base.phaseY) / s - (float)q.top, port.height = (float)vh / s;
-    if (g_Full.on) port.y = (float)(vy - q.top), port.height = (float)vh;  // the surface's own rows
     d->RSSetViewport(port);
     d->RSSetScissorRect(GfxRect{q.left, 0, q.right, (int32_t)h});
     VertexBatch_AddQuad(o.deviceTexture, o.deviceFormat, o.deviceVertices.data() + at);
@@ -1518,6 +1521,42 @@ bool OursQuadOnDevice(const CpuQuad& q, int32_t at) {
     Graphics_SetDeviceViewport(vx, vy, vw, vh);
     ++o.drawnOnDevice;
     return !Gfx_Failed(d->ReadTexture(rows, q.left, 0, w, h, from, (uint32_t)tw * 4));
+}
+
+// The quad taken as o.quads[i] drawn by the device into the picture at the
+// surface's full size: its pixels put in a texture of the surface's size,
+// the quad drawn there through the batch's state and viewport as on the
+// surface (a viewport moved to a smaller texture moves the renderer's
+// rounding at a tie), read back.
+bool OursRectOnDevice(const CpuQuad& q, int32_t at) {
+    OurSide& o = g_Ours;
+    GfxDevice* d = GR_D3D_Device;
+    const int32_t tw = g_Base.surface->width, th = g_Base.surface->height;
+    GPUTexture*& t = g_Full.device;
+    if (t && (t->width != tw || t->height != th)) {
+        GPUTexture_Free(t);
+        t = nullptr;
+    }
+    if (!t) t = GPUTexture_Create(tw, th, 0, GPUTEX_CREATE_TARGET, g_Base.base->format);
+    GfxTexture* into = t ? GPUTexture_SingleSampled(t) : nullptr;
+    if (!d || !into) return false;
+    const uint32_t w = (uint32_t)(q.right - q.left), h = (uint32_t)(q.bottom - q.top);
+    uint32_t* from = o.picture.data() + (size_t)q.top * tw + q.left;
+    d->UpdateTexture(into, 0, q.left, q.top, w, h, from, (uint32_t)tw * 4);
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    if (!RenderTarget_Push()) return false;
+    RenderTarget_Set(0, t);
+    GfxViewport port;
+    port.x = (float)vx, port.width = (float)vw, port.y = (float)vy, port.height = (float)vh;
+    d->RSSetViewport(port);
+    d->RSSetScissorRect(GfxRect{q.left, q.top, q.right, q.bottom});
+    VertexBatch_AddQuad(o.deviceTexture, o.deviceFormat, o.deviceVertices.data() + at);
+    VertexBatch_Flush();
+    RenderTarget_Pop();
+    Graphics_SetDeviceViewport(vx, vy, vw, vh);
+    ++o.drawnOnDevice;
+    return !Gfx_Failed(d->ReadTexture(into, q.left, q.top, w, h, from, (uint32_t)tw * 4));
 }
 
 // The open batch, which keeps the blocks' rows but is not taken on our side,
@@ -1592,36 +1631,73 @@ bool OursFullWidthOntoSurface() {
 
 // A textured quad whose texels are not a whole number of pixels each way,
 // for the picture at the surface's full size: a quad of one texel over
-// each run of pixels that takes it in x and in y (CpuQuad_SpanRuns), all
-// but the last added to the batch, the last in *out. 1 taken, 0 covering
-// nothing, -1 where the runs cannot be told, too many or past the page.
+// each run of pixels that takes it in x and in y (CpuQuad_SpanRuns); the
+// columns and rows whose texel cannot be told here drawn into the picture
+// by the device (a column over the quad's rows, a row between those
+// columns). All but the last added to the batch, the last in *out. 1
+// taken, 0 covering nothing, -1 where the runs cannot be told, are too
+// many or lie past the page.
 constexpr size_t kMostTexelQuads = 16384;
+constexpr size_t kMostUnsure = 32;
 int32_t OursFullSizeTexels(double a, double b, double ta, double tb, double top, double bottom, double sa, double sb,
-                           const GPUTexture* texture, const TexelCopy* copy, uint32_t colour, CpuQuad* out) {
+                           const GPUTexture* texture, const TexelCopy* copy, uint32_t q, uint32_t colour, CpuQuad* out) {
     static std::vector<CpuSpanRun> columns, rows;
     if (!CpuQuad_SpanRuns(a, b, ta, tb, 0, g_Base.surface->width, &columns) ||
         !CpuQuad_SpanRuns(top, bottom, sa, sb, 0, g_Base.surface->height, &rows))
         return -1;
     if (columns.empty() || rows.empty()) return 0;
     if (columns.size() * rows.size() > kMostTexelQuads) return -1;
+    size_t unsure = 0;
     for (const std::vector<CpuSpanRun>* runs : {&columns, &rows}) {
         const int32_t most = runs == &columns ? texture->width : texture->height;
-        for (const CpuSpanRun& r : *runs)
-            if (r.texel < 0 || r.texel >= most) return -1;  // the sampler's wrapping or clamping: left to the device
-    }
-    for (size_t j = 0; j < rows.size(); ++j)
-        for (size_t i = 0; i < columns.size(); ++i) {
-            CpuQuad q;
-            q.left = columns[i].from, q.right = columns[i].to, q.top = rows[j].from, q.bottom = rows[j].to;
-            q.perX = q.perY = INT32_MAX, q.stepX = q.stepY = 0;
-            const size_t first = (size_t)rows[j].texel * copy->width + columns[i].texel;
-            q.bits = copy->bits;
-            q.texels = copy->numbers.data() + (copy->bits == 8 ? first : 0);
-            q.first = copy->bits == 8 ? 0 : (ptrdiff_t)first;
-            q.texelsARow = copy->width;
-            if (j + 1 == rows.size() && i + 1 == columns.size()) *out = q;
-            else if (!OursAddQuad(q, colour)) return -1;
+        for (const CpuSpanRun& r : *runs) {
+            unsure += r.unsure;
+            if (!r.unsure && (r.texel < 0 || r.texel >= most)) return -1;  // the sampler's wrapping or clamping
         }
+    }
+    if (unsure > kMostUnsure) return -1;
+    OurSide& o = g_Ours;
+    std::vector<std::pair<CpuQuad, bool>> pieces;  // a quad, and whether the device draws it
+    auto onDevice = [&](int32_t left, int32_t t, int32_t right, int32_t b) {
+        CpuQuad d;
+        d.left = left, d.top = t, d.right = right, d.bottom = b;
+        d.texels = copy->numbers.data();
+        pieces.push_back({d, true});
+    };
+    for (const CpuSpanRun& c : columns)
+        if (c.unsure) onDevice(c.from, rows.front().from, c.to, rows.back().to);
+    for (const CpuSpanRun& r : rows) {
+        if (!r.unsure) continue;
+        int32_t from = INT32_MIN;  // the first column of the piece between unsure columns
+        for (const CpuSpanRun& c : columns) {
+            if (!c.unsure && from == INT32_MIN) from = c.from;
+            if (c.unsure && from != INT32_MIN) onDevice(from, r.from, c.from, r.to), from = INT32_MIN;
+        }
+        if (from != INT32_MIN) onDevice(from, r.from, columns.back().to, r.to);
+    }
+    for (const CpuSpanRun& r : rows)
+        for (const CpuSpanRun& c : columns) {
+            if (r.unsure || c.unsure) continue;
+            CpuQuad p;
+            p.left = c.from, p.right = c.to, p.top = r.from, p.bottom = r.to;
+            p.perX = p.perY = INT32_MAX, p.stepX = p.stepY = 0;
+            const size_t first = (size_t)r.texel * copy->width + c.texel;
+            p.bits = copy->bits;
+            p.texels = copy->numbers.data() + (copy->bits == 8 ? first : 0);
+            p.first = copy->bits == 8 ? 0 : (ptrdiff_t)first;
+            p.texelsARow = copy->width;
+            pieces.push_back({p, false});
+        }
+    if (pieces.empty()) return 0;
+    const uint8_t* v = g_VertexBatch.vertices + (size_t)q * 4 * o.deviceStride;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].second) {
+            o.viaDevice.push_back((int32_t)o.deviceVertices.size());
+            o.deviceVertices.insert(o.deviceVertices.end(), v, v + (size_t)4 * o.deviceStride);
+        }
+        if (i + 1 == pieces.size()) *out = pieces[i].first;
+        else if (!OursAddQuad(pieces[i].first, colour)) return -1;
+    }
     return 1;
 }
 
@@ -1670,7 +1746,7 @@ int32_t OursFullSizeQuad(const QuadCorners& c, const GPUTexture* texture, const 
         // Texels that are not a whole number of pixels each (a picture
         // zoomed into): a quad of a texel each, after the runs each way.
         if (texture) {
-            const int32_t taken = OursFullSizeTexels(a, b, ta, tb, top, bottom, sa, sb, texture, copy, c.colour[0], out);
+            const int32_t taken = OursFullSizeTexels(a, b, ta, tb, top, bottom, sa, sb, texture, copy, q, c.colour[0], out);
             if (taken >= 0) return taken;
         }
         // Drawn by the device over the pixels it may reach.
@@ -2434,6 +2510,10 @@ bool OursFullSizeAtClear() {
     f.on = g_Ours.enabled && g_Base.scale >= 2 && g_VertexBatch.frameCounter >= f.againAt && f.offBoth >= kFullSizeArea;
     f.offBothBefore = f.offBoth;
     f.offBoth = 0;
+    if (!f.on && f.device) {  // its pixels are kept in the process (the software renderer's textures)
+        GPUTexture_Free(f.device);
+        f.device = nullptr;
+    }
     return f.on;
 }
 
@@ -2826,7 +2906,8 @@ void BaseSize_Forget(GPUTexture* t) {
         DropBase();
         if (wasActive) Rebind();
     }
-    for (GPUTexture** kept : {&g_Base.base, &g_Base.shown, &g_Base.wide, &g_Ours.learnt, &g_Ours.through, &g_Ours.deviceRows})
+    for (GPUTexture** kept : {&g_Base.base, &g_Base.shown, &g_Base.wide, &g_Ours.learnt, &g_Ours.through, &g_Ours.deviceRows,
+                              &g_Full.device})
         if (t && t == *kept) *kept = nullptr;
     g_Ours.copies.erase(t);
     if (t) LearntForget(t);

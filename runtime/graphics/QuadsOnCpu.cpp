@@ -161,9 +161,9 @@ bool CpuQuad_SpanRuns(double a, double b, double ta, double tb, int32_t from, in
     const double perPixel = (tb - ta) / (b - a);
     for (int32_t c = left; c < right; ++c) {
         const double u = ta + (c + 0.5 - a) * perPixel;
-        if (std::fabs(u - std::nearbyint(u)) < kNearEdge) return false;
         const int32_t texel = (int32_t)std::floor(u);
-        if (runs->empty() || runs->back().texel != texel) runs->push_back({c, c + 1, texel});
+        if (std::fabs(u - std::nearbyint(u)) < kNearEdge) runs->push_back({c, c + 1, texel, true});
+        else if (runs->empty() || runs->back().texel != texel || runs->back().unsure) runs->push_back({c, c + 1, texel});
         else runs->back().to = c + 1;
     }
     return true;

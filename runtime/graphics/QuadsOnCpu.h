@@ -66,9 +66,11 @@ bool CpuQuad_Span(double a, double b, double ta, double tb, bool textured, CpuQu
 // A span whose texels are not a whole number of pixels each (a picture
 // zoomed into by a factor that is not whole), as the renderer rasterises
 // it (CpuQuad_Span), kept to pixels from..to: the runs of pixels that take
-// one texel each, left to right. False where a vertex lies too near a tie
-// or a pixel's centre too near a texel edge to tell.
+// one texel each, left to right, a pixel whose centre lies too near a texel
+// edge to tell which the renderer takes a run of its own, `unsure`. False
+// where a vertex lies too near a tie.
 struct CpuSpanRun {
     int32_t from, to, texel;
+    bool unsure = false;
 };
 bool CpuQuad_SpanRuns(double a, double b, double ta, double tb, int32_t from, int32_t to, std::vector<CpuSpanRun>* runs);
