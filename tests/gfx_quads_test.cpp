@@ -896,7 +896,8 @@ TEST_F(BaseSizeOnGL, ScenesOfPatchesAndWavyRowsAreThePictureDrawnAtTheSurfacesOw
 // whole (texels of 11.64 x 13.1 pixels, and mirrored; of 10.5, their
 // edges on pixel centres drawn by the device), a panel's rows at heights of 18.22 k pixels,
 // wavy rows off both ways (some too near a tie for our side to tell, drawn
-// into the picture by the device), a quad cut by the view's corner, a veil blended
+// into the picture by the device), a quad cut by the view's corner, a page
+// of too many texels to number (drawn into the picture by the device), a veil blended
 // over them all; with the view on the blocks and half a unit off them. They
 // are drawn on our side at the surface's full size, without patches, as
 // the picture drawn at the surface's own size.
@@ -912,6 +913,11 @@ TEST_F(BaseSizeOnGL, QuadsOffTheBlocksBothWaysAreDrawnOnOurSideAtTheSurfacesFull
     const int32_t page = PageOfTheDataFile(px, kT, kTH);
     ASSERT_GE(page, 0);
     GPUTexture* t = Texture_Lookup(page)->gpuTexture;
+    // A page of more distinct texels than can be numbered, not taken on our side.
+    constexpr int kMany = 20;
+    const int32_t manyPage = PageOfTooManyTexels(kMany);
+    ASSERT_GE(manyPage, 0);
+    GPUTexture* manyTexels = Texture_Lookup(manyPage)->gpuTexture;
     auto quad = [t](float x, float y, float w, float h, float u0, float v0, float u1, float v1, uint32_t tint) {
         Texture_EmitQuad(t, x, y, x + w, y, x + w, y + h, x, y + h, u0, v0, u1, v1, Texture_CornerColours(tint, 1));
     };
@@ -944,6 +950,10 @@ TEST_F(BaseSizeOnGL, QuadsOffTheBlocksBothWaysAreDrawnOnOurSideAtTheSurfacesFull
         VertexBatch_Flush();
         quad(-6.3f, -4.45f, 2.0f * kT, 2.0f * kTH, 0, 0, 1, 1, 0xFFFFFF);  // cut by the view's corner
         VertexBatch_Flush();
+        // Drawn into the picture by the device, the veil then over it on our side.
+        Texture_EmitQuad(manyTexels, 180.3f, 20.7f, 180.3f + kMany, 20.7f, 180.3f + kMany, 20.7f + kMany, 180.3f,
+                         20.7f + kMany, 0, 0, 1, 1, Texture_CornerColours(0xFFFFFF, 0.8));
+        VertexBatch_Flush();
         const uint32_t veil[4] = {Rgba(255, 255, 255, 90), Rgba(255, 255, 255, 90), Rgba(255, 255, 255, 90),
                                   Rgba(255, 255, 255, 90)};
         RoomQuad(5.25f, 30.6f, 230.75f, 150.3f, veil);
@@ -973,6 +983,7 @@ TEST_F(BaseSizeOnGL, QuadsOffTheBlocksBothWaysAreDrawnOnOurSideAtTheSurfacesFull
             EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, "off both ways"), 0);
         }
     }
+    Texture_Free(manyPage);
     Texture_Free(page);
 }
 

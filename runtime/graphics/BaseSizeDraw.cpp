@@ -259,6 +259,8 @@ struct FullSize {
     uint64_t againAt = 0;  // the frame from which the picture may go to that size again
     uint64_t drawn = 0;    // batches drawn on our side into the picture at that size
     GPUTexture* device = nullptr;  // that picture's pixels a quad is drawn over by the device (OursRectOnDevice)
+    bool drawing = false;  // the open batch is drawn by the device into `device` over `rect` (OursBatchIntoFullSize)
+    GfxRect rect{};
 };
 FullSize g_Full;
 // Surface pixels of a frame's misfits off the blocks both ways from which
@@ -1528,9 +1530,7 @@ bool OursQuadOnDevice(const CpuQuad& q, int32_t at) {
 // the quad drawn there through the batch's state and viewport as on the
 // surface (a viewport moved to a smaller texture moves the renderer's
 // rounding at a tie), read back.
-bool OursRectOnDevice(const CpuQuad& q, int32_t at) {
-    OurSide& o = g_Ours;
-    GfxDevice* d = GR_D3D_Device;
+GfxTexture* FullSizeDeviceTexture() {
     const int32_t tw = g_Base.surface->width, th = g_Base.surface->height;
     GPUTexture*& t = g_Full.device;
     if (t && (t->width != tw || t->height != th)) {
@@ -1538,7 +1538,15 @@ bool OursRectOnDevice(const CpuQuad& q, int32_t at) {
         t = nullptr;
     }
     if (!t) t = GPUTexture_Create(tw, th, 0, GPUTEX_CREATE_TARGET, g_Base.base->format);
-    GfxTexture* into = t ? GPUTexture_SingleSampled(t) : nullptr;
+    return t ? GPUTexture_SingleSampled(t) : nullptr;
+}
+
+bool OursRectOnDevice(const CpuQuad& q, int32_t at) {
+    OurSide& o = g_Ours;
+    GfxDevice* d = GR_D3D_Device;
+    const int32_t tw = g_Base.surface->width;
+    GfxTexture* into = FullSizeDeviceTexture();
+    GPUTexture* t = g_Full.device;
     if (!d || !into) return false;
     const uint32_t w = (uint32_t)(q.right - q.left), h = (uint32_t)(q.bottom - q.top);
     uint32_t* from = o.picture.data() + (size_t)q.top * tw + q.left;
@@ -1557,6 +1565,35 @@ bool OursRectOnDevice(const CpuQuad& q, int32_t at) {
     Graphics_SetDeviceViewport(vx, vy, vw, vh);
     ++o.drawnOnDevice;
     return !Gfx_Failed(d->ReadTexture(into, q.left, q.top, w, h, from, (uint32_t)tw * 4));
+}
+
+// The open batch, not taken on our side, drawn by the device into the
+// picture at the surface's full size: the pixels it may reach put in a
+// texture of the surface's size, the batch drawn there through its own
+// state and the surface's viewport, and read back once drawn
+// (BaseSize_BatchDrawn). False for a state that tests depth or stencil
+// (the surface's own buffers).
+bool OursBatchIntoFullSize() {
+    const RenderStateManager& r = g_RenderStateManager;
+    if (r.GetRenderState(RS_ZENABLE) || r.GetRenderState(RS_STENCILENABLE)) return false;
+    GfxRect b;
+    if (!BatchBounds(&b)) return false;
+    const int32_t tw = g_Base.surface->width, th = g_Base.surface->height;
+    const GfxRect rect{std::max(b.left, 0), std::max(b.top, 0), std::min(b.right, tw), std::min(b.bottom, th)};
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return false;
+    GfxTexture* into = FullSizeDeviceTexture();
+    if (!GR_D3D_Device || !into) return false;
+    GR_D3D_Device->UpdateTexture(into, 0, rect.left, rect.top, (uint32_t)(rect.right - rect.left),
+                                 (uint32_t)(rect.bottom - rect.top), g_Ours.picture.data() + (size_t)rect.top * tw + rect.left,
+                                 (uint32_t)tw * 4);
+    g_Full.drawing = true, g_Full.rect = rect;
+    // Drawn again on the surface over the patches it reaches, after.
+    g_Base.batchAgain = ReachesPatch();
+    if (g_Base.batchAgain) AgainRects(), g_Base.againNext = 0;
+    g_Base.allQuads = true;
+    g_Base.batchOnSurface = g_Base.onSurface = g_Base.drawingWide = true;
+    Rebind();
+    return true;
 }
 
 // The open batch, which keeps the blocks' rows but is not taken on our side,
@@ -2541,6 +2578,7 @@ bool OursFullSizeBatch(Keeps keeps, bool rowsOnly) {
         f.on = false;
         OursGoFullSize();
     } else if (keeps == Keeps::None || !OursTake(true)) {
+        if (OursBatchIntoFullSize()) return true;
         if (PatchFor()) {
             g_Base.batchOnSurface = g_Base.onSurface = true;
             Rebind();
@@ -2656,6 +2694,7 @@ void BaseSize_EndViews() {
 
 GfxTexture* BaseSize_DeviceTarget(GPUTexture* t) {
     if (!g_Base.active || !t || t != g_Base.surface) return nullptr;
+    if (g_Base.onSurface && g_Base.drawingWide && g_Full.drawing) return GPUTexture_SingleSampled(g_Full.device);
     if (g_Base.onSurface) return g_Base.drawingWide ? GPUTexture_SingleSampled(g_Base.wide) : nullptr;
     return GPUTexture_SingleSampled(g_Base.base);
 }
@@ -2670,6 +2709,12 @@ bool IntoPending() { return g_Base.pending && RenderTarget_Get(RenderTarget_Top(
 bool BaseSize_MapViewport(int32_t x, int32_t y, int32_t width, int32_t height, GfxViewport* viewport, GfxRect* scissor) {
     if (!BaseSize_Drawing() || (g_Base.onSurface && !g_Base.drawingWide)) return false;
     const float s = (float)g_Base.scale;
+    if (g_Base.onSurface && g_Full.drawing) {
+        // The texture of the surface's size: as on the surface.
+        viewport->x = (float)x, viewport->y = (float)y, viewport->width = (float)width, viewport->height = (float)height;
+        *scissor = GfxRect{x, y, x + width, y + height};
+        return true;
+    }
     if (g_Base.onSurface) {
         // The wide texture: the surface's columns, the base's rows.
         viewport->x = (float)x, viewport->width = (float)width;
@@ -2875,6 +2920,18 @@ const std::vector<std::pair<uint32_t, uint32_t>>* BaseSize_QuadsAgain() {
 void BaseSize_BatchDrawn() {
     if (!g_Base.batchOnSurface) return;
     OurSide& o = g_Ours;
+    if (g_Full.drawing) {
+        // What the device drew into the picture at the surface's full size, back.
+        g_Full.drawing = false;
+        const GfxRect& r = g_Full.rect;
+        const int32_t tw = g_Base.surface->width;
+        GfxTexture* from = g_Full.device ? GPUTexture_SingleSampled(g_Full.device) : nullptr;
+        if (!from || Gfx_Failed(GR_D3D_Device->ReadTexture(from, r.left, r.top, (uint32_t)(r.right - r.left),
+                                                           (uint32_t)(r.bottom - r.top),
+                                                           o.picture.data() + (size_t)r.top * tw + r.left, (uint32_t)tw * 4)))
+            o.enabled = o.valid = false;  // the device failed us: nothing more is drawn here
+        g_PictureColours.known = false;  // the device's colours: the picture is walked to find them
+    }
     if (o.deviceTo > o.deviceFrom) {
         // What the device drew into the picture at the surface's width, back.
         const int32_t tw = g_Base.surface->width;
