@@ -1666,6 +1666,15 @@ bool OursFullWidthOntoSurface() {
     return true;
 }
 
+// The quad's first pixel reads texel (tx, ty) of the page's copy.
+void FromTexel(CpuQuad* q, const TexelCopy* copy, int32_t tx, int32_t ty) {
+    const size_t first = (size_t)ty * copy->width + tx;
+    q->bits = copy->bits;
+    q->texels = copy->numbers.data() + (copy->bits == 8 ? first : 0);
+    q->first = copy->bits == 8 ? 0 : (ptrdiff_t)first;
+    q->texelsARow = copy->width;
+}
+
 // A textured quad whose texels are not a whole number of pixels each way,
 // for the picture at the surface's full size: a quad of one texel over
 // each run of pixels that takes it in x and in y (CpuQuad_SpanRuns); the
@@ -1718,11 +1727,7 @@ int32_t OursFullSizeTexels(double a, double b, double ta, double tb, double top,
             CpuQuad p;
             p.left = c.from, p.right = c.to, p.top = r.from, p.bottom = r.to;
             p.perX = p.perY = INT32_MAX, p.stepX = p.stepY = 0;
-            const size_t first = (size_t)r.texel * copy->width + c.texel;
-            p.bits = copy->bits;
-            p.texels = copy->numbers.data() + (copy->bits == 8 ? first : 0);
-            p.first = copy->bits == 8 ? 0 : (ptrdiff_t)first;
-            p.texelsARow = copy->width;
+            FromTexel(&p, copy, c.texel, r.texel);
             pieces.push_back({p, false});
         }
     if (pieces.empty()) return 0;
@@ -1827,11 +1832,7 @@ int32_t OursFullSizeQuad(const QuadCorners& c, const GPUTexture* texture, const 
     if (std::min(tx, txEnd) < 0 || std::max(tx, txEnd) >= texture->width || std::min(ty, tyEnd) < 0 ||
         std::max(ty, tyEnd) >= texture->height)
         return -1;  // the sampler's wrapping or clamping: left to the device
-    const size_t first = (size_t)ty * copy->width + tx;
-    out->bits = copy->bits;
-    out->texels = copy->numbers.data() + (copy->bits == 8 ? first : 0);
-    out->first = copy->bits == 8 ? 0 : (ptrdiff_t)first;
-    out->texelsARow = copy->width;
+    FromTexel(out, copy, tx, ty);
     return 1;
 }
 
