@@ -437,6 +437,11 @@ void OursLetPagesGo() {
             ++g_Ours.pagesMadeAgain;
         }
         copy.onDevice = onDevice;
+        // While the picture is held at the surface's full size the device
+        // draws next to nothing, and the frame that leaves it (a page not
+        // read here yet, say) hands the device the screen's pages: those it
+        // holds keep them meanwhile, not decoded again then.
+        if (onDevice && g_Full.on) copy.deviceFrame = now;
         if (!onDevice || copy.refused || !g_Ours.enabled || now - copy.deviceFrame <= copy.deviceIdle) continue;
         bool staged = false;
         for (int32_t stage = 1; stage < 8 && !staged; ++stage) staged = GPUTexture_GetStage(stage) == t;
