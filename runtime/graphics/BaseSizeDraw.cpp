@@ -264,7 +264,12 @@ struct FullSize {
 };
 FullSize g_Full;
 // Surface pixels of a frame's misfits off the blocks both ways from which
-// its batches are drawn on our side at the surface's full size.
+// its batches are drawn on our side at the surface's full size. Measured
+// side by side at the default full screen: the event cards' 128,000 to
+// 232,000 take 9.7 ms a frame so against 14.3 over patches, an event's
+// outcome, 104,000, 9.2 against 13.1, the side menu's tabs, 129,000, 8.0
+// to 8.4 against 8.5 to 8.9; the first frame of the run set-up's zoom that
+// takes it (entered at a batch part way through) 14 against 7.
 constexpr int64_t kFullSizeArea = 100000;
 
 // Pixels a row of the picture kept on our side.
