@@ -14,8 +14,10 @@
 #include "runtime/graphics/Surface.h"
 #include "runtime/graphics/TextureCodec.h"
 #include "runtime/graphics/TexturePage.h"
+#include "runtime/graphics/TexturePrefetch.h"
 #include "runtime/graphics/Transform.h"
 #include "runtime/graphics/ViewSetup.h"
+#include "runtime/datawriter/DataWriter_Texture.h"
 #include "support/GfxTestKit.h"
 
 namespace {
@@ -684,6 +686,70 @@ TEST_F(BaseSizeOnGL, PicturesCutPartWayIntoAPixelAreDrawnOnOurSideWithoutPatches
         ASSERT_EQ(atBase.first.size(), own.first.size());
         EXPECT_TRUE(atBase.second) << "not shown from the base size";
         EXPECT_EQ(DifferingPixels(atBase.first, own.first, scale * kBaseW, "cut pictures"), 0);
+        Texture_Free(page);
+    }
+}
+
+// A page first met by a draw at the base size before the device has it (a
+// screen's new page) is set up then and drawn on our side in that first
+// frame, from the pixels its setup decoded: the picture stays at the base
+// size and is the one drawn at the surface's own size. So is a page
+// decoded ahead, its texels numbered where it was decoded.
+TEST_F(BaseSizeOnGL, APageNewToTheDeviceIsDrawnOnOurSideInItsFirstFrame) {
+    constexpr int kT = 13, kTH = 7;
+    for (const bool ahead : {false, true})
+    for (const int distinct : {2, 5, 40}) {
+        SCOPED_TRACE(testing::Message() << distinct << " distinct texels" << (ahead ? ", decoded ahead" : ""));
+        GfxWorld world;
+        GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+        std::vector<uint32_t> px((size_t)kT * kTH);
+        for (size_t i = 0; i < px.size(); ++i) {
+            const uint32_t n = (uint32_t)((i * 7 + i / kT) % (size_t)distinct);
+            px[i] = Rgba(n * 37 & 255, n * 91 & 255, 255 - (n & 255), n % 3 == 0 ? 128 : 255);
+        }
+        // A page of the data file as its chunk holds it (a PNG the decoding
+        // thread takes).
+        const std::vector<uint8_t> png = DataWriter::EncodePng(px.data(), kT, kTH);
+        const int32_t page = Texture_CreateForChunk(png.data(), (uint32_t)png.size(), false);
+        ASSERT_GE(page, 0);
+        Texture_Lookup(page)->fileIndex = page;
+        g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
+        g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
+        GPUTexture* t = Texture_Lookup(page)->gpuTexture;
+        auto draw = [t] {
+            auto quad = [t](float x, float y, float w, float h, float u0, float v0, float u1, float v1) {
+                Texture_EmitQuad(t, x, y, x + w, y, x + w, y + h, x, y + h, u0, v0, u1, v1,
+                                 Texture_CornerColours(0x80C0FF, 0.75));
+            };
+            quad(3, 4, kT, kTH, 0, 0, 1, 1);
+            quad(30, 4, 2 * kT, 3 * kTH, 1, 0, 0, 1);  // mirrored, stretched
+            quad(-5, 40, 2 * kT, 2 * kTH, 0, 0, 1, 1);  // cut on the left
+        };
+        if (ahead) {
+            // A frame drawn first, so that the decoders know our side wants
+            // the pages' numbers.
+            ViewShownOneToOne(2, true, [] {});
+            VertexBatch_EndFrame();
+            TexturePrefetch_Submit(page);
+            TexturePrefetch_WaitDecoded();
+            ASSERT_TRUE(TexturePrefetch_Holds(page));
+        }
+        ASSERT_EQ(t->deviceObjects, nullptr);
+        uint64_t made = 0, madeAhead = 0, madeNow = 0, madeAheadNow = 0;
+        BaseSize_CopiesAtSetUp(&made, &madeAhead);
+        const uint64_t before = BaseSize_BatchesOnOurSide(), resolves = BaseSize_Stats().resolves;
+        const auto atBase = ViewShownOneToOne(2, true, draw);
+        EXPECT_GT(BaseSize_BatchesOnOurSide(), before) << "not drawn on our side";
+        EXPECT_EQ(BaseSize_Stats().resolves, resolves) << "the picture left the base size";
+        BaseSize_CopiesAtSetUp(&madeNow, &madeAheadNow);
+        EXPECT_EQ(madeNow, made + 1);
+        EXPECT_EQ(madeAheadNow, madeAhead + (ahead ? 1 : 0));
+        VertexBatch_EndFrame();
+        const auto own = ViewShownOneToOne(2, false, draw);
+        ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
+        ASSERT_EQ(atBase.first.size(), own.first.size());
+        EXPECT_TRUE(atBase.second) << "not shown from the base size";
+        EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, "a new page"), 0);
         Texture_Free(page);
     }
 }
