@@ -696,15 +696,16 @@ TEST_F(BaseSizeOnGL, PicturesCutPartWayIntoAPixelAreDrawnOnOurSideWithoutPatches
 // size and is the one drawn at the surface's own size. So is a page
 // decoded ahead, its texels numbered where it was decoded.
 TEST_F(BaseSizeOnGL, APageNewToTheDeviceIsDrawnOnOurSideInItsFirstFrame) {
-    constexpr int kT = 13, kTH = 7;
+    constexpr int kT = 37, kTH = 23;  // rows start part way into a byte
     for (const bool ahead : {false, true})
     for (const int distinct : {2, 5, 40}) {
         SCOPED_TRACE(testing::Message() << distinct << " distinct texels" << (ahead ? ", decoded ahead" : ""));
         GfxWorld world;
         GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+        // Runs of one texel 1 to 19 long, across rows too.
         std::vector<uint32_t> px((size_t)kT * kTH);
-        for (size_t i = 0; i < px.size(); ++i) {
-            const uint32_t n = (uint32_t)((i * 7 + i / kT) % (size_t)distinct);
+        for (size_t i = 0, run = 0, n = 0; i < px.size(); ++i, --run) {
+            if (run == 0) run = 1 + (i * 7) % 19, n = (n + 3) % (size_t)distinct;
             px[i] = Rgba(n * 37 & 255, n * 91 & 255, 255 - (n & 255), n % 3 == 0 ? 128 : 255);
         }
         // A page of the data file as its chunk holds it (a PNG the decoding

@@ -148,6 +148,10 @@ struct TexelCopy : TexelNumbers {
 };
 // Frames a page's copy is kept undrawn from (memory: up to a byte a texel).
 constexpr uint64_t kCopyIdleFrames = 30;
+// Frames a copy made at its page's setup is kept before its first draw
+// here: a room's pages go up in its first frames, and those it does not
+// draw at once would hold their copies through its busiest frames.
+constexpr uint64_t kSetUpCopyIdleFrames = 4;
 // Frames a page with a copy here keeps its device objects undrawn there: a
 // page drawn only here is held only here (a few bits a texel against the
 // device's two bytes), and made again from the data file when the device needs it.
@@ -268,6 +272,22 @@ void SetPacked(std::vector<uint8_t>* numbers, size_t i, int32_t bits, uint32_t n
     (*numbers)[i >> shift] |= (uint8_t)(n << ((i & ((1u << shift) - 1)) * (size_t)bits));
 }
 
+// Numbers from..from + count, unset so far, set to n.
+void FillPacked(std::vector<uint8_t>* numbers, size_t from, size_t count, int32_t bits, uint32_t n) {
+    const int32_t shift = PerByteShift(bits);
+    const size_t perByte = (size_t)1 << shift, end = from + count;
+    size_t i = from;
+    for (; i < end && (i & (perByte - 1)) != 0; ++i) SetPacked(numbers, i, bits, n);
+    if (end - i >= perByte) {
+        uint8_t byte = 0;
+        for (size_t k = 0; k < perByte; ++k) byte |= (uint8_t)(n << (k * (size_t)bits));
+        const size_t bytes = (end - i) >> shift;
+        std::memset(numbers->data() + (i >> shift), byte, bytes);
+        i += bytes << shift;
+    }
+    for (; i < end; ++i) SetPacked(numbers, i, bits, n);
+}
+
 // The copy's numbers, the first `done` of them set, widened to hold n.
 void WidenFor(TexelNumbers* c, size_t texels, size_t done, uint32_t n) {
     int32_t bits = c->bits;
@@ -346,15 +366,20 @@ struct TexelNumbering {
         c->bits = 1;
         c->numbers.assign(PackedBytes(size, 1), 0);
     }
-    // Texels from..from + count; false past 256 distinct ones.
+    // Texels from..from + count; false past 256 distinct ones. A run of
+    // one texel is set at once (the numbers start at 0: a run of the first
+    // texel met, most often the clear one, sets nothing).
     bool Add(TexelNumbers* c, size_t from, const uint32_t* texels, size_t count) {
-        for (size_t i = 0; i < count; ++i) {
+        for (size_t i = 0; i < count;) {
             if (lastNumber < 0 || texels[i] != last) {
                 last = texels[i], lastNumber = colours->Find(last, true, 256);
                 if (lastNumber < 0) return false;
                 if ((uint32_t)lastNumber >= (1u << c->bits)) WidenFor(c, size, from + i, (uint32_t)lastNumber);
             }
-            SetPacked(&c->numbers, from + i, c->bits, (uint32_t)lastNumber);
+            size_t end = i + 1;
+            while (end < count && texels[end] == last) ++end;
+            if (lastNumber != 0) FillPacked(&c->numbers, from + i, end - i, c->bits, (uint32_t)lastNumber);
+            i = end;
         }
         return true;
     }
@@ -443,7 +468,7 @@ void OursLetPagesGo() {
     for (auto c = g_Ours.copies.begin(); c != g_Ours.copies.end();) {
         GPUTexture* t = const_cast<GPUTexture*>(c->first);
         TexelCopy& copy = c->second;
-        if (now - copy.lastFrame > kCopyIdleFrames) {
+        if (now - copy.lastFrame > (copy.drawnHere ? kCopyIdleFrames : kSetUpCopyIdleFrames)) {
             t->flags &= ~GPUTEX_HELD_APART;
             c = g_Ours.copies.erase(c);
             continue;
