@@ -19,9 +19,10 @@
 // run is changed, the run goes on, the message log says so, the console
 // says why, and the title menu says the last save could not be written.
 // A write that fails all the same once the run is taken apart leaves the
-// file as it was, its run status too: the run ends, and the end-of-run
-// screen and the title menu say it was not saved until a run save is
-// written (a full save that succeeds meanwhile does not clear that).
+// file as it was, its run status too (the title then offers the run the
+// file holds, or none): the run ends, the end-of-run screen says it was not
+// saved, and that notice stays until a run save is written (a full save
+// that succeeds meanwhile does not clear it).
 //
 // No value of the run stops the save halfway: a mystery the run's list lacks
 // is written as "" (and refused when the run is continued), a spell whose
