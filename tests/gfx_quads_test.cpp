@@ -624,6 +624,12 @@ TEST_F(BaseSizeOnGL, PagesDrawnOnOurSideAtTheBaseSizeAreThePixelsTheRendererDraw
             // left of them: with texel 0.15 put at the pixel edge its corner
             // is nearest, the texel left of the renderer's would be taken.
             quad(199.6f, 60, 11, kTH, 0.15f / kT, 0, 11.15f / kT, 1, white);
+            // Doubled from half into its first texel, which covers one pixel
+            // alone: its texels do not start on a block of two pixels.
+            quad(215, 100, 2 * kT - 1, 2 * kTH, 0.5f / kT, 0, 1, 1, white);
+            // Texels 1.26 pixels wide from 0.2 into a pixel: their first edge
+            // 0.43 off a pixel edge, the next a pixel edge further off still.
+            quad(225.2f, 130, 2.33f, kTH, 4.02f / kT, 0, 5.88f / kT, 1, white);
         };
         const uint64_t before = BaseSize_BatchesOnOurSide();
         ViewShownOneToOne(scale, true, draw);  // the page goes on the device; its copy is made in the next frame
