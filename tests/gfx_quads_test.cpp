@@ -628,7 +628,8 @@ TEST_F(BaseSizeOnGL, PagesDrawnOnOurSideAtTheBaseSizeAreThePixelsTheRendererDraw
             // alone: its texels do not start on a block of two pixels.
             quad(215, 100, 2 * kT - 1, 2 * kTH, 0.5f / kT, 0, 1, 1, white);
             // Texels 1.26 pixels wide from 0.2 into a pixel: their first edge
-            // 0.43 off a pixel edge, the next a pixel edge further off still.
+            // 0.43 right of a pixel edge, their second 0.69 right of the next
+            // (put on it, the pixel after it would take the wrong texel).
             quad(225.2f, 130, 2.33f, kTH, 4.02f / kT, 0, 5.88f / kT, 1, white);
         };
         const uint64_t before = BaseSize_BatchesOnOurSide();
