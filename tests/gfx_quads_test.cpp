@@ -538,6 +538,14 @@ int32_t PageOfTooManyTexels(int32_t k) {
     return PageOfTheDataFile(px, k, k);
 }
 
+// A page of kWavyW x kWavyH texels of 35 colours, numbered on our side; its
+// number, -1 where it cannot be made.
+int32_t PageOfFewColours() {
+    std::vector<uint32_t> texels((size_t)kWavyW * kWavyH);
+    for (size_t i = 0; i < texels.size(); ++i) texels[i] = Rgba((uint32_t)(i % 7) * 30, (uint32_t)(i / kWavyW % 5) * 50, 90);
+    return PageOfTheDataFile(texels, kWavyW, kWavyH);
+}
+
 // The screen's pixels drawn at the base size against those drawn at the
 // surface's own size: the number that differ, the first few reported.
 int DifferingPixels(const std::vector<uint32_t>& atBase, const std::vector<uint32_t>& own, int32_t width, const char* what) {
@@ -755,9 +763,7 @@ TEST_F(BaseSizeOnGL, AQuadReachingFarPastTheViewIsDrawnWhereItLandsOnIt) {
 TEST_F(BaseSizeOnGL, ScenesOverAWideWavyPictureAreThePictureDrawnAtTheSurfacesOwnSize) {
     GfxWorld world;
     GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
-    std::vector<uint32_t> texels((size_t)kWavyW * kWavyH);
-    for (size_t i = 0; i < texels.size(); ++i) texels[i] = Rgba((uint32_t)(i % 7) * 30, (uint32_t)(i / kWavyW % 5) * 50, 90);
-    const int32_t page = PageOfTheDataFile(texels, kWavyW, kWavyH);
+    const int32_t page = PageOfFewColours();
     ASSERT_GE(page, 0);
     GPUTexture* picture = Texture_Lookup(page)->gpuTexture;
     // A page of more distinct texels than can be numbered, not taken on our side.
@@ -928,9 +934,7 @@ private:
 TEST_F(BaseSizeOnGL, AWavyBatchWhoseWidePatchesCannotGoToTheSurfaceIsStillDrawn) {
     GfxWorld world;
     GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
-    std::vector<uint32_t> texels((size_t)kWavyW * kWavyH);
-    for (size_t i = 0; i < texels.size(); ++i) texels[i] = Rgba((uint32_t)(i % 7) * 30, (uint32_t)(i / kWavyW % 5) * 50, 90);
-    const int32_t page = PageOfTheDataFile(texels, kWavyW, kWavyH);
+    const int32_t page = PageOfFewColours();
     ASSERT_GE(page, 0);
     GPUTexture* picture = Texture_Lookup(page)->gpuTexture;
     // Rows at fractional x from row `from`, `rows` of them.
