@@ -1523,7 +1523,10 @@ bool OursFullWidth(Keeps keeps, bool rowsOnly) {
     if (!OursTake(true)) return false;
     // The wide texture serves the picture at the surface's width: what wide
     // patches hold goes to the surface.
-    if (!already && !PatchesOnSurface()) return false;
+    if (!already && !PatchesOnSurface()) {
+        o.batch = false;  // not taken: drawn as any batch left to the device
+        return false;
+    }
     if (!already) OursGoFullWidth();
     if (offColumns) o.fullUsed = true;
     return true;
