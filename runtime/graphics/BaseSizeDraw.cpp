@@ -900,9 +900,13 @@ bool FarOff(const QuadCorners& c) {
     return false;
 }
 // The texel under the centre of pixel p of a quad's span p0 to p1, whose
-// edges have texel coordinates a and b.
+// edges have texel coordinates a and b. A texel far off any page (beyond
+// 2^30, or not a number) comes back as -2^30, which every page check refuses.
 int32_t TexelAt(double a, double b, int32_t p0, int32_t p1, int32_t p) {
-    return (int32_t)std::floor(a + (p + 0.5 - p0) * (b - a) / (p1 - p0));
+    const double t = std::floor(a + (p + 0.5 - p0) * (b - a) / (p1 - p0));
+    constexpr double kFar = 1073741824.0;
+    if (!(t > -kFar && t < kFar)) return -(int32_t)kFar;
+    return (int32_t)t;
 }
 
 // Surface pixels reached by points added to it, as whole blocks.
