@@ -65,14 +65,15 @@ std::string VigilWalk() {
            // Midnight, in the uncle's room: to the corridor, the heiress's
            // slot (the pamphlet), back to the uncle, the pamphlet's slot.
            Presses({{2230, kNarrowToTheCorridor}, {2260, kFirstSlot}, {2340, kToTheUncle}, {2380, kNarrowThirdSlot}}) +
-           // 1 AM, back in the corridor: explore, the card's "move on"; 2 AM:
-           // explore again, which opens no card.
+           // Back in the corridor: explore, the card's "move on"; at 1 AM
+           // explore again.
            Presses({{2440, kNarrowToTheCorridor}, {2480, kExplore}}) + Clicks({{2600, kMoveOn}}) + Explore(2700) +
            // The corridor is locked at 2 AM until the uncle's room is seen.
            Presses({{3000, kToTheUncle}, {3100, kNarrowToTheCorridor}}) +
-           // Two explorations, the second a fight (the heiress); a third, whose
-           // card starts a fight (the retainer), its "move on" the last hour's
-           // card closed.
+           // Explore: at 3 AM the heiress, her rite not kept, turns on the
+           // player (the next press takes her intro), her fight won by kicks;
+           // explore again: at 5 AM the retainer turns (the tea was not drunk),
+           // his fight won, then the last hour's card closed.
            Explore(3200) + Explore(3420) + game_program::KickTurns(3540, 3) + Explore(3850) +
            game_program::KickTurns(4100, 3) + Clicks({{4440, {256, 144}}}) +
            // The last hour: the one of the family still there killed, the
@@ -123,7 +124,7 @@ TEST(Mystery18Program, TheVigilIsPlayedFromTheBoardThroughItsNightAndThirdEnding
     // offers no "explore" until that room, its body gone, has been seen.
     shows(2990, "The family whispers");
     shows(2990, "2 AM");
-    // The explorations deal the family's own fights.
+    // The heiress turned: her fight.
     shows(3530, "AKANE");
     shows(3530, "LAUNCH");
     // The last hour's card, then the corridor at dawn: the one of the family
