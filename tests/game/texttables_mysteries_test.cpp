@@ -561,6 +561,25 @@ TEST_F(MysteryTextTables, EverySolutionPlaceFitsTheMapsSolutionPlate) {
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
+// The neighbour's apartment writes the caption of the view button under the
+// pointer in font 2 at x 7 on the plate under the buttons, which ends at
+// x 91 in the main room: the captions of "bathroom", "bedroom", "run" and
+// "back" fit it, rather than running on black past its end and under the
+// room's description.
+TEST_F(MysteryTextTables, TheApartmentsButtonCaptionsFitTheirPlate) {
+    for (bool fontSwitch : {true, false}) {
+        SetGlobal(kv_global::vuzad_test, fontSwitch);
+        Run(kiv_Script_text_init, {2, 0, 0, 0});
+        for (int entry : {0, 1, 2, 6}) {
+            const std::string caption = At(transl_, kv_self::trn_mystery12_house, entry);
+            EXPECT_FALSE(caption.empty()) << entry;
+            EXPECT_LE(B("string_width", {caption.c_str()}).real(), 91 - 7 - 2)
+                << entry << ": " << caption << ", font switch " << fontSwitch;
+        }
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
 }  // namespace
 
 }  // namespace texttables_mysteries_test
