@@ -14,8 +14,10 @@
 #include "runtime/graphics/Surface.h"
 #include "runtime/graphics/TextureCodec.h"
 #include "runtime/graphics/TexturePage.h"
+#include "runtime/graphics/TexturePrefetch.h"
 #include "runtime/graphics/Transform.h"
 #include "runtime/graphics/ViewSetup.h"
+#include "runtime/datawriter/DataWriter_Texture.h"
 #include "support/GfxTestKit.h"
 
 namespace {
@@ -538,6 +540,14 @@ int32_t PageOfTooManyTexels(int32_t k) {
     return PageOfTheDataFile(px, k, k);
 }
 
+// A page of kWavyW x kWavyH texels of 35 colours, numbered on our side; its
+// number, -1 where it cannot be made.
+int32_t PageOfFewColours() {
+    std::vector<uint32_t> texels((size_t)kWavyW * kWavyH);
+    for (size_t i = 0; i < texels.size(); ++i) texels[i] = Rgba((uint32_t)(i % 7) * 30, (uint32_t)(i / kWavyW % 5) * 50, 90);
+    return PageOfTheDataFile(texels, kWavyW, kWavyH);
+}
+
 // The screen's pixels drawn at the base size against those drawn at the
 // surface's own size: the number that differ, the first few reported.
 int DifferingPixels(const std::vector<uint32_t>& atBase, const std::vector<uint32_t>& own, int32_t width, const char* what) {
@@ -624,6 +634,12 @@ TEST_F(BaseSizeOnGL, PagesDrawnOnOurSideAtTheBaseSizeAreThePixelsTheRendererDraw
             // left of them: with texel 0.15 put at the pixel edge its corner
             // is nearest, the texel left of the renderer's would be taken.
             quad(199.6f, 60, 11, kTH, 0.15f / kT, 0, 11.15f / kT, 1, white);
+            // Doubled from half into its first texel, which covers one pixel
+            // alone: its texels do not start on a block of two pixels.
+            quad(215, 100, 2 * kT - 1, 2 * kTH, 0.5f / kT, 0, 1, 1, white);
+            // Texels 1.26 pixels wide from 0.2 into a pixel: their first edge
+            // 0.43 off a pixel edge, the next a pixel edge further off still.
+            quad(225.2f, 130, 2.33f, kTH, 4.02f / kT, 0, 5.88f / kT, 1, white);
         };
         const uint64_t before = BaseSize_BatchesOnOurSide();
         ViewShownOneToOne(scale, true, draw);  // the page goes on the device; its copy is made in the next frame
@@ -684,6 +700,71 @@ TEST_F(BaseSizeOnGL, PicturesCutPartWayIntoAPixelAreDrawnOnOurSideWithoutPatches
         ASSERT_EQ(atBase.first.size(), own.first.size());
         EXPECT_TRUE(atBase.second) << "not shown from the base size";
         EXPECT_EQ(DifferingPixels(atBase.first, own.first, scale * kBaseW, "cut pictures"), 0);
+        Texture_Free(page);
+    }
+}
+
+// A page first met by a draw at the base size before the device has it (a
+// screen's new page) is set up then and drawn on our side in that first
+// frame, from the pixels its setup decoded: the picture stays at the base
+// size and is the one drawn at the surface's own size. So is a page
+// decoded ahead, its texels numbered where it was decoded.
+TEST_F(BaseSizeOnGL, APageNewToTheDeviceIsDrawnOnOurSideInItsFirstFrame) {
+    constexpr int kT = 37, kTH = 23;  // rows start part way into a byte
+    for (const bool ahead : {false, true})
+    for (const int distinct : {2, 5, 40}) {
+        SCOPED_TRACE(testing::Message() << distinct << " distinct texels" << (ahead ? ", decoded ahead" : ""));
+        GfxWorld world;
+        GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+        // Runs of one texel 1 to 19 long, across rows too.
+        std::vector<uint32_t> px((size_t)kT * kTH);
+        for (size_t i = 0, run = 0, n = 0; i < px.size(); ++i, --run) {
+            if (run == 0) run = 1 + (i * 7) % 19, n = (n + 3) % (size_t)distinct;
+            px[i] = Rgba(n * 37 & 255, n * 91 & 255, 255 - (n & 255), n % 3 == 0 ? 128 : 255);
+        }
+        // A page of the data file as its chunk holds it (a PNG the decoding
+        // thread takes).
+        const std::vector<uint8_t> png = DataWriter::EncodePng(px.data(), kT, kTH);
+        const int32_t page = Texture_CreateForChunk(png.data(), (uint32_t)png.size(), false);
+        ASSERT_GE(page, 0);
+        Texture_Lookup(page)->fileIndex = page;
+        g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
+        g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
+        GPUTexture* t = Texture_Lookup(page)->gpuTexture;
+        auto draw = [t] {
+            auto quad = [t](float x, float y, float w, float h, float u0, float v0, float u1, float v1) {
+                Texture_EmitQuad(t, x, y, x + w, y, x + w, y + h, x, y + h, u0, v0, u1, v1,
+                                 Texture_CornerColours(0x80C0FF, 0.75));
+            };
+            quad(3, 4, kT, kTH, 0, 0, 1, 1);
+            quad(30, 4, 2 * kT, 3 * kTH, 1, 0, 0, 1);  // mirrored, stretched
+            quad(-5, 40, 2 * kT, 2 * kTH, 0, 0, 1, 1);  // cut on the left
+        };
+        if (ahead) {
+            // A frame drawn first, so that the decoders know our side wants
+            // the pages' numbers.
+            ViewShownOneToOne(2, true, [] {});
+            VertexBatch_EndFrame();
+            TexturePrefetch_Submit(page);
+            TexturePrefetch_WaitDecoded();
+            ASSERT_TRUE(TexturePrefetch_Holds(page));
+        }
+        ASSERT_EQ(t->deviceObjects, nullptr);
+        uint64_t made = 0, madeAhead = 0, madeNow = 0, madeAheadNow = 0;
+        BaseSize_CopiesAtSetUp(&made, &madeAhead);
+        const uint64_t before = BaseSize_BatchesOnOurSide(), resolves = BaseSize_Stats().resolves;
+        const auto atBase = ViewShownOneToOne(2, true, draw);
+        EXPECT_GT(BaseSize_BatchesOnOurSide(), before) << "not drawn on our side";
+        EXPECT_EQ(BaseSize_Stats().resolves, resolves) << "the picture left the base size";
+        BaseSize_CopiesAtSetUp(&madeNow, &madeAheadNow);
+        EXPECT_EQ(madeNow, made + 1);
+        EXPECT_EQ(madeAheadNow, madeAhead + (ahead ? 1 : 0));
+        VertexBatch_EndFrame();
+        const auto own = ViewShownOneToOne(2, false, draw);
+        ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
+        ASSERT_EQ(atBase.first.size(), own.first.size());
+        EXPECT_TRUE(atBase.second) << "not shown from the base size";
+        EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, "a new page"), 0);
         Texture_Free(page);
     }
 }
@@ -749,9 +830,7 @@ TEST_F(BaseSizeOnGL, AQuadReachingFarPastTheViewIsDrawnWhereItLandsOnIt) {
 TEST_F(BaseSizeOnGL, ScenesOverAWideWavyPictureAreThePictureDrawnAtTheSurfacesOwnSize) {
     GfxWorld world;
     GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
-    std::vector<uint32_t> texels((size_t)kWavyW * kWavyH);
-    for (size_t i = 0; i < texels.size(); ++i) texels[i] = Rgba((uint32_t)(i % 7) * 30, (uint32_t)(i / kWavyW % 5) * 50, 90);
-    const int32_t page = PageOfTheDataFile(texels, kWavyW, kWavyH);
+    const int32_t page = PageOfFewColours();
     ASSERT_GE(page, 0);
     GPUTexture* picture = Texture_Lookup(page)->gpuTexture;
     // A page of more distinct texels than can be numbered, not taken on our side.
@@ -808,6 +887,160 @@ TEST_F(BaseSizeOnGL, ScenesOverAWideWavyPictureAreThePictureDrawnAtTheSurfacesOw
         EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, scene.what), 0);
     }
     Texture_Free(manyPage);
+    Texture_Free(page);
+}
+
+// The device drawing for the tests, every call passed on to the one it
+// stands in for, but for the next `failStretches` stretches of one texture
+// onto another that keep its columns (the wide texture's onto the surface):
+// those fail.
+class StretchFailingDevice final : public GfxDevice {
+public:
+    explicit StretchFailingDevice(GfxDevice* inner) : d(inner) { caps = inner->Caps(); }
+    int failStretches = 0;
+    GfxResult CheckMultisampleQualityLevels(GfxFormat f, uint32_t s, uint32_t* l) override {
+        return d->CheckMultisampleQualityLevels(f, s, l);
+    }
+    GfxResult GetDeviceRemovedReason() override { return d->GetDeviceRemovedReason(); }
+    GfxResult CreateSwapChain(const GfxSwapChainDesc& desc, GfxSwapChain** out) override {
+        return d->CreateSwapChain(desc, out);
+    }
+    GfxResult CreateBuffer(const GfxBufferDesc& desc, const void* i, GfxBuffer** out) override {
+        return d->CreateBuffer(desc, i, out);
+    }
+    GfxResult CreateTexture2D(const GfxTextureDesc& desc, const GfxSubresourceData* i, GfxTexture** out) override {
+        return d->CreateTexture2D(desc, i, out);
+    }
+    GfxResult CreateBlendState(const GfxBlendDesc& desc, GfxBlendState** out) override {
+        return d->CreateBlendState(desc, out);
+    }
+    GfxResult CreateDepthStencilState(const GfxDepthStencilDesc& desc, GfxDepthStencilState** out) override {
+        return d->CreateDepthStencilState(desc, out);
+    }
+    GfxResult CreateRasterizerState(const GfxRasterizerDesc& desc, GfxRasterizerState** out) override {
+        return d->CreateRasterizerState(desc, out);
+    }
+    GfxResult CreateSamplerState(const GfxSamplerDesc& desc, GfxSamplerState** out) override {
+        return d->CreateSamplerState(desc, out);
+    }
+    GfxResult CreateProgram(const GfxProgramDesc& desc, GfxProgram** out) override {
+        return d->CreateProgram(desc, out);
+    }
+    GfxResult CreateInputLayout(const GfxInputElement* e, uint32_t n, GfxProgram* p, GfxInputLayout** out) override {
+        return d->CreateInputLayout(e, n, p, out);
+    }
+    GfxResult Map(GfxBuffer* b, GfxMap type, void** data) override { return d->Map(b, type, data); }
+    void Unmap(GfxBuffer* b) override { d->Unmap(b); }
+    void UpdateSubresource(GfxBuffer* b, uint32_t offset, uint32_t size, const void* data) override {
+        d->UpdateSubresource(b, offset, size, data);
+    }
+    void UpdateTexture(GfxTexture* t, uint32_t level, int32_t x, int32_t y, uint32_t w, uint32_t h, const void* data,
+                       uint32_t pitch) override {
+        d->UpdateTexture(t, level, x, y, w, h, data, pitch);
+    }
+    GfxResult ReadTexture(GfxTexture* t, int32_t x, int32_t y, uint32_t w, uint32_t h, void* data,
+                          uint32_t pitch) override {
+        return d->ReadTexture(t, x, y, w, h, data, pitch);
+    }
+    void ResolveSubresource(GfxTexture* to, GfxTexture* from) override { d->ResolveSubresource(to, from); }
+    bool CopyTextureRegion(GfxTexture* to, int32_t dx, int32_t dy, GfxTexture* from, int32_t sx, int32_t sy, uint32_t w,
+                           uint32_t h) override {
+        return d->CopyTextureRegion(to, dx, dy, from, sx, sy, w, h);
+    }
+    bool StretchTextures(GfxTexture* to, GfxTexture* from, const GfxRect* into, const GfxRect* out, size_t n) override {
+        const bool columnsKept = n > 0 && into[0].right - into[0].left == out[0].right - out[0].left;
+        if (columnsKept && failStretches-- > 0) return false;
+        return d->StretchTextures(to, from, into, out, n);
+    }
+    uint64_t RequestTexture2D(const GfxTextureDesc& desc) override { return d->RequestTexture2D(desc); }
+    GfxMade TakeTexture2D(uint64_t ticket, GfxTexture** out) override { return d->TakeTexture2D(ticket, out); }
+    void CancelTexture2D(uint64_t ticket) override { d->CancelTexture2D(ticket); }
+    bool TakeSpareTexture2D(const GfxTextureDesc& desc, GfxTexture** out) override {
+        return d->TakeSpareTexture2D(desc, out);
+    }
+    void HoldTextureMaking(bool held) override { d->HoldTextureMaking(held); }
+    int32_t SpareTextures() override { return d->SpareTextures(); }
+    int32_t PresentKindsReady() override { return d->PresentKindsReady(); }
+    void IASetVertexBuffer(GfxBuffer* b, uint32_t stride, uint32_t offset) override {
+        d->IASetVertexBuffer(b, stride, offset);
+    }
+    void IASetIndexBuffer(GfxBuffer* b, GfxFormat f, uint32_t offset) override { d->IASetIndexBuffer(b, f, offset); }
+    void IASetInputLayout(GfxInputLayout* l) override { d->IASetInputLayout(l); }
+    void IASetPrimitiveTopology(GfxTopology t) override { d->IASetPrimitiveTopology(t); }
+    void SetProgram(GfxProgram* p) override { d->SetProgram(p); }
+    void VSSetConstantBuffer(uint32_t slot, GfxBuffer* b) override { d->VSSetConstantBuffer(slot, b); }
+    void PSSetConstantBuffer(uint32_t slot, GfxBuffer* b) override { d->PSSetConstantBuffer(slot, b); }
+    void PSSetShaderResource(uint32_t slot, GfxTexture* t) override { d->PSSetShaderResource(slot, t); }
+    void PSSetSampler(uint32_t slot, GfxSamplerState* s) override { d->PSSetSampler(slot, s); }
+    void OMSetBlendState(GfxBlendState* s, const float factor[4], uint32_t mask) override {
+        d->OMSetBlendState(s, factor, mask);
+    }
+    void OMSetDepthStencilState(GfxDepthStencilState* s, uint32_t ref) override { d->OMSetDepthStencilState(s, ref); }
+    void OMSetRenderTargets(uint32_t n, GfxTexture* const* colour, GfxTexture* depth) override {
+        d->OMSetRenderTargets(n, colour, depth);
+    }
+    void RSSetState(GfxRasterizerState* s) override { d->RSSetState(s); }
+    void RSSetViewport(const GfxViewport& v) override { d->RSSetViewport(v); }
+    void RSSetScissorRect(const GfxRect& r) override { d->RSSetScissorRect(r); }
+    void ClearRenderTargetView(GfxTexture* t, const float rgba[4]) override { d->ClearRenderTargetView(t, rgba); }
+    void ClearDepthStencilView(GfxTexture* t, uint32_t flags, float depth, uint8_t stencil) override {
+        d->ClearDepthStencilView(t, flags, depth, stencil);
+    }
+    void Draw(uint32_t n, uint32_t first) override { d->Draw(n, first); }
+    void DrawIndexed(uint32_t n, uint32_t first, int32_t base) override { d->DrawIndexed(n, first, base); }
+    void Flush() override { d->Flush(); }
+    void DestroyObject(GfxObject* o) override { d->DestroyObject(o); }
+
+private:
+    GfxDevice* d;
+};
+
+// A batch taken on our side that takes the picture to the surface's width
+// while the wide patches of the batches before it cannot go to the surface
+// (the device failing its stretch) is drawn all the same: on the surface.
+TEST_F(BaseSizeOnGL, AWavyBatchWhoseWidePatchesCannotGoToTheSurfaceIsStillDrawn) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+    const int32_t page = PageOfFewColours();
+    ASSERT_GE(page, 0);
+    GPUTexture* picture = Texture_Lookup(page)->gpuTexture;
+    // Rows at fractional x from row `from`, `rows` of them.
+    auto wavy = [picture](int from, int rows) {
+        const uint32_t* white = Texture_CornerColours(0xFFFFFF, 1);
+        for (int row = from; row < from + rows; ++row) {
+            const float l = 8 + (row % 4 < 2 ? 0.3f : 0.0f), r = l + 240, t = (float)row, b = t + 1;
+            const float v0 = (float)(row % kWavyH) / kWavyH, v1 = (float)(row % kWavyH + 1) / kWavyH;
+            Texture_EmitQuad(picture, l, t, r, t, r, b, l, b, 0, v0, 1, v1, white);
+        }
+        VertexBatch_Flush();
+    };
+    GfxDevice* real = GR_D3D_Device;
+    StretchFailingDevice failing(real);
+    // Past the frames a batch a test before could not hold at the surface's
+    // width leaves to patches alone.
+    for (int i = 0; i < 400; ++i) VertexBatch_EndFrame();
+    auto draw = [&] {
+        wavy(2, 8);  // a few rows: held by wide patches
+        failing.failStretches = GR_D3D_Device == &failing ? 1 : 0;
+        wavy(20, 170);  // too many for patches: the picture goes to the surface's width
+    };
+    for (int warm = 0; warm < 2; ++warm) {  // the page goes on the device; its copy is made in the next frame
+        ViewShownOneToOne(2, true, [&] { wavy(2, 8); });
+        VertexBatch_EndFrame();
+    }
+    GR_D3D_Device = GR_D3D_Context = &failing;
+    const auto atBase = ViewShownOneToOne(2, true, draw);
+    GR_D3D_Device = GR_D3D_Context = real;
+    EXPECT_EQ(failing.failStretches, 0) << "the wide patches not put on the surface";
+    VertexBatch_EndFrame();
+    const auto own = ViewShownOneToOne(2, false, draw);
+    ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
+    ASSERT_EQ(atBase.first.size(), own.first.size());
+    // The first rows' wide patches are lost with the stretch: the rest is held.
+    const size_t from = (size_t)2 * 20 * 2 * kBaseW;
+    const std::vector<uint32_t> base(atBase.first.begin() + (ptrdiff_t)from, atBase.first.end()),
+        surface(own.first.begin() + (ptrdiff_t)from, own.first.end());
+    EXPECT_EQ(DifferingPixels(base, surface, 2 * kBaseW, "the rows after the lost patches"), 0);
     Texture_Free(page);
 }
 

@@ -1,10 +1,12 @@
 #include "runtime/graphics/BaseSizeDraw.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -133,22 +135,23 @@ constexpr uint32_t kProgramRows = 8;
 // Texels of pages read back for their first draw here in one frame, at the
 // most (but for one page): about 1.5 ms of reading and numbering.
 constexpr int64_t kCopyTexelsAFrame = 1 << 20;
-struct TexelCopy {
-    // Each texel's number, a row after another, in as few bits as the
-    // page's distinct texels need (1, 2, 4 or 8: most pages have 2 to 5),
-    // packed as CpuQuad reads them.
-    std::vector<uint8_t> numbers;
-    int32_t bits = 8;
-    std::vector<uint32_t> texels;  // the distinct texels, by number
-    int32_t width = 0;
-    bool refused = false;          // more than 256 distinct texels, or not readable
+// Each texel's number, a row after another, in as few bits as the page's
+// distinct texels need (1, 2, 4 or 8: most pages have 2 to 5), packed as
+// CpuQuad reads them; made from the page's pixels at its setup, or read
+// back from the device at its first draw here.
+struct TexelCopy : TexelNumbers {
     uint64_t lastFrame = 0;        // the last frame it was drawn from
     uint64_t deviceFrame = 0;      // the last frame the device drew from the page (or made it again)
     bool onDevice = false;         // the page had its device objects at the last look
     uint64_t deviceIdle = 0;       // frames undrawn by the device it keeps them (kDeviceIdleFrames at first)
+    bool drawnHere = true;         // drawn from here (a copy made at the page's setup: not yet)
 };
 // Frames a page's copy is kept undrawn from (memory: up to a byte a texel).
 constexpr uint64_t kCopyIdleFrames = 30;
+// Frames a copy made at its page's setup is kept before its first draw
+// here: a room's pages go up in its first frames, and those it does not
+// draw at once would hold their copies through its busiest frames.
+constexpr uint64_t kSetUpCopyIdleFrames = 4;
 // Frames a page with a copy here keeps its device objects undrawn there: a
 // page drawn only here is held only here (a few bits a texel against the
 // device's two bytes), and made again from the data file when the device needs it.
@@ -185,6 +188,12 @@ struct OurSide {
     uint64_t copiedFrame = 0;        // the frame copiedTexels counts
     int64_t copiedTexels = 0;        // texels of pages read back in it
     uint64_t drawn = 0, learnings = 0, handedBack = 0, pagesLetGo = 0, pagesMadeAgain = 0;
+    uint64_t copiesAtSetUp = 0;      // copies made from the pixels a page's setup decoded
+    uint64_t copiesAhead = 0;        // of those, numbered where the page was decoded ahead
+    // A page is set up for its draw here (CopySetUp): its setup numbers its
+    // texels itself where they come without numbers (a page the device sets
+    // up for its own draw takes only those made where it was decoded ahead).
+    bool numberHere = false;
     // The picture at the surface's own columns (each pixel a column of a
     // block, `picture` then the surface's width a row): where a batch's rows
     // keep to the blocks' rows but its columns do not (a wavy picture's rows
@@ -274,7 +283,7 @@ constexpr int64_t kFullSizeArea = 100000;
 
 // Pixels a row of the picture kept on our side.
 int32_t OursWidth() { return g_Ours.fullWidth ? g_Base.surface->width : g_Base.base->width; }
-const TexelCopy g_WhiteCopy{{0}, 8, {0xFFFFFFFFu}, 1, false};
+const TexelCopy g_WhiteCopy{{{0}, 8, {0xFFFFFFFFu}, 1, false}};
 
 // Bytes of `texels` numbers of `bits` each.
 size_t PackedBytes(size_t texels, int32_t bits) { return (texels * (size_t)bits + 7) / 8; }
@@ -292,8 +301,24 @@ void SetPacked(std::vector<uint8_t>* numbers, size_t i, int32_t bits, uint32_t n
     (*numbers)[i >> shift] |= (uint8_t)(n << ((i & ((1u << shift) - 1)) * (size_t)bits));
 }
 
+// Numbers from..from + count, unset so far, set to n.
+void FillPacked(std::vector<uint8_t>* numbers, size_t from, size_t count, int32_t bits, uint32_t n) {
+    const int32_t shift = PerByteShift(bits);
+    const size_t perByte = (size_t)1 << shift, end = from + count;
+    size_t i = from;
+    for (; i < end && (i & (perByte - 1)) != 0; ++i) SetPacked(numbers, i, bits, n);
+    if (end - i >= perByte) {
+        uint8_t byte = 0;
+        for (size_t k = 0; k < perByte; ++k) byte |= (uint8_t)(n << (k * (size_t)bits));
+        const size_t bytes = (end - i) >> shift;
+        std::memset(numbers->data() + (i >> shift), byte, bytes);
+        i += bytes << shift;
+    }
+    for (; i < end; ++i) SetPacked(numbers, i, bits, n);
+}
+
 // The copy's numbers, the first `done` of them set, widened to hold n.
-void WidenFor(TexelCopy* c, size_t texels, size_t done, uint32_t n) {
+void WidenFor(TexelNumbers* c, size_t texels, size_t done, uint32_t n) {
     int32_t bits = c->bits;
     while (bits < 8 && n >= (1u << bits)) bits *= 2;
     if (bits == c->bits) return;
@@ -358,6 +383,60 @@ struct ColourNumbers {
     }
 };
 
+// Numbers a page's texels into `c`, a run of them after another (the bands
+// read back from the device, or the decoded pixels whole).
+struct TexelNumbering {
+    ColourNumbers* colours;
+    size_t size;  // the page's texels
+    uint32_t last = 0;
+    int32_t lastNumber = -1;
+    TexelNumbering(ColourNumbers* colours, TexelNumbers* c, size_t size) : colours(colours), size(size) {
+        colours->Clear();
+        c->bits = 1;
+        c->numbers.assign(PackedBytes(size, 1), 0);
+    }
+    // Texels from..from + count; false past 256 distinct ones. A run of
+    // one texel is set at once (the numbers start at 0: a run of the first
+    // texel met, most often the clear one, sets nothing).
+    bool Add(TexelNumbers* c, size_t from, const uint32_t* texels, size_t count) {
+        for (size_t i = 0; i < count;) {
+            if (lastNumber < 0 || texels[i] != last) {
+                last = texels[i], lastNumber = colours->Find(last, true, 256);
+                if (lastNumber < 0) return false;
+                if ((uint32_t)lastNumber >= (1u << c->bits)) WidenFor(c, size, from + i, (uint32_t)lastNumber);
+            }
+            size_t end = i + 1;
+            while (end < count && texels[end] == last) ++end;
+            if (lastNumber != 0) FillPacked(&c->numbers, from + i, end - i, c->bits, (uint32_t)lastNumber);
+            i = end;
+        }
+        return true;
+    }
+};
+
+bool PageNumbersWantedNow() {
+    return g_Base.enabled && g_Ours.enabled && GR_D3D_Device && GR_D3D_Device->Caps().driverType == GFX_DRIVER_WARP;
+}
+std::atomic<bool> g_PageNumbersWanted{false};
+
+// A page the device has not set up yet (or holds part way up in strips) is
+// set up now, as the device's draw of it would be: its setup makes its copy
+// from the pixels it decodes (BaseSize_PageSetUp), and a new page then
+// keeps the picture on our side. Null where that made none.
+const TexelCopy* CopySetUp(GPUTexture* t) {
+    if ((t->deviceObjects && t->deviceObjects->generation == g_DeviceGeneration && !t->strips) || t->width <= 0 ||
+        t->height <= 0 || !PageNumbersWantedNow())
+        return nullptr;
+    g_Ours.numberHere = true;
+    GPUTexture_Prefetch(t);
+    g_Ours.numberHere = false;
+    auto made = g_Ours.copies.find(t);
+    if (made == g_Ours.copies.end()) return nullptr;
+    made->second.lastFrame = g_VertexBatch.frameCounter;
+    made->second.drawnHere = true;
+    return made->second.refused ? nullptr : &made->second;
+}
+
 // What a texture's texels are as numbers, made at its first draw here: only
 // pages decoded from the data file (their texels never change); null for
 // others, or where they have more than 256 distinct texels.
@@ -369,8 +448,10 @@ const TexelCopy* CopyOf(GPUTexture* t) {
     auto known = g_Ours.copies.find(t);
     if (known != g_Ours.copies.end()) {
         known->second.lastFrame = g_VertexBatch.frameCounter;
+        known->second.drawnHere = true;
         return known->second.refused ? nullptr : &known->second;
     }
+    if (const TexelCopy* made = CopySetUp(t)) return made;
     if (t->strips || !t->deviceObjects || t->width <= 0 || t->height <= 0) return nullptr;
     // Pages met for the first time are read back a few a frame (a screen's
     // first frame may meet dozens): the rest are drawn by the device until
@@ -387,32 +468,20 @@ const TexelCopy* CopyOf(GPUTexture* t) {
     static std::vector<uint32_t> band;
     band.resize((size_t)t->width * kBandRows);
     c.width = t->width;
-    c.bits = 1;
-    c.numbers.assign(PackedBytes((size_t)size, 1), 0);
     static ColourNumbers* numbers = new ColourNumbers();
-    numbers->Clear();
-    uint32_t last = 0;
-    int32_t lastNumber = -1;
+    TexelNumbering numbering(numbers, &c, (size_t)size);
     for (int32_t y0 = 0; y0 < t->height; y0 += kBandRows) {
         const int32_t rows = std::min(kBandRows, t->height - y0);
         if (!ReadTexels(t, 0, y0, t->width, rows, band.data())) {
             g_Ours.copies.erase(t);  // tried again at its next draw
             return nullptr;
         }
-        const size_t from = (size_t)y0 * t->width;
-        for (size_t i = 0; i < (size_t)rows * t->width; ++i) {
-            if (lastNumber < 0 || band[i] != last) {
-                last = band[i], lastNumber = numbers->Find(last, true, 256);
-                if (lastNumber < 0) {
-                    c = TexelCopy();
-                    c.refused = true;
-                    c.lastFrame = g_VertexBatch.frameCounter;
-                    c.onDevice = true;  // as it is: not to be taken as made again at the next look
-                    return nullptr;
-                }
-                if ((uint32_t)lastNumber >= (1u << c.bits)) WidenFor(&c, (size_t)size, from + i, (uint32_t)lastNumber);
-            }
-            SetPacked(&c.numbers, from + i, c.bits, (uint32_t)lastNumber);
+        if (!numbering.Add(&c, (size_t)y0 * t->width, band.data(), (size_t)rows * t->width)) {
+            c = TexelCopy();
+            c.refused = true;
+            c.lastFrame = g_VertexBatch.frameCounter;
+            c.onDevice = true;  // as it is: not to be taken as made again at the next look
+            return nullptr;
         }
     }
     c.texels = numbers->colours;
@@ -428,7 +497,7 @@ void OursLetPagesGo() {
     for (auto c = g_Ours.copies.begin(); c != g_Ours.copies.end();) {
         GPUTexture* t = const_cast<GPUTexture*>(c->first);
         TexelCopy& copy = c->second;
-        if (now - copy.lastFrame > kCopyIdleFrames) {
+        if (now - copy.lastFrame > (copy.drawnHere ? kCopyIdleFrames : kSetUpCopyIdleFrames)) {
             t->flags &= ~GPUTEX_HELD_APART;
             c = g_Ours.copies.erase(c);
             continue;
@@ -447,7 +516,8 @@ void OursLetPagesGo() {
         // read here yet, say) hands the device the screen's pages: those it
         // holds keep them meanwhile, not decoded again then.
         if (onDevice && g_Full.on) copy.deviceFrame = now;
-        if (!onDevice || copy.refused || !g_Ours.enabled || now - copy.deviceFrame <= copy.deviceIdle) continue;
+        // A copy made at the page's setup and not drawn from here yet leaves the device's as it is.
+        if (!onDevice || copy.refused || !copy.drawnHere || !g_Ours.enabled || now - copy.deviceFrame <= copy.deviceIdle) continue;
         bool staged = false;
         for (int32_t stage = 1; stage < 8 && !staged; ++stage) staged = GPUTexture_GetStage(stage) == t;
         if (staged) continue;
@@ -865,9 +935,13 @@ bool FarOff(const QuadCorners& c) {
     return false;
 }
 // The texel under the centre of pixel p of a quad's span p0 to p1, whose
-// edges have texel coordinates a and b.
+// edges have texel coordinates a and b. A texel far off any page (beyond
+// 2^30, or not a number) comes back as -2^30, which every page check refuses.
 int32_t TexelAt(double a, double b, int32_t p0, int32_t p1, int32_t p) {
-    return (int32_t)std::floor(a + (p + 0.5 - p0) * (b - a) / (p1 - p0));
+    const double t = std::floor(a + (p + 0.5 - p0) * (b - a) / (p1 - p0));
+    constexpr double kFar = 1073741824.0;
+    if (!(t > -kFar && t < kFar)) return -(int32_t)kFar;
+    return (int32_t)t;
 }
 
 // Surface pixels reached by points added to it, as whole blocks.
@@ -1490,7 +1564,10 @@ bool OursFullWidth(Keeps keeps, bool rowsOnly) {
     if (!OursTake(true)) return false;
     // The wide texture serves the picture at the surface's width: what wide
     // patches hold goes to the surface.
-    if (!already && !PatchesOnSurface()) return false;
+    if (!already && !PatchesOnSurface()) {
+        o.batch = false;  // not taken: drawn as any batch left to the device
+        return false;
+    }
     if (!already) OursGoFullWidth();
     if (offColumns) o.fullUsed = true;
     return true;
@@ -2983,6 +3060,49 @@ void BaseSize_Forget(GPUTexture* t) {
 
 bool BaseSize_BatchOnOurSide() { return g_Ours.batch; }
 
+bool BaseSize_PageNumbersWanted() { return g_PageNumbersWanted.load(std::memory_order_relaxed); }
+
+void BaseSize_NumberTexels(const uint32_t* pixels, int32_t width, int32_t height, TexelNumbers* out) {
+    *out = TexelNumbers();
+    out->made = true;
+    out->width = width, out->height = height;
+    if (!pixels || width <= 0 || height <= 0) {
+        out->refused = true;
+        return;
+    }
+    auto colours = std::make_unique<ColourNumbers>();
+    const size_t size = (size_t)width * height;
+    TexelNumbering numbering(colours.get(), out, size);
+    if (!numbering.Add(out, 0, pixels, size)) {
+        std::vector<uint8_t>().swap(out->numbers);
+        out->refused = true;
+        return;
+    }
+    out->texels = colours->colours;
+}
+
+void BaseSize_PageSetUp(GPUTexture* t, const uint32_t* pixels, int32_t width, int32_t height, TexelNumbers* ahead) {
+    const bool wanted = PageNumbersWantedNow();
+    g_PageNumbersWanted.store(wanted, std::memory_order_relaxed);
+    TexelNumbers given;
+    if (ahead) std::swap(given, *ahead);  // the pixels' own numbers go with them
+    if (!wanted || !t || !t->blob || !pixels || width != t->width || height != t->height ||
+        g_Ours.copies.count(t))  // a page's texels never change: its copy holds
+        return;
+    const bool numbered = given.made && given.width == width && given.height == height;
+    if (!numbered) {
+        if (!g_Ours.numberHere) return;
+        BaseSize_NumberTexels(pixels, width, height, &given);
+    }
+    g_Ours.copiesAhead += numbered;
+    TexelCopy& c = g_Ours.copies[t];
+    static_cast<TexelNumbers&>(c) = std::move(given);
+    c.lastFrame = c.deviceFrame = g_VertexBatch.frameCounter;
+    c.onDevice = true;
+    c.drawnHere = false;
+    ++g_Ours.copiesAtSetUp;
+}
+
 bool BaseSize_BatchNeedsTexture() {
     if (g_Ours.batch && !g_Base.batchAgain) return false;
     auto c = g_Ours.copies.find(g_VertexBatch.texture);
@@ -3010,6 +3130,11 @@ uint64_t BaseSize_BatchesOnOurSide() { return g_Ours.drawn; }
 void BaseSize_Learnings(uint64_t* learnt, uint64_t* kept) {
     *learnt = g_Ours.learnings;
     *kept = g_Learnt.kept;
+}
+
+void BaseSize_CopiesAtSetUp(uint64_t* made, uint64_t* ahead) {
+    *made = g_Ours.copiesAtSetUp;
+    *ahead = g_Ours.copiesAhead;
 }
 
 void BaseSize_PagesHeldApart(uint64_t* letGo, uint64_t* madeAgain) {

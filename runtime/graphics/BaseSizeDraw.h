@@ -51,6 +51,7 @@
 #include <vector>
 
 struct GPUTexture;
+struct TexelNumbers;
 class GfxTexture;
 struct GfxViewport;
 struct GfxRect;
@@ -138,6 +139,21 @@ bool BaseSize_Drawing();
 void BaseSize_Touch(GPUTexture* t);
 // t is going (freed or resized): its base texture goes with it.
 void BaseSize_Forget(GPUTexture* t);
+
+// Whether the pages' decoders are to number the texels of the pages they
+// decode (drawing on our side is on, on a software renderer). Any thread.
+bool BaseSize_PageNumbersWanted();
+// The texels of a page's pixels as numbers (made, or refused past 256
+// distinct texels). Any thread.
+void BaseSize_NumberTexels(const uint32_t* pixels, int32_t width, int32_t height, TexelNumbers* out);
+// A data-file page is being set up on the device from its decoded pixels:
+// its copy for drawing on our side is made from them (or taken from
+// `ahead`, made from the same pixels where they were decoded), where none
+// is kept yet, so that its first draw here reads nothing back. Main thread.
+void BaseSize_PageSetUp(GPUTexture* t, const uint32_t* pixels, int32_t width, int32_t height, TexelNumbers* ahead);
+// Copies made so far at pages' setups, and of those the ones whose texels
+// were numbered where the page was decoded ahead.
+void BaseSize_CopiesAtSetUp(uint64_t* made, uint64_t* ahead);
 
 // The room's drawing of `surface` over the whole current target one to one,
 // from corner (x1, y1) to (x2, y2): drawn from its base texture, magnified,

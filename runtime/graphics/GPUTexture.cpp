@@ -284,6 +284,7 @@ bool PutStrips(GPUTexture* t, const uint32_t* pixels, int64_t budgetMicros, int3
             break;
     }
     if (s->rows < s->height) return false;
+    BaseSize_PageSetUp(t, pixels, s->width, s->height, cells ? &cells->numbers : nullptr);
     MakeCells(t, pixels, s->width, s->height, pixels, cells);
     GPUTextureDevice* rec = s->device;
     s->device = nullptr;
@@ -398,6 +399,9 @@ void SetupDeviceTexture(GPUTexture* t, int32_t mipMode, const uint32_t* given = 
     } else {
         std::vector<GfxSubresourceData> data(levels);
         std::vector<std::vector<uint32_t>> chain;
+        if (bytes == 4 && t->blob && !t->pixels && pixels)
+            BaseSize_PageSetUp(t, (const uint32_t*)pixels, w, h,
+                               givenCells && pixels == given ? &givenCells->numbers : nullptr);
         if (bytes == 4) MakeCells(t, pixels, w, h, given, givenCells);
         if (pixels) {
             data[0] = {pixels, (uint32_t)w * bytes};

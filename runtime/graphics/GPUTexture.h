@@ -61,6 +61,21 @@ struct GPUTextureDevice {
     uint32_t levels = 1;
 };
 
+// A data-file page's texels as numbers into its distinct texels, a row
+// after another, each in as few bits as their count needs (1, 2, 4 or 8),
+// for drawing the page on our side at the base size (BaseSizeDraw): made
+// from the pixels a page decodes to, where it decodes, so that its first
+// draw there need not read the page back from the device.
+struct TexelNumbers {
+    std::vector<uint8_t> numbers;
+    int32_t bits = 8;
+    std::vector<uint32_t> texels;  // the distinct texels, by number, in the order met
+    int32_t width = 0;
+    bool refused = false;          // more than 256 distinct texels (or not readable)
+    int32_t height = 0;
+    bool made = false;             // made from the page's pixels
+};
+
 // Which cells of a texture are clear: a cell of kTextureCellSize x
 // kTextureCellSize texels is clear when every texel in it and in the one-texel
 // ring around it has alpha 0, so that a sample taken anywhere over the cell,
@@ -75,6 +90,10 @@ struct TextureCellMask {
     // rows x columns: bit 8 r + c set where texel (c, r) of the cell has
     // alpha 255; texels past the texture's edge count as opaque.
     std::vector<uint64_t> opaque;
+    // The texels as numbers, made with the mask where drawing on our side
+    // wants them (BaseSize_PageNumbersWanted): handed on at the page's
+    // setup, not kept here.
+    TexelNumbers numbers;
     bool Made() const { return !filled.empty(); }
     bool Filled(int32_t column, int32_t row) const { return filled[(size_t)row * columns + column] != 0; }
     // Whether every texel of the cell has alpha 255.

@@ -13,6 +13,7 @@
 #include "runtime/core/MemoryManager.h"
 #include "runtime/core/PlatformThread.h"
 #include "runtime/datafile/GameData.h"
+#include "runtime/graphics/BaseSizeDraw.h"
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/TextureCodec.h"
 #include "runtime/graphics/TexturePage.h"
@@ -160,6 +161,7 @@ struct Prefetch {
             GameData_ForgetImageBytes(r->blob, r->size);
             TextureCellMask cells;
             if (pixels && w > 0 && h > 0) TextureCellMask_Build(&cells, pixels, w, h);
+            if (pixels && w > 0 && h > 0 && BaseSize_PageNumbersWanted()) BaseSize_NumberTexels(pixels, w, h, &cells.numbers);
             guard.lock();
             r->cells = std::move(cells);
             r->pixels = pixels;

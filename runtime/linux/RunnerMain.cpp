@@ -300,6 +300,11 @@ void RunPass() {
         BaseSize_PagesHeldApart(&letGo, &madeAgain);
         RunnerConsole.Output("Pages held on our side alone: %llu let go on the device, %llu made again there\n",
                              (unsigned long long)letGo, (unsigned long long)madeAgain);
+        uint64_t copies = 0, copiesAhead = 0;
+        BaseSize_CopiesAtSetUp(&copies, &copiesAhead);
+        RunnerConsole.Output("Page copies for our side made at the pages' setups: %llu, %llu of them numbered where "
+                             "decoded ahead\n",
+                             (unsigned long long)copies, (unsigned long long)copiesAhead);
         uint64_t fullWidth = 0, quadsOnDevice = 0;
         BaseSize_FullWidthDrawn(&fullWidth, &quadsOnDevice);
         RunnerConsole.Output("Batches drawn at the surface's columns on our side: %llu, %llu of their quads by the device\n",

@@ -150,6 +150,39 @@ TEST_F(CombatPicture, ThePopUpsShowTheirTextsAndCloseButtons) {
     }
 }
 
+// The enemy panel holds its longest penalty line, "+1DOOM", with clear
+// columns before its right outline (the line ended on the outline of a
+// narrower panel).
+TEST_F(CombatPicture, TheEnemyPanelHoldsItsPenaltyLine) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartAFightsRun());
+    QVObjectBase* f = Make(kv_object::nenm_001_ribcagewoman, 0, 0);
+    ASSERT_NE(f, nullptr);
+    kiv::Var(f, kv_self::intro.id) = 1;
+    kiv::Var(f, kv_self::enemy_penalty.id).set(0, 0, 1);
+    kiv::Var(f, kv_self::enemy_penalty.id).set(0, 1, "DOOM");
+    kiv::Var(f, kv_self::enemy_damage_multi.id) = 1;
+    Mouse(20, 20, false);
+    std::vector<uint32_t> p = Capture("test_combat_enemy_panel", [&] { kiv_Object_parent_newcombat_Draw_0(f, f); });
+    ASSERT_EQ(p.size(), (size_t)kW * kH);
+    auto dark = [&](int x, int y) { return (p[(size_t)y * kW + x] & 0xFF) < 0x40; };
+    // The outline: the first column right of the line's start dark from the
+    // panel's top to its foot.
+    int outline = -1;
+    for (int x = 8; x < 100 && outline < 0; ++x) {
+        bool column = true;
+        for (int y = 30; y < 86 && column; ++y) column = dark(x, y);
+        if (column) outline = x;
+    }
+    ASSERT_GT(outline, 0) << "no panel outline";
+    int last = -1;
+    for (int y = 50; y < 62; ++y)
+        for (int x = 4; x < outline; ++x)
+            if (dark(x, y)) last = std::max(last, x);
+    ASSERT_GT(last, 30) << "no penalty line";
+    EXPECT_GE(outline - last, 3) << "the penalty line ends at " << last << ", the outline at " << outline;
+}
+
 // Every enemy's pictures as the fight draws them, at the screen's corner:
 // the figure stands clear of the enemy panel and the name strip, and the
 // two pictures a layer alternates between are one creature.
@@ -175,7 +208,7 @@ TEST_F(CombatPicture, EachEnemysPicturesShowOneCreatureClearOfTheEnemyPanel) {
         ASSERT_EQ(a.size(), (size_t)kW * kH);
         ASSERT_GT(Light(a, 0, 0, kW, 180), 400) << what << ": a figure is drawn";
         for (const std::vector<uint32_t>* p : {&a, &b}) {
-            EXPECT_EQ(Light(*p, 0, 26, 50, 90), 0) << what << ": under the enemy panel";
+            EXPECT_EQ(Light(*p, 0, 26, 56, 90), 0) << what << ": under the enemy panel";
             EXPECT_EQ(Light(*p, 28, 3, 178, 21), 0) << what << ": under the name strip";
         }
         EXPECT_LT(Differing(a, b, 0, 0, kW, kH), Light(a, 0, 0, kW, kH) / 20) << what << ": one creature";

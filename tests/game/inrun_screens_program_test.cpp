@@ -335,6 +335,14 @@ TEST(InRunScreensProgram, TheEndingsHeadingStandsOnAStripOfItsOwn) {
             }
     EXPECT_GT(white, 200) << "the heading";
     EXPECT_EQ(dither, 0) << "the picture's dither shows round the heading";
+    // The picture read a room pixel a window pixel (each is two by two here)
+    // shows no placeholder label: the picture's corner under the foot's text
+    // read "S650 4".
+    visibility_check::Screen room{683, 336, {}};
+    for (int y = 0; y < room.h; ++y)
+        for (int x = 0; x < room.w; ++x)
+            room.pixels.push_back(p.pixels[(size_t)full_screen::Picture::Y(y) * p.w + full_screen::Picture::X(x)] & 0xFFFFFF);
+    for (const std::string& u : visibility_check::PlaceholderLabels(room)) ADD_FAILURE() << "a placeholder label: " << u;
 }
 
 }  // namespace

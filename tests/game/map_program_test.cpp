@@ -36,7 +36,7 @@ TEST(MapProgram, TheEndlessRunsMapMovesThePlayerAndInvestigatesThere) {
     // The move: the caption names the hospital and the pointer's help says
     // the player is there.
     std::string moved = RecordTexts(base + "_1780.vis");
-    EXPECT_NE(moved.find("\"Hospital\""), std::string::npos) << moved;
+    EXPECT_NE(moved.find("\"Investigate Hospital\""), std::string::npos) << moved;
     EXPECT_NE(moved.find("You are here."), std::string::npos) << moved;
     // "investigate": the walk at the hospital, no map left.
     std::string walking = RecordTexts(base + "_1800.vis");

@@ -351,6 +351,33 @@ TEST_F(MapGame, TheCaptionNamesThePlaceTheBlockOnANewLineAndKeepsItElsewhere) {
     EXPECT_EQ(Row(97, kv_global::LOC_hal), "Hospital");
 }
 
+// The investigate button's caption: the word and the place's name with one
+// blank between them (the place's caption brings its own), or on a line of
+// its own for the block.
+TEST_F(MapGame, TheInvestigateCaptionPutsOneBlankOrALineBreakBeforeThePlace) {
+    FixtureMystery();
+    QVObjectBase* map = NewMap();
+    const std::string word = Row(218, kv_global::LOC_add);
+    struct Case {
+        int location, row;
+        const char* between;
+    };
+    const Case cases[] = {{4, 98, " "}, {3, 97, " "}, {1, 95, " "}, {9, 102, "\r\n"}};
+    builtin_recorder::Record("draw_text_ext");
+    for (const Case& c : cases) {
+        SetV(map, kv_self::my_location, c.location);
+        builtin_recorder::Calls().clear();
+        kiv_Object_o_card_map_Draw_0(map, map);
+        std::string caption;
+        for (const std::string& call : builtin_recorder::Calls())
+            if (call.rfind("draw_text_ext 223 ", 0) == 0) caption = call;
+        const std::string want = word + c.between + Row(c.row, kv_global::LOC_hal);
+        EXPECT_NE(caption.find(want), std::string::npos) << c.location << ": " << caption;
+        EXPECT_EQ(caption.find(word + "  "), std::string::npos) << c.location << ": " << caption;
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
 // ---- The location actions
 
 TEST_F(MapGame, TheActionPanelOffersThePlansActionsInTheirSlots) {

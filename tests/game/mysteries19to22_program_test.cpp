@@ -60,7 +60,7 @@ TEST(Mystery20Program, TheBulletinBoardIsPlayedFromTheBoardThroughItsFirstStage)
     shows(1540, "The board stands by the");
     shows(1540, "Go to the place marked on the map to move the mystery");
     // The school chosen: the player is there and may investigate it.
-    shows(1620, "Investigate  School");
+    shows(1620, "Investigate School");
     shows(1620, "You are here.");
     hides(1620, "Go to the place marked on the map");
     shows(1660, "THE SCHOOL, ITS LONG HALLS: INVESTIGATING");

@@ -80,8 +80,7 @@ TEST(Mysteries1to6Program, TheJanitorMysteryIsPlayedFromTheBoardThroughItsFirstF
     shows(1665, "A NEW MYSTERY BEGINS THE JANITOR'S LAST SHIFT!");
     // Downtown chosen: the tip gone, the plate names the place.
     lacks(1735, "Go to the place marked on the map");
-    shows(1735, "\"Investigate\"");
-    shows(1735, "\"Downtown\"");
+    shows(1735, "\"Investigate Downtown\"");
     shows(1735, "You are here.");
     // Downtown's card and its three options; the one chosen burns the map,
     // then the map again on the book's second page.

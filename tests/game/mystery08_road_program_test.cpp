@@ -121,10 +121,8 @@ TEST(Mystery08RoadProgram, TheHospitalIsPlayedFromTheBoardThroughItsSixStagesToT
     for (int f : frames) {
         SCOPED_TRACE(f);
         EXPECT_EQ(texts(f).find("[LOC_"), std::string::npos) << "a grid row not written: " << texts(f);
-        // The third stage's reception takes a press at (446, 196), where
-        // the hospital pass's "skip" stands, with nothing drawn there: not
-        // looked into yet, so that screen is held to its texts only.
-        if (f == 3950) continue;
+        // The third stage's reception, without a hospital pass, has no
+        // control where the pass's "skip" would stand.
         game_program::ExpectFrameSeen(base, f, f == 9840, true);
     }
 }

@@ -1,11 +1,15 @@
 // The rainy village played from the title in the real program, seeded so
 // that the board offers it (its place in the run's pool needs the
-// achievement the save holds): the board's first case, the quest's start,
-// the village map at its first stage with the bus stop alone, the bus's
-// scene and its fight against the sweaty assailant played to the win, the
-// map again at its second stage, the inn's first two pages and the third
-// stage's map they lead to. Each pictured screen is held to the visibility
-// check.
+// achievement the save holds), through to the town: the board's first case,
+// the quest's start, the village map at its first stage with the bus stop
+// alone, the bus's scene and its fight against the sweaty assailant played
+// to the win, the map again at its second stage, the rock's scene, the
+// inn's first two pages and the third stage's map they lead to; the school
+// and its card, the fourth stage's research notes and its list of goals,
+// the school again and the time warper's fight, which reaches the school's
+// goal; the inn's way out to the rock, the goddess's fight won, the three
+// pages of the closing card and "close the case". Each pictured screen is
+// held to the visibility check.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -48,25 +52,43 @@ std::string VillageWalk() {
         const int f = 1830 + 40 * turn;
         walk += Clicks({{f, kKick}, {f + 6, kKick}, {f + 14, kLaunch}});
     }
-    // "Leave the fight"; the inn, its first page's "continue", the pointer
-    // on "rest" and the page's way back to the map.
-    return walk + Clicks({{2460, {403, 256}}, {2530, {191, 163}}, {2590, {484, 272}}}) + "at frame 2620 move " +
-           game_program::At(12, 275) + "\n" + Clicks({{2650, {58, 275}}}) + "at frame 2730 end\n";
+    // "Leave the fight"; the rock and its scene's "continue"; the inn, its
+    // first page's "continue", the pointer on "rest" and the page's way
+    // back to the map.
+    walk += Clicks({{2460, {403, 256}}, {2530, {382, 183}}, {2590, {68, 272}}, {2640, {191, 163}}, {2700, {484, 272}}}) +
+            game_program::Move(2730, {12, 275}) + Clicks({{2760, {58, 275}}});
+    // The third stage: the school, its picture, the card's first choice and
+    // "move on".
+    walk += Clicks({{2850, {169, 114}}, {2900, {228, 144}}, {3110, {129, 248}}, {3200, {256, 272}}});
+    // The fourth: the notes' message, the school again and the time
+    // warper's fight, five turns, and "leave the fight".
+    // A click on the message's panel over the rock hidden beneath it, then
+    // its close button.
+    walk += Clicks({{3305, {382, 183}}, {3310, {500, 179}}, {3360, {169, 114}}, {3410, {228, 144}}, {3610, {256, 144}}}) +
+            game_program::KickTurns(3660, 5) + Clicks({{4190, {403, 256}}});
+    // The goal's message closed, the inn's "exit" to the rock, the rock's
+    // fight, nine turns, and "leave the fight".
+    walk += Clicks({{4290, {500, 179}}, {4340, {191, 163}}, {4400, {35, 275}}, {4460, {382, 183}}, {4610, {256, 144}}}) +
+            game_program::KickTurns(4660, 9) + Clicks({{5630, {403, 256}}});
+    // The closing card's page arrow twice and "close the case".
+    return walk + Clicks({{5750, {266, 266}}, {5810, {266, 266}}, {5870, {395, 247}}}) + "at frame 6010 end\n";
 }
 
-TEST(Mystery16Program, TheRainyVillageIsPlayedFromTheBoardThroughTheBusFightToTheInn) {
+TEST(Mystery16Program, TheRainyVillageIsPlayedFromTheBoardThroughItsStagesAndTheGoddessFightToTheTown) {
     const std::string name = "village_road", base = game_program::Home(name);
-    const std::vector<int> frames = {1470, 1600, 1640, 1830, 2450, 2510, 2585, 2630, 2720};
+    const std::vector<int> frames = {1470, 1600, 1640, 1830, 2450, 2510, 2580, 2695, 2740, 2830, 2990, 3300, 3308,
+                                     4210, 4360, 4410, 5560, 5740, 5800, 5860, 6000};
     // Seed 7 offers the rainy village as the board's first case (each fill
     // of the texts draws the eels' pronoun, so the seeds before it differ).
     std::string environment = game_program::Seed(7) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
-    ASSERT_EQ(game_program::RunGame(name, VillageWalk(), 2730, base + ".png", VillageSave(), environment), 0)
+    ASSERT_EQ(game_program::RunGame(name, VillageWalk(), 6010, base + ".png", VillageSave(), environment), 0)
         << game_program::Log(name);
     const std::string log = game_program::Log(name);
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
-    // The map was made at the first stage and again after the fight.
-    EXPECT_NE(log.find("mystery timer: 1"), std::string::npos) << log;
-    EXPECT_NE(log.find("mystery timer: 2"), std::string::npos) << log;
+    // The map was made at the first stage, after the fight, and at the
+    // fourth stage after the school's card.
+    for (const char* made : {"mystery timer: 1", "mystery timer: 2", "mystery timer: 4"})
+        EXPECT_NE(log.find(made), std::string::npos) << made << "\n" << log;
     const auto [texts, shows, hides] = game_program::WalkTextChecks(base);
 
     shows(1470, "The school trip's bus broke down");
@@ -82,17 +104,43 @@ TEST(Mystery16Program, TheRainyVillageIsPlayedFromTheBoardThroughTheBusFightToTh
     shows(2510, "The bus is gone. Find shelter: try the inn,");
     shows(2510, "Goal: Get out of the rain.");
     hides(2510, "LEAVE THE FIGHT");
+    shows(2580, "A great mossy rock stands");
+    shows(2580, "CONTINUE");
     // The inn's first page; its second, with the help line of "rest".
-    shows(2585, "THE LANTERN INN");
-    shows(2585, "The innkeeper looks up from the counter.");
-    shows(2630, "You ask about your classmate.");
-    shows(2630, "Rest: sit by the fire for a while.");
+    shows(2695, "THE LANTERN INN");
+    shows(2695, "The innkeeper looks up from the counter.");
+    shows(2740, "You ask about your classmate.");
+    shows(2740, "Rest: sit by the fire for a while.");
     // The third stage: the inn's word sends the player to the school.
-    shows(2720, "The innkeeper spoke of the old school up the");
-    shows(2720, "Look around the village's surroundings.");
-    hides(2720, "THE LANTERN INN");
+    shows(2830, "The innkeeper spoke of the old school up the");
+    shows(2830, "Look around the village's surroundings.");
+    hides(2830, "THE LANTERN INN");
+    shows(2990, "STUBBORN RECEPTIONIST");
+    // The fourth stage: the notes, and the three goals still to do.
+    shows(3300, "Among the school's papers you find");
+    shows(3300, "Find her notebook (village)");
+    shows(3300, "Learn who saw her last (school)");
+    // The click on the panel left the rock's place beneath it alone.
+    shows(3308, "Among the school's papers you find");
+    hides(3308, "A great mossy rock stands");
+    shows(4210, "GOAL REACHED: Learn who saw her last!");
+    hides(4210, "Learn who saw her last (school)");
+    // The inn with a goal reached lets the player out to the rock alone.
+    shows(4360, "The inn is warm and quiet.");
+    shows(4410, "Everything points to the rock. Go there and");
+    shows(4410, "Face what waits at the rock.");
+    shows(5560, "You defeated GODDESS.");
+    // The closing card's three pages, the reckoning on the last.
+    shows(5740, "The thing at the rock falls still");
+    hides(5740, "---CASE CLOSED---");
+    shows(5800, "The villagers do not look at you");
+    shows(5860, "On the bus home you keep a seat free");
+    shows(5860, "---CASE CLOSED---");
+    shows(6000, "GO HOME");
+    hides(6000, "CLOSE THE CASE");
 
-    std::map<int, std::string> beneath = {{1640, "The last bus pulls in."}, {2585, "THE LANTERN INN"}, {2630, "THE LANTERN INN"}};
+    std::map<int, std::string> beneath = {{1640, "The last bus pulls in."}, {2580, "A great mossy rock stands"},       {2695, "THE LANTERN INN"},
+                                          {2740, "THE LANTERN INN"},        {4360, "THE LANTERN INN"}};
     for (int f : frames) {
         SCOPED_TRACE(f);
         game_program::Picture picture;
@@ -111,9 +159,27 @@ TEST(Mystery16Program, TheRainyVillageIsPlayedFromTheBoardThroughTheBusFightToTh
             if (!b.text) controls.push_back(b);
         }
         for (const std::string& u : visibility_check::InkGone(screen, shown)) ADD_FAILURE() << "a text does not show: " << u;
-        for (const std::string& u : visibility_check::Unseen(screen, controls)) ADD_FAILURE() << "a control does not show: " << u;
+        // A message pop-up covers the map's places, whose hover tests the
+        // goal line still makes.
+        if (f != 3300 && f != 3308 && f != 4210)
+            for (const std::string& u : visibility_check::Unseen(screen, controls)) ADD_FAILURE() << "a control does not show: " << u;
         for (const std::string& u : visibility_check::PlaceholderLabels(screen)) ADD_FAILURE() << "placeholder art: " << u;
         EXPECT_EQ(texts(f).find("[LOC_"), std::string::npos) << "a grid row not written: " << texts(f);
+        // The rock's "continue" caption stands within its 12-pixel button.
+        for (const visibility_check::Box& b : boxes)
+            if (f == 2580 && b.text && b.what.find("CONTINUE") != std::string::npos)
+                for (const visibility_check::Box& c : boxes)
+                    if (!c.text && !c.plate && c.x1 <= b.x1 && b.x2 <= c.x2 && c.y1 < b.y2 && b.y1 < c.y2) {
+                        EXPECT_GE(b.y1, c.y1) << b.what;
+                        EXPECT_LE(b.y2, c.y2) << b.what;
+                    }
+        // The message of the notes stays on its panel, clear of its close
+        // button on the right.
+        for (const visibility_check::Box& b : boxes)
+            if (f == 3300 && b.text && (b.what.find("research notes") != std::string::npos || b.what.find("rites") != std::string::npos)) {
+                EXPECT_GE(b.x1, 12) << b.what;
+                EXPECT_LT(b.x2, 491) << b.what;
+            }
     }
     // The village's backdrop shows in the run's palette: the map's middle
     // is not one bare colour.

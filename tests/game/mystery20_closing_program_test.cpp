@@ -78,6 +78,13 @@ TEST(Mystery20Program, TheBulletinBoardIsPlayedThroughItsFightAndClosingCardBack
         shows(7850, "CLOSE THE CASE");
         shows(8050, "---CASE CLOSED---");
         shows(8050, "Experience: +30 EXP");
+        // The closing card's picture ends at the room's foot: under it, right
+        // of the message log's lines, nothing is drawn (in one bit its light
+        // foot hid the top of the log's first line).
+        game_program::Picture card;
+        ASSERT_TRUE(card.Load(game_program::PictureAt(base + ".png", 8050)));
+        EXPECT_EQ(card.Colours(380, 289, 500, 297), 1);
+        EXPECT_GT(card.Count(0x000000, 380, 289, 500, 297), 900);
         shows(8240, "GO HOME");
         hides(8240, "CLOSE THE CASE");
     }

@@ -10,12 +10,15 @@
 #include <set>
 #include <sstream>
 
+#include "BuiltinRecorder.h"
 #include "CardPanelGame.h"
 #include "GameProgram.h"
 #include "RealGame.h"
 #include "SaveText.h"
 #include "VisibilityCheck.h"
 #include "WalkPicture.h"
+#include "game/scripts/save/RunKeys.h"
+#include "runtime/core/FileSystem.h"
 #include "runtime/rooms/Room.h"
 
 void kiv_Object_cardgod_godselect_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -325,6 +328,87 @@ TEST_F(SaveRun, TheConsoleSaveAddsTheRunToTheSaveTextAndEndsTheRunOnCompletion) 
     EXPECT_EQ(town.values["character[0,3]"], "ICHIKA");
     EXPECT_EQ(Parse(text, "events").values["009"], "abcde");
     EXPECT_FALSE(std::filesystem::exists(Path()));
+}
+
+// The run save's write failing after its check passed (the temporary file
+// it writes is taken away before the rename): the run ends, but the file
+// keeps what it held, its run status too, the end-of-run screen says the
+// run was not saved, and the full saves that follow keep that notice until
+// a run save is written.
+namespace failing_write {
+bool g_armed = false;
+void TakeTheTemporaryAway(size_t, size_t) {
+    if (!g_armed) return;
+    g_armed = false;
+    for (const auto& e : std::filesystem::directory_iterator(Runner_GetSaveDirectory()))
+        if (FS_IsAtomicTemporaryName(e.path().filename().c_str())) std::filesystem::remove(e.path());
+}
+}  // namespace failing_write
+
+TEST_F(SaveRun, ARunWhoseWriteFailsKeepsTheFileAsItWasAndSaysSoUntilARunIsSaved) {
+    FS_SetWriteProgressHook(failing_write::TakeTheTemporaryAway);
+    const std::string notice = Text(Run(kiv_Script_scrScript, {226, Global(kv_global::LOC_ni)}));
+    const kiv::Value endings = kiv::Var(FirstInstance(kv_object::_transl), kv_self::trnsl_ending.id).get();
+    const std::string savedHeading = Text(endings[48]), savedLine = Text(endings[63]);
+    for (bool runOnDisk : {false, true}) {
+        SCOPED_TRACE(runOnDisk ? "a saved run on disk" : "no saved run on disk");
+        std::filesystem::remove(Path());
+        ScriptedRun();
+        if (runOnDisk) {
+            Save();
+            kiv::Var(hub_, kv_self::endscreen.id) = false;
+            SetGlobal(kv_global::character_name, "FUMIKO");
+        }
+        // The apartment's entry, as every run in the town has passed it.
+        SetGlobal(kv_global::can_load, false);
+        SetGlobal(kv_global::continue_refused, 0);
+        const Section before = Town();
+        failing_write::g_armed = true;
+        Save();
+        ExpectNoScriptError();
+        EXPECT_FALSE(failing_write::g_armed) << "the run save wrote nothing";
+        EXPECT_TRUE(HasLine("[SAVE]: game is saving!")) << "the full save at the run's end";
+        // The run is over; the file holds the run it held, with its status.
+        EXPECT_TRUE(V(hub_, kv_self::endscreen).truth());
+        Section after = Town();
+        EXPECT_EQ(after.values["status"], runOnDisk ? "1.000000" : "0.000000");
+        EXPECT_EQ(after.values["character[0,3]"], runOnDisk ? "ICHIKA" : "");
+        if (runOnDisk) {
+            EXPECT_EQ(after.values, before.values);
+        }
+        EXPECT_EQ(Global(kv_global::can_load).real(), runOnDisk ? 1 : 0);
+        EXPECT_EQ(Global(kv_global::continue_refused).real(), run_keys::kRefusedRunSaveFailed);
+        // The end-of-run screen: not "saved".
+        builtin_recorder::Calls().clear();
+        builtin_recorder::Record("draw_text_ext");
+        builtin_recorder::Record("draw_text");
+        Run(kiv_Script_endscreen_draw, {}, hub_);
+        builtin_recorder::StopRecording();
+        EXPECT_NE(Text(V(hub_, kv_self::message_top)), savedHeading);
+        std::string drawn;
+        for (const std::string& c : builtin_recorder::Calls()) drawn += c + "\n";
+        EXPECT_NE(drawn.find(notice), std::string::npos) << drawn;
+        EXPECT_EQ(drawn.find(savedLine), std::string::npos) << drawn;
+        // The end screen's own full save keeps the notice.
+        Run(kiv_Script_scr_systemsave, {});
+        EXPECT_EQ(Global(kv_global::continue_refused).real(), run_keys::kRefusedRunSaveFailed);
+        // After a restart the title menu offers the run the file holds, or
+        // none, and refuses nothing.
+        Load();
+        EXPECT_EQ(Global(kv_global::can_load).real(), runOnDisk ? 1 : 0);
+        EXPECT_EQ(Global(kv_global::continue_refused).real(), 0);
+        if (runOnDisk) {
+            EXPECT_EQ(Cell(2, 3), "ICHIKA");
+        }
+        ExpectNoScriptError();
+    }
+    // A run save that is written clears the notice.
+    kiv::Var(hub_, kv_self::endscreen.id) = false;
+    SetGlobal(kv_global::continue_refused, run_keys::kRefusedRunSaveFailed);
+    Save();
+    EXPECT_EQ(Global(kv_global::continue_refused).real(), 0);
+    EXPECT_EQ(Town().values["character[0,3]"], "FUMIKO");
+    FS_SetWriteProgressHook(nullptr);
 }
 
 // ---- The reader ----

@@ -536,6 +536,50 @@ TEST_F(MysteryTextTables, TheShippedTextsAreWrittenAndTheNamesTellThemselvesApar
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
+// The map's last stage names the solution's place under "< SOLUTION >",
+// centred at x 223 on one line in font 2 on the plate that starts at x 141:
+// every mystery's place fits that plate with its outline, in either font the
+// title menu's font switch gives it, rather than running off its left edge
+// over the dark frame.
+TEST_F(MysteryTextTables, EverySolutionPlaceFitsTheMapsSolutionPlate) {
+    const VariableRef* const places[] = {&kv_self::trn_mystery01_location, &kv_self::trn_mystery02_location,
+                                         &kv_self::trn_mystery03_location, &kv_self::trn_mystery04_location,
+                                         &kv_self::trn_mystery05_location, &kv_self::trn_mystery06_location,
+                                         &kv_self::trn_mystery12_location, &kv_self::trn_mystery13_location,
+                                         &kv_self::trn_mystery14_location, &kv_self::trn_mystery15_location,
+                                         &kv_self::trn_mystery19_location, &kv_self::trn_mystery20_location};
+    for (bool fontSwitch : {true, false}) {
+        SetGlobal(kv_global::vuzad_test, fontSwitch);
+        Run(kiv_Script_text_init, {2, 0, 1, 1});
+        for (const VariableRef* place : places) {
+            const std::string name = At(transl_, *place, 0);
+            EXPECT_FALSE(name.empty()) << place->name;
+            EXPECT_LE(B("string_width", {name.c_str()}).real(), 2 * (223 - 141) - 2)
+                << place->name << ": " << name << ", font switch " << fontSwitch;
+        }
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// The neighbour's apartment writes the caption of the view button under the
+// pointer in font 2 at x 7 on the plate under the buttons, which ends at
+// x 91 in the main room: the captions of "bathroom", "bedroom", "run" and
+// "back" fit it, rather than running on black past its end and under the
+// room's description.
+TEST_F(MysteryTextTables, TheApartmentsButtonCaptionsFitTheirPlate) {
+    for (bool fontSwitch : {true, false}) {
+        SetGlobal(kv_global::vuzad_test, fontSwitch);
+        Run(kiv_Script_text_init, {2, 0, 0, 0});
+        for (int entry : {0, 1, 2, 6}) {
+            const std::string caption = At(transl_, kv_self::trn_mystery12_house, entry);
+            EXPECT_FALSE(caption.empty()) << entry;
+            EXPECT_LE(B("string_width", {caption.c_str()}).real(), 91 - 7 - 2)
+                << entry << ": " << caption << ", font switch " << fontSwitch;
+        }
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
 }  // namespace
 
 }  // namespace texttables_mysteries_test

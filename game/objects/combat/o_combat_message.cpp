@@ -17,6 +17,8 @@ KIV_EVENT(o_combat_message, Draw_0) {
     Line(1); Call(draw_sprite, Self(sprite_index), 0, 0, 0);
     Line(2); Script(text_init, 2, 16777215, 1, 1);
     Line(3); Script(clickable, 492, 171, 508, 187, Str("click"));
-    Line(4); Script(draw_text_hext, 256, 154 + G(newvalign)[2], Self(my_text), Self(sep), 500);
+    // Wrapped to the big pop-up's 420 pixels: at 500 a long line ran past
+    // the panel's ends and under the close button.
+    Line(4); Script(draw_text_hext, 256, 154 + G(newvalign)[2], Self(my_text), Self(sep), 420);
     kv_combat::MessageClose(frame);
 }

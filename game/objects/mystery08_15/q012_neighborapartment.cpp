@@ -102,8 +102,10 @@ void Bedroom(kiv::Frame& frame, const kiv::Value* t) {
               Script(draw_text_hext, 7, 275, Self(shown), Self(sep), 180);
     Line(16); Script(text_init, 2, kWhite, 1, 0);
               Script(draw_text_hext, 403, 11, t[9], Self(sep), 190);
+    // The prompt and its plate stand below the room's description, whose
+    // four lines reach y 59: at y 33 the plate hid its last two.
     Line(17); Script(text_init, 4, 0, 1, 0);
-              Script(draw_text_hext, 427, 33, t[12], Self(sep), 148);
+              Script(draw_text_hext, 427, 63, t[12], Self(sep), 148);
     Line(18); Script(clickable, 361, 166, 387, 192, Str("save"));
               Script(clickable, 476, 166, 502, 192, Str("stab"));
     Line(19); if (Script(check_mousehover, 361, 166, 387, 192).truth()) Self(shown_choice) = t[11];

@@ -46,8 +46,10 @@ void Picture(kiv::Frame& frame, const kiv::Value& hh) {
     kiv::Value art = Self(my_artt);
     if (Self(custom).truth() && art.isReal() && Call(sprite_exists, art).truth())
         Call(draw_sprite_ext, art, 0, 286, hh + kiv::Value(10), 1, 1, 0, 16777215, 1);
-    else
-        Call(draw_sprite_ext, 95, Self(quest_image), 286, hh + kiv::Value(10), 1, 1, 0, 16777215, 1);
+    else if (Lt(hh + kiv::Value(10), 288))
+        // The picture is the room's height and stands 10 pixels down: its
+        // foot is cut at the room's, off the message log's first line.
+        Call(draw_sprite_part, 95, Self(quest_image), 0, 0, 218, Call(min, 288, kiv::Value(278) - hh), 286, hh + kiv::Value(10));
 }
 
 // The summary under the last page: heading, the ending's extra paragraph,

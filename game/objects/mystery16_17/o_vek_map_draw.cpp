@@ -63,13 +63,18 @@ KIV_EVENT(o_vek_map, Draw_0) {
                  Script(text_init, 4, 16777215, 1, 0);
                  Script(draw_text_hext, 406, 8, Self(top_show), Self(sep), 196);
              }
-    Line(6); if (Eq(Self(specjal), 0))
+    // While a message pop-up is open over the map its places are drawn but
+    // take no press, as on the town map: a click on the panel went through
+    // to the place hidden under it.
+    Line(6); if (Eq(Self(specjal), 0)) {
+                 const bool free = !Call(instance_exists, kv_object::o_combat_message).truth();
                  for (int k = 0; k < 6; ++k) {
                      if (!Self(allow)[k].truth()) continue;
                      const Place& p = kPlaces[k];
                      Call(draw_sprite, Self(sprite_index), p.frame, 0, 0);
-                     Script(clickable, p.x1, p.y1, p.x2, p.y2, kiv::Value(p.name));
+                     if (free) Script(clickable, p.x1, p.y1, p.x2, p.y2, kiv::Value(p.name));
                  }
+             }
     Line(7); bool over = false;
              for (int k = 0; k < 6 && !over; ++k) {
                  const Place& p = kPlaces[k];

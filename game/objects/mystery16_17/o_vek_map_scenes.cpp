@@ -137,8 +137,12 @@ void kv_mystery16::RockScene(kiv::Frame& frame) {
               Script(draw_text_zel, 37, 11, Text(frame, 28), 0, 2, 0);
     Line(18); Script(text_init, 4, 16777215, 1, 0);
               Script(draw_text_hext, 69, 110, Self(mini_Text), Self(sep), 113);
+    // The button is 12 pixels tall: with the offset of the game's taller
+    // buttons its caption ran below the lower edge, so it stands 5 pixels
+    // higher.
     Line(19); Script(text_init, 4, 0, 1, 1);
-              Script(clickable_text, 9, 266, 127, 278, Str("continue"), 0, G(newvalign)[2], Script(scrScript, 12, G(LOC_ui)));
+              Script(clickable_text, 9, 266, 127, 278, Str("continue"), 0, G(newvalign)[2] - kiv::Value(5),
+                     Script(scrScript, 12, G(LOC_ui)));
     Line(20); Script(clickable, 278, 85, 324, 97, Str("vil"));
               Script(clickable, 339, 106, 381, 181, Str("rock"));
     Line(21); if (Pressed(frame, "vil")) {

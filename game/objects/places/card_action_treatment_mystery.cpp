@@ -163,8 +163,9 @@ kiv::Value kv_hospital::LitHover(kiv::Frame& frame) {
     Line(36); if (Over(frame, 402, 196, 419, 213)) return Treatment(frame, 4);
               if (Over(frame, 424, 196, 441, 213)) return Treatment(frame, 5);
               if (Over(frame, 486, 196, 503, 213)) return Mystery(frame, 32);
-              // With two passes or more the shortcut says nothing.
-              if (Over(frame, 446, 196, 463, 213) && Eq(G(item_hospitalpass), 1)) return Mystery(frame, 30);
+              // With two passes or more the shortcut says nothing; without
+              // one there is no shortcut, and its box is not tested.
+              if (Eq(G(item_hospitalpass), 1) && Over(frame, 446, 196, 463, 213)) return Mystery(frame, 30);
               return Str("");
 }
 

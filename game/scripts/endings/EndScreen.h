@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/kiv.h"
+#include "game/scripts/save/RunKeys.h"
 #include "game/scripts/text/TranslText.h"
 
 namespace kv_endings {
@@ -102,7 +103,10 @@ inline void Summary(kiv::Frame& frame) {
               const kiv::Value difficultyLine = Entry(frame, 45) + Str(": ") + Self(temp_diff);
               const kiv::Value time = Join({Self(temp_min).get(), Call(string, Self(my_minute)), Str(":"),
                                             Self(temp_sec).get(), Call(string, Call(round, Self(my_second)))});
-    Line(12); Self(message_top) = Entry(frame, Eq(ds, 99) ? 47 : Eq(ds, 7) ? 48 : Eq(ds, 8) ? 49 : 50);
+    // A run the town's save could not write ends as any other run does,
+    // and the line under its summary says it was not saved.
+    const bool unsaved = Eq(ds, 7) && Eq(G(continue_refused), run_keys::kRefusedRunSaveFailed);
+    Line(12); Self(message_top) = Entry(frame, Eq(ds, 99) ? 47 : unsaved ? 50 : Eq(ds, 7) ? 48 : Eq(ds, 8) ? 49 : 50);
     Line(13); const kiv::Value top = Self(message_top).get();
               Script(draw_text_zel, Eq(ds, 8) ? 232 : 248, 30, top, 0);
     const kiv::Value slots = Join({label43, Str(": "), Self(temp_slota).get(), Str(" / "), Self(temp_slotb).get(),
@@ -119,7 +123,8 @@ inline void Summary(kiv::Frame& frame) {
                   Script(draw_text_hext, 249, 30,
                          Join({top, NL, character, slots, Str("\r\n\t---\r\n\t"), background, god, NL,
                                Self(temp_timeline).get(), Str("#"), Self(temp_townaction).get(),
-                               Str("\r\n\t-----\r\n\t"), Entry(frame, 59), Str(": "), time, NL, Entry(frame, 63)}),
+                               Str("\r\n\t-----\r\n\t"), Entry(frame, 59), Str(": "), time, NL,
+                               unsaved ? Script(scrScript, 226, G(LOC_ni)) : Entry(frame, 63)}),
                          12, 430);
               } else {
                   const bool good = Eq(ds, 99);

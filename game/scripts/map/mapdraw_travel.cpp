@@ -42,7 +42,12 @@ kiv::Value InvestigateCaption(kiv::Frame& frame) {
     if (Eq(G(language), 4)) return Call(string_hash_to_newline, place + Str(" 을/를 조사한다"));
     if (Eq(G(language), 1) || Eq(G(language), 2) || Eq(G(language), 3))
         return Call(string_hash_to_newline, MapText(frame, 23) + place);
-    return Call(string_hash_to_newline, MapText(frame, 23) + Str(" ") + place);
+    // A place's caption comes with its own blank or line break in front; a
+    // second blank after the word would show where the caption fits on
+    // one line.
+    const kiv::Value first = Call(string_char_at, place, 1);
+    const bool separated = Eq(first, Str(" ")) || Eq(first, Str("#"));
+    return Call(string_hash_to_newline, MapText(frame, 23) + (separated ? Str("") : Str(" ")) + place);
 }
 
 // The side quest of an "investigate" kind counts one point at its place.

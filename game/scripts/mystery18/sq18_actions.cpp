@@ -283,9 +283,12 @@ kiv::Value PlaceCaption(kiv::Frame&, int flag, const kiv::Value& caption) {
 void Captions(kiv::Frame& frame, const kiv::Value& here) {
     const kiv::Value at = Self(my_location);
     const bool locked = Self(lock).truth();
-    if (Hover(frame, 1, false) && Eq(at, 0) && !locked) { Self(shown) = Text(frame, 28); return; }
-    if (Hover(frame, 1, false) && Eq(at, 2) && !locked) { Self(shown) = Text(frame, 28); return; }
-    if (Hover(frame, 1, false) && Ne(at, 2)) { Self(shown) = Text(frame, 29); return; }
+    // The pointer is asked about the explore button's place only in the rooms
+    // where that place shows a button: the corridor while it is locked has
+    // none there.
+    if (!locked && Eq(at, 0) && Hover(frame, 1, false)) { Self(shown) = Text(frame, 28); return; }
+    if (!locked && Eq(at, 2) && Hover(frame, 1, false)) { Self(shown) = Text(frame, 28); return; }
+    if (Ne(at, 2) && Hover(frame, 1, false)) { Self(shown) = Text(frame, 29); return; }
     if (Hover(frame, 2, false)) { Self(shown) = PlaceCaption(frame, 1, Eq(at, 1) ? here : Text(frame, 30)); return; }
     if (Hover(frame, 3, false)) {
         if (Ne(at, 2)) Self(shown) = PlaceCaption(frame, 2, Text(frame, 31));

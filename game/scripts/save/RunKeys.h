@@ -69,6 +69,7 @@ constexpr int kRefusedUnreadable = 2;   // a key holds what the run cannot use
 constexpr int kRefusedMissing = 3;      // a key the run cannot be played without is missing
 constexpr int kRefusedSaveUnreadable = 4;  // the save file is there but cannot be read: nothing is saved
 constexpr int kRefusedSaveFailed = 5;      // the last save could not be written (until one is)
+constexpr int kRefusedRunSaveFailed = 6;   // the town's run save could not be written (until one is)
 
 struct Family {
     const char* prefix;  // the key up to its last number ("character[0,")

@@ -18,6 +18,11 @@
 // folder, a save file that could not be read) is not made: nothing of the
 // run is changed, the run goes on, the message log says so, the console
 // says why, and the title menu says the last save could not be written.
+// A write that fails all the same once the run is taken apart leaves the
+// file as it was, its run status too (the title then offers the run the
+// file holds, or none): the run ends, the end-of-run screen says it was not
+// saved, and that notice stays until a run save is written (a full save
+// that succeeds meanwhile does not clear it).
 //
 // No value of the run stops the save halfway: a mystery the run's list lacks
 // is written as "" (and refused when the run is continued), a spell whose
@@ -90,6 +95,11 @@ KIV_SCRIPT(playthrough_save) {
              kv_items::TakeOffEverything(frame);
     Line(2); G(can_load) = 1;
     Line(3); save_write::Open(frame, save_write::ConsoleStart());
+             // The run status the file holds now, which stays if the write
+             // fails: a saved run already on disk is still offered, and no
+             // status claims a run the file does not hold.
+             const kiv::Value statusOnDisk =
+                 Eq(G(target_platform), 0) ? Call(ini_read_real, Str("town"), Str("status"), 0) : kiv::Value(0);
     Line(4); for (int k = 0; k <= 9; ++k) Write(frame, kSlot, k, G(storage)[k]);
              Write(frame, kStatus, -1, G(can_load));
              Write(frame, kPortrait, 0, G(char_portrait));
@@ -195,8 +205,16 @@ KIV_SCRIPT(playthrough_save) {
     Line(26); Call(instance_create_depth, 0, 0, 999, kv_object::obj_Xbox_Saveprogress);
     Line(27); if (Eq(G(target_platform), 0)) {
                   Call(ini_close);
-                  if (Ini_LastCloseOutcome() == INI_CLOSE_FAILED && !Eq(G(continue_refused), kRefusedSaveUnreadable))
-                      G(continue_refused) = kRefusedSaveFailed;
+                  // A run that could not be written is ended all the same
+                  // (its passing effects are off), but the end-of-run
+                  // screen and the full save that follows go by the file
+                  // as it stayed.
+                  if (Ini_LastCloseOutcome() == INI_CLOSE_FAILED) {
+                      G(can_load) = statusOnDisk;
+                      G(continue_refused) = kRefusedRunSaveFailed;
+                  } else if (Eq(G(continue_refused), kRefusedSaveFailed) || Eq(G(continue_refused), kRefusedRunSaveFailed)) {
+                      G(continue_refused) = kRefusedNone;
+                  }
                   With(kv_object::o_newgod) {
                       Self(endscreen) = true;
                       Script(endgame_check);

@@ -17,8 +17,10 @@ KIV_SCRIPT(scr_closeini) {
              const bool saveFile = std::strcmp(Ini_OpenFileName(), "save.ekr") == 0;
     Line(2); Call(ini_close);
              const IniCloseOutcome outcome = Ini_LastCloseOutcome();
-             // A save file that cannot be read keeps its own notice.
-             if (saveFile && outcome == INI_CLOSE_FAILED && !Eq(G(continue_refused), run_keys::kRefusedSaveUnreadable))
+             // A save file that cannot be read keeps its own notice, and a
+             // run that was not saved keeps its own until a run save is.
+             if (saveFile && outcome == INI_CLOSE_FAILED && !Eq(G(continue_refused), run_keys::kRefusedSaveUnreadable) &&
+                 !Eq(G(continue_refused), run_keys::kRefusedRunSaveFailed))
                  G(continue_refused) = run_keys::kRefusedSaveFailed;
              if (saveFile && outcome == INI_CLOSE_WRITTEN && Eq(G(continue_refused), run_keys::kRefusedSaveFailed))
                  G(continue_refused) = run_keys::kRefusedNone;
