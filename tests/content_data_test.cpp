@@ -245,6 +245,23 @@ TEST(GameContent, PortraitsAndSigilsDifferFromOneAnother) {
     }
 }
 
+// The map book's left page (123) shows the stage's sign in the one-bit look
+// too, which shows indices 0-1 dark and 2-3 light: the sign's lines are
+// dark on the light page, dithered so the stage's outlined text over them
+// reads, rather than a light grey lost on the page's white.
+TEST(GameContent, TheMapBooksStagePictureShowsInTheOneBitLook) {
+    const KvData::Manifest& m = GameManifest();
+    for (int frame : {0, 3, 6}) {
+        KvData::Picture p = KvData::SpritePicture(m.spriteTable[123], 123, frame);
+        auto dark = [&](int x, int y) { return (p.At(x, y) & 0xFF) < 128; };
+        int dots = 0, runs = 0;
+        for (int y = 33; y < 133; ++y)
+            for (int x = 150; x < 250; ++x) dots += dark(x, y), runs += dark(x, y) && dark(x + 1, y);
+        EXPECT_GT(dots, 200) << "frame " << frame << ": the sign is lost in one-bit";
+        EXPECT_EQ(runs, 0) << "frame " << frame << ": the sign's lines are solid under the text";
+    }
+}
+
 // The painted shapes: a button is its plate, border and caption in the
 // pixel font; a shade is its share of ink; a seeded icon differs from frame
 // to frame of the sheet; bad shapes and values are refused at their line.

@@ -61,7 +61,7 @@ std::string ApartmentWalk() {
 
 TEST(Mystery21Program, TheLockedApartmentIsPlayedFromTheBoardThroughItsStagesToTheTown) {
     const std::string name = "corridor_road", base = game_program::Home(name);
-    const std::vector<int> frames = {1560, 1960, 2450, 3180, 3760, 4250, 4900, 5180, 5390};
+    const std::vector<int> frames = {1560, 1960, 2150, 2450, 3180, 3760, 4250, 4900, 5180, 5390};
     const std::string environment =
         game_program::Seed(31) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
     ASSERT_EQ(game_program::RunGame(name, ApartmentWalk(), 5400, base + ".png", game_program::SealedMysteriesSave(),
@@ -75,6 +75,10 @@ TEST(Mystery21Program, TheLockedApartmentIsPlayedFromTheBoardThroughItsStagesToT
     shows(1560, "INVESTIGATE");
     shows(1960, "FRONT DOOR");
     shows(1960, "LOOK THROUGH");
+    // The front door's card is the bath, dealt in the apartment too: its
+    // scene names no place of the town.
+    shows(2150, "BATH");
+    lacks(2150, "mansion");
     shows(2450, "Through the peephole you see it");
     // The bedroom's two searches, the upper the one the clue gives.
     shows(3180, "Search under the rug");
@@ -92,7 +96,9 @@ TEST(Mystery21Program, TheLockedApartmentIsPlayedFromTheBoardThroughItsStagesToT
     for (int f : frames) {
         SCOPED_TRACE(f);
         EXPECT_EQ(texts(f).find("[LOC_"), std::string::npos) << "a grid row not written: " << texts(f);
-        game_program::ExpectFrameSeen(base, f, false, true);
+        // The bath card's frame is read for its texts only: the map's
+        // hall button under the card is still asked about there.
+        if (f != 2150) game_program::ExpectFrameSeen(base, f, false, true);
     }
 }
 

@@ -78,6 +78,9 @@ TEST(Mystery22Program, TheSubstituteTeacherIsPlayedFromTheBoardThroughItsEightSt
     // are played: the apartment block again, then the village.
     shows(2160, "APARTMENTS where she led");
     lacks(2160, "VILLAGE");
+    // The side quest asks for two visits downtown, as many as it takes.
+    shows(2160, "twice");
+    lacks(2160, "three empty");
     shows(2570, "Ask in the VILLAGE what");
     lacks(2570, "HOSPITAL");
     shows(4290, "< SOLUTION >");

@@ -27,9 +27,11 @@ const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 
 struct Canvas {
     Picture& p;
     int32_t ox, oy, w, h;  // the shape's rectangle
+    int level = 16;        // below 16, every dot is dithered to level/16 of its pixels
     void Dot(int32_t x, int32_t y, int index) const {
         x += ox, y += oy;
         if (x < 0 || y < 0 || x >= p.width || y >= p.height || x < ox || y < oy || x >= ox + w || y >= oy + h) return;
+        if (level < 16 && kBayer[y & 3][x & 3] >= level) return;
         p.pixels[(size_t)y * (size_t)p.width + (size_t)x] = IndexColour(index);
     }
     void Rect(int32_t x, int32_t y, int32_t rw, int32_t rh, int index) const {
@@ -292,12 +294,13 @@ void PaintShape(Picture& p, const FramePaint& s, int32_t frame) {
     }
     if (shape == "sigil") {
         if (s.fill >= 0) c.Rect(0, 0, s.w, s.h, s.fill);
+        if (s.level >= 0) c.level = s.level;
         Sigil(c, seed, s.ink);
         return;
     }
     if (shape == "shade") {
         if (s.fill >= 0) c.Rect(0, 0, s.w, s.h, s.fill);
-        c.Shade(0, 0, s.w, s.h, s.level, s.ink);
+        c.Shade(0, 0, s.w, s.h, s.level < 0 ? 8 : s.level, s.ink);
         return;
     }
     if (shape == "portrait") {

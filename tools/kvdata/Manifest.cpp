@@ -615,7 +615,7 @@ private:
                     return false;
                 Text(s, "text", &p.text);
                 if (p.fill < -1 || p.fill > 3 || p.ink < 0 || p.ink > 3) return Fail("fill and ink are colour indices 0-3");
-                if (p.level < 0 || p.level > 16) return Fail("a shade's level is 0-16");
+                if (p.level != -1 && (p.level < 0 || p.level > 16)) return Fail("a shade's level is 0-16");
                 if (p.edge < 0 || p.scale < 1 || p.scale > 8) return Fail("edge is 0 or more, scale 1-8");
                 p.god = god != 0;
                 l.isPaint = true;

@@ -64,7 +64,8 @@
 //                                       boxes: panel, button (a panel with its caption centred),
 //                                       card (a face: a title strip and a picture area), icon and
 //                                       sigil (drawn from the seed plus the frame number, so each
-//                                       frame has its own), shade (a dither of level/16 ink),
+//                                       frame has its own), shade (a dither of level/16 ink; a sigil's
+//                                       level dithers its lines the same way),
 //                                       portrait (a face from the seed plus the frame number; god=1
 //                                       an old god's; on a dithered ground of the fill's index, clear
 //                                       around the figure without one), text (at X, Y; centred in W
@@ -144,7 +145,8 @@ struct FramePaint {
     int32_t x = 0, y = 0, w = 0, h = 0;
     int32_t fill = -1, ink = 3;             // colour indices; fill -1 leaves the inside as it is
     int32_t edge = 1;                       // border width of panels, buttons and cards
-    int32_t level = 8;                      // a shade's share of ink, 0-16
+    int32_t level = -1;                     // a shade's share of ink, 0-16 (8 unless given);
+                                            // a sigil's, its ink dithered (solid unless given)
     int32_t seed = 0;                       // icons, sigils and portraits: each frame adds its number
     int32_t scale = 1;                      // the pixel font's dot size
     bool god = false;                       // a portrait of a god, not a person
