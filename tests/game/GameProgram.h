@@ -87,6 +87,12 @@ inline int RunAgain(const std::string& name, const std::string& input, int frame
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Plays the run from a checkpoint when its script starts as one does (see
+// below); kNoCheckpoint when it cannot.
+constexpr int kNoCheckpoint = -1000;
+inline int RunFromCheckpoint(const std::string& home, const std::string& input, int frames, const std::string& picture,
+                             const std::string& environment);
+
 inline int RunGame(const std::string& name, const std::string& input, int frames, const std::string& picture,
                    const std::string& save = kTwoBitSave, const std::string& environment = "",
                    const std::string& arguments = "",
@@ -99,6 +105,14 @@ inline int RunGame(const std::string& name, const std::string& input, int frames
         std::string full = home + "/KELDRAVEN/" + path;
         std::system(("mkdir -p \"$(dirname '" + full + "')\"").c_str());
         std::ofstream(full, std::ios::binary) << bytes;
+    }
+    // A first run with the usual save and switches may start from a
+    // checkpoint; the files it finds there are the ones it would have
+    // written itself.
+    if (save == kTwoBitSave && files.empty() && arguments.empty()) {
+        std::ofstream(home + "/input.txt") << input;
+        int status = RunFromCheckpoint(home, input, frames, picture, environment);
+        if (status != kNoCheckpoint) return status;
     }
     return RunAgain(name, input, frames, picture, environment, arguments);
 }
@@ -294,3 +308,5 @@ struct Picture {
 };
 
 }  // namespace game_program
+
+#include "PlayCheckpoints.h"
