@@ -334,6 +334,8 @@ void Checkpoint_Serve(int64_t* limit, int64_t* frames) {
             close(conn);
             continue;
         }
+        // An empty request ends the checkpoint (copies playing go on).
+        if (request.empty()) _exit(0);
         pid_t middle = fork();
         if (middle == 0) {
             signal(SIGCHLD, SIG_DFL);

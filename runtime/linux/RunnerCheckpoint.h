@@ -15,8 +15,8 @@
 // those frames itself. The reply is "status N": the copy's exit status, 124
 // when it had to be stopped after KV_HANG_GUARD seconds (default 900), or
 // kCheckpointRefused when the request cannot be served from this frame.
-// After KV_CHECKPOINT_IDLE seconds (default 600) without a request the run
-// ends.
+// An empty request, or KV_CHECKPOINT_IDLE seconds (default 600) without
+// one, ends the run; copies still playing play on.
 //
 // The run holds no thread of its own making it cannot stop: its music
 // streams are refilled on the main thread, and the software renderer, the

@@ -12,8 +12,8 @@
 // A run takes the checkpoint when
 //   - it is the first run of its home (RunGame, not RunAgain),
 //   - with the usual save (kTwoBitSave), no further files, no arguments, no
-//     other environment than PicturesAt and KV_VISIBILITY (no seed of its
-//     own), and
+//     other environment than its seed, PicturesAt and KV_VISIBILITY (a walk
+//     played with another seed is another checkpoint), and
 //   - its script does on the walk's frames what the walk does and nothing
 //     else (written by the same helpers: CircleWalk(), ToTheBoard(), ...,
 //     its own lines all after the walk's last click; the program checks
@@ -21,9 +21,11 @@
 // Any other run plays from the start as before. A new walk that many play
 // scripts share is one more line of Walks().
 //
-// KV_PLAY_CHECKPOINTS=0 in the test's environment turns them off. The
-// paused programs end after ten minutes without a request; their output is
-// in play_checkpoints/ in the build folder.
+// At most three paused programs wait at once (each holds a run's memory):
+// a fourth ends the one asked for least lately. KV_PLAY_CHECKPOINTS=N in the
+// tests' environment lets N wait, 0 turns the checkpoints off. A paused
+// program ends after ten minutes without a request; their output is in
+// play_checkpoints/ in the build folder.
 #pragma once
 
 #include <fcntl.h>
@@ -39,6 +41,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -107,19 +110,29 @@ inline bool StartsWith(const std::vector<std::pair<long, std::string>>& script,
     return true;
 }
 
-// The variables of an environment ("NAME='value' " each), or false when it
-// holds one a copy cannot take (one read once at the start, a seed).
-inline bool CopyVariables(const std::string& environment, std::vector<std::pair<std::string, std::string>>* out) {
-    size_t at = 0;
-    while (at < environment.size()) {
-        size_t eq = environment.find("='", at);
+// The variables of an environment ("NAME='value' " or "NAME=value " each)
+// a copy takes, and its seed; false when it holds one a copy cannot take
+// (one the program reads once at its start).
+inline bool CopyVariables(const std::string& environment, std::vector<std::pair<std::string, std::string>>* out,
+                          uint32_t* seed) {
+    *seed = kSeed;
+    std::istringstream in(environment);
+    for (std::string word; in >> word;) {
+        size_t eq = word.find('=');
         if (eq == std::string::npos) return false;
-        size_t close = environment.find('\'', eq + 2);
-        if (close == std::string::npos || (close + 1 < environment.size() && environment[close + 1] != ' ')) return false;
-        std::string name = environment.substr(at, eq - at);
-        if (name != "KV_SCREENSHOT_AT" && name != "KV_VISIBILITY") return false;
-        out->emplace_back(name, environment.substr(eq + 2, close - eq - 2));
-        at = close + 2;
+        std::string name = word.substr(0, eq), value = word.substr(eq + 1);
+        if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') value = value.substr(1, value.size() - 2);
+        if (value.find_first_of("' ") != std::string::npos) return false;
+        if (name == "KV_SEED") {
+            char* end = nullptr;
+            unsigned long n = std::strtoul(value.c_str(), &end, 10);
+            if (value.empty() || *end != 0 || n > 0xFFFFFFFFul) return false;
+            *seed = (uint32_t)n;
+        } else if (name == "KV_SCREENSHOT_AT" || name == "KV_VISIBILITY") {
+            out->emplace_back(name, value);
+        } else {
+            return false;
+        }
     }
     return true;
 }
@@ -143,7 +156,7 @@ inline int Connect(const std::string& name) {
 
 // Starts the program paused after the walk, its home and output in
 // `folder`; the pid, or -1.
-inline pid_t Start(const std::string& folder, const std::string& walk, const std::string& name, int frame) {
+inline pid_t Start(const std::string& folder, const std::string& walk, uint32_t seed, const std::string& name, int frame) {
     std::error_code ignored;
     std::filesystem::remove_all(folder + "/home", ignored);
     std::filesystem::create_directories(folder + "/home/KELDRAVEN", ignored);
@@ -167,7 +180,7 @@ inline pid_t Start(const std::string& folder, const std::string& walk, const std
     if (chdir(KV_BUILD_DIR) != 0) _exit(127);
     for (const char* variable : {"KV_SCREENSHOT", "KV_SCREENSHOT_AT", "KV_VISIBILITY", "KV_FRAME_LOG", "KV_MEMORY_LOG"})
         unsetenv(variable);
-    setenv("KV_SEED", std::to_string(kSeed).c_str(), 1);
+    setenv("KV_SEED", std::to_string(seed).c_str(), 1);
     setenv("XDG_DATA_HOME", (folder + "/home").c_str(), 1);
     setenv("KV_HEADLESS", "1", 1);
     setenv("KV_UNPACED", "1", 1);
@@ -185,32 +198,79 @@ inline pid_t Start(const std::string& folder, const std::string& walk, const std
     _exit(127);
 }
 
-// A connection to the walk's paused program, started when none serves;
-// -1 when it cannot serve (said once on the test's output).
-inline int Serving(const Walk& walk, int frame) {
-    const std::string folder = KV_BUILD_DIR "/play_checkpoints/" + std::string(walk.name);
+// How many paused programs may wait at once (each holds the memory of a
+// run): KV_PLAY_CHECKPOINTS, 3 unless it says otherwise.
+inline int MostWaiting() {
+    const char* v = std::getenv("KV_PLAY_CHECKPOINTS");
+    int n = v && *v ? std::atoi(v) : 3;
+    return n < 0 ? 0 : n;
+}
+
+// Makes room for one more paused program: while as many wait as may, the
+// one asked for least lately is ended (the copies it made play on).
+inline void MakeRoom(const std::string& root, const std::string& self) {
+    struct Waiting {
+        std::string name;
+        long long used;
+    };
+    std::vector<Waiting> waiting;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(root, ignored)) {
+        const std::string folder = entry.path().string();
+        if (folder == self) continue;
+        const std::string name = Slurp(folder + "/name");
+        int fd = name.empty() ? -1 : Connect(name);
+        if (fd < 0) continue;
+        close(fd);
+        struct stat used {};
+        stat((folder + "/used").c_str(), &used);
+        waiting.push_back({name, (long long)used.st_mtim.tv_sec * 1000000000ll + used.st_mtim.tv_nsec});
+    }
+    std::sort(waiting.begin(), waiting.end(), [](const Waiting& a, const Waiting& b) { return a.used < b.used; });
+    for (size_t i = 0; i + MostWaiting() <= waiting.size(); ++i)
+        if (int fd = Connect(waiting[i].name); fd >= 0) {
+            send(fd, "\n", 1, MSG_NOSIGNAL);
+            close(fd);
+        }
+}
+
+// A connection to the paused program of the walk played with the seed,
+// started when none serves; -1 when it cannot serve (said once on the
+// test's output).
+inline int Serving(const Walk& walk, uint32_t seed, int frame) {
+    const std::string root = KV_BUILD_DIR "/play_checkpoints";
+    const std::string folder = root + "/" + walk.name + "-" + std::to_string(seed);
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    // One program per walk and build of the game program.
+    // One program per walk, seed and build of the game program.
     struct stat program {};
     stat(KV_GAME_PROGRAM, &program);
     std::ostringstream id;
-    id << "keldraven-play-" << walk.name << "-" << frame << "-"
+    id << "keldraven-play-" << walk.name << "-" << seed << "-"
        << std::hash<std::string>{}(std::string(KV_BUILD_DIR) + walk.text) << "-" << (long long)program.st_mtim.tv_sec
        << "." << (long long)program.st_mtim.tv_nsec;
     const std::string name = id.str();
-    int lock = open((folder + "/lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
-    if (lock < 0 || flock(lock, LOCK_EX) != 0) {
-        if (lock >= 0) close(lock);
-        return -1;
-    }
+    auto lock = [](const std::string& path) {
+        int fd = open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+        if (fd >= 0 && flock(fd, LOCK_EX) != 0) close(fd), fd = -1;
+        return fd;
+    };
+    int mine = lock(folder + "/lock");
+    if (mine < 0) return -1;
     auto unlock = [&](int result) {
-        close(lock);
+        close(mine);
+        if (result >= 0) std::ofstream(folder + "/used") << name;  // its time says when it was last asked
         return result;
     };
     if (int fd = Connect(name); fd >= 0) return unlock(fd);
     if (Slurp(folder + "/failed") == name) return unlock(-1);
-    pid_t pid = Start(folder, walk.text, name, frame);
+    // One program starts at a time, once there is room for it.
+    int all = lock(root + "/lock");
+    if (all < 0) return unlock(-1);
+    MakeRoom(root, folder);
+    std::ofstream(folder + "/name") << name;
+    pid_t pid = Start(folder, walk.text, seed, name, frame);
+    close(all);
     if (pid < 0) return unlock(-1);
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
@@ -232,9 +292,10 @@ inline int Serving(const Walk& walk, int frame) {
 
 inline int RunFromCheckpoint(const std::string& home, const std::string& input, int frames, const std::string& picture,
                              const std::string& environment) {
-    if (const char* off = std::getenv("KV_PLAY_CHECKPOINTS"); off && std::strcmp(off, "0") == 0) return kNoCheckpoint;
+    if (checkpoint::MostWaiting() == 0) return kNoCheckpoint;
     std::vector<std::pair<std::string, std::string>> variables;
-    if (!checkpoint::CopyVariables(environment, &variables)) return kNoCheckpoint;
+    uint32_t seed = kSeed;
+    if (!checkpoint::CopyVariables(environment, &variables, &seed)) return kNoCheckpoint;
     std::vector<std::pair<long, std::string>> script;
     if (!checkpoint::Lines(input, &script)) return kNoCheckpoint;
     // The walk that plays the most frames of the script's start.
@@ -246,7 +307,7 @@ inline int RunFromCheckpoint(const std::string& home, const std::string& input, 
         if (checkpoint::FrameAfter(lines) > frame) taken = &walk, frame = checkpoint::FrameAfter(lines);
     }
     if (!taken || (frames > 0 && frames <= frame)) return kNoCheckpoint;
-    int fd = checkpoint::Serving(*taken, (int)frame);
+    int fd = checkpoint::Serving(*taken, seed, (int)frame);
     if (fd < 0) return kNoCheckpoint;
     std::string request = "XDG_DATA_HOME=" + home + "\nKV_INPUT=" + home + "/input.txt\nKV_LOG=" + home + "/log.txt\n";
     if (frames > 0) request += "KV_FRAMES=" + std::to_string(frames) + "\n";
@@ -263,8 +324,10 @@ inline int RunFromCheckpoint(const std::string& home, const std::string& input, 
     char ch;
     while (read(fd, &ch, 1) == 1 && ch != '\n') reply.push_back(ch);
     close(fd);
+    // No answer: the program ended before it forked the copy (asked to
+    // make room for another): the run plays from the start.
     int status = -1;
-    if (std::sscanf(reply.c_str(), "status %d", &status) != 1) return -1;
+    if (std::sscanf(reply.c_str(), "status %d", &status) != 1) return kNoCheckpoint;
     // A run the program cannot serve from there plays from the start.
     if (status == 77) return kNoCheckpoint;
     std::cout << "[ checkpoint ] played on from the walk \"" << taken->name << "\" at frame " << frame << std::endl;
