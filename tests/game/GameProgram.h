@@ -91,7 +91,7 @@ inline int RunAgain(const std::string& name, const std::string& input, int frame
 // below); kNoCheckpoint when it cannot.
 constexpr int kNoCheckpoint = -1000;
 inline int RunFromCheckpoint(const std::string& home, const std::string& input, int frames, const std::string& picture,
-                             const std::string& environment);
+                             const std::string& save, const std::string& environment);
 
 inline int RunGame(const std::string& name, const std::string& input, int frames, const std::string& picture,
                    const std::string& save = kTwoBitSave, const std::string& environment = "",
@@ -106,12 +106,12 @@ inline int RunGame(const std::string& name, const std::string& input, int frames
         std::system(("mkdir -p \"$(dirname '" + full + "')\"").c_str());
         std::ofstream(full, std::ios::binary) << bytes;
     }
-    // A first run with the usual save and switches may start from a
-    // checkpoint; the files it finds there are the ones it would have
+    // A first run with a save alone and the usual switches may start from
+    // a checkpoint; the files it finds there are the ones it would have
     // written itself.
-    if (save == kTwoBitSave && files.empty() && arguments.empty()) {
+    if (files.empty() && arguments.empty()) {
         std::ofstream(home + "/input.txt") << input;
-        int status = RunFromCheckpoint(home, input, frames, picture, environment);
+        int status = RunFromCheckpoint(home, input, frames, picture, save, environment);
         if (status != kNoCheckpoint) return status;
     }
     return RunAgain(name, input, frames, picture, environment, arguments);

@@ -11,9 +11,10 @@
 //
 // A run takes the checkpoint when
 //   - it is the first run of its home (RunGame, not RunAgain),
-//   - with the usual save (kTwoBitSave), no further files, no arguments, no
-//     other environment than its seed, PicturesAt and KV_VISIBILITY (a walk
-//     played with another seed is another checkpoint), and
+//   - with a save file alone (no further files), no arguments, no other
+//     environment than its seed, PicturesAt and KV_VISIBILITY (a walk
+//     played with another seed or from another save is another
+//     checkpoint), and
 //   - its script does on the walk's frames what the walk does and nothing
 //     else (written by the same helpers: CircleWalk(), ToTheBoard(), ...,
 //     its own lines all after the walk's last click; the program checks
@@ -54,6 +55,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "runtime/linux/RunnerCheckpoint.h"
 
 namespace game_program {
 
@@ -156,11 +159,12 @@ inline int Connect(const std::string& name) {
 
 // Starts the program paused after the walk, its home and output in
 // `folder`; the pid, or -1.
-inline pid_t Start(const std::string& folder, const std::string& walk, uint32_t seed, const std::string& name, int frame) {
+inline pid_t Start(const std::string& folder, const std::string& walk, uint32_t seed, const std::string& save,
+                   const std::string& name, int frame) {
     std::error_code ignored;
     std::filesystem::remove_all(folder + "/home", ignored);
     std::filesystem::create_directories(folder + "/home/KELDRAVEN", ignored);
-    std::ofstream(folder + "/home/KELDRAVEN/save.ekr") << kTwoBitSave;
+    std::ofstream(folder + "/home/KELDRAVEN/save.ekr") << save;
     // The script does not end with the walk: its end would be an event of
     // the game's the tests' runs do not have there.
     std::ofstream(folder + "/input.txt") << walk << "at frame 2000000000 end\n";
@@ -234,19 +238,21 @@ inline void MakeRoom(const std::string& root, const std::string& self) {
         }
 }
 
-// A connection to the paused program of the walk played with the seed,
-// started when none serves; -1 when it cannot serve (said once on the
-// test's output).
-inline int Serving(const Walk& walk, uint32_t seed, int frame) {
+// A connection to the paused program of the walk played with the seed from
+// the save, started when none serves; -1 when it cannot serve (said once on
+// the test's output).
+inline int Serving(const Walk& walk, uint32_t seed, const std::string& save, int frame) {
     const std::string root = KV_BUILD_DIR "/play_checkpoints";
-    const std::string folder = root + "/" + walk.name + "-" + std::to_string(seed);
+    std::ostringstream key;
+    key << walk.name << "-" << seed << "-" << std::hex << (std::hash<std::string>{}(save) & 0xFFFFFFFFu);
+    const std::string folder = root + "/" + key.str();
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     // One program per walk, seed and build of the game program.
     struct stat program {};
     stat(KV_GAME_PROGRAM, &program);
     std::ostringstream id;
-    id << "keldraven-play-" << walk.name << "-" << seed << "-"
+    id << "keldraven-play-" << key.str() << "-"
        << std::hash<std::string>{}(std::string(KV_BUILD_DIR) + walk.text) << "-" << (long long)program.st_mtim.tv_sec
        << "." << (long long)program.st_mtim.tv_nsec;
     const std::string name = id.str();
@@ -269,7 +275,7 @@ inline int Serving(const Walk& walk, uint32_t seed, int frame) {
     if (all < 0) return unlock(-1);
     MakeRoom(root, folder);
     std::ofstream(folder + "/name") << name;
-    pid_t pid = Start(folder, walk.text, seed, name, frame);
+    pid_t pid = Start(folder, walk.text, seed, save, name, frame);
     close(all);
     if (pid < 0) return unlock(-1);
     const auto start = std::chrono::steady_clock::now();
@@ -291,13 +297,17 @@ inline int Serving(const Walk& walk, uint32_t seed, int frame) {
 }  // namespace checkpoint
 
 inline int RunFromCheckpoint(const std::string& home, const std::string& input, int frames, const std::string& picture,
-                             const std::string& environment) {
+                             const std::string& save, const std::string& environment) {
     if (checkpoint::MostWaiting() == 0) return kNoCheckpoint;
     std::vector<std::pair<std::string, std::string>> variables;
     uint32_t seed = kSeed;
-    if (!checkpoint::CopyVariables(environment, &variables, &seed)) return kNoCheckpoint;
+    auto none = [](const char* why) {
+        std::cout << "[ checkpoint ] played from the start: " << why << std::endl;
+        return kNoCheckpoint;
+    };
+    if (!checkpoint::CopyVariables(environment, &variables, &seed)) return none("a switch the program reads at its start");
     std::vector<std::pair<long, std::string>> script;
-    if (!checkpoint::Lines(input, &script)) return kNoCheckpoint;
+    if (!checkpoint::Lines(input, &script)) return none("a script line of another form");
     // The walk that plays the most frames of the script's start.
     const Walk* taken = nullptr;
     long frame = 0;
@@ -306,8 +316,9 @@ inline int RunFromCheckpoint(const std::string& home, const std::string& input, 
         if (!checkpoint::Lines(walk.text, &lines) || !checkpoint::StartsWith(script, lines)) continue;
         if (checkpoint::FrameAfter(lines) > frame) taken = &walk, frame = checkpoint::FrameAfter(lines);
     }
-    if (!taken || (frames > 0 && frames <= frame)) return kNoCheckpoint;
-    int fd = checkpoint::Serving(*taken, seed, (int)frame);
+    if (!taken) return none("no walk of Walks() starts the script");
+    if (frames > 0 && frames <= frame) return none("the run ends before the walk does");
+    int fd = checkpoint::Serving(*taken, seed, save, (int)frame);
     if (fd < 0) return kNoCheckpoint;
     std::string request = "XDG_DATA_HOME=" + home + "\nKV_INPUT=" + home + "/input.txt\nKV_LOG=" + home + "/log.txt\n";
     if (frames > 0) request += "KV_FRAMES=" + std::to_string(frames) + "\n";
@@ -329,7 +340,13 @@ inline int RunFromCheckpoint(const std::string& home, const std::string& input, 
     int status = -1;
     if (std::sscanf(reply.c_str(), "status %d", &status) != 1) return kNoCheckpoint;
     // A run the program cannot serve from there plays from the start.
-    if (status == 77) return kNoCheckpoint;
+    if (status == kCheckpointRefused) {
+        std::ifstream log(home + "/log.txt");
+        std::string line, last;
+        while (std::getline(log, line))
+            if (line.rfind("checkpoint: ", 0) == 0) last = line;
+        return none(last.c_str());
+    }
     std::cout << "[ checkpoint ] played on from the walk \"" << taken->name << "\" at frame " << frame << std::endl;
     return status;
 }
