@@ -74,6 +74,7 @@ inline const std::vector<Walk>& Walks() {
         {"board", ToTheBoard()},
         {"board-developer", ToTheBoard() + DeveloperMode()},
         {"endless", EndlessMapWalk()},
+        {"full-circle-developer", full_screen::Walk(CircleWalk() + DeveloperMode())},
     };
     return walks;
 }
@@ -318,6 +319,14 @@ inline int RunFromCheckpoint(const std::string& home, const std::string& input, 
     }
     if (!taken) return none("no walk of Walks() starts the script");
     if (frames > 0 && frames <= frame) return none("the run ends before the walk does");
+    for (const auto& [variable, value] : variables)
+        if (variable == "KV_SCREENSHOT_AT")
+            for (std::istringstream list(value); !list.eof();) {
+                long at = 0;
+                char comma = 0;
+                if ((list >> at) && at <= frame) return none("a frame pictured before the walk's end");
+                list >> comma;
+            }
     int fd = checkpoint::Serving(*taken, seed, save, (int)frame);
     if (fd < 0) return kNoCheckpoint;
     std::string request = "XDG_DATA_HOME=" + home + "\nKV_INPUT=" + home + "/input.txt\nKV_LOG=" + home + "/log.txt\n";
