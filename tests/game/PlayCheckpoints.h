@@ -25,8 +25,10 @@
 // At most three paused programs wait at once (each holds a run's memory):
 // a fourth ends the one asked for least lately. KV_PLAY_CHECKPOINTS=N in the
 // tests' environment lets N wait, 0 turns the checkpoints off. A paused
-// program ends after ten minutes without a request; their output is in
-// play_checkpoints/ in the build folder.
+// program ends once CTest has run the play scripts (kv_game_tests
+// --end-play-checkpoints, the play scripts' cleanup), or after ten minutes
+// without a request; their output is in play_checkpoints/ in the build
+// folder.
 #pragma once
 
 #include <fcntl.h>
@@ -293,6 +295,22 @@ inline int Serving(const Walk& walk, uint32_t seed, const std::string& save, int
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+// Ends every paused program of this build folder (the copies playing play
+// on): CTest runs it once the play scripts are done. The number ended.
+inline int EndAll() {
+    int ended = 0;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(KV_BUILD_DIR "/play_checkpoints", ignored)) {
+        const std::string name = Slurp(entry.path().string() + "/name");
+        int fd = name.empty() ? -1 : Connect(name);
+        if (fd < 0) continue;
+        send(fd, "\n", 1, MSG_NOSIGNAL);
+        close(fd);
+        ++ended;
+    }
+    return ended;
 }
 
 }  // namespace checkpoint
