@@ -271,3 +271,64 @@ TEST_F(IoRecord, RawRecordLayoutIsFixed) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string WriteScript(const std::string& name, const std::string& text) {
+    std::string path = testing::TempDir() + name;
+    FILE* f = fopen(path.c_str(), "w");
+    EXPECT_NE(f, nullptr);
+    if (f) {
+        fputs(text.c_str(), f);
+        fclose(f);
+    }
+    return path;
+}
+
+}  // namespace
+
+// A run paused after some frames goes on as another script only when that
+// script did the same on every frame played: then the keys held and the
+// frames to come are the new script's, as if it had played from the start.
+TEST_F(IoRecord, AScriptGoesOnAsAnotherOnlyWhenBothActedAlikeSoFar) {
+    ASSERT_TRUE(InputPlayback_StartFromFile(WriteScript("kv_go_on_a.txt", "at frame 1 key A down\nat frame 5 key B tap\n").c_str()));
+    for (int i = 0; i < 3; ++i) Frame();  // frames 0, 1 and 2
+    ASSERT_TRUE(IO_KeyDown('A'));
+
+    struct Refused {
+        const char* script;
+        const char* why;
+    } refused[] = {
+        {"at frame 2 key A down\nat frame 5 key C tap\n", "a key pressed a frame later"},
+        {"at frame 1 key A down\nat frame 1 key D down\nat frame 5 key C tap\n", "one more action on a frame played"},
+        {"at frame 5 key C tap\n", "an action of the frames played missing"},
+        {"at frame 1 key A down\nat frame 2 end\n", "an end before the frame reached"},
+        {"at frame 1 key A down\nat frame 9 wiggle\n", "a script that cannot be read"},
+    };
+    for (const Refused& r : refused) {
+        std::string why;
+        EXPECT_FALSE(InputPlayback_ContinueWithFile(WriteScript("kv_go_on_x.txt", r.script).c_str(), &why)) << r.why;
+        EXPECT_FALSE(why.empty()) << r.why;
+    }
+    std::string why;
+    EXPECT_FALSE(InputPlayback_ContinueWithFile((testing::TempDir() + "kv_go_on_missing.txt").c_str(), &why));
+
+    // Refused, the first script plays on.
+    Frame();  // 3
+    Frame();  // 4
+    EXPECT_TRUE(IO_KeyDown('A'));
+    ASSERT_TRUE(InputPlayback_ContinueWithFile(
+        WriteScript("kv_go_on_b.txt", "at frame 1 key A down\nat frame 6 key C tap\nat frame 7 key A up\n").c_str(), &why))
+        << why;
+    Frame();  // 5: the new script has no B there
+    EXPECT_FALSE(IO_KeyPressed('B'));
+    EXPECT_TRUE(IO_KeyDown('A'));
+    EXPECT_FALSE(IO_KeyPressed('A'));
+    Frame();  // 6
+    EXPECT_TRUE(IO_KeyPressed('C'));
+    Frame();  // 7
+    EXPECT_TRUE(IO_KeyReleased('A'));
+    EXPECT_TRUE(InputRecorder_IsPlayingBack());
+    EXPECT_EQ(InputRecorder_CurrentFrame(), 8);
+    for (const char* name : {"kv_go_on_a.txt", "kv_go_on_b.txt", "kv_go_on_x.txt"}) remove((testing::TempDir() + name).c_str());
+}

@@ -81,7 +81,10 @@ run_game_headless() {
 #   runtime  the runtime's test programs, the loaders on bad input among them
 #   fuzz     each fuzz target replaying its seed corpus
 #   game     the game's own code on its real data file, in the test process
-#   play     the real game program run headless by input scripts
+#   play     the real game program run headless by input scripts (a run
+#            whose script starts with a walk many share plays on from a
+#            copy of the program paused at the walk's end, forked for it:
+#            tests/game/PlayCheckpoints.h)
 # With --sanitize (CI) each test runs once: the Debug suite runs fuzz and
 # game, the sanitizer suite runtime, fuzz and play. The runtime's tests run
 # under the sanitizers only (the Debug build leaves their programs out); the

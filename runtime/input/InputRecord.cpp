@@ -367,6 +367,30 @@ bool InputPlayback_StartFromFile(const char* path) {
     return ok && s_rec.playingBack;
 }
 
+bool InputPlayback_ContinueWithFile(const char* path, std::string* why) {
+    if (!s_rec.script || !s_rec.playingBack) return *why = "no input script is playing", false;
+    int32_t size = 0;
+    uint8_t* data = File_LoadWhole(path, &size);
+    if (!data) return *why = std::string("cannot read ") + path, false;
+    std::string text((const char*)data, (size_t)size);
+    MemoryManager_Free(data);
+    auto script = std::make_unique<InputScript>();
+    std::string error;
+    if (!InputScript_LooksLikeText((const uint8_t*)text.data(), text.size()) || !script->Parse(text, &error))
+        return *why = std::string(path) + " is not an input script " + error, false;
+    const int32_t played = s_rec.currentFrame;
+    if (script->FrameCount() < played) return *why = "the script ends before the frame reached", false;
+    if (!script->SameBefore(*s_rec.script, played)) return *why = "the script acts otherwise on the frames played", false;
+    std::vector<uint8_t> frame;
+    for (int32_t i = 0; i < played; ++i) {
+        frame.clear();
+        script->NextFrame(&frame);
+    }
+    s_rec.script = std::move(script);
+    s_rec.frameCount = s_rec.script->FrameCount();
+    return true;
+}
+
 // ---------------------------------------------------------------- raw file
 
 namespace {

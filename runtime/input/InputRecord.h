@@ -27,6 +27,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 constexpr int32_t INPUT_RECORD_VERSION = 20817;
@@ -68,6 +69,12 @@ void InputRecorder_Reset();
 bool InputPlayback_StartFromFile(const char* path);
 // The same for the path in the KV_INPUT variable; false when it is unset.
 bool InputPlayback_StartFromEnvironment();
+// An input script playing now goes on as the script at `path`, from the
+// frame it has reached: the run is the one the new script would have made
+// only when both act alike on every frame played so far and the new one has
+// not ended before it. False (with the reason in `why`) otherwise, and the
+// playing script is left as it was.
+bool InputPlayback_ContinueWithFile(const char* path, std::string* why);
 // Where the runner hands a KV_INPUT recording; while null it uses
 // InputPlayback_StartFromFile.
 extern bool (*g_RunnerInputPlayback)(const char* path);

@@ -173,6 +173,23 @@ bool InputScript::Parse(const std::string& text, std::string* error) {
     return true;
 }
 
+bool InputScript::SameBefore(const InputScript& other, int32_t frame) const {
+    auto before = [frame](const std::vector<Action>& actions) {
+        size_t n = 0;
+        while (n < actions.size() && actions[n].frame < frame) ++n;
+        return n;
+    };
+    const size_t n = before(actions_);
+    if (before(other.actions_) != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        const Action& a = actions_[i];
+        const Action& b = other.actions_[i];
+        if (a.kind != b.kind || a.frame != b.frame || a.x != b.x || a.y != b.y || a.moves != b.moves) return false;
+        if (a.kind == Action::Type ? texts_[a.code] != other.texts_[b.code] : a.code != b.code) return false;
+    }
+    return true;
+}
+
 void InputScript::NextFrame(std::vector<uint8_t>* out) {
     std::vector<uint8_t>& b = *out;
     bool pressed[IO_BUTTON_COUNT] = {}, released[IO_BUTTON_COUNT] = {};

@@ -43,6 +43,9 @@ public:
     // The text typed in the frame NextFrame last made ("" when none); a
     // recording holds no typed text, so it is handed over beside it.
     const std::string& TypedText() const { return typed_; }
+    // Whether the two scripts act alike on every frame before `frame`: the
+    // same actions, in the same order, with the same texts.
+    bool SameBefore(const InputScript& other, int32_t frame) const;
 
     struct Action {
         enum Kind { Move, Press, Release, KeyDown, KeyUp, Type } kind;

@@ -20,6 +20,7 @@
 #include "runtime/debugger/RemoteDebugger.h"
 #include "runtime/input/InputRecord.h"
 #include "runtime/linux/MemoryLog.h"
+#include "runtime/linux/RunnerCheckpoint.h"
 #include "runtime/loop/CommandLine.h"
 #include "runtime/loop/DebugOverlay.h"
 #include "runtime/graphics/BaseSizeDraw.h"
@@ -218,6 +219,7 @@ void RunPass() {
     g_StartupReporter = Error_SetReporter(ReportDuringStartup);
     // A seeded test run starts every pass (a restart too) from its seed.
     Runner_SeedFromEnvironment();
+    Checkpoint_PrepareRun();
     // "-game" with nothing after it names no file: that is the fault, not a
     // missing data.win beside the program.
     bool started = !s.gameNotNamed && Runner_Startup(s.gamePath.c_str());
@@ -270,6 +272,9 @@ void RunPass() {
                     g_ExitCode = 0;
                     g_Running = false;
                 }
+                // A test run that serves copies of itself from here goes on
+                // only in each copy, with the copy's own limit.
+                if (Checkpoint_Due() && g_Running) Checkpoint_Serve(&limit, &frames);
                 Runner_ProcessMessages();
             }
             RunnerGraphics_WriteScreenshot();

@@ -19,6 +19,7 @@
 //   KV_INPUT=path        recorded input fed from frame 0 (through g_RunnerInputPlayback)
 //   KV_FRAME_LOG=path    a line per frame: its interval, the process's CPU time, the room
 //   KV_VISIBILITY=path   the boxes of the last frame's controls and texts are written there
+//   KV_CHECKPOINT=NAME:FRAME  the run serves copies of itself from that frame (RunnerCheckpoint.h)
 // A KV_FRAMES that is not a count or a KV_INPUT that cannot be played ends
 // the run before its first frame with kTestSwitchRefusedExitCode.
 // "-headless" runs the start-up only, without the frame loop.

@@ -15,41 +15,6 @@
 
 namespace full_screen {
 
-// The default display settings (full screen, scale 2) with the two-bit
-// palette the other play tests read their colours in.
-inline const char* const kSave = "[options]\nful=\"1\"\nscale=\"2\"\nbit=\"2\"\n";
-
-constexpr double kViewX = -142.5, kViewY = -102;
-constexpr int kScale = 2;
-
-// A window position of the 668 x 356 window's play scripts (room position
-// less (1, -20)) as the full screen's.
-inline std::string Moved(int wx, int wy) {
-    const double rx = wx + 1, ry = wy - 20;
-    return std::to_string((int)std::lround((rx - kViewX) * kScale)) + " " +
-           std::to_string((int)std::lround((ry - kViewY) * kScale));
-}
-
-// The play script with every pointer position moved to the full screen's.
-inline std::string Walk(const std::string& windowed) {
-    std::istringstream in(windowed);
-    std::string out;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string at, frame, n, verb;
-        int x = 0, y = 0;
-        if ((words >> at >> frame >> n >> verb) && (verb == "click" || verb == "move" || verb == "press") &&
-            (words >> x >> y)) {
-            std::string rest;
-            std::getline(words, rest);
-            out += at + " " + frame + " " + n + " " + verb + " " + Moved(x, y) + rest + "\n";
-        } else {
-            out += line + "\n";
-        }
-    }
-    return out;
-}
-
 // A full-screen picture read by room position.
 struct Picture {
     game_program::Picture p;

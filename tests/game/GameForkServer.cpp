@@ -35,6 +35,7 @@
 #include <set>
 #include <sstream>
 
+#include "GameProgram.h"
 #include "RealGame.h"
 #include "runtime/audio/Audio_Engine.h"
 #include "runtime/audio/Audio_EngineState.h"
@@ -442,10 +443,14 @@ int main(int argc, char** argv) {
     bool serve = false;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--fork-server") == 0)
+        if (std::strcmp(argv[i], "--fork-server") == 0) {
             serve = true;
-        else
+        } else if (std::strcmp(argv[i], "--end-play-checkpoints") == 0) {
+            std::printf("%d paused play programs ended\n", game_program::checkpoint::EndAll());
+            return 0;
+        } else {
             argv[kept++] = argv[i];
+        }
     }
     argc = kept;
     ::testing::InitGoogleTest(&argc, argv);

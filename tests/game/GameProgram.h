@@ -17,6 +17,7 @@
 #include <iterator>
 #include <string>
 #include <set>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -87,6 +88,12 @@ inline int RunAgain(const std::string& name, const std::string& input, int frame
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Plays the run from a checkpoint when its script starts as one does (see
+// below); kNoCheckpoint when it cannot.
+constexpr int kNoCheckpoint = -1000;
+inline int RunFromCheckpoint(const std::string& home, const std::string& input, int frames, const std::string& picture,
+                             const std::string& save, const std::string& environment);
+
 inline int RunGame(const std::string& name, const std::string& input, int frames, const std::string& picture,
                    const std::string& save = kTwoBitSave, const std::string& environment = "",
                    const std::string& arguments = "",
@@ -99,6 +106,14 @@ inline int RunGame(const std::string& name, const std::string& input, int frames
         std::string full = home + "/KELDRAVEN/" + path;
         std::system(("mkdir -p \"$(dirname '" + full + "')\"").c_str());
         std::ofstream(full, std::ios::binary) << bytes;
+    }
+    // A first run with a save alone and the usual switches may start from
+    // a checkpoint; the files it finds there are the ones it would have
+    // written itself.
+    if (files.empty() && arguments.empty()) {
+        std::ofstream(home + "/input.txt") << input;
+        int status = RunFromCheckpoint(home, input, frames, picture, save, environment);
+        if (status != kNoCheckpoint) return status;
     }
     return RunAgain(name, input, frames, picture, environment, arguments);
 }
@@ -294,3 +309,46 @@ struct Picture {
 };
 
 }  // namespace game_program
+
+// The full screen's play scripts (FullScreenPlay.h): the windowed scripts'
+// pointer positions moved to the full screen's.
+namespace full_screen {
+
+// The default display settings (full screen, scale 2) with the two-bit
+// palette the other play tests read their colours in.
+inline const char* const kSave = "[options]\nful=\"1\"\nscale=\"2\"\nbit=\"2\"\n";
+
+constexpr double kViewX = -142.5, kViewY = -102;
+constexpr int kScale = 2;
+
+// A window position of the 668 x 356 window's play scripts (room position
+// less (1, -20)) as the full screen's.
+inline std::string Moved(int wx, int wy) {
+    const double rx = wx + 1, ry = wy - 20;
+    return std::to_string((int)std::lround((rx - kViewX) * kScale)) + " " +
+           std::to_string((int)std::lround((ry - kViewY) * kScale));
+}
+
+// The play script with every pointer position moved to the full screen's.
+inline std::string Walk(const std::string& windowed) {
+    std::istringstream in(windowed);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string at, frame, n, verb;
+        int x = 0, y = 0;
+        if ((words >> at >> frame >> n >> verb) && (verb == "click" || verb == "move" || verb == "press") &&
+            (words >> x >> y)) {
+            std::string rest;
+            std::getline(words, rest);
+            out += at + " " + frame + " " + n + " " + verb + " " + Moved(x, y) + rest + "\n";
+        } else {
+            out += line + "\n";
+        }
+    }
+    return out;
+}
+
+}  // namespace full_screen
+
+#include "PlayCheckpoints.h"
