@@ -329,6 +329,14 @@ void Checkpoint_Serve(int64_t* limit, int64_t* frames) {
         if (ready < 0) continue;
         int conn = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (conn < 0) continue;
+        // An abstract name is open to every user of the machine: only our
+        // own user's processes are served.
+        ucred peer{};
+        socklen_t peerLength = sizeof peer;
+        if (getsockopt(conn, SOL_SOCKET, SO_PEERCRED, &peer, &peerLength) != 0 || peer.uid != geteuid()) {
+            close(conn);
+            continue;
+        }
         std::vector<std::string> request;
         if (!ReadRequest(conn, &request)) {
             close(conn);

@@ -155,7 +155,13 @@ inline int Connect(const std::string& name) {
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path + 1, name.data(), name.size());
     const socklen_t length = (socklen_t)(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-    if (connect(fd, (sockaddr*)&address, length) == 0) return fd;
+    // The name is open to every user of the machine: a program of another
+    // user's listening there is not ours.
+    ucred peer{};
+    socklen_t peerLength = sizeof peer;
+    if (connect(fd, (sockaddr*)&address, length) == 0 &&
+        getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &peerLength) == 0 && peer.uid == geteuid())
+        return fd;
     close(fd);
     return -1;
 }
