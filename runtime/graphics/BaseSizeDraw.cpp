@@ -1654,6 +1654,18 @@ bool OursRectOnDevice(const CpuQuad& q, int32_t at) {
     return !Gfx_Failed(d->ReadTexture(into, q.left, q.top, w, h, from, (uint32_t)tw * 4));
 }
 
+// The open batch, once its pixels are in the device's copy of our picture,
+// drawn there by the device: drawn again on the surface over the patches
+// it reaches, after (BaseSize_DrawAgainOnSurface, which finds the quads
+// for each), and read back once drawn (BaseSize_BatchDrawn).
+void BatchIntoOurPicture() {
+    g_Base.batchAgain = ReachesPatch();
+    if (g_Base.batchAgain) AgainRects(), g_Base.againNext = 0;
+    g_Base.allQuads = true;
+    g_Base.batchOnSurface = g_Base.onSurface = g_Base.drawingWide = true;
+    Rebind();
+}
+
 // The open batch, not taken on our side, drawn by the device into the
 // picture at the surface's full size: the pixels it may reach put in a
 // texture of the surface's size, the batch drawn there through its own
@@ -1674,12 +1686,7 @@ bool OursBatchIntoFullSize() {
                                  (uint32_t)(rect.bottom - rect.top), g_Ours.picture.data() + (size_t)rect.top * tw + rect.left,
                                  (uint32_t)tw * 4);
     g_Full.drawing = true, g_Full.rect = rect;
-    // Drawn again on the surface over the patches it reaches, after.
-    g_Base.batchAgain = ReachesPatch();
-    if (g_Base.batchAgain) AgainRects(), g_Base.againNext = 0;
-    g_Base.allQuads = true;
-    g_Base.batchOnSurface = g_Base.onSurface = g_Base.drawingWide = true;
-    Rebind();
+    BatchIntoOurPicture();
     return true;
 }
 
@@ -1704,13 +1711,7 @@ bool OursDeviceIntoFullWidth() {
     GR_D3D_Device->UpdateTexture(wide, 0, 0, 0, (uint32_t)tw, (uint32_t)(to - from), o.picture.data() + (size_t)from * tw,
                                  (uint32_t)tw * 4);
     o.deviceFrom = from, o.deviceTo = to;
-    // Drawn again on the surface over the patches it reaches, after
-    // (BaseSize_DrawAgainOnSurface, which finds the quads for each).
-    g_Base.batchAgain = ReachesPatch();
-    if (g_Base.batchAgain) AgainRects(), g_Base.againNext = 0;
-    g_Base.allQuads = true;
-    g_Base.batchOnSurface = g_Base.onSurface = g_Base.drawingWide = true;
-    Rebind();
+    BatchIntoOurPicture();
     return true;
 }
 
