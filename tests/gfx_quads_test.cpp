@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "runtime/graphics/BaseSizeDraw.h"
@@ -477,6 +478,50 @@ TEST(QuadsOnCpu, PackedTexelNumbersDrawThePixelsTheirBytesDraw) {
             int wrong = 0;
             for (size_t i = 0; i < fromBytes.size(); ++i) wrong += fromBytes[i] != fromPacked[i];
             EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
+// A span whose texel coordinates lie far off any page (a quad's texture
+// coordinates in the millions, or not numbers at all) is told neither way
+// on our side: no texel of it is worked out, so the device draws it, as it
+// does for a span too near a tie. The same span over texels of a page is
+// told, so the refusal is the coordinates' alone.
+TEST(QuadsOnCpu, SpansOverTexelsFarOffAnyPageAreLeftToTheDevice) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double ta, tb;
+        bool span, runs;  // told by CpuQuad_Span, by CpuQuad_SpanRuns
+        const char* what;
+    } cases[] = {
+        {4, 4.5, true, true, "half a texel stretched over the span"},
+        {4, 14, true, true, "texels of 2 pixels"},
+        {4, 12, false, true, "texels of 2.5 pixels"},
+        {3e9, 3e9 + 0.5, false, false, "half a texel past 2^31"},
+        {-3e9, -3e9 - 10, false, false, "texels of 2 pixels past -2^31, mirrored"},
+        {4e12, 4e12 + 8, false, false, "texels of 2.5 pixels past 2^41"},
+        {nan, 4, false, false, "a first coordinate that is not a number"},
+        {4, nan, false, false, "a last coordinate that is not a number"},
+        {inf, inf, false, false, "infinite coordinates"},
+    };
+    // 20 pixels from 10.3: no pixel centre near a texel edge in the cases told.
+    const double a = 10.3, b = 30.3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CpuQuad q;
+        int32_t texel = -1;
+        const bool span = CpuQuad_Span(a, b, c.ta, c.tb, true, &q, &texel);
+        EXPECT_EQ(span, c.span);
+        if (span && c.span) {
+            EXPECT_EQ(texel, 4);
+        }
+        std::vector<CpuSpanRun> runs;
+        const bool told = CpuQuad_SpanRuns(a, b, c.ta, c.tb, 0, 100, &runs);
+        EXPECT_EQ(told, c.runs);
+        if (told && c.runs) {
+            ASSERT_FALSE(runs.empty());
+            EXPECT_EQ(runs.front().texel, 4);
+            for (const CpuSpanRun& r : runs) EXPECT_TRUE(r.texel >= 4 && r.texel < 14 && !r.unsure) << r.texel;
         }
     }
 }

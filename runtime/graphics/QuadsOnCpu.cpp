@@ -111,6 +111,14 @@ bool EdgeStart(double x, int32_t* first) {
     return true;
 }
 
+// Whether texel coordinates ta and tb lie near enough the pages (within
+// 2^30 texels, and numbers) that every texel between them is a 32-bit
+// integer: others cannot be told here.
+bool NearPages(double ta, double tb) {
+    constexpr double kFar = 1073741824.0;
+    return std::fabs(ta) < kFar && std::fabs(tb) < kFar;
+}
+
 }  // namespace
 
 bool CpuQuad_Span(double a, double b, double ta, double tb, bool textured, CpuQuad* q, int32_t* texel) {
@@ -121,6 +129,7 @@ bool CpuQuad_Span(double a, double b, double ta, double tb, bool textured, CpuQu
     *texel = 0;
     q->perX = INT32_MAX, q->skipX = 0, q->stepX = 0;
     if (!textured || q->right <= q->left) return true;
+    if (!NearPages(ta, tb)) return false;
     const double perPixel = (tb - ta) / (b - a);
     auto at = [&](int32_t c) { return ta + (c + 0.5 - a) * perPixel; };
     auto texelOf = [&](int32_t c, bool* near) {
@@ -156,7 +165,9 @@ bool CpuQuad_SpanRuns(double a, double b, double ta, double tb, int32_t from, in
     constexpr double kNearEdge = 1e-3;
     runs->clear();
     int32_t left = 0, right = 0;
-    if (!(b > a) || std::fabs(a) > 1e6 || std::fabs(b) > 1e6 || !EdgeStart(a, &left) || !EdgeStart(b, &right)) return false;
+    if (!(b > a) || std::fabs(a) > 1e6 || std::fabs(b) > 1e6 || !NearPages(ta, tb) || !EdgeStart(a, &left) ||
+        !EdgeStart(b, &right))
+        return false;
     left = std::max(left, from), right = std::min(right, to);
     const double perPixel = (tb - ta) / (b - a);
     for (int32_t c = left; c < right; ++c) {

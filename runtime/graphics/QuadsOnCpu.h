@@ -60,7 +60,8 @@ inline uint32_t CpuQuad_Tint(uint32_t texel, uint32_t colour) {
 // are not a whole number of pixels each, or where a vertex lies too near
 // the point where its snapping moves a pixel, or a pixel's centre too near
 // a texel edge, to tell which side the renderer's single precision puts
-// it: the device draws such a span itself.
+// it, or where ta or tb lies far off any page (past 2^30 texels, or not a
+// number): the device draws such a span itself.
 bool CpuQuad_Span(double a, double b, double ta, double tb, bool textured, CpuQuad* q, int32_t* texel);
 
 // A span whose texels are not a whole number of pixels each (a picture
@@ -68,7 +69,7 @@ bool CpuQuad_Span(double a, double b, double ta, double tb, bool textured, CpuQu
 // it (CpuQuad_Span), kept to pixels from..to: the runs of pixels that take
 // one texel each, left to right, a pixel whose centre lies too near a texel
 // edge to tell which the renderer takes a run of its own, `unsure`. False
-// where a vertex lies too near a tie.
+// where a vertex lies too near a tie, or ta or tb far off any page.
 struct CpuSpanRun {
     int32_t from, to, texel;
     bool unsure = false;
