@@ -147,3 +147,9 @@ void Runner_ResetDirectories() {
     d.dataFileFolder.clear();
     d.gameKnown = d.saveKnown = false;
 }
+
+void Runner_ForgetSaveDirectory() {
+    Directories& d = State();
+    std::lock_guard<std::mutex> guard(d.lock);
+    d.saveKnown = false;
+}

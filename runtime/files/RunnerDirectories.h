@@ -38,3 +38,7 @@ bool Runner_IsSandboxOff();
 
 // Forgets the computed folders and the data-file folder (tests; shut-down).
 void Runner_ResetDirectories();
+// Forgets the save directory alone, so that the next look works it out
+// again from the environment (XDG_DATA_HOME); the data file's folder and
+// the game's stay.
+void Runner_ForgetSaveDirectory();

@@ -176,8 +176,9 @@ void SetUpCopy(const std::vector<std::string>& request, const Held& held, int64_
     }
     const char* record = std::getenv("KV_VISIBILITY");
     g_VisibilityOn = record && *record;
-    // A save folder of its own holding what the run's held at the frame.
-    Runner_ResetDirectories();
+    // A save folder of its own holding what the run's held at the frame
+    // (the data file's folder, the game's working directory, stays).
+    Runner_ForgetSaveDirectory();
     const std::string saveTo = Runner_GetSaveDirectory();
     if (saveTo.empty() || saveTo == held.saveFolder) Refuse("the copy needs a save folder of its own (XDG_DATA_HOME)");
     std::error_code failed;

@@ -167,13 +167,20 @@ inline int Connect(const std::string& name) {
 }
 
 // Starts the program paused after the walk, its home and output in
-// `folder`; the pid, or -1.
+// `folder`, its save folder holding the save and `files` (a path in it, the
+// bytes); the pid, or -1.
 inline pid_t Start(const std::string& folder, const std::string& walk, uint32_t seed, const std::string& save,
-                   const std::string& name, int frame) {
+                   const std::string& name, int frame,
+                   const std::vector<std::pair<std::string, std::string>>& files = {}) {
     std::error_code ignored;
     std::filesystem::remove_all(folder + "/home", ignored);
     std::filesystem::create_directories(folder + "/home/KELDRAVEN", ignored);
     std::ofstream(folder + "/home/KELDRAVEN/save.ekr") << save;
+    for (const auto& [path, bytes] : files) {
+        const std::filesystem::path full = folder + "/home/KELDRAVEN/" + path;
+        std::filesystem::create_directories(full.parent_path(), ignored);
+        std::ofstream(full, std::ios::binary) << bytes;
+    }
     // The script does not end with the walk: its end would be an event of
     // the game's the tests' runs do not have there.
     std::ofstream(folder + "/input.txt") << walk << "at frame 2000000000 end\n";

@@ -5,8 +5,17 @@
 // player found them at fault and holds every pictured frame to the
 // visibility check.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameProgram.h"
@@ -258,3 +267,137 @@ TEST(TitleFullScreenProgram, TheRunSetUpsPaletteRowNamesTheLookInUse) {
 }
 
 }  // namespace
+
+// A program paused at a frame of its script (KV_CHECKPOINT) asked for
+// copies of itself directly, as the play scripts' checkpoints ask: a copy
+// is the run its own script would have made from the start, and a request
+// it cannot serve from the paused frame is refused without playing.
+namespace checkpoint_program_test {
+
+// The full screen's room position (x, y) as a window position.
+std::string Pos(int x, int y) { return std::to_string(2 * x + 285) + " " + std::to_string(2 * y + 204); }
+
+// The title menu's mods tab, from the menu, and its folder "sandbox A"
+// picked, which lists the mods the folder holds then.
+std::string ToTheModsTab() {
+    return game_program::ToTheMenu() + "at frame 200 click " + Pos(79, 293) + "\nat frame 215 move " + Pos(600, 330) +
+           "\nat frame 230 click " + Pos(310, 25) + "\nat frame 235 move " + Pos(600, 330) + "\nat frame 260 end\n";
+}
+constexpr int kPictured = 250;
+
+const char* const kSave = "[options]\nbit=\"2\"\n";
+const std::vector<std::pair<std::string, std::string>> kMods = {
+    {"custom/a_lamps.ekr", "[event]\nname=Lamps\nauthor=Ann\nlocation=downtown\n"},
+    {"sandbox/s_sand.ekr", "[event]\nname=Sand\nauthor=Bo\nlocation=forest\n"}};
+
+// The paused program's answer to a request of environment lines: its
+// "status N", or -1 where it gave none.
+int Ask(const std::string& name, const std::vector<std::string>& lines) {
+    const int fd = game_program::checkpoint::Connect(name);
+    if (fd < 0) return -1;
+    std::string request;
+    for (const std::string& line : lines) request += line + "\n";
+    request += "\n";
+    for (size_t sent = 0; sent < request.size();) {
+        const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += (size_t)n;
+    }
+    std::string reply;
+    char ch;
+    while (read(fd, &ch, 1) == 1 && ch != '\n') reply.push_back(ch);
+    close(fd);
+    int status = -1;
+    return std::sscanf(reply.c_str(), "status %d", &status) == 1 ? status : -1;
+}
+
+// A home of the test's own for one copy: its save folder, script and output.
+struct CopyHome {
+    std::string home;
+    explicit CopyHome(const std::string& name, const std::string& script) : home(game_program::Home(name)) {
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+        std::filesystem::create_directories(home + "/KELDRAVEN", ignored);
+        std::ofstream(home + "/input.txt") << script;
+    }
+    std::vector<std::string> Lines(int frames) const {
+        return {"XDG_DATA_HOME=" + home, "KV_INPUT=" + home + "/input.txt", "KV_LOG=" + home + "/log.txt",
+                "KV_FRAMES=" + std::to_string(frames)};
+    }
+    std::string Log() const { return game_program::checkpoint::Slurp(home + "/log.txt"); }
+};
+
+// A copy of a program paused on the title menu opens the mods tab, picks
+// another folder and lists the mods it holds, as the run played from the
+// start does: the folder is read after the pause through the game's
+// working directory (the data file's folder), which the copy keeps (it
+// lost it with the paused program's save folder, and listed no mod).
+// Requests the paused frame cannot serve are refused.
+TEST(CheckpointProgram, ACopyOfAPausedProgramListsTheModsAFreshRunLists) {
+    const std::string fresh = "checkpoint_fresh", freshBase = game_program::Home(fresh);
+    const std::string pictures = "KV_VISIBILITY='" + freshBase + ".vis' " + game_program::PicturesAt({kPictured});
+    ASSERT_EQ(game_program::RunGame(fresh, ToTheModsTab(), 260, freshBase + ".png", kSave, pictures, "", kMods), 0)
+        << game_program::Log(fresh);
+    const std::string freshTexts = game_program::RecordTexts(game_program::PictureAt(freshBase + ".vis", kPictured));
+    ASSERT_NE(freshTexts.find("SAND"), std::string::npos) << freshTexts;
+
+    // Paused at frame 100 of the walk to the menu, with the same mods.
+    const std::string folder = game_program::Home("checkpoint_paused");
+    const std::string name = "keldraven-test-checkpoint-" + std::to_string(getpid());
+    const pid_t paused = game_program::checkpoint::Start(folder, game_program::ToTheMenu(), game_program::kSeed, kSave,
+                                                         name, 100, kMods);
+    ASSERT_GT(paused, 0);
+    // Ended however the test ends.
+    struct Ender {
+        pid_t pid;
+        ~Ender() {
+            if (waitpid(pid, nullptr, WNOHANG) == 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+        }
+    } ender{paused};
+    bool serving = false;
+    for (int i = 0; i < 30000 && !serving; ++i) {
+        const int fd = game_program::checkpoint::Connect(name);
+        if (fd >= 0) close(fd), serving = true;
+        else if (waitpid(paused, nullptr, WNOHANG) == paused) break;
+        else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(serving) << game_program::checkpoint::Slurp(folder + "/log.txt");
+
+    const CopyHome copy("checkpoint_copy", ToTheModsTab());
+    std::vector<std::string> lines = copy.Lines(260);
+    lines.push_back("KV_VISIBILITY=" + copy.home + ".vis");
+    lines.push_back("KV_SCREENSHOT=" + copy.home + ".png");
+    lines.push_back("KV_SCREENSHOT_AT=" + std::to_string(kPictured));
+    EXPECT_EQ(Ask(name, lines), 0) << copy.Log();
+    const std::string copyTexts = game_program::RecordTexts(game_program::PictureAt(copy.home + ".vis", kPictured));
+    EXPECT_EQ(copyTexts, freshTexts) << copy.Log();
+
+    struct Refused {
+        const char* what;
+        std::string script;
+        std::vector<std::string> more;
+    };
+    const Refused refused[] = {
+        {"a script that clicks a frame later before the pause", "at frame 71 click " + game_program::At(392, 227) + "\n" +
+                                                                     "at frame 80 click " + game_program::At(392, 227) +
+                                                                     "\nat frame 260 end\n", {}},
+        {"a picture of a frame before the pause", ToTheModsTab(), {"KV_SCREENSHOT_AT=90,250"}},
+        {"a frame limit before the pause", ToTheModsTab(), {"KV_FRAMES=90"}},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.what);
+        const CopyHome home("checkpoint_refused", r.script);
+        std::vector<std::string> asked = home.Lines(260);
+        asked.insert(asked.end(), r.more.begin(), r.more.end());
+        EXPECT_EQ(Ask(name, asked), kCheckpointRefused) << home.Log();
+        EXPECT_NE(home.Log().find("checkpoint: "), std::string::npos) << home.Log();
+    }
+
+    // An empty request ends the paused program.
+    EXPECT_EQ(Ask(name, {}), -1);
+    int status = 0;
+    EXPECT_EQ(waitpid(paused, &status, 0), paused);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+}  // namespace checkpoint_program_test
