@@ -143,6 +143,19 @@ inline bool CopyVariables(const std::string& environment, std::vector<std::pair<
     return true;
 }
 
+// Whether a list of frames to picture ("N,N,...", as KV_SCREENSHOT_AT)
+// names a frame up to `frame`; the list is read up to its first word that
+// is not a frame.
+inline bool PicturedBy(const std::string& list, long frame) {
+    std::istringstream in(list);
+    for (long at = 0; in >> at;) {
+        if (at <= frame) return true;
+        char comma = 0;
+        if (!(in >> comma) || comma != ',') break;
+    }
+    return false;
+}
+
 inline std::string Slurp(const std::string& path) {
     std::ifstream in(path);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -351,13 +364,8 @@ inline int RunFromCheckpoint(const std::string& home, const std::string& input, 
     if (!taken) return none("no walk of Walks() starts the script");
     if (frames > 0 && frames <= frame) return none("the run ends before the walk does");
     for (const auto& [variable, value] : variables)
-        if (variable == "KV_SCREENSHOT_AT")
-            for (std::istringstream list(value); !list.eof();) {
-                long at = 0;
-                char comma = 0;
-                if ((list >> at) && at <= frame) return none("a frame pictured before the walk's end");
-                list >> comma;
-            }
+        if (variable == "KV_SCREENSHOT_AT" && checkpoint::PicturedBy(value, frame))
+            return none("a frame pictured before the walk's end");
     int fd = checkpoint::Serving(*taken, seed, save, (int)frame);
     if (fd < 0) return kNoCheckpoint;
     std::string request = "XDG_DATA_HOME=" + home + "\nKV_INPUT=" + home + "/input.txt\nKV_LOG=" + home + "/log.txt\n";

@@ -400,4 +400,20 @@ TEST(CheckpointProgram, ACopyOfAPausedProgramListsTheModsAFreshRunLists) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+// A play script's pictures taken before a walk's end keep it from the
+// walk's checkpoint (its copy could not picture them); a list is read up to
+// its first word that is not a frame, and a list that stops so is not read
+// again and again (an empty entry once held the test there for good).
+TEST(PlayCheckpointScripts, APictureBeforeTheWalksEndIsToldFromTheFramesList) {
+    struct Case {
+        const char* list;
+        bool before;
+    } cases[] = {
+        {"1500", false},       {"1100", true},          {"1101", false},       {"1500,1090,1600", true},
+        {"1500,,1090", false}, {"1500,x,1090", false},  {"1500,", false},      {"1500;1090", false},
+        {"", false},           {"-3", true},            {",1090", false},      {"1500,1100", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(game_program::checkpoint::PicturedBy(c.list, 1100), c.before) << c.list;
+}
+
 }  // namespace checkpoint_program_test
