@@ -128,6 +128,14 @@ bool ReadRequest(int fd, std::vector<std::string>* lines) {
     }
 }
 
+// The switches a copy takes from its request: those read after the start.
+bool IsCopySwitch(const std::string& name) {
+    for (const char* own : {"KV_INPUT", "KV_LOG", "KV_FRAMES", "KV_SCREENSHOT", "KV_SCREENSHOT_AT", "KV_VISIBILITY",
+                            "KV_HANG_GUARD"})
+        if (name == own) return true;
+    return false;
+}
+
 // What the checkpoint leaves each copy.
 struct Held {
     std::string saveFolder;  // the run's save folder at the frame
@@ -144,6 +152,18 @@ struct Held {
 
 // The copy: its output, variables, save folder, frame limit and script.
 void SetUpCopy(const std::vector<std::string>& request, const Held& held, int64_t* limit, int64_t* frames) {
+    // The run's switches read at its start (its seed, its pace, ...) hold
+    // for every copy: a request that gives one another value than the run
+    // had is refused, not played as if it had taken it.
+    std::string unserved;
+    for (const std::string& line : request) {
+        const size_t eq = line.find('=');
+        const std::string name = line.substr(0, eq);
+        if (name.rfind("KV_", 0) != 0 || IsCopySwitch(name)) continue;
+        const char* now = std::getenv(name.c_str());
+        const bool same = eq == std::string::npos ? !now : now && line.compare(eq + 1, std::string::npos, now) == 0;
+        if (!same && unserved.empty()) unserved = name + " is read at the run's start: a copy cannot take another value";
+    }
     // The run's own switches are not the copy's.
     for (const char* name : {"KV_CHECKPOINT", "KV_FRAMES", "KV_SCREENSHOT", "KV_SCREENSHOT_AT", "KV_VISIBILITY"}) unsetenv(name);
     for (const std::string& line : request) {
@@ -174,6 +194,7 @@ void SetUpCopy(const std::vector<std::string>& request, const Held& held, int64_
         close(out);
         unsetenv("KV_LOG");
     }
+    if (!unserved.empty()) Refuse(unserved);
     const char* record = std::getenv("KV_VISIBILITY");
     g_VisibilityOn = record && *record;
     // A save folder of its own holding what the run's held at the frame

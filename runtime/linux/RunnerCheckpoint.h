@@ -14,7 +14,9 @@
 // frame limit, pictures and visibility record (KV_VISIBILITY), and plays on from FRAME as if it had played
 // those frames itself. The reply is "status N": the copy's exit status, 124
 // when it had to be stopped after KV_HANG_GUARD seconds (default 900), or
-// kCheckpointRefused when the request cannot be served from this frame.
+// kCheckpointRefused when the request cannot be served from this frame
+// (among those, one that gives another KV_ switch than the run had, other
+// than the copy's own above: the run read it at its start).
 // An empty request, or KV_CHECKPOINT_IDLE seconds (default 600) without
 // one, ends the run; copies still playing play on.
 //

@@ -332,7 +332,8 @@ struct CopyHome {
 // start does: the folder is read after the pause through the game's
 // working directory (the data file's folder), which the copy keeps (it
 // lost it with the paused program's save folder, and listed no mod).
-// Requests the paused frame cannot serve are refused.
+// Requests the paused frame cannot serve are refused, and so are those
+// whose switches the program read at its start.
 TEST(CheckpointProgram, ACopyOfAPausedProgramListsTheModsAFreshRunLists) {
     const std::string fresh = "checkpoint_fresh", freshBase = game_program::Home(fresh);
     const std::string pictures = "KV_VISIBILITY='" + freshBase + ".vis' " + game_program::PicturesAt({kPictured});
@@ -383,6 +384,9 @@ TEST(CheckpointProgram, ACopyOfAPausedProgramListsTheModsAFreshRunLists) {
                                                                      "\nat frame 260 end\n", {}},
         {"a picture of a frame before the pause", ToTheModsTab(), {"KV_SCREENSHOT_AT=90,250"}},
         {"a frame limit before the pause", ToTheModsTab(), {"KV_FRAMES=90"}},
+        // Read at the program's start: a copy would play on with the paused one's.
+        {"a seed other than the paused program's", ToTheModsTab(), {"KV_SEED=5"}},
+        {"a pace the paused program does not keep", ToTheModsTab(), {"KV_UNPACED"}},
     };
     for (const Refused& r : refused) {
         SCOPED_TRACE(r.what);
