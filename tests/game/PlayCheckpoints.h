@@ -267,6 +267,20 @@ inline void MakeRoom(const std::string& root, const std::string& self) {
         }
 }
 
+// The paused program of a folder is now `name`: the one it named before (a
+// build of the game program before this one, never asked again) ends, else
+// it would wait out its idle time unseen by MakeRoom and EndAll, holding a
+// run's memory.
+inline void Rename(const std::string& folder, const std::string& name) {
+    const std::string before = Slurp(folder + "/name");
+    if (!before.empty() && before != name)
+        if (int fd = Connect(before); fd >= 0) {
+            send(fd, "\n", 1, MSG_NOSIGNAL);
+            close(fd);
+        }
+    std::ofstream(folder + "/name") << name;
+}
+
 // A connection to the paused program of the walk played with the seed from
 // the save, started when none serves; -1 when it cannot serve (said once on
 // the test's output).
@@ -303,7 +317,7 @@ inline int Serving(const Walk& walk, uint32_t seed, const std::string& save, int
     int all = lock(root + "/lock");
     if (all < 0) return unlock(-1);
     MakeRoom(root, folder);
-    std::ofstream(folder + "/name") << name;
+    Rename(folder, name);
     pid_t pid = Start(folder, walk.text, seed, save, name, frame);
     close(all);
     if (pid < 0) return unlock(-1);

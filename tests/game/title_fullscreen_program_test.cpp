@@ -6,12 +6,16 @@
 // visibility check.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -418,6 +422,42 @@ TEST(PlayCheckpointScripts, APictureBeforeTheWalksEndIsToldFromTheFramesList) {
         {"", false},           {"-3", true},            {",1090", false},      {"1500,1100", true},
     };
     for (const Case& c : cases) EXPECT_EQ(game_program::checkpoint::PicturedBy(c.list, 1100), c.before) << c.list;
+}
+
+// A folder's paused program replaced by another (the game program built
+// again) is ended, as it is never asked again; one that is the folder's
+// still is left to serve.
+TEST(PlayCheckpointScripts, APausedProgramReplacedInItsFolderIsEnded) {
+    const std::string folder = game_program::Home("checkpoint_rename");
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    // A listener standing in for the paused program: what it is sent.
+    const std::string old = "keldraven-test-rename-" + std::to_string(getpid());
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, old.data(), old.size());
+    const socklen_t length = (socklen_t)(offsetof(sockaddr_un, sun_path) + 1 + old.size());
+    ASSERT_EQ(bind(listener, (sockaddr*)&address, length), 0);
+    ASSERT_EQ(listen(listener, 8), 0);
+    auto sent = [&]() -> std::string {
+        pollfd p{listener, POLLIN, 0};
+        if (poll(&p, 1, 2000) <= 0) return "(nothing)";
+        const int conn = accept(listener, nullptr, nullptr);
+        std::string got;
+        char ch;
+        while (conn >= 0 && read(conn, &ch, 1) == 1) got.push_back(ch);
+        if (conn >= 0) close(conn);
+        return got;
+    };
+    std::ofstream(folder + "/name") << old;
+    game_program::checkpoint::Rename(folder, old);  // the same program: nothing is sent
+    EXPECT_EQ(sent(), "(nothing)");
+    game_program::checkpoint::Rename(folder, old + "-rebuilt");
+    EXPECT_EQ(sent(), "\n") << "the empty request that ends it";
+    EXPECT_EQ(game_program::checkpoint::Slurp(folder + "/name"), old + "-rebuilt");
+    close(listener);
 }
 
 }  // namespace checkpoint_program_test
