@@ -34,6 +34,7 @@
 #include "runtime/audio/Audio_Engine.h"
 #include "runtime/audio/Audio_EngineState.h"
 #include "runtime/audio/QVOpenAL/QVOpenAL.h"
+#include "runtime/core/FileSystem.h"
 #include "runtime/core/JobManager.h"
 #include "runtime/core/JobWorkerPool.h"
 #include "runtime/files/RunnerDirectories.h"
@@ -201,7 +202,10 @@ void SetUpCopy(const std::vector<std::string>& request, const Held& held, int64_
     // (the data file's folder, the game's working directory, stays).
     Runner_ForgetSaveDirectory();
     const std::string saveTo = Runner_GetSaveDirectory();
-    if (saveTo.empty() || saveTo == held.saveFolder) Refuse("the copy needs a save folder of its own (XDG_DATA_HOME)");
+    // Not one inside the run's, nor holding it: the run's would be copied
+    // into itself, or wiped, for every copy after.
+    if (saveTo.empty() || FS_PathHasPrefix(saveTo, held.saveFolder) || FS_PathHasPrefix(held.saveFolder, saveTo))
+        Refuse("the copy needs a save folder of its own, apart from the run's (XDG_DATA_HOME)");
     std::error_code failed;
     std::filesystem::remove_all(saveTo, failed);
     std::filesystem::create_directories(saveTo, failed);

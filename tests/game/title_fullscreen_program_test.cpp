@@ -391,6 +391,8 @@ TEST(CheckpointProgram, ACopyOfAPausedProgramListsTheModsAFreshRunLists) {
         // Read at the program's start: a copy would play on with the paused one's.
         {"a seed other than the paused program's", ToTheModsTab(), {"KV_SEED=5"}},
         {"a pace the paused program does not keep", ToTheModsTab(), {"KV_UNPACED"}},
+        // Its folder copied into itself.
+        {"a save folder inside the paused program's", ToTheModsTab(), {"XDG_DATA_HOME=" + folder + "/home/KELDRAVEN"}},
     };
     for (const Refused& r : refused) {
         SCOPED_TRACE(r.what);
@@ -400,6 +402,8 @@ TEST(CheckpointProgram, ACopyOfAPausedProgramListsTheModsAFreshRunLists) {
         EXPECT_EQ(Ask(name, asked), kCheckpointRefused) << home.Log();
         EXPECT_NE(home.Log().find("checkpoint: "), std::string::npos) << home.Log();
     }
+    EXPECT_FALSE(std::filesystem::exists(folder + "/home/KELDRAVEN/KELDRAVEN")) << "a copy's folder in the paused one's";
+    EXPECT_TRUE(std::filesystem::exists(folder + "/home/KELDRAVEN/save.ekr")) << "the paused program's save lost";
 
     // An empty request ends the paused program.
     EXPECT_EQ(Ask(name, {}), -1);
