@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -378,8 +379,13 @@ void Checkpoint_Serve(int64_t* limit, int64_t* frames) {
             for (const std::string& line : request)
                 if (line.rfind("KV_HANG_GUARD=", 0) == 0) guard = SecondsFrom(line.c_str() + 14, guard);
             std::fflush(nullptr);
+            const pid_t self = getpid();
             pid_t copy = fork();
             if (copy == 0) {
+                // A copy whose middle is gone (killed) has nobody to answer
+                // for it, and the one who asked plays its run again
+                // meanwhile: it ends with the middle.
+                if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != self) _exit(kCheckpointRefused);
                 close(conn);
                 SetUpCopy(request, held, limit, frames);
                 return;

@@ -405,6 +405,44 @@ TEST(CheckpointProgram, ACopyOfAPausedProgramListsTheModsAFreshRunLists) {
     EXPECT_FALSE(std::filesystem::exists(folder + "/home/KELDRAVEN/KELDRAVEN")) << "a copy's folder in the paused one's";
     EXPECT_TRUE(std::filesystem::exists(folder + "/home/KELDRAVEN/save.ekr")) << "the paused program's save lost";
 
+    // A copy whose middle process (the one that waits for it and answers)
+    // is killed ends with it: nobody would answer for it, and the test that
+    // asked plays its run from the start in the same home meanwhile.
+    {
+        const CopyHome home("checkpoint_orphan", ToTheModsTab() + "at frame 100000 end\n");
+        int answer = 0;
+        std::thread asking([&] { answer = Ask(name, home.Lines(100000)); });
+        auto children = [](pid_t of) {
+            std::vector<pid_t> out;
+            std::ifstream in("/proc/" + std::to_string(of) + "/task/" + std::to_string(of) + "/children");
+            for (pid_t p = 0; in >> p;) out.push_back(p);
+            return out;
+        };
+        pid_t middle = 0, orphan = 0;
+        for (int i = 0; i < 1000 && !orphan; ++i) {
+            const std::vector<pid_t> middles = children(paused);
+            if (middles.size() == 1) {
+                const std::vector<pid_t> copies = children(middles[0]);
+                if (copies.size() == 1) middle = middles[0], orphan = copies[0];
+            }
+            if (!orphan) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_GT(orphan, 0) << "no copy playing";
+        kill(middle, SIGKILL);
+        asking.join();
+        EXPECT_EQ(answer, -1) << "an answer from a killed middle";
+        bool ended = false;
+        for (int i = 0; i < 500 && !ended; ++i) {
+            // Gone, or a zombie no one has reaped yet.
+            std::ifstream stat("/proc/" + std::to_string(orphan) + "/stat");
+            std::string pid, command, state;
+            ended = !(stat >> pid >> command >> state) || state == "Z";
+            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(ended) << "the copy plays on with nobody to answer for it";
+        if (!ended) kill(orphan, SIGKILL);
+    }
+
     // An empty request ends the paused program.
     EXPECT_EQ(Ask(name, {}), -1);
     int status = 0;
