@@ -62,6 +62,7 @@ struct BaseSizeStats {
     uint64_t resolves = 0;        // base pictures put on the surface
     uint64_t composites = 0;      // surfaces shown from their base texture
     uint64_t oneTexelFills = 0;   // quads stretched past the view made one texel over it
+    uint64_t farQuadsCut = 0;     // quads reaching too far off the view to be placed exactly, cut to it
 };
 const BaseSizeStats& BaseSize_Stats();
 
