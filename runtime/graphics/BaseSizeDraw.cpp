@@ -1027,6 +1027,48 @@ void AddMisfit(GfxRect r, std::vector<GfxRect>* misfits) {
     }
 }
 
+// Whether the draw places its vertices by a plain scale and move of x and
+// y, at one depth, through the draw's matrices (a user program putting them
+// where those do): a quad can be put anew where a surface pixel lies.
+bool PlacedPlainly() {
+    if (g_GraphicsUpcalls.userShaderCurrent() && (!Shader_Current() || !Shader_Current()->placesAsGiven)) return false;
+    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
+    return m[1] == 0 && m[4] == 0 && m[3] == 0 && m[7] == 0 && m[11] == 0 && m[0] != 0 && m[5] != 0 && m[15] > 0;
+}
+// The room position (x, y) at depth z that a plainly placed draw puts on
+// surface pixel edge X, Y.
+float RoomXAt(double X, double z) {
+    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    const double cx = (X - vx) / (0.5 * vw) - 1;
+    return (float)((cx * m[15] - z * m[8] - m[12]) / m[0]);
+}
+float RoomYAt(double Y, double z) {
+    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    const double cy = 1 - (Y - vy) / (0.5 * vh);
+    return (float)((cy * m[15] - z * m[9] - m[13]) / m[5]);
+}
+// Quad q of the open batch read with its corners' surface pixels in double
+// precision: of one colour, axis-aligned, drawn as c0 c1 c2 and c2 c3 c0
+// (c0 and c2 opposite), u following x alone and v y alone.
+bool PlainQuad(uint32_t q, uint32_t positionAt, uint32_t colourAt, uint32_t uvAt, QuadCorners* out) {
+    QuadCorners& c = *out;
+    if (!ReadCorners(q, positionAt, colourAt, uvAt, true, &c) || !CornersExactly(q, positionAt, &c)) return false;
+    for (int i = 1; i < 4; ++i)
+        if (c.colour[i] != c.colour[0]) return false;
+    if (OppositeCorner(c.sx, c.sy, 1e-3, true) != 2) return false;
+    const double xa = c.sx[0], ya = c.sy[0], xb = c.sx[2], yb = c.sy[2];
+    for (int i = 1; i < 4; i += 2) {
+        const bool onA = c.sx[i] == xa, onTop = c.sy[i] == ya;
+        if ((!onA && c.sx[i] != xb) || (!onTop && c.sy[i] != yb) || onA == onTop) return false;
+        if (c.u[i] != (onA ? c.u[0] : c.u[2]) || c.v[i] != (onTop ? c.v[0] : c.v[2])) return false;
+    }
+    return true;
+}
+
 // A textured quad stretched past the whole view (a picture zoomed into, its
 // texels tens to millions of pixels wide) whose pixels there all read one
 // and the same texel value: the quad made one of that texel over the view
@@ -1037,30 +1079,12 @@ void AddMisfit(GfxRect r, std::vector<GfxRect>* misfits) {
 // them. Its vertices are rewritten in the open batch; false where it is not
 // such a quad (and nothing is changed).
 bool FillsViewWithOneTexel(uint32_t q, uint32_t positionAt, uint32_t colourAt, uint32_t uvAt, GPUTexture* texture) {
-    // The quad is placed anew through the draw's matrices: a user program
-    // must put the vertices where those do.
-    if (g_GraphicsUpcalls.userShaderCurrent() && (!Shader_Current() || !Shader_Current()->placesAsGiven)) return false;
+    // The quad is placed anew through the draw's matrices.
     QuadCorners c;
-    if (!ReadCorners(q, positionAt, colourAt, uvAt, true, &c) || !CornersExactly(q, positionAt, &c)) return false;
-    for (int i = 1; i < 4; ++i)
-        if (c.colour[i] != c.colour[0]) return false;
-    // Placed by a plain scale and move of x and y, at one depth.
-    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
-    if (m[1] != 0 || m[4] != 0 || m[3] != 0 || m[7] != 0 || m[11] != 0 || m[0] == 0 || m[5] == 0 || m[15] <= 0)
-        return false;
-    const double xa = c.sx[0], ya = c.sy[0];
-    if (OppositeCorner(c.sx, c.sy, 1e-3, true) != 2) return false;  // drawn as c0 c1 c2 and c2 c3 c0
-    const double xb = c.sx[2], yb = c.sy[2];
-    // Axis-aligned, u following x alone and v y alone.
-    for (int i = 1; i < 4; i += 2) {
-        const bool onA = c.sx[i] == xa, onTop = c.sy[i] == ya;
-        if ((!onA && c.sx[i] != xb) || (!onTop && c.sy[i] != yb) || onA == onTop) return false;
-        if (c.u[i] != (onA ? c.u[0] : c.u[2]) || c.v[i] != (onTop ? c.v[0] : c.v[2])) return false;
-    }
+    if (!PlacedPlainly() || !PlainQuad(q, positionAt, colourAt, uvAt, &c)) return false;
+    const double xa = c.sx[0], ya = c.sy[0], xb = c.sx[2], yb = c.sy[2];
     // Worked out in double precision from the corners, however far off they
     // lie: the quad put in its place reaches only a block past the view.
-    int32_t vx, vy, vw, vh;
-    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
     const int32_t s = g_Base.scale;
     const GfxRect area = BaseArea();
     const GfxRect to{area.left - s, area.top - s, area.right + s, area.bottom + s};
@@ -1094,10 +1118,7 @@ bool FillsViewWithOneTexel(uint32_t q, uint32_t positionAt, uint32_t colourAt, u
     for (int i = 0; i < 4; ++i) {
         const bool left = (c.sx[i] == xa) == (xa < xb), top = (c.sy[i] == ya) == (ya < yb);
         const double X = left ? to.left : to.right, Y = top ? to.top : to.bottom;
-        const double cx = (X - vx) / (0.5 * vw) - 1, cy = 1 - (Y - vy) / (0.5 * vh);
-        pos[i][0] = (float)((cx * m[15] - c.z * m[8] - m[12]) / m[0]);
-        pos[i][1] = (float)((cy * m[15] - c.z * m[9] - m[13]) / m[5]);
-        pos[i][2] = c.z;
+        pos[i][0] = RoomXAt(X, c.z), pos[i][1] = RoomYAt(Y, c.z), pos[i][2] = c.z;
         uv[i][0] = (float)((left ? x0 : x0 + 1) / tw), uv[i][1] = (float)((top ? y0 : y0 + 1) / th);
         double px, py;
         if (!PixelOf(pos[i][0], pos[i][1], pos[i][2], false, &px, &py) || std::fabs(px - X) > 1e-3 ||
@@ -1181,17 +1202,8 @@ bool CutFarQuad(uint32_t q, uint32_t positionAt, uint32_t colourAt, uint32_t uvA
                 const GfxRect& to) {
     VertexBatch& b = g_VertexBatch;
     QuadCorners c;
-    if (!ReadCorners(q, positionAt, colourAt, uvAt, true, &c) || !CornersExactly(q, positionAt, &c)) return false;
-    for (int i = 1; i < 4; ++i)
-        if (c.colour[i] != c.colour[0]) return false;
-    const double xa = c.sx[0], ya = c.sy[0];
-    if (OppositeCorner(c.sx, c.sy, 1e-3, true) != 2) return false;  // drawn as c0 c1 c2 and c2 c3 c0
-    const double xb = c.sx[2], yb = c.sy[2];
-    for (int i = 1; i < 4; i += 2) {
-        const bool onA = c.sx[i] == xa, onTop = c.sy[i] == ya;
-        if ((!onA && c.sx[i] != xb) || (!onTop && c.sy[i] != yb) || onA == onTop) return false;
-        if (c.u[i] != (onA ? c.u[0] : c.u[2]) || c.v[i] != (onTop ? c.v[0] : c.v[2])) return false;
-    }
+    if (!PlainQuad(q, positionAt, colourAt, uvAt, &c)) return false;
+    const double xa = c.sx[0], ya = c.sy[0], xb = c.sx[2], yb = c.sy[2];
     const double tw = texture ? texture->width : 1, th = texture ? texture->height : 1;
     const double ua = texture ? c.u[0] * tw : 0, ub = texture ? c.u[2] * tw : 0;
     const double va = texture ? c.v[0] * th : 0, vb = texture ? c.v[2] * th : 0;
@@ -1206,9 +1218,6 @@ bool CutFarQuad(uint32_t q, uint32_t positionAt, uint32_t colourAt, uint32_t uvA
     if (!BatchRoomFor(added)) return false;
     // Increasing texels left to right (top to bottom) on the quad cut.
     const bool upX = (flipX ? ua - ub : ub - ua) > 0, upY = (flipY ? va - vb : vb - va) > 0;
-    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
-    int32_t vx, vy, vw, vh;
-    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
     uint8_t corners[4 * 64];
     uint8_t* at = b.vertices + (size_t)q * 4 * stride;
     std::memcpy(corners, at, (size_t)4 * stride);
@@ -1236,14 +1245,8 @@ bool CutFarQuad(uint32_t q, uint32_t positionAt, uint32_t colourAt, uint32_t uvA
             std::memcpy(pos, vertex + positionAt, sizeof pos);
             const double X = covers ? (onLeft ? left : right) : to.left, Y = covers ? (onTop ? top : bottom) : to.top;
             // The quad's own edges keep their vertices as given.
-            if (!covers || !(onLeft ? ownLeft : ownRight)) {
-                const double cx = (X - vx) / (0.5 * vw) - 1;
-                pos[0] = (float)((cx * m[15] - c.z * m[8] - m[12]) / m[0]);
-            }
-            if (!covers || !(onTop ? ownTop : ownBottom)) {
-                const double cy = 1 - (Y - vy) / (0.5 * vh);
-                pos[1] = (float)((cy * m[15] - c.z * m[9] - m[13]) / m[5]);
-            }
+            if (!covers || !(onLeft ? ownLeft : ownRight)) pos[0] = RoomXAt(X, c.z);
+            if (!covers || !(onTop ? ownTop : ownBottom)) pos[1] = RoomYAt(Y, c.z);
             std::memcpy(vertex + positionAt, pos, sizeof pos);
             if (!texture) continue;
             // A texel across the piece, the way the quad's texels run.
@@ -1277,12 +1280,9 @@ void CutFarQuads() {
     if (!b.quads || b.count < 4 || b.primType != PRIM_TRIANGLELIST || !Layout(b.format, &positionAt, &colourAt, &uvAt) ||
         b.stride > 64)
         return;
-    // The pieces are placed through the draw's matrices: a plain scale and
-    // move of x and y, at one depth, and a user program that puts the
-    // vertices where those do.
-    if (g_GraphicsUpcalls.userShaderCurrent() && (!Shader_Current() || !Shader_Current()->placesAsGiven)) return;
+    // The pieces are placed through the draw's matrices.
+    if (!PlacedPlainly()) return;
     const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
-    if (m[1] != 0 || m[4] != 0 || m[3] != 0 || m[7] != 0 || m[11] != 0 || m[0] == 0 || m[5] == 0 || m[15] <= 0) return;
     int32_t vx, vy, vw, vh;
     Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
     if (vw <= 0 || vh <= 0) return;
