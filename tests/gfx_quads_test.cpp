@@ -830,7 +830,8 @@ TEST_F(BaseSizeOnGL, AQuadReachingFarPastTheViewIsDrawnWhereItLandsOnIt) {
 // is drawn over the whole view, each pixel the texel under its centre:
 // through its texels' meeting point on the blocks, mirrored, with an edge
 // of its own on the view, and over a view whose texels are all of one
-// colour; at the base size (on our side) and at the surface's own size alike.
+// colour; at the base size (on our side) and at the surface's own size
+// alike, under a quad drawn over the meeting point after it in its batch.
 TEST_F(BaseSizeOnGL, AQuadZoomedIntoFarPastTheViewIsEachPixelsOwnTexelOverTheWholeView) {
     GfxWorld world;
     GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
@@ -861,8 +862,10 @@ TEST_F(BaseSizeOnGL, AQuadZoomedIntoFarPastTheViewIsEachPixelsOwnTexelOverTheWho
         GPUTexture* t = Texture_Lookup(c.page)->gpuTexture;
         auto draw = [&] {
             const float top = -kFar, bottom = kFar;
-            Texture_EmitQuad(t, c.left, top, c.right, top, c.right, bottom, c.left, bottom, c.u0, 0, c.u1, 1,
-                             Texture_CornerColours(0xFFFFFF, 1));
+            const uint32_t* white = Texture_CornerColours(0xFFFFFF, 1);
+            Texture_EmitQuad(t, c.left, top, c.right, top, c.right, bottom, c.left, bottom, c.u0, 0, c.u1, 1, white);
+            // Texel (0, 0) over room units (-6, -4) to (6, 4).
+            Texture_EmitQuad(t, -6, -4, 6, -4, 6, 4, -6, 4, 0, 0, 1.0f / kT, 1.0f / kT, white);
         };
         ViewShownOneToOne(2, true, draw, c.viewX, c.viewY);  // the page goes on the device; its copy is made in the next frame
         VertexBatch_EndFrame();
@@ -884,7 +887,9 @@ TEST_F(BaseSizeOnGL, AQuadZoomedIntoFarPastTheViewIsEachPixelsOwnTexelOverTheWho
             for (int32_t x = 0; x < 2 * kBaseW; ++x) {
                 const double rx = c.viewX + (x + 0.5) / 2, ry = c.viewY + (y + 0.5) / 2;
                 uint32_t want = kClear;
-                if (rx >= c.left && rx < c.right) {
+                if (rx >= -6 && rx < 6 && ry >= -4 && ry < 4) {
+                    want = (*c.texels)[0];
+                } else if (rx >= c.left && rx < c.right) {
                     const double u = c.u0 + (rx - c.left) / ((double)c.right - c.left) * (c.u1 - c.u0);
                     const double v = (ry + kFar) / (2.0 * kFar);
                     want = (*c.texels)[(size_t)std::floor(v * kT) * kT + (size_t)std::floor(u * kT)];

@@ -1294,18 +1294,20 @@ void CutFarQuads() {
         const GfxRect area = BaseArea();
         to = GfxRect{area.left - s, area.top - s, area.right + s, area.bottom + s};
     }
-    for (uint32_t q = 0; q < b.count / 4; ++q) {
-        // A corner's place on the view, in views' halves from its centre.
-        const uint8_t* vertex = b.vertices + (size_t)q * 4 * b.stride + positionAt;
-        bool far = false;
-        for (int i = 0; i < 4 && !far; ++i) {
-            float pos[3];
-            std::memcpy(pos, vertex + (size_t)i * b.stride, sizeof pos);
-            const double x = ((double)pos[0] * m[0] + (double)pos[2] * m[8] + m[12]) / m[15];
-            const double y = ((double)pos[1] * m[5] + (double)pos[2] * m[9] + m[13]) / m[15];
-            far = !(std::fabs(x) <= kFarthest && std::fabs(y) <= kFarthest);
-        }
-        if (!far) continue;
+    // Whether vertex i lies more than kFarthest views' halves from the view's
+    // centre (or cannot be told); most batches have none, in one pass.
+    const double reach = kFarthest * m[15];
+    auto farOff = [&](uint32_t i) {
+        float pos[3];
+        std::memcpy(pos, b.vertices + (size_t)i * b.stride + positionAt, sizeof pos);
+        const double x = (double)pos[0] * m[0] + (double)pos[2] * m[8] + m[12];
+        const double y = (double)pos[1] * m[5] + (double)pos[2] * m[9] + m[13];
+        return !(std::fabs(x) <= reach && std::fabs(y) <= reach);
+    };
+    uint32_t first = 0;
+    while (first < b.count && !farOff(first)) ++first;
+    for (uint32_t q = first / 4; q < b.count / 4; ++q) {
+        if (!farOff(q * 4) && !farOff(q * 4 + 1) && !farOff(q * 4 + 2) && !farOff(q * 4 + 3)) continue;
         if (atBase && texture && FillsViewWithOneTexel(q, positionAt, colourAt, uvAt, b.texture)) {
             ++g_Base.stats.oneTexelFills;
             continue;
