@@ -869,6 +869,87 @@ TEST_F(BaseSizeOnGL, AQuadReachingFarPastTheViewIsDrawnWhereItLandsOnIt) {
     Texture_Free(page);
 }
 
+// A picture zoomed into as the run set-up does, its texels billions of
+// pixels wide and its corners tens of billions off the view (past what the
+// renderer clips exactly: it drew such a quad over part of the view alone),
+// is drawn over the whole view, each pixel the texel under its centre:
+// through its texels' meeting point on the blocks, mirrored, with an edge
+// of its own on the view, and over a view whose texels are all of one
+// colour; at the base size (on our side) and at the surface's own size
+// alike, under a quad drawn over the meeting point after it in its batch.
+TEST_F(BaseSizeOnGL, AQuadZoomedIntoFarPastTheViewIsEachPixelsOwnTexelOverTheWholeView) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+    constexpr int32_t kT = 4;
+    constexpr uint32_t kClear = Rgba(20, 40, 60);
+    std::vector<uint32_t> texels((size_t)kT * kT), plain((size_t)kT * kT, Rgba(250, 250, 250));
+    for (int32_t i = 0; i < kT * kT; ++i) texels[(size_t)i] = Rgba(40 + 50 * (uint32_t)(i % kT), 30 + 60 * (uint32_t)(i / kT), 90);
+    const int32_t mixed = PageOfTheDataFile(texels, kT, kT), oneColour = PageOfTheDataFile(plain, kT, kT);
+    ASSERT_GE(mixed, 0);
+    ASSERT_GE(oneColour, 0);
+    constexpr float kFar = 8e9f;  // room units: 1.6e10 pixels, 6e7 views' halves
+    struct Case {
+        const char* what;
+        int32_t page;
+        const std::vector<uint32_t>* texels;
+        float left, right, u0, u1;
+        float viewX, viewY;  // the texels' meeting point, room (0, 0), at surface pixel (-2 viewX, -2 viewY)
+        bool filled;         // drawn at the base size as one texel over the view, else cut into a piece a texel
+    };
+    const Case cases[] = {
+        {"four texels meeting on a block corner", mixed, &texels, -kFar, kFar, 0, 1, -100, -80, false},
+        {"mirrored", mixed, &texels, -kFar, kFar, 1, 0, -100, -80, false},
+        {"the quad's own left edge on the view", mixed, &texels, -30.5f, kFar, 0, 1, -100, -80, false},
+        {"texels of one colour meeting off the blocks", oneColour, &plain, -kFar, kFar, 0, 1, -100.5f, -80.5f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GPUTexture* t = Texture_Lookup(c.page)->gpuTexture;
+        auto draw = [&] {
+            const float top = -kFar, bottom = kFar;
+            const uint32_t* white = Texture_CornerColours(0xFFFFFF, 1);
+            Texture_EmitQuad(t, c.left, top, c.right, top, c.right, bottom, c.left, bottom, c.u0, 0, c.u1, 1, white);
+            // Texel (0, 0) over room units (-6, -4) to (6, 4).
+            Texture_EmitQuad(t, -6, -4, 6, -4, 6, 4, -6, 4, 0, 0, 1.0f / kT, 1.0f / kT, white);
+        };
+        ViewShownOneToOne(2, true, draw, c.viewX, c.viewY);  // the page goes on the device; its copy is made in the next frame
+        VertexBatch_EndFrame();
+        const BaseSizeStats before = BaseSize_Stats();
+        const auto atBase = ViewShownOneToOne(2, true, draw, c.viewX, c.viewY);
+        const BaseSizeStats after = BaseSize_Stats();
+        VertexBatch_EndFrame();
+        const auto own = ViewShownOneToOne(2, false, draw, c.viewX, c.viewY);
+        ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
+        ASSERT_EQ(atBase.first.size(), own.first.size());
+        EXPECT_TRUE(atBase.second) << "not shown from the base size";
+        if (c.filled)
+            EXPECT_GT(after.oneTexelFills, before.oneTexelFills);
+        else
+            EXPECT_GT(after.farQuadsCut, before.farQuadsCut);
+        // Each pixel the texel under its centre, worked out in double precision.
+        int wrong = 0;
+        for (int32_t y = 0; y < 2 * kBaseH; ++y)
+            for (int32_t x = 0; x < 2 * kBaseW; ++x) {
+                const double rx = c.viewX + (x + 0.5) / 2, ry = c.viewY + (y + 0.5) / 2;
+                uint32_t want = kClear;
+                if (rx >= -6 && rx < 6 && ry >= -4 && ry < 4) {
+                    want = (*c.texels)[0];
+                } else if (rx >= c.left && rx < c.right) {
+                    const double u = c.u0 + (rx - c.left) / ((double)c.right - c.left) * (c.u1 - c.u0);
+                    const double v = (ry + kFar) / (2.0 * kFar);
+                    want = (*c.texels)[(size_t)std::floor(v * kT) * kT + (size_t)std::floor(u * kT)];
+                }
+                const uint32_t got = own.first[(size_t)y * 2 * kBaseW + x];
+                if (got != want && ++wrong <= 3)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is 0x" << std::hex << got << ", not 0x" << want;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, c.what), 0);
+    }
+    Texture_Free(oneColour);
+    Texture_Free(mixed);
+}
+
 // Scenes drawn while the picture is held at the surface's width (a wavy
 // picture over most of the view, its rows at fractional x) over quads the
 // device draws into it: the picture drawn at the surface's own size.

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/core/MemoryManager.h"
 #include "runtime/graphics/BitmapScale.h"
 #include "runtime/graphics/Display.h"
 #include "runtime/graphics/GPUTexture.h"
@@ -741,6 +742,25 @@ bool PixelOf(float x, float y, float z, bool base, double* column, double* row) 
     return true;
 }
 
+// The surface pixel of a vertex placed by the draw's matrices, worked out
+// in double precision throughout: PixelOf takes the products in single
+// precision, as the renderer does, which puts a corner billions of pixels
+// off tens of pixels from where it lies.
+bool SurfacePixelExactly(const uint8_t* vertex, uint32_t positionAt, double* column, double* row) {
+    float pos[3];
+    std::memcpy(pos, vertex + positionAt, sizeof pos);
+    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
+    const double x = pos[0], y = pos[1], z = pos[2];
+    const double cw = x * m[3] + y * m[7] + z * m[11] + m[15];
+    if (!(cw > 0)) return false;
+    const double cx = (x * m[0] + y * m[4] + z * m[8] + m[12]) / cw, cy = (x * m[1] + y * m[5] + z * m[9] + m[13]) / cw;
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    *column = vx + (cx + 1) * 0.5 * vw;
+    *row = vy + (1 - cy) * 0.5 * vh;
+    return true;
+}
+
 // Whether the state draws each base pixel the colour its whole block would
 // get: no depth or stencil test, no fog or lighting, the built-in programs or
 // a user shader whose pixels follow from their texel, and, for a texture,
@@ -892,6 +912,15 @@ bool ReadCorners(uint32_t q, uint32_t positionAt, uint32_t colourAt, uint32_t uv
     return true;
 }
 
+// The surface pixels of quad q's corners, in double precision (SurfacePixelExactly).
+bool CornersExactly(uint32_t q, uint32_t positionAt, QuadCorners* c) {
+    const VertexBatch& b = g_VertexBatch;
+    for (int i = 0; i < 4; ++i)
+        if (!SurfacePixelExactly(b.vertices + (size_t)(q * 4 + i) * b.stride, positionAt, &c->sx[i], &c->sy[i]))
+            return false;
+    return true;
+}
+
 // A quad that keeps the blocks, in base pixels: its rectangle from (x0, y0)
 // to (x1, y1), unclipped, with the texel coordinates (in texels) at its
 // left and right edges and its top and bottom; the same rectangle clipped
@@ -998,6 +1027,48 @@ void AddMisfit(GfxRect r, std::vector<GfxRect>* misfits) {
     }
 }
 
+// Whether the draw places its vertices by a plain scale and move of x and
+// y, at one depth, through the draw's matrices (a user program putting them
+// where those do): a quad can be put anew where a surface pixel lies.
+bool PlacedPlainly() {
+    if (g_GraphicsUpcalls.userShaderCurrent() && (!Shader_Current() || !Shader_Current()->placesAsGiven)) return false;
+    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
+    return m[1] == 0 && m[4] == 0 && m[3] == 0 && m[7] == 0 && m[11] == 0 && m[0] != 0 && m[5] != 0 && m[15] > 0;
+}
+// The room position (x, y) at depth z that a plainly placed draw puts on
+// surface pixel edge X, Y.
+float RoomXAt(double X, double z) {
+    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    const double cx = (X - vx) / (0.5 * vw) - 1;
+    return (float)((cx * m[15] - z * m[8] - m[12]) / m[0]);
+}
+float RoomYAt(double Y, double z) {
+    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    const double cy = 1 - (Y - vy) / (0.5 * vh);
+    return (float)((cy * m[15] - z * m[9] - m[13]) / m[5]);
+}
+// Quad q of the open batch read with its corners' surface pixels in double
+// precision: of one colour, axis-aligned, drawn as c0 c1 c2 and c2 c3 c0
+// (c0 and c2 opposite), u following x alone and v y alone.
+bool PlainQuad(uint32_t q, uint32_t positionAt, uint32_t colourAt, uint32_t uvAt, QuadCorners* out) {
+    QuadCorners& c = *out;
+    if (!ReadCorners(q, positionAt, colourAt, uvAt, true, &c) || !CornersExactly(q, positionAt, &c)) return false;
+    for (int i = 1; i < 4; ++i)
+        if (c.colour[i] != c.colour[0]) return false;
+    if (OppositeCorner(c.sx, c.sy, 1e-3, true) != 2) return false;
+    const double xa = c.sx[0], ya = c.sy[0], xb = c.sx[2], yb = c.sy[2];
+    for (int i = 1; i < 4; i += 2) {
+        const bool onA = c.sx[i] == xa, onTop = c.sy[i] == ya;
+        if ((!onA && c.sx[i] != xb) || (!onTop && c.sy[i] != yb) || onA == onTop) return false;
+        if (c.u[i] != (onA ? c.u[0] : c.u[2]) || c.v[i] != (onTop ? c.v[0] : c.v[2])) return false;
+    }
+    return true;
+}
+
 // A textured quad stretched past the whole view (a picture zoomed into, its
 // texels tens to millions of pixels wide) whose pixels there all read one
 // and the same texel value: the quad made one of that texel over the view
@@ -1008,35 +1079,12 @@ void AddMisfit(GfxRect r, std::vector<GfxRect>* misfits) {
 // them. Its vertices are rewritten in the open batch; false where it is not
 // such a quad (and nothing is changed).
 bool FillsViewWithOneTexel(uint32_t q, uint32_t positionAt, uint32_t colourAt, uint32_t uvAt, GPUTexture* texture) {
-    // The quad is placed anew through the draw's matrices: a user program
-    // must put the vertices where those do.
-    if (g_GraphicsUpcalls.userShaderCurrent() && (!Shader_Current() || !Shader_Current()->placesAsGiven)) return false;
+    // The quad is placed anew through the draw's matrices.
     QuadCorners c;
-    if (!ReadCorners(q, positionAt, colourAt, uvAt, true, &c)) return false;
-    for (int i = 1; i < 4; ++i)
-        if (c.colour[i] != c.colour[0]) return false;
-    // Placed by a plain scale and move of x and y, at one depth.
-    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
-    if (m[1] != 0 || m[4] != 0 || m[3] != 0 || m[7] != 0 || m[11] != 0 || m[0] == 0 || m[5] == 0 || m[15] <= 0)
-        return false;
-    const double xa = c.sx[0], ya = c.sy[0];
-    if (OppositeCorner(c.sx, c.sy, 1e-3, true) != 2) return false;  // drawn as c0 c1 c2 and c2 c3 c0
-    const double xb = c.sx[2], yb = c.sy[2];
-    // Axis-aligned, u following x alone and v y alone.
-    for (int i = 1; i < 4; i += 2) {
-        const bool onA = c.sx[i] == xa, onTop = c.sy[i] == ya;
-        if ((!onA && c.sx[i] != xb) || (!onTop && c.sy[i] != yb) || onA == onTop) return false;
-        if (c.u[i] != (onA ? c.u[0] : c.u[2]) || c.v[i] != (onTop ? c.v[0] : c.v[2])) return false;
-    }
-    // Corners too far off for the renderer to place exactly: past about
-    // 2^24 times the view's size it drew such a quad over part of the view
-    // alone (a zoom's quad at 3.1e10 pixels; 2.1e10 was drawn whole).
-    int32_t vx, vy, vw, vh;
-    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
-    constexpr double kFarthest = 1 << 22;  // in views' halves
-    for (int i = 0; i < 4; ++i)
-        if (!(std::fabs((c.sx[i] - vx) / (0.5 * vw) - 1) <= kFarthest && std::fabs((c.sy[i] - vy) / (0.5 * vh) - 1) <= kFarthest))
-            return false;
+    if (!PlacedPlainly() || !PlainQuad(q, positionAt, colourAt, uvAt, &c)) return false;
+    const double xa = c.sx[0], ya = c.sy[0], xb = c.sx[2], yb = c.sy[2];
+    // Worked out in double precision from the corners, however far off they
+    // lie: the quad put in its place reaches only a block past the view.
     const int32_t s = g_Base.scale;
     const GfxRect area = BaseArea();
     const GfxRect to{area.left - s, area.top - s, area.right + s, area.bottom + s};
@@ -1047,11 +1095,15 @@ bool FillsViewWithOneTexel(uint32_t q, uint32_t positionAt, uint32_t colourAt, u
     const double tw = texture->width, th = texture->height;
     auto texels = [](double a, double b, double ta, double tb, double from, double till, int32_t* lo, int32_t* hi) {
         const double t0 = ta + (from - a) * (tb - ta) / (b - a), t1 = ta + (till - a) * (tb - ta) / (b - a);
+        constexpr double kFar = 1073741824.0;  // off any page, and past a 32-bit texel
+        if (!(std::fabs(t0) < kFar && std::fabs(t1) < kFar)) return false;
         *lo = (int32_t)std::floor(std::min(t0, t1)) - 1, *hi = (int32_t)std::floor(std::max(t0, t1)) + 1;
+        return true;
     };
     int32_t x0, x1, y0, y1;
-    texels(xa, xb, c.u[0] * tw, c.u[2] * tw, to.left, to.right, &x0, &x1);
-    texels(ya, yb, c.v[0] * th, c.v[2] * th, to.top, to.bottom, &y0, &y1);
+    if (!texels(xa, xb, c.u[0] * tw, c.u[2] * tw, to.left, to.right, &x0, &x1) ||
+        !texels(ya, yb, c.v[0] * th, c.v[2] * th, to.top, to.bottom, &y0, &y1))
+        return false;
     if (x0 < 0 || y0 < 0 || x1 >= texture->width || y1 >= texture->height) return false;  // the sampler's wrapping
     if ((int64_t)(x1 - x0 + 1) * (y1 - y0 + 1) > 4096) return false;
     const TexelCopy* copy = CopyOf(texture);
@@ -1066,10 +1118,7 @@ bool FillsViewWithOneTexel(uint32_t q, uint32_t positionAt, uint32_t colourAt, u
     for (int i = 0; i < 4; ++i) {
         const bool left = (c.sx[i] == xa) == (xa < xb), top = (c.sy[i] == ya) == (ya < yb);
         const double X = left ? to.left : to.right, Y = top ? to.top : to.bottom;
-        const double cx = (X - vx) / (0.5 * vw) - 1, cy = 1 - (Y - vy) / (0.5 * vh);
-        pos[i][0] = (float)((cx * m[15] - c.z * m[8] - m[12]) / m[0]);
-        pos[i][1] = (float)((cy * m[15] - c.z * m[9] - m[13]) / m[5]);
-        pos[i][2] = c.z;
+        pos[i][0] = RoomXAt(X, c.z), pos[i][1] = RoomYAt(Y, c.z), pos[i][2] = c.z;
         uv[i][0] = (float)((left ? x0 : x0 + 1) / tw), uv[i][1] = (float)((top ? y0 : y0 + 1) / th);
         double px, py;
         if (!PixelOf(pos[i][0], pos[i][1], pos[i][2], false, &px, &py) || std::fabs(px - X) > 1e-3 ||
@@ -1082,6 +1131,193 @@ bool FillsViewWithOneTexel(uint32_t q, uint32_t positionAt, uint32_t colourAt, u
         std::memcpy(vertices + (size_t)i * g_VertexBatch.stride + uvAt, uv[i], sizeof uv[i]);
     }
     return true;
+}
+
+// Corners farther off the view than this, in views' halves, are past what
+// the renderer places exactly: it clips such a quad in single precision,
+// and drew a quad reaching 3.1e10 pixels off a view of 1920 over the left
+// half of the view alone (one of 2.1e10 was drawn whole). Such quads are
+// cut to the view here first, for the device and our side alike.
+constexpr double kFarthest = 1 << 22;
+
+// One way of a quad cut to the view: its pixels from `lo` to `hi` (surface
+// pixels; `own` where that is the quad's own edge, not the view's), each
+// pixel taking the texel under its centre, from texel coordinate ta at the
+// quad's edge a to tb at its edge b (a < b). In one piece of one texel, or
+// two: the second from the whole pixel edge `cut` on.
+struct FarSpan {
+    double lo = 0, hi = 0, cut = 0;
+    bool ownLo = false, ownHi = false;
+    int32_t pieces = 1;
+    double texel[2] = {0, 0};
+};
+bool FarSpanOf(double a, double b, double ta, double tb, double from, double till, FarSpan* out) {
+    constexpr double kFar = 16777216.0;  // texels a float still tells apart
+    auto texelAt = [&](double pixel) { return std::floor(ta + (pixel + 0.5 - a) * (tb - ta) / (b - a)); };
+    out->ownLo = a >= from, out->ownHi = b <= till;
+    out->lo = std::max(a, from), out->hi = std::min(b, till);
+    out->pieces = 1;
+    // The first and last pixels whose centres lie inside.
+    const double first = std::ceil(out->lo - 0.5), last = std::ceil(out->hi - 0.5) - 1;
+    const double t0 = texelAt(first), t1 = texelAt(last);
+    out->texel[0] = t0;
+    if (!(std::fabs(t0) < kFar && std::fabs(t1) < kFar)) return false;
+    if (last <= first || t0 == t1) return true;
+    if (std::fabs(t1 - t0) != 1) return false;
+    // The first pixel of texel t1: the texels of the pixels go one way.
+    double in0 = first, in1 = last;
+    while (in1 - in0 > 1) {
+        const double mid = std::floor((in0 + in1) / 2);
+        (texelAt(mid) == t0 ? in0 : in1) = mid;
+    }
+    out->pieces = 2, out->cut = in1, out->texel[1] = t1;
+    return true;
+}
+
+// Room in the open batch for `more` vertices past its end, its storage
+// grown (by powers of two) as the batch grows it; false past what a batch
+// of quads holds.
+bool BatchRoomFor(uint32_t more) {
+    VertexBatch& b = g_VertexBatch;
+    const uint64_t bytes = ((uint64_t)b.count + more) * b.stride;
+    if ((uint64_t)b.count + more > VertexBatch_MaxVerts()) return false;
+    if (bytes > b.capacityBytes) {
+        uint64_t grown = std::max<uint64_t>(b.capacityBytes, 64);
+        while (grown < bytes) grown *= 2;
+        b.vertices = (uint8_t*)MemoryManager_Realloc(b.vertices, b.capacityBytes, (size_t)grown);
+        b.capacityBytes = (uint32_t)grown;
+        b.capacityVerts = b.capacityBytes / b.stride;
+    }
+    return true;
+}
+
+// Quad q of the open batch, a corner of it more than kFarthest views' halves
+// off, cut to the rectangle `to` of the surface (the view and a margin):
+// one quad for each texel it shows there (at most two each way, as texels
+// so stretched are), each a texel across on the pixels that take it, worked
+// out in double precision; the pieces after the first put in the batch
+// right after it. False (nothing changed) where the quad is not such a one
+// or the pieces do not fit in the batch.
+bool CutFarQuad(uint32_t q, uint32_t positionAt, uint32_t colourAt, uint32_t uvAt, const GPUTexture* texture,
+                const GfxRect& to) {
+    VertexBatch& b = g_VertexBatch;
+    QuadCorners c;
+    if (!PlainQuad(q, positionAt, colourAt, uvAt, &c)) return false;
+    const double xa = c.sx[0], ya = c.sy[0], xb = c.sx[2], yb = c.sy[2];
+    const double tw = texture ? texture->width : 1, th = texture ? texture->height : 1;
+    const double ua = texture ? c.u[0] * tw : 0, ub = texture ? c.u[2] * tw : 0;
+    const double va = texture ? c.v[0] * th : 0, vb = texture ? c.v[2] * th : 0;
+    const bool flipX = xb < xa, flipY = yb < ya;
+    FarSpan fx, fy;
+    if (!FarSpanOf(flipX ? xb : xa, flipX ? xa : xb, flipX ? ub : ua, flipX ? ua : ub, to.left, to.right, &fx) ||
+        !FarSpanOf(flipY ? yb : ya, flipY ? ya : yb, flipY ? vb : va, flipY ? va : vb, to.top, to.bottom, &fy))
+        return false;
+    const bool covers = fx.hi > fx.lo && fy.hi > fy.lo;
+    const int32_t pieces = covers ? fx.pieces * fy.pieces : 1;
+    const uint32_t stride = b.stride, added = (uint32_t)(pieces - 1) * 4;
+    if (!BatchRoomFor(added)) return false;
+    // Increasing texels left to right (top to bottom) on the quad cut.
+    const bool upX = (flipX ? ua - ub : ub - ua) > 0, upY = (flipY ? va - vb : vb - va) > 0;
+    uint8_t corners[4 * 64];
+    uint8_t* at = b.vertices + (size_t)q * 4 * stride;
+    std::memcpy(corners, at, (size_t)4 * stride);
+    if (added > 0) {
+        const size_t after = (size_t)(q + 1) * 4 * stride;
+        std::memmove(b.vertices + after + (size_t)added * stride, b.vertices + after, (size_t)b.count * stride - after);
+        const bool opaque = b.opaqueVertices == b.count;
+        b.count += added;
+        if (opaque) b.opaqueVertices = b.count;
+    }
+    for (int32_t k = 0; k < pieces; ++k) {
+        const int32_t kx = covers ? k % fx.pieces : 0, ky = covers ? k / fx.pieces : 0;
+        // The piece's pixel edges, and whether each is the quad's own.
+        const double left = kx == 0 ? fx.lo : fx.cut, right = kx == fx.pieces - 1 ? fx.hi : fx.cut;
+        const double top = ky == 0 ? fy.lo : fy.cut, bottom = ky == fy.pieces - 1 ? fy.hi : fy.cut;
+        const bool ownLeft = kx == 0 && fx.ownLo, ownRight = kx == fx.pieces - 1 && fx.ownHi;
+        const bool ownTop = ky == 0 && fy.ownLo, ownBottom = ky == fy.pieces - 1 && fy.ownHi;
+        uint8_t* piece = at + (size_t)k * 4 * stride;
+        for (int i = 0; i < 4; ++i) {
+            uint8_t* vertex = piece + (size_t)i * stride;
+            std::memcpy(vertex, corners + (size_t)i * stride, stride);
+            // Corner i keeps its side of the quad.
+            const bool onLeft = (c.sx[i] == xa) != flipX, onTop = (c.sy[i] == ya) != flipY;
+            float pos[3];
+            std::memcpy(pos, vertex + positionAt, sizeof pos);
+            const double X = covers ? (onLeft ? left : right) : to.left, Y = covers ? (onTop ? top : bottom) : to.top;
+            // The quad's own edges keep their vertices as given.
+            if (!covers || !(onLeft ? ownLeft : ownRight)) pos[0] = RoomXAt(X, c.z);
+            if (!covers || !(onTop ? ownTop : ownBottom)) pos[1] = RoomYAt(Y, c.z);
+            std::memcpy(vertex + positionAt, pos, sizeof pos);
+            if (!texture) continue;
+            // A texel across the piece, the way the quad's texels run.
+            float uv[2];
+            if (ua == ub) {
+                uv[0] = c.u[i];
+            } else {
+                const double t = fx.texel[kx] + (onLeft != upX ? 1 : 0);
+                uv[0] = (float)(t / tw);
+            }
+            if (va == vb) {
+                uv[1] = c.v[i];
+            } else {
+                const double t = fy.texel[ky] + (onTop != upY ? 1 : 0);
+                uv[1] = (float)(t / th);
+            }
+            std::memcpy(vertex + uvAt, uv, sizeof uv);
+        }
+    }
+    return true;
+}
+
+// Each quad of the open batch with a corner more than kFarthest views'
+// halves off the view: drawn at the base size, made one texel over the view
+// where its pixels there all read one (FillsViewWithOneTexel), else cut to
+// the view (CutFarQuad), a block past it each way at the base size (the
+// pieces' outer edges on whole blocks) and a pixel on the surface.
+void CutFarQuads() {
+    VertexBatch& b = g_VertexBatch;
+    uint32_t positionAt, colourAt, uvAt;
+    if (!b.quads || b.count < 4 || b.primType != PRIM_TRIANGLELIST || !Layout(b.format, &positionAt, &colourAt, &uvAt) ||
+        b.stride > 64)
+        return;
+    // The pieces are placed through the draw's matrices.
+    if (!PlacedPlainly()) return;
+    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    if (vw <= 0 || vh <= 0) return;
+    const GPUTexture* texture = uvAt != UINT32_MAX && b.texture && b.texture != g_WhiteTexture ? b.texture : nullptr;
+    const bool atBase = BaseSize_Drawing() && !g_Base.waitsForClear;
+    GfxRect to{vx - 1, vy - 1, vx + vw + 1, vy + vh + 1};
+    if (atBase) {
+        const int32_t s = g_Base.scale;
+        const GfxRect area = BaseArea();
+        to = GfxRect{area.left - s, area.top - s, area.right + s, area.bottom + s};
+    }
+    // Whether vertex i lies more than kFarthest views' halves from the view's
+    // centre (or cannot be told); most batches have none, in one pass.
+    const double reach = kFarthest * m[15];
+    auto farOff = [&](uint32_t i) {
+        float pos[3];
+        std::memcpy(pos, b.vertices + (size_t)i * b.stride + positionAt, sizeof pos);
+        const double x = (double)pos[0] * m[0] + (double)pos[2] * m[8] + m[12];
+        const double y = (double)pos[1] * m[5] + (double)pos[2] * m[9] + m[13];
+        return !(std::fabs(x) <= reach && std::fabs(y) <= reach);
+    };
+    uint32_t first = 0;
+    while (first < b.count && !farOff(first)) ++first;
+    for (uint32_t q = first / 4; q < b.count / 4; ++q) {
+        if (!farOff(q * 4) && !farOff(q * 4 + 1) && !farOff(q * 4 + 2) && !farOff(q * 4 + 3)) continue;
+        if (atBase && texture && FillsViewWithOneTexel(q, positionAt, colourAt, uvAt, b.texture)) {
+            ++g_Base.stats.oneTexelFills;
+            continue;
+        }
+        const uint32_t before = b.count;
+        if (CutFarQuad(q, positionAt, colourAt, uvAt, texture, to)) {
+            ++g_Base.stats.farQuadsCut;
+            q += (b.count - before) / 4;
+        }
+    }
 }
 
 // The open batch, quad by quad; for Some, the surface's pixels its misfits
@@ -2881,6 +3117,7 @@ bool OffColumnsWide(Keeps keeps, bool rowsOnly) {
 void BaseSize_CheckBatch() {
     g_Base.batchOnSurface = g_Base.batchAgain = false;
     if (g_VertexBatch.primType == -1) return;
+    CutFarQuads();
     if (BaseSize_Drawing()) {
         if (g_Base.waitsForClear) {
             LeaveBase();

@@ -62,6 +62,7 @@ struct BaseSizeStats {
     uint64_t resolves = 0;        // base pictures put on the surface
     uint64_t composites = 0;      // surfaces shown from their base texture
     uint64_t oneTexelFills = 0;   // quads stretched past the view made one texel over it
+    uint64_t farQuadsCut = 0;     // quads reaching too far off the view to be placed exactly, cut to it
 };
 const BaseSizeStats& BaseSize_Stats();
 
@@ -90,7 +91,9 @@ void BaseSize_NoteClear(uint32_t colour);
 // The open vertex batch is about to be drawn: a draw the base size cannot
 // hold goes to the surface itself, into patches where the surface holds the
 // picture (their base picture put on it first), or, where patches would
-// take too much, after the whole base picture is put on it.
+// take too much, after the whole base picture is put on it. At any size, a
+// quad reaching so far off the view that the renderer would clip it wrongly
+// is first cut to the view (a piece a texel it shows there).
 void BaseSize_CheckBatch();
 // The batch was drawn at the base size and reaches a patch: true when it is
 // to be drawn again, now on the surface.
