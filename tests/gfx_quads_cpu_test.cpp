@@ -82,9 +82,9 @@ TEST(QuadsOnCpu, BlendedPixelsAreEveryChannelsPlainBlend) {
 // blended, with numbers of 1, 2, 4 and 8 bits.
 TEST(QuadsOnCpu, QuadsDrawThePixelsTheirFieldsSay) {
     constexpr int kT = 29;  // texels a row of the page: rows start part way into a byte
-    std::vector<uint32_t> colours(256);
-    const uint32_t alphas[] = {0, 255, 128, 1, 254, 77, 255, 200};
-    for (uint32_t i = 0; i < 256; ++i) colours[i] = alphas[i % 8] << 24 | (i * 0x00130507u + 0x00402010u) % 0x01000000u;
+    // The colours' alphas, number by number (repeated): some of every kind,
+    // each opaque or clear, all opaque.
+    const std::vector<uint32_t> alphaSets[] = {{0, 255, 128, 1, 254, 77, 255, 200}, {0, 255, 255, 0, 255}, {255}};
     struct Shape {
         int perX, skipX, stepX, perY, skipY, stepY, width, height;
     };
@@ -101,36 +101,44 @@ TEST(QuadsOnCpu, QuadsDrawThePixelsTheirFieldsSay) {
             bytes[i] = i / kT % 3 == 0 ? 0 : (uint8_t)((i * 7 + i / kT * 3) % (1u << bits));
             if (bits < 8) packed[i * bits / 8] |= (uint8_t)(bytes[i] << (i * bits % 8));
         }
-        for (const Shape& s : shapes)
-            for (int start = 0; start < 8; ++start)
-                for (CpuBlend blend : {CpuBlend::Replace, CpuBlend::Over}) {
-                    SCOPED_TRACE(testing::Message() << bits << " bits, " << s.perX << " pixels a texel stepping " << s.stepX
-                                                    << ", from texel " << start << (blend == CpuBlend::Over ? ", blended" : ""));
-                    CpuQuad q;
-                    q.left = 3 + start, q.top = 2 + start % 3;
-                    q.right = q.left + s.width, q.bottom = q.top + s.height;
-                    q.perX = s.perX, q.skipX = s.skipX, q.stepX = s.stepX;
-                    q.perY = s.perY, q.skipY = s.skipY, q.stepY = s.stepY;
-                    q.texelsARow = s.perY == INT32_MAX ? 0 : kT;
-                    q.bits = bits;
-                    q.colours = colours.data();
-                    // The first texel: `start` in from the row's first (or
-                    // last, mirrored), in a row that leaves room for the rows below (or above).
-                    const int firstX = s.stepX < 0 ? kT - 1 - start : start;
-                    const int firstY = s.stepY < 0 ? kT - 1 - start : start + 1;
-                    const ptrdiff_t first = (ptrdiff_t)firstY * kT + firstX;
-                    if (bits == 8) q.texels = bytes.data() + first;
-                    else q.texels = packed.data(), q.first = first;
-                    std::vector<uint32_t> ours((size_t)64 * 16), plain(ours.size());
-                    for (size_t p = 0; p < ours.size(); ++p) ours[p] = plain[p] = 0x9C000000u | (uint32_t)(p * 0x000A0B0Du);
-                    CpuQuad_Draw(ours.data(), 64, q, blend);
-                    PlainDraw(plain.data(), 64, q, blend);
-                    int wrong = 0;
-                    for (size_t p = 0; p < ours.size(); ++p)
-                        if (ours[p] != plain[p] && ++wrong <= 3)
-                            ADD_FAILURE() << "pixel (" << p % 64 << ", " << p / 64 << ") is 0x" << std::hex << ours[p]
-                                          << ", plainly 0x" << plain[p];
-                    EXPECT_EQ(wrong, 0);
-                }
+        for (const std::vector<uint32_t>& alphas : alphaSets)
+            for (const Shape& s : shapes)
+                for (int start = 0; start < 8; ++start)
+                    for (CpuBlend blend : {CpuBlend::Replace, CpuBlend::Over}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << bits << " bits, " << s.perX << " pixels a texel stepping " << s.stepX
+                                     << ", from texel " << start << (blend == CpuBlend::Over ? ", blended" : "")
+                                     << ", colour 1's alpha " << alphas[1 % alphas.size()]);
+                        std::vector<uint32_t> colours(256);
+                        for (uint32_t i = 0; i < 256; ++i)
+                            colours[i] =
+                                alphas[i % alphas.size()] << 24 | (i * 0x00130507u + 0x00402010u) % 0x01000000u;
+                        CpuQuad q;
+                        q.left = 3 + start, q.top = 2 + start % 3;
+                        q.right = q.left + s.width, q.bottom = q.top + s.height;
+                        q.perX = s.perX, q.skipX = s.skipX, q.stepX = s.stepX;
+                        q.perY = s.perY, q.skipY = s.skipY, q.stepY = s.stepY;
+                        q.texelsARow = s.perY == INT32_MAX ? 0 : kT;
+                        q.bits = bits;
+                        q.colours = colours.data();
+                        // The first texel: `start` in from the row's first (or
+                        // last, mirrored), in a row that leaves room for the rows below (or above).
+                        const int firstX = s.stepX < 0 ? kT - 1 - start : start;
+                        const int firstY = s.stepY < 0 ? kT - 1 - start : start + 1;
+                        const ptrdiff_t first = (ptrdiff_t)firstY * kT + firstX;
+                        if (bits == 8) q.texels = bytes.data() + first;
+                        else q.texels = packed.data(), q.first = first;
+                        std::vector<uint32_t> ours((size_t)64 * 16), plain(ours.size());
+                        for (size_t p = 0; p < ours.size(); ++p)
+                            ours[p] = plain[p] = 0x9C000000u | (uint32_t)(p * 0x000A0B0Du);
+                        CpuQuad_Draw(ours.data(), 64, q, blend);
+                        PlainDraw(plain.data(), 64, q, blend);
+                        int wrong = 0;
+                        for (size_t p = 0; p < ours.size(); ++p)
+                            if (ours[p] != plain[p] && ++wrong <= 3)
+                                ADD_FAILURE() << "pixel (" << p % 64 << ", " << p / 64 << ") is 0x" << std::hex
+                                              << ours[p] << ", plainly 0x" << plain[p];
+                        EXPECT_EQ(wrong, 0);
+                    }
     }
 }

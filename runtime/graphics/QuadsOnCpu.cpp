@@ -82,6 +82,52 @@ struct TexelsRightward {
     }
 };
 
+// What a quad's packed texels come out as, told once a quad from the few
+// colours their numbers take: all opaque (or replacing), each opaque or
+// clear, or any.
+enum class PackedColours { Opaque, OpaqueOrClear, Any };
+
+template <CpuBlend kBlend, int kBits>
+PackedColours PackedKind(const uint32_t* colours) {
+    if (kBlend == CpuBlend::Replace) return PackedColours::Opaque;
+    bool opaque = true, either = true;
+    for (uint32_t n = 0; n < (1u << kBits); ++n) {
+        const uint32_t a = colours[n] >> 24;
+        opaque &= a == 255;
+        either &= a == 255 || a == 0;
+    }
+    return opaque ? PackedColours::Opaque : either ? PackedColours::OpaqueOrClear : PackedColours::Any;
+}
+
+// The pixels o up to end of a row of packed texels from texel i on, each
+// put by put(pixel, number), a byte of texels at a time (a whole byte's in
+// one unrolled run); with skipZero, a byte whose texels are all number 0
+// (clear, blended over) leaves its pixels as they are.
+template <int kBits, typename PutNumber>
+inline void PackedRow(const uint8_t* texels, ptrdiff_t i, uint32_t* o, uint32_t* const end, bool skipZero,
+                      PutNumber put) {
+    constexpr int kPerByte = 8 / kBits;
+    constexpr uint32_t kMask = (1u << kBits) - 1;
+    const uint8_t* t = texels + i / kPerByte;
+    int phase = (int)(i % kPerByte);
+    while (o < end) {
+        uint32_t bits = (uint32_t)*t++ >> (phase * kBits);
+        if (phase == 0 && end - o >= kPerByte) {
+            if (!(bits == 0 && skipZero))
+                for (int k = 0; k < kPerByte; ++k) put(o + k, (bits >> (k * kBits)) & kMask);
+            o += kPerByte;
+            continue;
+        }
+        const ptrdiff_t n = std::min<ptrdiff_t>(kPerByte - phase, end - o);
+        phase = 0;
+        if (bits == 0 && skipZero) {
+            o += n;
+            continue;
+        }
+        for (ptrdiff_t k = 0; k < n; ++k, ++o, bits >>= kBits) put(o, bits & kMask);
+    }
+}
+
 template <CpuBlend kBlend, int kBits>
 void DrawRows(uint32_t* picture, int32_t width, const CpuQuad& quad) {
     // The quad held apart from the picture, which the stores below could
@@ -91,6 +137,12 @@ void DrawRows(uint32_t* picture, int32_t width, const CpuQuad& quad) {
     ptrdiff_t row = kBits == 8 ? 0 : q.first;
     int32_t inRow = q.skipY;
     const uint32_t* colours = q.colours;
+    PackedColours packedKind = PackedColours::Any;
+    bool clearZero = false;
+    if constexpr (kBits < 8) {
+        packedKind = PackedKind<kBlend, kBits>(colours);
+        clearZero = kBlend == CpuBlend::Over && colours[0] >> 24 == 0;
+    }
     for (int32_t y = q.top; y < q.bottom; ++y) {
         uint32_t* out = picture + (size_t)y * width;
         if (q.perX == INT32_MAX) {
@@ -106,21 +158,22 @@ void DrawRows(uint32_t* picture, int32_t width, const CpuQuad& quad) {
                 const uint8_t* t = texels + row;
                 for (; o < end; ++o, ++t) Put<kBlend>(o, colours[*t]);
             } else {
-                // A byte of texels at a time; blended over, the pixels of a
-                // byte whose texels are all number 0, clear, stay as they are.
-                constexpr int kPerByte = 8 / kBits;
-                const bool clearZero = kBlend == CpuBlend::Over && colours[0] >> 24 == 0;
-                const uint8_t* t = texels + row / kPerByte;
-                int phase = (int)(row % kPerByte);
-                while (o < end) {
-                    uint32_t bits = (uint32_t)*t++ >> (phase * kBits);
-                    const ptrdiff_t n = std::min<ptrdiff_t>(kPerByte - phase, end - o);
-                    phase = 0;
-                    if (bits == 0 && clearZero) {
-                        o += n;
-                        continue;
-                    }
-                    for (ptrdiff_t k = 0; k < n; ++k, ++o, bits >>= kBits) Put<kBlend>(o, colours[bits & ((1u << kBits) - 1)]);
+                switch (packedKind) {
+                    case PackedColours::Opaque:
+                        PackedRow<kBits>(texels, row, o, end, false,
+                                         [&](uint32_t* at, uint32_t n) { *at = colours[n]; });
+                        break;
+                    case PackedColours::OpaqueOrClear:
+                        // Alpha 255 or 0: the colour's top bit chooses it or the pixel.
+                        PackedRow<kBits>(texels, row, o, end, clearZero, [&](uint32_t* at, uint32_t n) {
+                            const uint32_t c = colours[n], take = (uint32_t)((int32_t)c >> 31);
+                            *at = (c & take) | (*at & ~take);
+                        });
+                        break;
+                    default:
+                        PackedRow<kBits>(texels, row, o, end, clearZero,
+                                         [&](uint32_t* at, uint32_t n) { Put<kBlend>(at, colours[n]); });
+                        break;
                 }
             }
         } else if (q.perX == 2 && q.stepX == 1 && q.skipX == 0) {
