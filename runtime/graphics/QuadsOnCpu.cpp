@@ -6,17 +6,30 @@
 
 namespace {
 
+// Two channels at once, bytes 0 and 2 of a word, each times f (0..255)
+// rounded as CpuQuad_Multiply rounds it: a lane's product and its rounding
+// stay within its 16 bits, so the lanes never carry into each other.
+inline uint32_t MultiplyLanes(uint32_t lanes, uint32_t f) {
+    const uint32_t x = lanes * f + 0x00800080u;
+    return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// Each lane of a sum of two such products (at most 510) held to 255.
+inline uint32_t SaturateLanes(uint32_t v) {
+    const uint32_t over = v & 0x01000100u;
+    return (v | (over - (over >> 8))) & 0x00FF00FFu;
+}
+
 // s over d: each channel s * a + d * (255 - a), a the source's alpha.
 inline uint32_t Over(uint32_t s, uint32_t d) {
     const uint32_t a = s >> 24;
     if (a == 255) return s;
     if (a == 0) return d;  // s * 0 + d * 255 is d
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t v = CpuQuad_Multiply((s >> shift) & 0xFF, a) + CpuQuad_Multiply((d >> shift) & 0xFF, 255 - a);
-        out |= (v > 255 ? 255 : v) << shift;
-    }
-    return out;
+    const uint32_t na = 255 - a;
+    const uint32_t rb = SaturateLanes(MultiplyLanes(s & 0x00FF00FFu, a) + MultiplyLanes(d & 0x00FF00FFu, na));
+    const uint32_t ga =
+        SaturateLanes(MultiplyLanes((s >> 8) & 0x00FF00FFu, a) + MultiplyLanes((d >> 8) & 0x00FF00FFu, na));
+    return rb | (ga << 8);
 }
 
 template <CpuBlend kBlend>
@@ -37,12 +50,99 @@ inline uint32_t Number(const uint8_t* texels, ptrdiff_t i) {
     }
 }
 
+// Texel numbers read left to right from texel i (not negative) of a row:
+// a packed byte is read once for all its texels, and only bytes of texels
+// asked for are read.
+template <int kBits>
+struct TexelsRightward {
+    static constexpr int kPerByte = 8 / kBits;
+    const uint8_t* at;
+    uint32_t bits = 0;
+    int left = 0;  // texels of `bits` not yet taken
+    TexelsRightward(const uint8_t* texels, ptrdiff_t i) {
+        if constexpr (kBits == 8) {
+            at = texels + i;
+        } else {
+            at = texels + i / kPerByte;
+            const int phase = (int)(i % kPerByte);
+            bits = (uint32_t)*at >> (phase * kBits);
+            left = kPerByte - phase;
+        }
+    }
+    uint32_t Next() {
+        if constexpr (kBits == 8) {
+            return *at++;
+        } else {
+            if (left == 0) bits = *++at, left = kPerByte;
+            const uint32_t n = bits & ((1u << kBits) - 1);
+            bits >>= kBits;
+            --left;
+            return n;
+        }
+    }
+};
+
+// What a quad's packed texels come out as, told once a quad from the few
+// colours their numbers take: all opaque (or replacing), each opaque or
+// clear, or any.
+enum class PackedColours { Opaque, OpaqueOrClear, Any };
+
 template <CpuBlend kBlend, int kBits>
-void DrawRows(uint32_t* picture, int32_t width, const CpuQuad& q) {
+PackedColours PackedKind(const uint32_t* colours) {
+    if (kBlend == CpuBlend::Replace) return PackedColours::Opaque;
+    bool opaque = true, either = true;
+    for (uint32_t n = 0; n < (1u << kBits); ++n) {
+        const uint32_t a = colours[n] >> 24;
+        opaque &= a == 255;
+        either &= a == 255 || a == 0;
+    }
+    return opaque ? PackedColours::Opaque : either ? PackedColours::OpaqueOrClear : PackedColours::Any;
+}
+
+// The pixels o up to end of a row of packed texels from texel i on, each
+// put by put(pixel, number), a byte of texels at a time (a whole byte's in
+// one unrolled run); with skipZero, a byte whose texels are all number 0
+// (clear, blended over) leaves its pixels as they are.
+template <int kBits, typename PutNumber>
+inline void PackedRow(const uint8_t* texels, ptrdiff_t i, uint32_t* o, uint32_t* const end, bool skipZero,
+                      PutNumber put) {
+    constexpr int kPerByte = 8 / kBits;
+    constexpr uint32_t kMask = (1u << kBits) - 1;
+    const uint8_t* t = texels + i / kPerByte;
+    int phase = (int)(i % kPerByte);
+    while (o < end) {
+        uint32_t bits = (uint32_t)*t++ >> (phase * kBits);
+        if (phase == 0 && end - o >= kPerByte) {
+            if (!(bits == 0 && skipZero))
+                for (int k = 0; k < kPerByte; ++k) put(o + k, (bits >> (k * kBits)) & kMask);
+            o += kPerByte;
+            continue;
+        }
+        const ptrdiff_t n = std::min<ptrdiff_t>(kPerByte - phase, end - o);
+        phase = 0;
+        if (bits == 0 && skipZero) {
+            o += n;
+            continue;
+        }
+        for (ptrdiff_t k = 0; k < n; ++k, ++o, bits >>= kBits) put(o, bits & kMask);
+    }
+}
+
+template <CpuBlend kBlend, int kBits>
+void DrawRows(uint32_t* picture, int32_t width, const CpuQuad& quad) {
+    // The quad held apart from the picture, which the stores below could
+    // otherwise be taken to change.
+    const CpuQuad q = quad;
     const uint8_t* texels = q.texels;
     ptrdiff_t row = kBits == 8 ? 0 : q.first;
     int32_t inRow = q.skipY;
     const uint32_t* colours = q.colours;
+    PackedColours packedKind = PackedColours::Any;
+    bool clearZero = false;
+    if constexpr (kBits < 8) {
+        packedKind = PackedKind<kBlend, kBits>(colours);
+        clearZero = kBlend == CpuBlend::Over && colours[0] >> 24 == 0;
+    }
     for (int32_t y = q.top; y < q.bottom; ++y) {
         uint32_t* out = picture + (size_t)y * width;
         if (q.perX == INT32_MAX) {
@@ -52,17 +152,47 @@ void DrawRows(uint32_t* picture, int32_t width, const CpuQuad& q) {
             else if (s >> 24 != 0)
                 for (int32_t x = q.left; x < q.right; ++x) out[x] = Over(s, out[x]);
         } else if (q.perX == 1 && q.stepX == 1) {
-            const ptrdiff_t at = row - q.left;
-            for (int32_t x = q.left; x < q.right; ++x) Put<kBlend>(out + x, colours[Number<kBits>(texels, at + x)]);
+            uint32_t* o = out + q.left;
+            uint32_t* const end = out + q.right;
+            if constexpr (kBits == 8) {
+                const uint8_t* t = texels + row;
+                for (; o < end; ++o, ++t) Put<kBlend>(o, colours[*t]);
+            } else {
+                switch (packedKind) {
+                    case PackedColours::Opaque:
+                        PackedRow<kBits>(texels, row, o, end, false,
+                                         [&](uint32_t* at, uint32_t n) { *at = colours[n]; });
+                        break;
+                    case PackedColours::OpaqueOrClear:
+                        // Alpha 255 or 0: the colour's top bit chooses it or the pixel.
+                        PackedRow<kBits>(texels, row, o, end, clearZero, [&](uint32_t* at, uint32_t n) {
+                            const uint32_t c = colours[n], take = (uint32_t)((int32_t)c >> 31);
+                            *at = (c & take) | (*at & ~take);
+                        });
+                        break;
+                    default:
+                        PackedRow<kBits>(texels, row, o, end, clearZero,
+                                         [&](uint32_t* at, uint32_t n) { Put<kBlend>(at, colours[n]); });
+                        break;
+                }
+            }
         } else if (q.perX == 2 && q.stepX == 1 && q.skipX == 0) {
-            ptrdiff_t texel = row;
+            TexelsRightward<kBits> texel(texels, row);
             int32_t x = q.left;
-            for (; x + 1 < q.right; x += 2, ++texel) {
-                const uint32_t s = colours[Number<kBits>(texels, texel)];
+            for (; x + 1 < q.right; x += 2) {
+                const uint32_t s = colours[texel.Next()];
                 Put<kBlend>(out + x, s);
                 Put<kBlend>(out + x + 1, s);
             }
-            if (x < q.right) Put<kBlend>(out + x, colours[Number<kBits>(texels, texel)]);
+            if (x < q.right) Put<kBlend>(out + x, colours[texel.Next()]);
+        } else if (q.stepX == 1) {
+            TexelsRightward<kBits> texel(texels, row);
+            uint32_t s = colours[texel.Next()];
+            int32_t inTexel = q.skipX;
+            for (int32_t x = q.left; x < q.right; ++x) {
+                Put<kBlend>(out + x, s);
+                if (++inTexel == q.perX && x + 1 < q.right) inTexel = 0, s = colours[texel.Next()];
+            }
         } else {
             ptrdiff_t texel = row;
             int32_t inTexel = q.skipX;

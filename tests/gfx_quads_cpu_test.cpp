@@ -1,0 +1,144 @@
+// Quads drawn in our own memory (QuadsOnCpu.h) against the plain reading
+// of what they draw: each pixel's texel found from the quad's fields by
+// division, its number taken from its byte, and the blend worked channel
+// by channel with no short cuts. The drawing routine reads packed texels a
+// byte at a time and blends two channels in one word; these cases hold it
+// to the plain reading wherever a row can start and end.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/graphics/QuadsOnCpu.h"
+
+namespace {
+
+// The texel number at index i: a byte each, or packed `bits` a texel, the
+// first of a byte in its lowest bits.
+uint32_t PlainNumber(const uint8_t* texels, int bits, ptrdiff_t i) {
+    if (bits == 8) return texels[i];
+    const ptrdiff_t bit = i * bits;
+    return (texels[bit / 8] >> (bit % 8)) & ((1u << bits) - 1);
+}
+
+uint32_t PlainOver(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t v = CpuQuad_Multiply((s >> shift) & 255, a) + CpuQuad_Multiply((d >> shift) & 255, 255 - a);
+        out |= (v > 255 ? 255 : v) << shift;
+    }
+    return out;
+}
+
+// The quad drawn pixel by pixel from its fields.
+void PlainDraw(uint32_t* picture, int32_t width, const CpuQuad& q, CpuBlend blend) {
+    for (int32_t y = q.top; y < q.bottom; ++y)
+        for (int32_t x = q.left; x < q.right; ++x) {
+            const ptrdiff_t across = q.perX == INT32_MAX ? 0 : (ptrdiff_t)q.stepX * ((x - q.left + q.skipX) / q.perX);
+            const ptrdiff_t down = q.perY == INT32_MAX ? 0 : (ptrdiff_t)q.stepY * ((y - q.top + q.skipY) / q.perY);
+            const ptrdiff_t i = (q.bits == 8 ? 0 : q.first) + down * q.texelsARow + across;
+            const uint32_t s = q.colours[PlainNumber(q.texels, q.bits, i)];
+            uint32_t& d = picture[(size_t)y * width + x];
+            d = blend == CpuBlend::Replace ? s : PlainOver(s, d);
+        }
+}
+
+}  // namespace
+
+// Every pairing of a source channel, a picture's channel and an alpha: a
+// 256 x 256 quad whose column x takes colour x (channels x, 255 - x and a
+// mix, alpha a) over a picture whose row y is y in every channel, for
+// every alpha a.
+TEST(QuadsOnCpu, BlendedPixelsAreEveryChannelsPlainBlend) {
+    std::vector<uint8_t> row(256);
+    for (int i = 0; i < 256; ++i) row[(size_t)i] = (uint8_t)i;
+    std::vector<uint32_t> colours(256), ours((size_t)256 * 256);
+    CpuQuad q;
+    q.right = 256, q.bottom = 256;
+    q.texels = row.data();
+    q.perY = INT32_MAX, q.stepY = 0;
+    q.colours = colours.data();
+    int wrongAlphas = 0;
+    for (uint32_t a = 0; a < 256; ++a) {
+        for (uint32_t i = 0; i < 256; ++i) colours[i] = a << 24 | i << 16 | (255 - i) << 8 | ((i * 7 + a) & 255);
+        for (size_t p = 0; p < ours.size(); ++p) ours[p] = (uint32_t)(p / 256) * 0x01010101u;
+        CpuQuad_Draw(ours.data(), 256, q, CpuBlend::Over);
+        size_t wrong = 0;
+        for (size_t p = 0; p < ours.size(); ++p) {
+            const uint32_t s = colours[p % 256], d = (uint32_t)(p / 256) * 0x01010101u, plain = PlainOver(s, d);
+            if (ours[p] != plain && ++wrong == 1)
+                ADD_FAILURE() << "alpha " << a << ": 0x" << std::hex << s << " over 0x" << d << " is 0x" << ours[p]
+                              << ", plainly 0x" << plain;
+        }
+        wrongAlphas += wrong != 0;
+    }
+    EXPECT_EQ(wrongAlphas, 0);
+}
+
+// Quads of every shape the drawing routine tells apart (a texel a pixel,
+// two, three, mirrored, a texel stretched, rows doubled or mirrored), from
+// every texel of a byte on, clipped part way into a texel, replacing and
+// blended, with numbers of 1, 2, 4 and 8 bits.
+TEST(QuadsOnCpu, QuadsDrawThePixelsTheirFieldsSay) {
+    constexpr int kT = 29;  // texels a row of the page: rows start part way into a byte
+    // The colours' alphas, number by number (repeated): some of every kind,
+    // each opaque or clear, all opaque.
+    const std::vector<uint32_t> alphaSets[] = {{0, 255, 128, 1, 254, 77, 255, 200}, {0, 255, 255, 0, 255}, {255}};
+    struct Shape {
+        int perX, skipX, stepX, perY, skipY, stepY, width, height;
+    };
+    const Shape shapes[] = {
+        {1, 0, 1, 1, 0, 1, 19, 5},   {1, 0, 1, 2, 1, 1, 3, 6},    {1, 0, -1, 1, 0, -1, 17, 4},
+        {2, 0, 1, 2, 0, 1, 31, 4},   {2, 1, 1, 1, 0, 1, 30, 3},   {2, 0, 1, 3, 2, -1, 1, 5},
+        {3, 2, 1, 1, 0, 1, 40, 3},   {3, 0, -1, 2, 1, 1, 35, 4},  {5, 4, 1, 1, 0, 1, 9, 2},
+        {INT32_MAX, 0, 0, 1, 0, 1, 23, 3}, {1, 0, 1, INT32_MAX, 0, 0, 26, 4},
+    };
+    for (int bits : {1, 2, 4, 8}) {
+        std::vector<uint8_t> bytes((size_t)kT * kT), packed(((size_t)kT * kT * bits + 7) / 8, 0);
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            // Every third row clear (texel 0 throughout: whole bytes of it), the others mixed.
+            bytes[i] = i / kT % 3 == 0 ? 0 : (uint8_t)((i * 7 + i / kT * 3) % (1u << bits));
+            if (bits < 8) packed[i * bits / 8] |= (uint8_t)(bytes[i] << (i * bits % 8));
+        }
+        for (const std::vector<uint32_t>& alphas : alphaSets)
+            for (const Shape& s : shapes)
+                for (int start = 0; start < 8; ++start)
+                    for (CpuBlend blend : {CpuBlend::Replace, CpuBlend::Over}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << bits << " bits, " << s.perX << " pixels a texel stepping " << s.stepX
+                                     << ", from texel " << start << (blend == CpuBlend::Over ? ", blended" : "")
+                                     << ", colour 1's alpha " << alphas[1 % alphas.size()]);
+                        std::vector<uint32_t> colours(256);
+                        for (uint32_t i = 0; i < 256; ++i)
+                            colours[i] =
+                                alphas[i % alphas.size()] << 24 | (i * 0x00130507u + 0x00402010u) % 0x01000000u;
+                        CpuQuad q;
+                        q.left = 3 + start, q.top = 2 + start % 3;
+                        q.right = q.left + s.width, q.bottom = q.top + s.height;
+                        q.perX = s.perX, q.skipX = s.skipX, q.stepX = s.stepX;
+                        q.perY = s.perY, q.skipY = s.skipY, q.stepY = s.stepY;
+                        q.texelsARow = s.perY == INT32_MAX ? 0 : kT;
+                        q.bits = bits;
+                        q.colours = colours.data();
+                        // The first texel: `start` in from the row's first (or
+                        // last, mirrored), in a row that leaves room for the rows below (or above).
+                        const int firstX = s.stepX < 0 ? kT - 1 - start : start;
+                        const int firstY = s.stepY < 0 ? kT - 1 - start : start + 1;
+                        const ptrdiff_t first = (ptrdiff_t)firstY * kT + firstX;
+                        if (bits == 8) q.texels = bytes.data() + first;
+                        else q.texels = packed.data(), q.first = first;
+                        std::vector<uint32_t> ours((size_t)64 * 16), plain(ours.size());
+                        for (size_t p = 0; p < ours.size(); ++p)
+                            ours[p] = plain[p] = 0x9C000000u | (uint32_t)(p * 0x000A0B0Du);
+                        CpuQuad_Draw(ours.data(), 64, q, blend);
+                        PlainDraw(plain.data(), 64, q, blend);
+                        int wrong = 0;
+                        for (size_t p = 0; p < ours.size(); ++p)
+                            if (ours[p] != plain[p] && ++wrong <= 3)
+                                ADD_FAILURE() << "pixel (" << p % 64 << ", " << p / 64 << ") is 0x" << std::hex
+                                              << ours[p] << ", plainly 0x" << plain[p];
+                        EXPECT_EQ(wrong, 0);
+                    }
+    }
+}
