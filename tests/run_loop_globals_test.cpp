@@ -3,6 +3,8 @@
 // state, directories and the current event.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <string>
 #include <vector>
 
@@ -112,6 +114,30 @@ TEST_F(LoopGlobals, OlderGamesKeepTheSpeedInTheRoomTruncated) {
     Set("room_speed", 30.7);
     EXPECT_EQ(g_RunRoom->speed, 30);
     EXPECT_EQ(Run_TimedFrame(), 30);  // the next frame's rate
+}
+
+// Frames run back to back (a test run's) last their period at the room's
+// speed in delta_time, however long the machine took over them: a loaded
+// machine's run of a script times what the game times as an idle one's.
+TEST_F(LoopGlobals, DeltaTimeOfFramesRunBackToBackIsTheRoomSpeedsPeriod) {
+    ASSERT_TRUE(StartGame(1));
+    const bool sleepless = g_Pacing.sleepless;
+    g_Pacing.sleepless = true;
+    struct Case {
+        double speed;
+        double delta;
+    };
+    const Case cases[] = {{30, 33333}, {60, 16666}, {7, 142857}};
+    for (const Case& c : cases) {
+        Set("room_speed", c.speed);
+        RunFrames(1);
+        // A frame the machine was slow over, far longer than its period.
+        struct timespec pause = {0, 200'000'000};
+        nanosleep(&pause, nullptr);
+        RunFrames(1);
+        EXPECT_EQ(Num("delta_time"), c.delta) << "room speed " << c.speed;
+    }
+    g_Pacing.sleepless = sleepless;
 }
 
 TEST_F(LoopGlobals, RoomAndInstanceListReads) {

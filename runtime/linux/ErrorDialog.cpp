@@ -357,12 +357,20 @@ void CrashSignalHandler(int signal, siginfo_t* info, void*) {
     Runner_UnhandledExceptionFilter(signal, info ? info->si_addr : nullptr);
 }
 
+// Whether the signal has a handler of someone's already.
+bool HandlerSet(int signal) {
+    struct sigaction set = {};
+    if (sigaction(signal, nullptr, &set) != 0) return false;
+    if (set.sa_flags & SA_SIGINFO) return set.sa_sigaction != nullptr;
+    return set.sa_handler != SIG_DFL && set.sa_handler != SIG_IGN;
+}
+
 // Room to run the handler after a stack overflow.
 alignas(16) char g_AltStack[64 * 1024];
 
 }  // namespace
 
-bool Crash_InstallHandlers() {
+bool Crash_InstallHandlers(bool keepSet) {
     Crash_Prepare();
     stack_t alt = {};
     alt.ss_sp = g_AltStack;
@@ -374,8 +382,10 @@ bool Crash_InstallHandlers() {
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     bool ok = true;
-    for (int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS})
+    for (int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) {
+        if (keepSet && HandlerSet(signal)) continue;
         if (sigaction(signal, &action, nullptr) != 0) ok = false;
+    }
     return ok;
 }
 

@@ -102,5 +102,7 @@ void Platform_PostQuit();
 
 // Installs the crash handler (SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS) on an
 // alternate signal stack, after taking the dump settings from
-// g_ErrorContext. False when a handler could not be installed.
-bool Crash_InstallHandlers();
+// g_ErrorContext. With keepSet, a signal that already has a handler (a
+// sanitizer's, whose report says more) keeps it. False when a handler could
+// not be installed.
+bool Crash_InstallHandlers(bool keepSet = false);

@@ -552,7 +552,11 @@ int Runner_Main(int argc, char** argv) {
         FindGameBesideProgram();
         Runner_ParseArguments(g_ProcessState.commandTokens);
         g_DebugOverlayFlags = s.debugOverlayFlags;
+        // A headless test run has the crash handler too, and its log gets
+        // the native stack, so a crash under test names its place.
+        Crash_SetNativeStackShown(Platform_HeadlessRequested());
         if (s.minidumpOn) Crash_InstallHandlers();
+        else if (Platform_HeadlessRequested()) Crash_InstallHandlers(true);
         s.gamePath = Absolute(s.gamePath);
         g_ProcessState.gameFilePath = s.gamePath;
         if (!Runner_PreInit()) return 0;

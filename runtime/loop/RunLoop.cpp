@@ -212,6 +212,12 @@ void* Run_GetFrameHookContext() { return g_FrameHookContext; }
 void Run_HookCollectorMarker(void*) {
     int64_t now = Timing_Time();
     g_RunTiming.deltaTime = g_RunTiming.lastMarker ? now - g_RunTiming.lastMarker : 0;
+    // Frames run back to back (a test run) count frames, not seconds: each
+    // lasts its period at the game's speed, so what the game times by
+    // delta_time (the hub's play clock) comes out the same on every run of a
+    // script, however loaded the machine.
+    if (g_Pacing.sleepless && g_RunTiming.lastMarker && g_RunTiming.rate > 0)
+        g_RunTiming.deltaTime = 1000000 / g_RunTiming.rate;
     g_RunTiming.lastMarker = now;
 }
 

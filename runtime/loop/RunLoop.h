@@ -115,7 +115,7 @@ struct RunFrameTiming {
     int32_t rate = 60;
     int32_t swapInterval = 0;
     double wallSeconds = 0;
-    int64_t deltaTime = 0;        // microseconds between the last two frame starts
+    int64_t deltaTime = 0;        // microseconds between the last two frame starts (a period when sleepless)
     int64_t lastMarker = 0;
     int64_t drawnFrames = 0;      // image index of the cursor sprite
     int64_t presentTarget = 0;    // when the sleep paces: the time this frame is shown at

@@ -1,5 +1,6 @@
 #include "runtime/values/ErrorReport.h"
 
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -284,6 +285,8 @@ namespace {
 struct CrashSettings {
     bool minidumpOn = false;
     bool full = false;
+    bool nativeStack = false;
+    const void* programBase = nullptr;  // where the program's own code is loaded
     char folder[4096] = ".";
 };
 CrashSettings g_Crash;
@@ -393,7 +396,11 @@ void Crash_Prepare() {
     // signal handler.
     void* frames[2];
     backtrace(frames, 2);
+    Dl_info self = {};
+    if (dladdr((const void*)&Crash_Prepare, &self) != 0) g_Crash.programBase = self.dli_fbase;
 }
+
+void Crash_SetNativeStackShown(bool shown) { g_Crash.nativeStack = shown; }
 
 size_t Minidump_BuildPath(char* out, size_t capacity, const char* folder, const char* uuid) {
     size_t folderLength = std::strlen(folder);
@@ -529,5 +536,14 @@ void Runner_UnhandledExceptionFilter(int signal, const void* address) {
     Put(2, " address=");
     PutPointer(2, address);
     Put(2, "\n");
+    if (g_Crash.nativeStack) {
+        // The frames' addresses less the load address are the program's own
+        // offsets, which addr2line turns into files and lines.
+        Put(2, "Native stack (program loaded at ");
+        PutPointer(2, g_Crash.programBase);
+        Put(2, "):\n");
+        void* frames[128];
+        backtrace_symbols_fd(frames, backtrace(frames, 128), 2);
+    }
     ::_exit(1);
 }

@@ -60,6 +60,10 @@ void Error_ResetState();          // a restart: forget all of the above
 // (called by Crash_InstallHandlers); the rest is safe to call from a signal
 // handler.
 void Crash_Prepare();
+// Whether the handler also writes the native stack of the thread that
+// crashed on standard error, with the program's load address, so a test
+// run's log names the place (off unless asked).
+void Crash_SetNativeStackShown(bool shown);
 [[noreturn]] void Runner_UnhandledExceptionFilter(int signal, const void* address);
 // Writes a dump into the prepared folder; false when it could not.
 bool Runner_WriteMinidump(int signal, const void* address);

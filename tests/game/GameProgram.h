@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -70,6 +71,57 @@ inline bool ClaimHome(const std::string& home) {
     return true;
 }
 
+// A run that died of a fatal signal printed its native stack (the program's
+// crash handler in a headless run): the frames' files and lines, found by
+// addr2line in the program, are added to its output, and the output is
+// shown on the test's own, so the failing test's log names the place
+// whether or not the test shows the run's output.
+inline void KeepCrashReport(const std::string& home) {
+    const std::string path = home + "/log.txt";
+    std::string log;
+    {
+        std::ifstream in(path);
+        log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string marker = "Native stack (program loaded at ";
+    const size_t at = log.rfind(marker);
+    if (at == std::string::npos) return;
+    // A position-independent program's frames are offsets from where it
+    // was loaded; a fixed one's are its own addresses (ELF type 2).
+    unsigned long long base = std::strtoull(log.c_str() + at + marker.size(), nullptr, 16);
+    char header[18] = {};
+    std::ifstream(KV_GAME_PROGRAM, std::ios::binary).read(header, sizeof header);
+    if (header[16] == 2) base = 0;
+    std::string addresses;
+    std::istringstream lines(log.substr(at));
+    for (std::string line; std::getline(lines, line);) {
+        // The program's own frames: "PROGRAM(symbol+offset)[address]".
+        const size_t open = line.rfind("[0x"), close = line.rfind(']');
+        const std::string module = line.substr(0, line.find_first_of("(["));
+        if (module.size() < 9 || module.compare(module.size() - 9, 9, "keldraven") != 0) continue;
+        if (open == std::string::npos || close == std::string::npos || close < open) continue;
+        unsigned long long address = std::strtoull(line.c_str() + open + 1, nullptr, 16);
+        std::ostringstream hex;
+        // The return address is the instruction after the call: the line of
+        // the call is the one before it.
+        hex << " 0x" << std::hex << (address - base - 1);
+        addresses += hex.str();
+    }
+    std::string where;
+    if (!addresses.empty()) {
+        if (FILE* p = popen(("addr2line -f -C -i -p -e '" KV_GAME_PROGRAM "'" + addresses + " 2>&1").c_str(), "r")) {
+            char buffer[4096];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) where.append(buffer, n);
+            pclose(p);
+        }
+    }
+    if (!where.empty()) {
+        std::ofstream(path, std::ios::app) << "The native stack's frames:\n" << where;
+        log += "The native stack's frames:\n" + where;
+    }
+    std::cout << "[ crashed ] the run in " << home << " died of a fatal signal; its output:\n" << log << std::endl;
+}
+
 // Runs the game again on the save folder an earlier RunGame of the same name
 // left, as a player starts the game again: the files the earlier runs wrote
 // are all there.
@@ -85,6 +137,7 @@ inline int RunAgain(const std::string& name, const std::string& input, int frame
                           (picture.empty() ? std::string() : " KV_SCREENSHOT='" + picture + "'") +
                           " " KV_GAME_HANG_GUARD KV_GAME_PROGRAM " " + arguments + " > '" + home + "/log.txt' 2>&1";
     int status = std::system(command.c_str());
+    KeepCrashReport(home);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -113,7 +166,10 @@ inline int RunGame(const std::string& name, const std::string& input, int frames
     if (files.empty() && arguments.empty()) {
         std::ofstream(home + "/input.txt") << input;
         int status = RunFromCheckpoint(home, input, frames, picture, save, environment);
-        if (status != kNoCheckpoint) return status;
+        if (status != kNoCheckpoint) {
+            KeepCrashReport(home);
+            return status;
+        }
     }
     return RunAgain(name, input, frames, picture, environment, arguments);
 }
