@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "runtime/values/Error.h"
 #include "runtime/values/SharedString.h"
@@ -60,6 +63,35 @@ IniKey* NewKey(char* name, const char* value, size_t length) {
 void Append(char*& out, const char* text, size_t length) {
     std::memcpy(out, text, length);
     out += length;
+}
+
+// The entries of a list in the order they are written: the list's order,
+// but among entries of one name (a section or key repeated in the text)
+// the one look-ups find, the first in the list, is written last of them and
+// the others move up one place each. Reading puts the last of a name first,
+// so the entry a change went to is the one found again after the next
+// read; were the list written as it stands, every save would swap which of
+// the repeated entries counts, and the next start would read the value of
+// the save before.
+template <typename Entry>
+std::vector<Entry*> WrittenOrder(Entry* head) {
+    std::vector<Entry*> order;
+    std::unordered_map<std::string_view, std::vector<size_t>> places;
+    bool repeated = false;
+    for (Entry* e = head; e; e = e->next) {
+        std::vector<size_t>& at = places[e->name];
+        at.push_back(order.size());
+        repeated = repeated || at.size() > 1;
+        order.push_back(e);
+    }
+    if (!repeated) return order;
+    for (const auto& [name, at] : places) {
+        if (at.size() < 2) continue;
+        Entry* found = order[at[0]];
+        for (size_t i = 0; i + 1 < at.size(); ++i) order[at[i]] = order[at[i + 1]];
+        order[at.back()] = found;
+    }
+    return order;
 }
 }  // namespace
 
@@ -447,11 +479,11 @@ char* IniFile::Flush() {
     }
     char* text = (char*)MemoryManager_Alloc(length + 1);
     char* out = text;
-    for (IniSection* s = m_sections; s; s = s->next) {
+    for (IniSection* s : WrittenOrder(m_sections)) {
         Append(out, "[", 1);
         Append(out, s->name, std::strlen(s->name));
         Append(out, "]\r\n", 3);
-        for (IniKey* k = s->keys; k; k = k->next) {
+        for (IniKey* k : WrittenOrder(s->keys)) {
             Append(out, k->name, std::strlen(k->name));
             Append(out, "=\"", 2);
             char* value = out;

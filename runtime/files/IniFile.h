@@ -13,6 +13,9 @@
 // document that was read holds sections and keys in reverse order of its
 // text, a look-up finds the last occurrence in the text, and a document that
 // is read, changed and written comes out reversed, newest entries first.
+// Entries of a repeated name are the exception: the one look-ups find is
+// written last of them, so the next read finds it again (and what was
+// changed in it) rather than one a save before left behind.
 //
 // Text as written: "[name]" CR LF for each section, then name="value" CR LF
 // for each of its keys, nothing else. So that writing never changes the
