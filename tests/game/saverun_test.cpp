@@ -485,6 +485,9 @@ TEST_F(SaveRun, ASavedRunTakesDefaultsForMissingKeysAndRefusesOneItCannotRead) {
         {"character[0,1]", "abc", kUnreadable, -1, -1, 0},
         {"osaka[0,3]", "nan", kUnreadable, -1, -1, 0},
         {"run[2]", "abc", kUnreadable, -1, -1, 0},
+        {"vary[0]", "1.000000", 0, -1, -1, 0},
+        {"vary[0]", "2.000000", kUnreadable, -1, -1, 0},
+        {"vary[0]", "-1.000000", kUnreadable, -1, -1, 0},
         {"board[3]", "THE FERRYMAN", 0, -1, -1, 0},
         // One key lost: the run comes back with that key's default.
         {"kyoto[1,5]", nullptr, 0, 11, 5, 0},
@@ -1482,6 +1485,34 @@ TEST(SaveRunProgram, AContinuedRunAfterARestartIsTheRunItWasSavedAs) {
     }
     EXPECT_EQ(boxAgain, box);
     EXPECT_EQ(box.count("CAMERA") + box.count("MONKEY WRENCH"), 2u);
+
+    // That save with its item randomisation neither off nor on, as no run
+    // could have saved it: the continue is not offered (with the old god's
+    // card of such a run the game stopped on a script error), the title menu
+    // says why, and pressing "continue" and where the card's "continue"
+    // would be starts nothing.
+    {
+        std::string odd = bytes(savePath);
+        const size_t at = odd.find("vary[0]=\"");
+        ASSERT_NE(at, std::string::npos);
+        odd.replace(at, odd.find("\r\n", at) - at, "vary[0]=\"2.000000\"");
+        std::ofstream(savePath, std::ios::binary) << odd;
+        const std::string press = game_program::ToTheMenu() + "at frame 180 move " + game_program::At(79, 213) + "\n" +
+                                  Clicks({{200, {79, 213}}, {345, {337, 314}}});
+        const std::string picture = base + "_vary.png";
+        ASSERT_EQ(game_program::RunAgain(name, press, 420, picture, "KV_VISIBILITY='" + base + "_vary.vis' "), 0)
+            << game_program::Log(name);
+        const std::string log = game_program::Log(name);
+        EXPECT_NE(log.find("[LOAD]: the saved run is not offered: town \"vary[0]\" holds \"2.000000\""), std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+        EXPECT_EQ(bytes(savePath + ".damaged"), odd);
+        const std::string texts = game_program::RecordTexts(base + "_vary.vis");
+        EXPECT_NE(texts.find("\"The saved run cannot be continued: some of its values are unreadable.\""), std::string::npos)
+            << texts;
+        EXPECT_NE(texts.find("\"NEW STORY\""), std::string::npos) << "still on the title menu\n" << texts;
+        std::filesystem::remove(savePath + ".damaged");
+    }
 
     // That save with most of its run lost (the section cut down to its
     // summary's keys, the rest of the file whole): the next start does not
