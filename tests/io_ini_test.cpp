@@ -318,8 +318,8 @@ TEST_F(IniFileOnDisk, DamagedAndOversizedSaveFilesAreKeptBesideIt) {
     EXPECT_FALSE(Exists(save + "/save.ekr.damaged-3"));
 }
 
-// Files that read as empty, that end inside a value or that hold keys
-// before their first section line, which no writer leaves, are damaged
+// Files that read as empty, that end inside a value, that hold keys
+// before their first section line or zero bytes, which no writer leaves, are damaged
 // too: copied aside with the same line, and the file itself stays as it
 // was until a flush writes what could be read over it. A file of blanks
 // and comments is merely empty.
@@ -339,6 +339,11 @@ TEST_F(IniFileOnDisk, SaveFilesThatReadAsNothingOrEndInsideAValueAreKeptAside) {
          2, "0.8"},
         {"cut inside a value", "[options]\r\nscale=\"2.000000\"\r\nvolume=\"0.8", 3, "0.8"},
         {"cut inside a single-quoted value", "[options]\r\nvolume='0.8", 2, "0.8"},
+        // Lines lost to a block of zero bytes, as a disk that lost power leaves them.
+        {"a block of zero bytes over its lines",
+         "[options]\r\nvolume=\"0.8\"\r\nsca" + std::string(512, '\0') + "\"\r\nbit=\"2\"\r\n", 3, "0.8"},
+        {"a zero byte inside a value", "[options]\r\nscale=\"2\"\r\nvolume=\"0." + std::string(1, '\0') + "8\"\r\n", 3,
+         "0."},
         {"empty", "", 0, nullptr},
         {"blanks and comments", " \r\n; a note\r\n# another\r\n\t\r\n", 0, nullptr},
         {"whole", "[options]\r\nvolume=\"0.8\"\r\n", 0, "0.8"},

@@ -148,7 +148,9 @@ IniFile::IniFile(const char* fileName) {
     if (m_damageLine > 0 && savePath[0]) {
         char why[96];
         std::snprintf(why, sizeof why, "is damaged at line %d%s", (int)m_damageLine,
-                      m_strayKeys ? " (text before its first section line)" : "");
+                      m_strayKeys   ? " (text before its first section line)"
+                      : m_zeroBytes ? " (zero bytes in its text)"
+                                    : "");
         KeepDamagedFile(savePath, why);
     }
     MemoryManager_Free(m_text);
@@ -378,6 +380,7 @@ void IniFile::Parse() {
     m_current = nullptr;
     m_cutShort = 0;
     m_strayKeys = 0;
+    m_zeroBytes = 0;
     m_damageLine = 0;
     if (m_length >= 3 && (uint8_t)m_text[0] == 0xEF && (uint8_t)m_text[1] == 0xBB && (uint8_t)m_text[2] == 0xBF)
         m_cursor = 3;
@@ -401,6 +404,18 @@ void IniFile::Parse() {
     }
     // The parse stopped before the end, or the text ends inside a quoted value.
     if ((!whole || m_cutShort) && m_damageLine == 0) m_damageLine = m_lines + 1;
+    // Zero bytes among the text: no writer leaves one, and a disk that lost
+    // power while writing leaves blocks of them where lines stood, so the
+    // keys there are lost (a name or value read holds only what stands
+    // before its first zero byte).
+    if (m_damageLine == 0) {
+        if (const char* zero = (const char*)std::memchr(m_text, 0, (size_t)m_length)) {
+            m_zeroBytes = 1;
+            m_damageLine = 1;
+            for (const char* c = m_text; c < zero; ++c)
+                if (*c == '\n') ++m_damageLine;
+        }
+    }
 }
 
 IniSection* IniFile::FindSection(const char* section) const {
