@@ -1,4 +1,5 @@
 // INI documents: reading, look-ups, changes and the text written back.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -92,7 +93,38 @@ TEST(IniFile, LineEndsDoNotChangeTheDocument) {
 
 TEST(IniFile, RepeatedKeysAreAllWrittenBack) {
     auto doc = FromText("[s]\nk=1\nk=2\n");
-    EXPECT_EQ(Written(doc.get()), "[s]\r\nk=\"2\"\r\nk=\"1\"\r\n");
+    EXPECT_EQ(Written(doc.get()), "[s]\r\nk=\"1\"\r\nk=\"2\"\r\n");
+}
+
+// A text with a repeated section or key (a hand edit, two files pasted
+// together): what a change sets is what the next read finds, save after
+// save, and no entry is dropped.
+TEST(IniFile, AChangeToARepeatedNameIsWhatTheNextReadFinds) {
+    struct Case {
+        const char* text;
+        const char* section;
+        const char* key;
+    } cases[] = {
+        {"[s]\nk=1\nk=2\n", "s", "k"},
+        {"[s]\nk=1\nj=0\nk=2\nk=3\n", "s", "k"},
+        {"[s]\nk=1\n[t]\nx=0\n[s]\nk=2\n", "s", "k"},
+        {"[s]\nk=1\n[s]\nj=2\n", "s", "k"},  // the key only in the section hidden by its repeat
+        {"[s]\nk=1\nk=2\n[s]\nk=3\n[s]\nj=4\nk=5\nk=6\n", "s", "k"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        const size_t lines = std::count(text.begin(), text.end(), '\n');
+        for (int save = 1; save <= 3; ++save) {
+            auto doc = FromText(text);
+            const std::string value = "save " + std::to_string(save);
+            ASSERT_TRUE(doc->SetValue(c.section, c.key, value.c_str()));
+            text = Written(doc.get());
+            auto reread = FromText(text);
+            EXPECT_STREQ(Value(reread.get(), c.section, c.key), value.c_str()) << c.text << "\nsave " << save << ":\n" << text;
+            // Every line kept, and the one key added where the found section lacked it.
+            EXPECT_GE((size_t)std::count(text.begin(), text.end(), '\n'), lines) << c.text;
+        }
+    }
 }
 
 TEST(IniFile, SetAndDelete) {
@@ -286,8 +318,8 @@ TEST_F(IniFileOnDisk, DamagedAndOversizedSaveFilesAreKeptBesideIt) {
     EXPECT_FALSE(Exists(save + "/save.ekr.damaged-3"));
 }
 
-// Files that read as empty, that end inside a value or that hold keys
-// before their first section line, which no writer leaves, are damaged
+// Files that read as empty, that end inside a value, that hold keys
+// before their first section line or zero bytes, which no writer leaves, are damaged
 // too: copied aside with the same line, and the file itself stays as it
 // was until a flush writes what could be read over it. A file of blanks
 // and comments is merely empty.
@@ -307,6 +339,11 @@ TEST_F(IniFileOnDisk, SaveFilesThatReadAsNothingOrEndInsideAValueAreKeptAside) {
          2, "0.8"},
         {"cut inside a value", "[options]\r\nscale=\"2.000000\"\r\nvolume=\"0.8", 3, "0.8"},
         {"cut inside a single-quoted value", "[options]\r\nvolume='0.8", 2, "0.8"},
+        // Lines lost to a block of zero bytes, as a disk that lost power leaves them.
+        {"a block of zero bytes over its lines",
+         "[options]\r\nvolume=\"0.8\"\r\nsca" + std::string(512, '\0') + "\"\r\nbit=\"2\"\r\n", 3, "0.8"},
+        {"a zero byte inside a value", "[options]\r\nscale=\"2\"\r\nvolume=\"0." + std::string(1, '\0') + "8\"\r\n", 3,
+         "0."},
         {"empty", "", 0, nullptr},
         {"blanks and comments", " \r\n; a note\r\n# another\r\n\t\r\n", 0, nullptr},
         {"whole", "[options]\r\nvolume=\"0.8\"\r\n", 0, "0.8"},

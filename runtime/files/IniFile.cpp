@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "runtime/values/Error.h"
 #include "runtime/values/SharedString.h"
@@ -61,6 +64,35 @@ void Append(char*& out, const char* text, size_t length) {
     std::memcpy(out, text, length);
     out += length;
 }
+
+// The entries of a list in the order they are written: the list's order,
+// but among entries of one name (a section or key repeated in the text)
+// the one look-ups find, the first in the list, is written last of them and
+// the others move up one place each. Reading puts the last of a name first,
+// so the entry a change went to is the one found again after the next
+// read; were the list written as it stands, every save would swap which of
+// the repeated entries counts, and the next start would read the value of
+// the save before.
+template <typename Entry>
+std::vector<Entry*> WrittenOrder(Entry* head) {
+    std::vector<Entry*> order;
+    std::unordered_map<std::string_view, std::vector<size_t>> places;
+    bool repeated = false;
+    for (Entry* e = head; e; e = e->next) {
+        std::vector<size_t>& at = places[e->name];
+        at.push_back(order.size());
+        repeated = repeated || at.size() > 1;
+        order.push_back(e);
+    }
+    if (!repeated) return order;
+    for (const auto& [name, at] : places) {
+        if (at.size() < 2) continue;
+        Entry* found = order[at[0]];
+        for (size_t i = 0; i + 1 < at.size(); ++i) order[at[i]] = order[at[i + 1]];
+        order[at.back()] = found;
+    }
+    return order;
+}
 }  // namespace
 
 IniFile::IniFile() { InitEmpty(); }
@@ -116,7 +148,9 @@ IniFile::IniFile(const char* fileName) {
     if (m_damageLine > 0 && savePath[0]) {
         char why[96];
         std::snprintf(why, sizeof why, "is damaged at line %d%s", (int)m_damageLine,
-                      m_strayKeys ? " (text before its first section line)" : "");
+                      m_strayKeys   ? " (text before its first section line)"
+                      : m_zeroBytes ? " (zero bytes in its text)"
+                                    : "");
         KeepDamagedFile(savePath, why);
     }
     MemoryManager_Free(m_text);
@@ -346,6 +380,7 @@ void IniFile::Parse() {
     m_current = nullptr;
     m_cutShort = 0;
     m_strayKeys = 0;
+    m_zeroBytes = 0;
     m_damageLine = 0;
     if (m_length >= 3 && (uint8_t)m_text[0] == 0xEF && (uint8_t)m_text[1] == 0xBB && (uint8_t)m_text[2] == 0xBF)
         m_cursor = 3;
@@ -369,6 +404,18 @@ void IniFile::Parse() {
     }
     // The parse stopped before the end, or the text ends inside a quoted value.
     if ((!whole || m_cutShort) && m_damageLine == 0) m_damageLine = m_lines + 1;
+    // Zero bytes among the text: no writer leaves one, and a disk that lost
+    // power while writing leaves blocks of them where lines stood, so the
+    // keys there are lost (a name or value read holds only what stands
+    // before its first zero byte).
+    if (m_damageLine == 0) {
+        if (const char* zero = (const char*)std::memchr(m_text, 0, (size_t)m_length)) {
+            m_zeroBytes = 1;
+            m_damageLine = 1;
+            for (const char* c = m_text; c < zero; ++c)
+                if (*c == '\n') ++m_damageLine;
+        }
+    }
 }
 
 IniSection* IniFile::FindSection(const char* section) const {
@@ -447,11 +494,11 @@ char* IniFile::Flush() {
     }
     char* text = (char*)MemoryManager_Alloc(length + 1);
     char* out = text;
-    for (IniSection* s = m_sections; s; s = s->next) {
+    for (IniSection* s : WrittenOrder(m_sections)) {
         Append(out, "[", 1);
         Append(out, s->name, std::strlen(s->name));
         Append(out, "]\r\n", 3);
-        for (IniKey* k = s->keys; k; k = k->next) {
+        for (IniKey* k : WrittenOrder(s->keys)) {
             Append(out, k->name, std::strlen(k->name));
             Append(out, "=\"", 2);
             char* value = out;

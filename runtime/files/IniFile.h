@@ -13,6 +13,9 @@
 // document that was read holds sections and keys in reverse order of its
 // text, a look-up finds the last occurrence in the text, and a document that
 // is read, changed and written comes out reversed, newest entries first.
+// Entries of a repeated name are the exception: the one look-ups find is
+// written last of them, so the next read finds it again (and what was
+// changed in it) rather than one a save before left behind.
 //
 // Text as written: "[name]" CR LF for each section, then name="value" CR LF
 // for each of its keys, nothing else. So that writing never changes the
@@ -27,7 +30,8 @@
 // keep the order above.
 //
 // A save-area file that is damaged (its parse stops before the end, it ends
-// inside a quoted value, or it holds text before its first section line) is
+// inside a quoted value, it holds text before its first section line, or a
+// zero byte anywhere) is
 // copied aside under the name + ".damaged" (never over an earlier file, and
 // not again when one already holds the same bytes) with a line on the debug
 // console, and what could be read is used: the next flush writes it, with
@@ -145,6 +149,7 @@ private:
     uint8_t m_damaged = 0;           // the file read was damaged (KeepDamagedFile ran)
     uint8_t m_cutShort = 0;          // the last parse ended inside a quoted value
     uint8_t m_strayKeys = 0;         // the last parse met text before its first section line
+    uint8_t m_zeroBytes = 0;         // the last text parsed holds a zero byte
     uint8_t m_keptAside = 0;         // the damaged file was copied (or moved) aside
     uint8_t m_unreadable = 0;        // the save area's entry of that name could not be read
     int32_t m_damageLine = 0;        // where the last parse found the text damaged; 0: whole

@@ -133,6 +133,33 @@ TEST(SaveProgram, ASaveThatCannotBeWrittenIsSaidOnTheTitleMenu) {
         << game_program::RecordTexts(base + ".vis");
 }
 
+// A save file that holds its settings twice (a hand edit, two files pasted
+// together): a setting changed on the options sheet is the one the next
+// start reads, not the one the file held before the change.
+TEST(SaveProgram, ASettingChangedInASaveWithItsSectionTwiceIsReadAtTheNextStart) {
+    const std::string name = "save_section_twice", base = game_program::Home(name);
+    const std::string save = std::string(game_program::kTwoBitSave) + "volume=\"0.5\"\n[achievement]\n6,1=\"" +
+                             kv_token::kAchiev[6][1] + "\"\n" + game_program::kTwoBitSave;
+    // "options", the music's "+" on its sheet, the pointer off it.
+    const std::string change = game_program::ToTheMenu() + game_program::Clicks({{200, {79, 253}}, {250, {362, 118}}}) +
+                               "at frame 252 move " + game_program::At(600, 330) + "\n";
+    ASSERT_EQ(game_program::RunGame(name, change, 270, "", save), 0) << game_program::Log(name);
+    EXPECT_EQ(game_program::Log(name).find("ERROR"), std::string::npos) << game_program::Log(name);
+    const std::string written = ReadFile(base + "/KELDRAVEN/save.ekr");
+    // The next start, the options sheet opened.
+    const std::string look = game_program::ToTheMenu() + game_program::Clicks({{200, {79, 253}}}) + "at frame 202 move " +
+                             game_program::At(600, 330) + "\n";
+    ASSERT_EQ(game_program::RunAgain(name, look, 230, base + ".png", "KV_VISIBILITY='" + base + ".vis' "), 0)
+        << game_program::Log(name);
+    const std::string sheet = game_program::RecordTexts(base + ".vis");
+    EXPECT_NE(sheet.find("\"Music volume: 0.90\""), std::string::npos) << sheet << "\n" << written;
+    // Nothing the file held is dropped: the achievement and both sections stay.
+    EXPECT_NE(written.find(std::string("6,1=\"") + kv_token::kAchiev[6][1] + "\""), std::string::npos) << written;
+    size_t sections = 0;
+    for (size_t at = written.find("[options]"); at != std::string::npos; at = written.find("[options]", at + 1)) ++sections;
+    EXPECT_EQ(sections, 2u) << written;
+}
+
 // The town's run save when the save file cannot be written (a read-only
 // file here, which is never replaced): the run is not ended as if it were
 // saved. Nothing of it is lost: the message log says it was not saved, the

@@ -485,6 +485,9 @@ TEST_F(SaveRun, ASavedRunTakesDefaultsForMissingKeysAndRefusesOneItCannotRead) {
         {"character[0,1]", "abc", kUnreadable, -1, -1, 0},
         {"osaka[0,3]", "nan", kUnreadable, -1, -1, 0},
         {"run[2]", "abc", kUnreadable, -1, -1, 0},
+        {"vary[0]", "1.000000", 0, -1, -1, 0},
+        {"vary[0]", "2.000000", kUnreadable, -1, -1, 0},
+        {"vary[0]", "-1.000000", kUnreadable, -1, -1, 0},
         {"board[3]", "THE FERRYMAN", 0, -1, -1, 0},
         // One key lost: the run comes back with that key's default.
         {"kyoto[1,5]", nullptr, 0, 11, 5, 0},
@@ -1482,6 +1485,58 @@ TEST(SaveRunProgram, AContinuedRunAfterARestartIsTheRunItWasSavedAs) {
     }
     EXPECT_EQ(boxAgain, box);
     EXPECT_EQ(box.count("CAMERA") + box.count("MONKEY WRENCH"), 2u);
+
+    // That save damaged as no run could have saved it: its item
+    // randomisation neither off nor on (with the old god's card of such a
+    // run the game stopped on a script error), or a block of its lines
+    // turned to zero bytes, as a disk that lost power leaves it (the run
+    // came back with those keys at their defaults, and the file was not
+    // kept). The continue is not offered, the title menu says why, a copy
+    // of the file is kept, and pressing "continue" and where the card's
+    // "continue" would be starts nothing.
+    struct Damage {
+        const char* what;
+        std::function<void(std::string&)> edit;
+        const char* console;
+        const char* notice;
+    };
+    const Damage damages[] = {
+        {"vary",
+         [](std::string& text) {
+             const size_t at = text.find("vary[0]=\"");
+             text.replace(at, text.find("\r\n", at) - at, "vary[0]=\"2.000000\"");
+         },
+         "[LOAD]: the saved run is not offered: town \"vary[0]\" holds \"2.000000\"",
+         "The saved run cannot be continued: some of its values are unreadable."},
+        {"zeros",
+         [](std::string& text) {
+             const size_t at = text.find("kyoto[0,11]=\"");
+             text.replace(at, 512, std::string(512, '\0'));
+         },
+         "[LOAD]: the saved run is not offered: the save file is damaged",
+         "The saved run cannot be continued: the save file was damaged."},
+    };
+    const std::string whole = bytes(savePath);
+    for (const Damage& d : damages) {
+        std::string odd = whole;
+        d.edit(odd);
+        ASSERT_EQ(odd.size(), whole.size()) << d.what;
+        std::ofstream(savePath, std::ios::binary) << odd;
+        const std::string press = game_program::ToTheMenu() + "at frame 180 move " + game_program::At(79, 213) + "\n" +
+                                  Clicks({{200, {79, 213}}, {345, {337, 314}}});
+        const std::string shot = base + "_" + d.what;
+        ASSERT_EQ(game_program::RunAgain(name, press, 420, shot + ".png", "KV_VISIBILITY='" + shot + ".vis' "), 0)
+            << game_program::Log(name);
+        const std::string log = game_program::Log(name);
+        EXPECT_NE(log.find(d.console), std::string::npos) << d.what << "\n" << log;
+        EXPECT_EQ(log.find("ERROR"), std::string::npos) << d.what << "\n" << log;
+        EXPECT_TRUE(bytes(savePath + ".damaged") == odd) << d.what;
+        const std::string texts = game_program::RecordTexts(shot + ".vis");
+        EXPECT_NE(texts.find("\"" + std::string(d.notice) + "\""), std::string::npos) << d.what << "\n" << texts;
+        EXPECT_NE(texts.find("\"NEW STORY\""), std::string::npos) << d.what << ": still on the title menu\n" << texts;
+        std::filesystem::remove(savePath + ".damaged");
+    }
+    std::ofstream(savePath, std::ios::binary) << whole;
 
     // That save with most of its run lost (the section cut down to its
     // summary's keys, the rest of the file whole): the next start does not

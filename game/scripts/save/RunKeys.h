@@ -187,6 +187,9 @@ inline bool Accepts(int family, int k, const std::string& text) {
     if (!StoredNumber(text, &v)) return false;
     if (family == kDoom && k == kGodKey) return (v >= 0 && v <= 10) || v == 99;
     if (family == kApartmentLate && k == kDifficultyKey) return v >= 0 && v <= 4;
+    // The item randomisation is off or on: the old god's card has a line
+    // for each and none for any other value.
+    if (family == kItemVary) return v == 0 || v == 1;
     if (check == Check::Whole) return v == std::floor(v);
     if (check == Check::Mystery) return v == std::floor(v) && v >= 0 && v <= 21;
     return true;
