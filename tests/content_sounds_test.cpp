@@ -207,19 +207,24 @@ TEST(GameSounds, EverySoundIsCleanAtItsEdges) {
     }
 }
 
+// The power of a stretch of samples at one frequency (Goertzel), the
+// stretch under a Hann window or not.
+double Power(const std::vector<float>& s, size_t from, size_t count, double hz, bool hann) {
+    double w = 2 * M_PI * hz / KvData::SOUND_RATE, c = 2 * std::cos(w), s1 = 0, s2 = 0;
+    for (size_t i = 0; i < count && from + i < s.size(); ++i) {
+        double shape = hann ? 0.5 - 0.5 * std::cos(2 * M_PI * (double)i / (double)(count - 1)) : 1.0;
+        double s0 = shape * s[from + i] + c * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return std::max(0.0, s1 * s1 + s2 * s2 - c * s1 * s2);
+}
+
 // The strength of each of the twelve pitch classes over a whole sound.
 std::vector<double> PitchClasses(const std::vector<float>& s) {
     std::vector<double> classes(12, 0.0);
-    for (int note = 0; note < 60; ++note) {
-        double hz = 55.0 * std::pow(2.0, note / 12.0);
-        double w = 2 * M_PI * hz / KvData::SOUND_RATE, c = 2 * std::cos(w), s1 = 0, s2 = 0;
-        for (float x : s) {
-            double s0 = x + c * s1 - s2;
-            s2 = s1;
-            s1 = s0;
-        }
-        classes[(size_t)(note % 12)] += std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - c * s1 * s2));
-    }
+    for (int note = 0; note < 60; ++note)
+        classes[(size_t)(note % 12)] += std::sqrt(Power(s, 0, s.size(), 55.0 * std::pow(2.0, note / 12.0), false));
     return classes;
 }
 
@@ -248,19 +253,12 @@ TEST(GameSounds, TheLoopsOfAPairShareLengthAndKey) {
     }
 }
 
-// The strongest of the notes from A1 to A6 over a window (Goertzel).
+// The strongest of the notes from A1 to A6 over a window.
 int StrongestNote(const std::vector<float>& s, size_t from, size_t count) {
     int best = -1;
     double bestPower = 0;
     for (int note = 0; note <= 60; ++note) {
-        double hz = 55.0 * std::pow(2.0, note / 12.0);
-        double w = 2 * M_PI * hz / KvData::SOUND_RATE, c = 2 * std::cos(w), s1 = 0, s2 = 0;
-        for (size_t i = from; i < from + count && i < s.size(); ++i) {
-            double s0 = s[i] + c * s1 - s2;
-            s2 = s1;
-            s1 = s0;
-        }
-        double power = s1 * s1 + s2 * s2 - c * s1 * s2;
+        double power = Power(s, from, count, 55.0 * std::pow(2.0, note / 12.0), false);
         if (power > bestPower) bestPower = power, best = note;
     }
     return best;
@@ -334,18 +332,6 @@ KvData::SynthRecipe Recipe(int32_t ms, bool loop, const std::vector<VoiceLine>& 
     return r;
 }
 
-// The power of a Hann-windowed stretch of samples at one frequency.
-double PowerAt(const std::vector<float>& s, size_t from, size_t count, double hz) {
-    double w = 2 * M_PI * hz / KvData::SOUND_RATE, c = 2 * std::cos(w), s1 = 0, s2 = 0;
-    for (size_t i = 0; i < count; ++i) {
-        double hann = 0.5 - 0.5 * std::cos(2 * M_PI * (double)i / (double)(count - 1));
-        double s0 = hann * s[from + i] + c * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    return std::max(0.0, s1 * s1 + s2 * s2 - c * s1 * s2);
-}
-
 // A high note's overtones past half the output rate fold back, in a wave
 // drawn sample by sample, as tones between its own; the synthesiser's waves
 // keep that energy 40 dB under their harmonics, crushed or not.
@@ -370,7 +356,7 @@ TEST(GameSounds, HighNotesFoldNothingBack) {
         double harmonic = 0, folded = 0;
         for (double hz = 50; hz < 11000; hz += 25) {
             double nearest = std::round(hz / c.f0) * c.f0;
-            double p = PowerAt(s, 2000, 8192, hz);
+            double p = Power(s, 2000, 8192, hz, true);
             if (nearest >= c.f0 && std::fabs(hz - nearest) <= 60) harmonic += p;
             else folded += p;
         }
@@ -418,10 +404,13 @@ TEST(GameSounds, AVoicesRoomKeepsItsSoundWhole) {
             EXPECT_LT(rms(a, from, to), 1e-4) << c.key << " rings on";
         }
 
-        // A held tone and a note at the loop's end whose room runs over the loop point.
+        // A held tone, and a note near the loop's end whose room runs on
+        // over the loop point (the chorus's copies 8 ms after it).
+        const char* at = c.rings ? "700" : "880";
+        const char* len = c.rings ? "150" : "120";
         KvData::SynthRecipe loop = Recipe(1000, true,
                                           {{"sine", {{"f", "220"}, {"gain", "-12"}, {c.key, c.value}}},
-                                           {"tri", {{"f", "440"}, {"at", "880"}, {"len", "120"}, {c.key, c.value}}}});
+                                           {"tri", {{"f", "440"}, {"at", at}, {"len", len}, {c.key, c.value}}}});
         std::vector<float> l = KvData::SynthRender(loop, 0, KvData::SOUND_RATE);
         float join = std::fabs(l.front() - l.back());
         EXPECT_LE(join, LargestStepNear(l, 0)) << c.key << ": the loop point steps by " << join;

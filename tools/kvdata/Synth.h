@@ -80,9 +80,9 @@ constexpr double kSynthLongestMs = 60000;
 
 // Loudness targets (decibels below full scale, weighed by SynthLoudnessDb)
 // and the ceiling no sample passes.
-constexpr double kEffectLevelDb = -14.0;  // the loudest 50 ms of an effect
-constexpr double kMusicLevelDb = -26.0;   // the whole of a piece of music
-constexpr double kMusicPeakDb = -20.5;    // the loudest 50 ms of a piece of music
+constexpr double kEffectLevelDb = -16.0;  // the loudest 50 ms of an effect
+constexpr double kMusicLevelDb = -28.0;   // the whole of a piece of music
+constexpr double kMusicPeakDb = -22.5;    // the loudest 50 ms of a piece of music
 constexpr double kPeakCeiling = 0.89;     // about -1 dB
 
 // Reads one voice from its wave word and key=value options; false with the
