@@ -170,13 +170,13 @@ int Oversampling(const SynthVoice& v) {
 }
 
 // The filter that takes a voice down to the output rate from `factor` times
-// it: a windowed sinc whose pass band ends at 0.43 of the output rate, well
+// it: a windowed sinc whose pass band ends at 0.42 of the output rate, well
 // short of its half.
 std::vector<double> MakeDownFilter(int factor) {
     std::vector<double> t;
     {
-        const int n = 16 * factor + 1;
-        const double cut = 0.43 / factor;  // of the fast rate
+        const int n = 32 * factor + 1;
+        const double cut = 0.42 / factor;  // of the fast rate
         t.resize((size_t)n);
         double sum = 0;
         for (int i = 0; i < n; ++i) {
