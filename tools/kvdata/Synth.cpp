@@ -523,19 +523,22 @@ std::vector<float> SynthRender(const SynthRecipe& recipe, double semitones, uint
         const int64_t fastSpan = (int64_t)voice.size();
         const std::vector<double>& down = DownFilter(factor);
         const int64_t half = (int64_t)down.size() / 2;
-        if (factor == 1) slow = voice;
-        else for (int64_t i = 0; i < span; ++i) {
-            double sum = 0;
-            int64_t centre = i * factor;
-            for (int64_t k = 0; k < (int64_t)down.size(); ++k) {
-                int64_t at = centre + k - half;
-                if (at < 0 || at >= fastSpan) {
-                    if (!recipe.loop) continue;
-                    at = (at + fastSpan) % fastSpan;
+        if (factor == 1) {
+            slow = voice;
+        } else {
+            for (int64_t i = 0; i < span; ++i) {
+                double sum = 0;
+                int64_t centre = i * factor;
+                for (int64_t k = 0; k < (int64_t)down.size(); ++k) {
+                    int64_t at = centre + k - half;
+                    if (at < 0 || at >= fastSpan) {
+                        if (!recipe.loop) continue;
+                        at = (at + fastSpan) % fastSpan;
+                    }
+                    sum += down[(size_t)k] * voice[(size_t)at];
                 }
-                sum += down[(size_t)k] * voice[(size_t)at];
+                slow[(size_t)i] = sum;
             }
-            slow[(size_t)i] = sum;
         }
         // The voice's room, in the order a player's ear would meet it.
         const double loopSeconds = recipe.loop ? seconds : 0;
@@ -591,8 +594,9 @@ std::vector<float> SynthRender(const SynthRecipe& recipe, double semitones, uint
     std::vector<float> dry = out;
     for (int pass = 0;; ++pass) {
         for (size_t i = 0; i < out.size(); ++i) out[i] = (float)bend(dry[i] * scale);
+        if (recipe.music || pass == 2) break;
         double now = SynthLoudnessDb(out, rate, 50, false);
-        if (recipe.music || pass == 2 || now < -199) break;
+        if (now < -199) break;
         scale *= std::pow(10.0, (kEffectLevelDb - now) / 20.0);
     }
     // What the high-pass and the bend leave of an offset in an effect this
@@ -602,8 +606,13 @@ std::vector<float> SynthRender(const SynthRecipe& recipe, double semitones, uint
         double sum = 0;
         for (float x : out) sum += x;
         const double mean = sum / (double)length;
-        for (int64_t i = 0; i < length; ++i)
+        double peak = 0;
+        for (int64_t i = 0; i < length; ++i) {
             out[(size_t)i] -= (float)(mean * (1 - std::cos(kTau * (double)i / (double)(length - 1))));
+            peak = std::max(peak, std::fabs((double)out[(size_t)i]));
+        }
+        if (peak > kPeakCeiling)
+            for (float& x : out) x = (float)(x * (kPeakCeiling / peak));
     }
     return out;
 }
@@ -625,18 +634,6 @@ double SynthLoudnessDb(const std::vector<float>& samples, uint32_t rate, double 
             sum -= y * y;
         }
         if (i + 1 >= window) best = std::max(best, sum / (double)window);
-    }
-    return best > 0 ? 10.0 * std::log10(best) : -200.0;
-}
-
-double SynthLoudestWindowDb(const std::vector<float>& samples, uint32_t rate) {
-    size_t window = std::max<size_t>(1, rate / 20);
-    double best = 0, sum = 0;
-    for (size_t i = 0; i < samples.size(); ++i) {
-        sum += (double)samples[i] * samples[i];
-        if (i >= window) sum -= (double)samples[i - window] * samples[i - window];
-        size_t n = std::min(i + 1, window);
-        best = std::max(best, sum / n);
     }
     return best > 0 ? 10.0 * std::log10(best) : -200.0;
 }

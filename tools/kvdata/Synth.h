@@ -99,9 +99,6 @@ const char* SynthRevision();
 // set to its level; mono, in [-kPeakCeiling, kPeakCeiling].
 std::vector<float> SynthRender(const SynthRecipe& recipe, double semitones, uint32_t rate);
 
-// Loudness of a rendered sound in decibels: the loudest 50 ms window's RMS.
-double SynthLoudestWindowDb(const std::vector<float>& samples, uint32_t rate);
-
 // Loudness as the ear weighs it, in decibels below full scale: the samples
 // through a high shelf (+4 dB above about 1.7 kHz) and a high-pass at about
 // 38 Hz, then the mean square of the loudest `windowMs` (0: of the whole
