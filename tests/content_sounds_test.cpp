@@ -186,8 +186,8 @@ TEST(GameSounds, EffectsShareOneLoudnessAndMusicSitsBelow) {
 }
 
 // Every sound, as a player meets it: no sample within 1 dB of full scale, no
-// offset, an effect that starts and ends at silence, a loop whose end runs
-// into its start without a step.
+// offset, an effect that starts and ends at silence (a loop's seam is
+// LoopsJoinWithoutAStep's).
 TEST(GameSounds, EverySoundIsCleanAtItsEdges) {
     const auto& table = GameManifest().soundTable;
     for (const auto& [n, samples] : Rendered()) {
@@ -197,10 +197,7 @@ TEST(GameSounds, EverySoundIsCleanAtItsEdges) {
         for (float x : samples) peak = std::max(peak, (double)std::fabs(x)), sum += x;
         EXPECT_LT(20 * std::log10(peak), -1.0) << name;
         EXPECT_LT(std::fabs(sum / (double)samples.size()), 1e-3) << name << " has an offset";
-        if (recipe.loop) {
-            float join = std::fabs(samples.front() - samples.back());
-            EXPECT_LE(join, LargestStepNear(samples, 0)) << name << ": the loop point steps by " << join;
-        } else {
+        if (!recipe.loop) {
             EXPECT_LT(std::fabs(samples.front()), 1e-3) << name << " starts with a click";
             EXPECT_LT(std::fabs(samples.back()), 1e-3) << name << " ends with a click";
         }

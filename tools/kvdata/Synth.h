@@ -14,11 +14,16 @@
 // `echo` (a darkening feedback delay) and `verb` (a soft reverberation).
 //
 // The waves are band-limited (each step and corner of saw, square, pulse
-// and triangle rounded over a sample) and every voice is rendered at four
-// times the output rate and filtered down to it, so nothing above half the
-// output rate folds back as a tone that is not in the recipe, crushed or
-// not. No sounding starts or stops in one step: its attack and release last
-// at least a millisecond. The mix passes a high-pass at 20 Hz (no offset).
+// and triangle rounded over a sample) and rendered at twice the output rate,
+// a crushed voice at four times, then filtered down to it, so nothing above
+// half the output rate folds back as a tone that is not in the recipe. No
+// sounding starts or stops in one step: its attack and release last at
+// least a millisecond. The mix passes a high-pass at 20 Hz and an effect
+// loses what offset is left: no sound sits off zero.
+//
+// A sound whose loudness would put a rare sample (a crack of noise) past
+// the ceiling has that sample bent smoothly under it (above half of full
+// scale), not the whole sound turned down.
 //
 // Loops are seamless by construction: a loop is rendered over two periods
 // with every note played in both and the second period kept, so the notes
