@@ -44,27 +44,43 @@ const std::map<int, std::vector<float>>& Rendered() {
     return out;
 }
 
+// The game's code, file by file.
+const std::vector<std::string>& GameCode() {
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> out;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(KV_SOURCE_DIR "/game")) {
+            if (!entry.is_regular_file()) continue;
+            std::string ext = entry.path().extension().string();
+            if (ext != ".cpp" && ext != ".h") continue;
+            std::ifstream in(entry.path());
+            std::stringstream ss;
+            ss << in.rdbuf();
+            out.push_back(ss.str());
+        }
+        return out;
+    }();
+    return files;
+}
+
+// The loops the game crossfades, exploration with combat: a mystery's pair.
+std::set<std::pair<int, int>> CrossfadedPairs() {
+    std::set<std::pair<int, int>> pairs;
+    const std::regex pair(R"(mystery_soundtrack, *(\d+), *(\d+))");
+    for (const std::string& text : GameCode())
+        for (std::sregex_iterator it(text.begin(), text.end(), pair), end; it != end; ++it)
+            pairs.insert({std::stoi((*it)[1]), std::stoi((*it)[2])});
+    return pairs;
+}
+
 // The sound numbers the game's code plays by number: audio_play_sound and
 // its wrapper with a literal, and a mystery's pair of loops.
 std::set<int> SoundsPlayedByNumber() {
     std::set<int> played;
     const std::regex call(R"((audio_play_sound(?:_ext)?|Sound\(frame|UseSound\(frame), *(\d+))");
-    const std::regex pair(R"(mystery_soundtrack, *(\d+), *(\d+))");
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(KV_SOURCE_DIR "/game")) {
-        if (!entry.is_regular_file()) continue;
-        std::string ext = entry.path().extension().string();
-        if (ext != ".cpp" && ext != ".h") continue;
-        std::ifstream in(entry.path());
-        std::stringstream ss;
-        ss << in.rdbuf();
-        std::string text = ss.str();
+    for (const std::string& text : GameCode())
         for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it)
             played.insert(std::stoi((*it)[2]));
-        for (std::sregex_iterator it(text.begin(), text.end(), pair), end; it != end; ++it) {
-            played.insert(std::stoi((*it)[1]));
-            played.insert(std::stoi((*it)[2]));
-        }
-    }
+    for (auto [explore, fight] : CrossfadedPairs()) played.insert(explore), played.insert(fight);
     return played;
 }
 
@@ -108,6 +124,19 @@ TEST(GameSounds, EffectsHaveTheirLengthAndNoSampleAtFullScale) {
     EXPECT_GE(short_ * 10, effects * 9);
 }
 
+// The largest step between neighbouring samples within 50 ms either side of
+// `at` (round the end for a loop's start), the seam itself left out.
+float LargestStepNear(const std::vector<float>& s, size_t at) {
+    const size_t reach = KvData::SOUND_RATE / 20, n = s.size();
+    float largest = 0;
+    for (size_t k = 1; k < reach; ++k) {
+        size_t after = (at + k) % n, before = (at + n - k) % n;
+        largest = std::max(largest, std::fabs(s[after] - s[(after + n - 1) % n]));
+        largest = std::max(largest, std::fabs(s[(before + n - 1) % n] - s[before]));
+    }
+    return largest;
+}
+
 TEST(GameSounds, LoopsJoinWithoutAStep) {
     const auto& table = GameManifest().soundTable;
     int loops = 0;
@@ -115,10 +144,8 @@ TEST(GameSounds, LoopsJoinWithoutAStep) {
         if (!RecipeOf(table[(size_t)n]).loop) continue;
         ++loops;
         EXPECT_GE(RecipeOf(table[(size_t)n]).ms, 2000) << table[(size_t)n].name;
-        float inner = 0;
-        for (size_t i = 1; i < samples.size(); ++i) inner = std::max(inner, std::fabs(samples[i] - samples[i - 1]));
         float join = std::fabs(samples.front() - samples.back());
-        EXPECT_LE(join, inner) << table[(size_t)n].name << ": the loop point steps by " << join;
+        EXPECT_LE(join, LargestStepNear(samples, 0)) << table[(size_t)n].name << ": the loop point steps by " << join;
     }
     EXPECT_GE(loops, 20);
     // A held tone whose pitch is not whole cycles of the loop is rounded to them.
@@ -136,34 +163,99 @@ TEST(GameSounds, LoopsJoinWithoutAStep) {
 TEST(GameSounds, EffectsShareOneLoudnessAndMusicSitsBelow) {
     const auto& table = GameManifest().soundTable;
     double quietestEffect = 200, loudestEffect = -200, loudestMusic = -200;
+    std::map<int, double> whole;
     for (const auto& [n, samples] : Rendered()) {
         const auto& recipe = RecipeOf(table[(size_t)n]);
-        double level = KvData::SynthLoudestWindowDb(samples, KvData::SOUND_RATE);
+        double level = KvData::SynthLoudnessDb(samples, KvData::SOUND_RATE, 50, recipe.loop);
         if (recipe.music) {
             // Its loudest moment, not only its average.
             loudestMusic = std::max(loudestMusic, level);
+            whole[n] = KvData::SynthLoudnessDb(samples, KvData::SOUND_RATE, 0, recipe.loop);
+            // No piece is pushed far under the others by a loud moment of its own.
+            EXPECT_NEAR(whole[n], KvData::kMusicLevelDb, 3.0) << table[(size_t)n].name;
         } else {
             quietestEffect = std::min(quietestEffect, level);
             loudestEffect = std::max(loudestEffect, level);
         }
     }
-    EXPECT_LE(loudestEffect - quietestEffect, 4.0) << "effects from " << quietestEffect << " to " << loudestEffect << " dB";
+    EXPECT_LE(loudestEffect - quietestEffect, 2.0) << "effects from " << quietestEffect << " to " << loudestEffect << " dB";
     EXPECT_LE(loudestMusic, quietestEffect - 6.0) << "music at " << loudestMusic << " dB";
+    // A crossfade between the loops of a pair neither swells nor sinks.
+    for (auto [explore, fight] : CrossfadedPairs())
+        EXPECT_NEAR(whole.at(explore), whole.at(fight), 2.0) << table[(size_t)explore].name << " and " << table[(size_t)fight].name;
 }
 
-// The strongest of the notes from A1 to A6 over a window (Goertzel).
+// Every sound, as a player meets it: no sample within 1 dB of full scale, no
+// offset, an effect that starts and ends at silence (a loop's seam is
+// LoopsJoinWithoutAStep's).
+TEST(GameSounds, EverySoundIsCleanAtItsEdges) {
+    const auto& table = GameManifest().soundTable;
+    for (const auto& [n, samples] : Rendered()) {
+        const auto& recipe = RecipeOf(table[(size_t)n]);
+        const std::string& name = table[(size_t)n].name;
+        double peak = 0, sum = 0;
+        for (float x : samples) peak = std::max(peak, (double)std::fabs(x)), sum += x;
+        EXPECT_LT(20 * std::log10(peak), -1.0) << name;
+        EXPECT_LT(std::fabs(sum / (double)samples.size()), 1e-3) << name << " has an offset";
+        if (!recipe.loop) {
+            EXPECT_LT(std::fabs(samples.front()), 1e-3) << name << " starts with a click";
+            EXPECT_LT(std::fabs(samples.back()), 1e-3) << name << " ends with a click";
+        }
+    }
+}
+
+// The power of a stretch of samples at one frequency (Goertzel), the
+// stretch under a Hann window or not.
+double Power(const std::vector<float>& s, size_t from, size_t count, double hz, bool hann) {
+    double w = 2 * M_PI * hz / KvData::SOUND_RATE, c = 2 * std::cos(w), s1 = 0, s2 = 0;
+    for (size_t i = 0; i < count && from + i < s.size(); ++i) {
+        double shape = hann ? 0.5 - 0.5 * std::cos(2 * M_PI * (double)i / (double)(count - 1)) : 1.0;
+        double s0 = shape * s[from + i] + c * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return std::max(0.0, s1 * s1 + s2 * s2 - c * s1 * s2);
+}
+
+// The strength of each of the twelve pitch classes over a whole sound.
+std::vector<double> PitchClasses(const std::vector<float>& s) {
+    std::vector<double> classes(12, 0.0);
+    for (int note = 0; note < 60; ++note)
+        classes[(size_t)(note % 12)] += std::sqrt(Power(s, 0, s.size(), 55.0 * std::pow(2.0, note / 12.0), false));
+    return classes;
+}
+
+double Likeness(const std::vector<double>& a, const std::vector<double>& b) {
+    double ma = 0, mb = 0;
+    for (size_t i = 0; i < 12; ++i) ma += a[i] / 12, mb += b[i] / 12;
+    double ab = 0, aa = 0, bb = 0;
+    for (size_t i = 0; i < 12; ++i) ab += (a[i] - ma) * (b[i] - mb), aa += (a[i] - ma) * (a[i] - ma), bb += (b[i] - mb) * (b[i] - mb);
+    return ab / std::sqrt(aa * bb);
+}
+
+// The loops of a pair are crossfaded: one length, and one key (their pitch
+// classes alike, each more like its partner than a semitone off it).
+TEST(GameSounds, TheLoopsOfAPairShareLengthAndKey) {
+    const auto& table = GameManifest().soundTable;
+    auto pairs = CrossfadedPairs();
+    ASSERT_GE(pairs.size(), 5u);
+    for (auto [explore, fight] : pairs) {
+        const std::string names = table[(size_t)explore].name + " and " + table[(size_t)fight].name;
+        EXPECT_EQ(RecipeOf(table[(size_t)explore]).ms, RecipeOf(table[(size_t)fight]).ms) << names;
+        std::vector<double> a = PitchClasses(Rendered().at(explore)), b = PitchClasses(Rendered().at(fight));
+        std::vector<double> shifted(12);
+        for (size_t i = 0; i < 12; ++i) shifted[(i + 1) % 12] = b[i];
+        EXPECT_GT(Likeness(a, b), 0.5) << names;
+        EXPECT_GT(Likeness(a, b), Likeness(a, shifted)) << names;
+    }
+}
+
+// The strongest of the notes from A1 to A6 over a window.
 int StrongestNote(const std::vector<float>& s, size_t from, size_t count) {
     int best = -1;
     double bestPower = 0;
     for (int note = 0; note <= 60; ++note) {
-        double hz = 55.0 * std::pow(2.0, note / 12.0);
-        double w = 2 * M_PI * hz / KvData::SOUND_RATE, c = 2 * std::cos(w), s1 = 0, s2 = 0;
-        for (size_t i = from; i < from + count && i < s.size(); ++i) {
-            double s0 = s[i] + c * s1 - s2;
-            s2 = s1;
-            s1 = s0;
-        }
-        double power = s1 * s1 + s2 * s2 - c * s1 * s2;
+        double power = Power(s, from, count, 55.0 * std::pow(2.0, note / 12.0), false);
         if (power > bestPower) bestPower = power, best = note;
     }
     return best;
@@ -205,12 +297,121 @@ TEST(GameSounds, AVoiceRefusesWhatItCannotPlay) {
         {"tri", {{"notes", "A4 H2"}}, "not a note: H2"},
         {"tri", {{"notes", "- A4"}}, "a tie '-' before any note"},
         {"noise", {{"crush", "1"}}, "bad value for crush: 1"},
+        {"tri", {{"chorus", "0.5"}}, "bad value for chorus: 0.5"},
+        {"tri", {{"chorus", "0.5:12"}}, "bad value for chorus: 0.5:12"},
+        {"tri", {{"echo", "200:0.95"}}, "bad value for echo: 200:0.95"},
+        {"tri", {{"echo", "0:0.5"}}, "bad value for echo: 0:0.5"},
+        {"tri", {{"verb", "0:0.3"}}, "bad value for verb: 0:0.3"},
+        {"tri", {{"verb", "1.5:2"}}, "bad value for verb: 1.5:2"},
     };
     for (const Case& c : cases) {
         KvData::SynthVoice v;
         std::string error;
         EXPECT_FALSE(KvData::SynthParseVoice(c.wave, c.options, &v, &error)) << c.error;
         EXPECT_EQ(error, c.error);
+    }
+}
+
+using VoiceLine = std::pair<std::string, std::map<std::string, std::string>>;
+
+// A recipe of the given voices, each a wave and its options.
+KvData::SynthRecipe Recipe(int32_t ms, bool loop, const std::vector<VoiceLine>& voices) {
+    KvData::SynthRecipe r;
+    r.ms = ms;
+    r.loop = loop;
+    r.music = loop;
+    for (const auto& [wave, options] : voices) {
+        KvData::SynthVoice v;
+        std::string error;
+        EXPECT_TRUE(KvData::SynthParseVoice(wave, options, &v, &error)) << error;
+        r.voices.push_back(v);
+    }
+    return r;
+}
+
+// A high note's overtones past half the output rate fold back, in a wave
+// drawn sample by sample, as tones between its own; the synthesiser's waves
+// keep that energy 40 dB under their harmonics, crushed or not.
+TEST(GameSounds, HighNotesFoldNothingBack) {
+    // A wave, its options, its pitch: crushed as the recipes crush, up to about C6.
+    struct Case {
+        const char* wave;
+        std::map<std::string, std::string> options;
+        double f0;
+    } cases[] = {
+        {"saw", {{"f", "2500"}}, 2500},
+        {"square", {{"f", "2500"}}, 2500},
+        {"pulse", {{"f", "2500"}, {"duty", "0.3"}}, 2500},
+        {"tri", {{"f", "2500"}}, 2500},
+        {"saw", {{"f", "1000"}, {"crush", "6"}}, 1000},
+        {"square", {{"f", "600"}, {"crush", "5"}}, 600},
+        {"tri", {{"f", "1000"}, {"crush", "6"}}, 1000},
+        {"pulse", {{"f", "1000"}, {"duty", "0.25"}, {"crush", "6"}}, 1000},
+    };
+    for (const Case& c : cases) {
+        KvData::SynthRecipe r = Recipe(600, false, {{c.wave, c.options}});
+        std::vector<float> s = KvData::SynthRender(r, 0, KvData::SOUND_RATE);
+        double harmonic = 0, folded = 0;
+        for (double hz = 50; hz < 11000; hz += 25) {
+            double nearest = std::round(hz / c.f0) * c.f0;
+            double p = Power(s, 2000, 8192, hz, true);
+            if (nearest >= c.f0 && std::fabs(hz - nearest) <= 60) harmonic += p;
+            else folded += p;
+        }
+        EXPECT_LT(10 * std::log10(folded / harmonic), -40.0) << c.wave << " at " << c.f0 << " Hz"
+                                                              << (c.options.count("crush") ? ", crushed" : "");
+    }
+}
+
+// A voice's room: chorus, echo and reverberation keep a sound's length, the
+// same bytes each time, and the peak under the ceiling; echo and
+// reverberation ring on after the note; in a loop all three come round the
+// loop point without a step.
+TEST(GameSounds, AVoicesRoomKeepsItsSoundWhole) {
+    struct Case {
+        const char* key;
+        const char* value;
+        bool rings;
+    } cases[] = {
+        {"chorus", "0.7:4", false},
+        {"echo", "130:0.6", true},
+        {"verb", "1.2:0.4", true},
+    };
+    for (const Case& c : cases) {
+        KvData::SynthRecipe dry = Recipe(600, false, {{"tri", {{"f", "330"}, {"len", "100"}, {"d", "60"}}}});
+        KvData::SynthRecipe wet = Recipe(600, false, {{"tri", {{"f", "330"}, {"len", "100"}, {"d", "60"}, {c.key, c.value}}}});
+        std::vector<float> a = KvData::SynthRender(wet, 0, KvData::SOUND_RATE);
+        std::vector<float> again = KvData::SynthRender(wet, 0, KvData::SOUND_RATE);
+        std::vector<float> plain = KvData::SynthRender(dry, 0, KvData::SOUND_RATE);
+        ASSERT_EQ(a.size(), (size_t)KvData::SOUND_RATE * 600 / 1000) << c.key;
+        EXPECT_TRUE(a == again) << c.key << " renders differently the second time";
+        EXPECT_FALSE(a == plain) << c.key << " changes nothing";
+        float peak = 0;
+        for (float x : a) peak = std::max(peak, std::fabs(x));
+        EXPECT_LE(peak, (float)KvData::kPeakCeiling) << c.key;
+        // After the note: 200 to 400 ms.
+        auto rms = [](const std::vector<float>& s, size_t from, size_t to) {
+            double sum = 0;
+            for (size_t i = from; i < to; ++i) sum += (double)s[i] * s[i];
+            return std::sqrt(sum / (double)(to - from));
+        };
+        const size_t from = KvData::SOUND_RATE / 5, to = KvData::SOUND_RATE * 2 / 5;
+        if (c.rings) {
+            EXPECT_GT(rms(a, from, to), 1e-3) << c.key << " does not ring on";
+        } else {
+            EXPECT_LT(rms(a, from, to), 1e-4) << c.key << " rings on";
+        }
+
+        // A held tone, and a note near the loop's end whose room runs on
+        // over the loop point (the chorus's copies 8 ms after it).
+        const char* at = c.rings ? "700" : "880";
+        const char* len = c.rings ? "150" : "120";
+        KvData::SynthRecipe loop = Recipe(1000, true,
+                                          {{"sine", {{"f", "220"}, {"gain", "-12"}, {c.key, c.value}}},
+                                           {"tri", {{"f", "440"}, {"at", at}, {"len", len}, {c.key, c.value}}}});
+        std::vector<float> l = KvData::SynthRender(loop, 0, KvData::SOUND_RATE);
+        float join = std::fabs(l.front() - l.back());
+        EXPECT_LE(join, LargestStepNear(l, 0)) << c.key << ": the loop point steps by " << join;
     }
 }
 

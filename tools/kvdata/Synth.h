@@ -9,7 +9,21 @@
 // a gain in decibels; with `notes` it plays a sequence of notes and chords
 // on a fixed step instead of one held pitch. `crush` quantises a voice's
 // oscillator to a few bits before its filters, the grain of the game's
-// low-colour look.
+// low-colour look. A voice may carry its own room: `chorus` (two slowly
+// swaying copies a few milliseconds late, the warmth of a detuned tape),
+// `echo` (a darkening feedback delay) and `verb` (a soft reverberation).
+//
+// The waves are band-limited (each step and corner of saw, square, pulse
+// and triangle rounded over a sample) and rendered at twice the output rate,
+// a crushed voice at four times, then filtered down to it, so nothing above
+// half the output rate folds back as a tone that is not in the recipe. No
+// sounding starts or stops in one step: its attack and release last at
+// least a millisecond. The mix passes a high-pass at 20 Hz and an effect
+// loses what offset is left: no sound sits off zero.
+//
+// A sound whose loudness would put a rare sample (a crack of noise) past
+// the ceiling has that sample bent smoothly under it (above half of full
+// scale), not the whole sound turned down.
 //
 // Loops are seamless by construction: a loop is rendered over two periods
 // with every note played in both and the second period kept, so the notes
@@ -17,10 +31,12 @@
 // held voice's pitch and its tremolo and vibrato rates are rounded to whole
 // cycles of the loop, and noise repeats with the loop's period.
 //
-// The mix is then set to its level: an effect's loudest 50 ms to one level
-// for every effect; music (every loop, and the jingles) by its whole length
-// well below that, its own loudest 50 ms too, so music sits under the effects
-// at equal volume settings; no sample reaches full scale.
+// The mix is then set to its level, measured as the ear weighs it (a gentle
+// rise above 2 kHz, the lowest bass discounted: SynthLoudnessDb): an
+// effect's loudest 50 ms to one level for every effect; music (every loop,
+// and the jingles) by its whole length well below that, its loudest 50 ms
+// kept under a cap, so music sits under the effects at equal volume
+// settings; no sample comes within 1 dB of full scale.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +63,9 @@ struct SynthVoice {
     double duty = 0.5;            // the pulse wave's high share
     double detuneCents = 0;       // a second oscillator this far above (a slow beat)
     int32_t crushBits = 0;        // 0: off
+    double chorusRate = 0, chorusMs = 0;    // chorus=RATE:MS, the copies' sway and depth
+    double echoMs = 0, echoFeedback = 0;    // echo=MS:FEEDBACK, each repeat this much of the last
+    double verbSeconds = 0, verbMix = 0;    // verb=SECONDS:MIX, the fall to -60 dB and the wet share
     uint32_t seed = 1;            // the noise's
     std::vector<SynthNote> notes; // a sequence on `stepMs`; empty: one held pitch
     double stepMs = 250;
@@ -64,10 +83,11 @@ struct SynthRecipe {
 // The longest a recipe or a voice's start and length may be.
 constexpr double kSynthLongestMs = 60000;
 
-// Loudness targets (decibels below full scale) and the ceiling no sample passes.
-constexpr double kEffectLevelDb = -14.0;  // the loudest 50 ms of an effect
-constexpr double kMusicLevelDb = -25.0;   // the whole of a piece of music
-constexpr double kMusicPeakDb = -23.0;    // the loudest 50 ms of a piece of music
+// Loudness targets (decibels below full scale, weighed by SynthLoudnessDb)
+// and the ceiling no sample passes.
+constexpr double kEffectLevelDb = -16.0;  // the loudest 50 ms of an effect
+constexpr double kMusicLevelDb = -28.0;   // the whole of a piece of music
+constexpr double kMusicPeakDb = -22.5;    // the loudest 50 ms of a piece of music
 constexpr double kPeakCeiling = 0.89;     // about -1 dB
 
 // Reads one voice from its wave word and key=value options; false with the
@@ -84,8 +104,11 @@ const char* SynthRevision();
 // set to its level; mono, in [-kPeakCeiling, kPeakCeiling].
 std::vector<float> SynthRender(const SynthRecipe& recipe, double semitones, uint32_t rate);
 
-// Loudness of a rendered sound in decibels: the loudest 50 ms window's RMS.
-double SynthLoudestWindowDb(const std::vector<float>& samples, uint32_t rate);
+// Loudness as the ear weighs it, in decibels below full scale: the samples
+// through a high shelf (+4 dB above about 1.7 kHz) and a high-pass at about
+// 38 Hz, then the mean square of the loudest `windowMs` (0: of the whole
+// sound). A loop is weighed as it plays, its end running into its start.
+double SynthLoudnessDb(const std::vector<float>& samples, uint32_t rate, double windowMs, bool loop);
 
 // 16-bit samples of a rendered sound.
 std::vector<int16_t> SynthPcm16(const std::vector<float>& samples);
