@@ -775,4 +775,46 @@ TEST(ShopsProgram, TheGeneralStoreOpensFromTheMapSellsAndLeavesForTheMap) {
     EXPECT_TRUE(onPanel(1880)) << bought;
 }
 
+// The general store at the default full screen: a shelf answers the pointer
+// over its whole light plate (room rows 94 to 111 for the first, 22 rows a
+// shelf below) and nowhere else, so the dark gaps above and between the
+// plates show no detail, and a press on a plate's foot, under its name,
+// buys what the plate names.
+TEST(ShopsProgram, EachShelfAnswersOverItsOwnPlate) {
+    using game_program::At;
+    using game_program::Clicks;
+    struct Point {
+        int frame, y;
+        bool detail;
+        const char* where;
+    };
+    const Point points[] = {
+        {1843, 110, true, "the first plate's foot"}, {1849, 96, true, "the first plate's top"},
+        {1855, 92, false, "the gap above the first plate"}, {1861, 114, false, "the gap under the first plate"},
+        {1867, 132, true, "the second plate's foot"},
+    };
+    std::string walk = game_program::EndlessMapWalk() + Clicks({{1760, {339, 179}}, {1790, {70, 236}}});
+    std::vector<int> frames;
+    for (const Point& p : points) {
+        walk += "at frame " + std::to_string(p.frame - 3) + " move " + At(67, p.y) + "\n";
+        frames.push_back(p.frame);
+    }
+    walk += Clicks({{1872, {67, 110}}}) + "at frame 1905 end\n";
+    frames.push_back(1902);
+    const std::string name = "shops_plates", base = game_program::Home(name);
+    const std::string save = std::string(full_screen::kSave) + "[achievement]\n6,1=\"" + kv_token::kAchiev[6][1] + "\"\n";
+    ASSERT_EQ(game_program::RunGame(name, full_screen::Walk(walk), 1905, base + ".png", save,
+                                    "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames)),
+              0)
+        << game_program::Log(name);
+    EXPECT_EQ(game_program::Log(name).find("ERROR"), std::string::npos) << game_program::Log(name);
+    for (const Point& p : points) {
+        const std::string texts = game_program::RecordTexts(game_program::PictureAt(base + ".vis", p.frame));
+        EXPECT_NE(texts.find("\"GOODS\""), std::string::npos) << p.where << ": the store is open: " << texts;
+        EXPECT_EQ(texts.find("[[Price: ") != std::string::npos, p.detail) << p.where << ": " << texts;
+    }
+    const std::string after = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1902));
+    EXPECT_NE(after.find("]: You bought it."), std::string::npos) << "the press on the first plate's foot: " << after;
+}
+
 }  // namespace

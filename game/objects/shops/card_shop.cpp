@@ -83,11 +83,9 @@ KIV_EVENT(card_shop, Draw_0) {
                  Script(draw_text_zel, 67, G(newvalign).get()[2] + (99 + 22 * s), Self(shop).get()[s][2], 1);
     Line(10); if (yakuza)
                   Script(draw_text_zel, 67, G(newvalign).get()[2] + 209, Call(string_hash_to_newline, Self(shop).get()[5][2]), 1);
-    Line(11); {
-                  static const int tops[5][2] = {{90, 108}, {112, 131}, {134, 153}, {156, 175}, {178, 197}};
-                  for (int s = 0; s <= 4; ++s)
-                      Script(scriptshop_shelf, s, Str("option") + Call(string, s + 1), 8, tops[s][0], 126, tops[s][1]);
-              }
+    Line(11); for (int s = 0; s <= 4; ++s)
+                  Script(scriptshop_shelf, s, Str("option") + Call(string, s + 1), 8, kv_shops::kShelfRows[s][0], 126,
+                         kv_shops::kShelfRows[s][1]);
               if (!Call(instance_exists, Self(id)).truth()) return;
     Line(12); if (Gt(G(upgrade_yakuzacard), 0)) {
                   Script(scriptshop_shelf, 5, Str("option6"), 8, 200, 126, 219);

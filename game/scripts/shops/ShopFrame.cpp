@@ -182,14 +182,13 @@ void ScreenHead(kiv::Frame& frame, const ShopRecord& record) {
 
 bool ScreenShelves(kiv::Frame& frame, const ShopRecord& record) {
     const ShopScreen& shop = *record.screen;
-    static const int boxes[5][2] = {{90, 108}, {112, 131}, {134, 153}, {156, 175}, {178, 197}};
     Line(11); if (shop.underShelves) shop.underShelves(frame);
     Line(12); for (int s = 0; s <= 3; ++s) {
-                  Script(scriptshop_shelf, s, Str("option") + Call(string, s + 1), 8, boxes[s][0], 126, boxes[s][1]);
+                  Script(scriptshop_shelf, s, Str("option") + Call(string, s + 1), 8, kShelfRows[s][0], 126, kShelfRows[s][1]);
                   if (!Alive(frame)) return false;
               }
     Line(13); if (shop.fifthShelf && Gt(G(upgrade_yakuzacard), 0)) {
-                  Script(scriptshop_shelf, 4, Str("option5"), 8, boxes[4][0], 126, boxes[4][1]);
+                  Script(scriptshop_shelf, 4, Str("option5"), 8, kShelfRows[4][0], 126, kShelfRows[4][1]);
                   if (!Alive(frame)) return false;
               }
     return true;

@@ -10,6 +10,12 @@
 
 namespace kv_shops {
 
+// The rows of the shelves' boxes, first to fifth, each the light plate the
+// shop's picture draws under the shelf's name (22 rows apart), so a shelf
+// answers the pointer and the press over the whole plate that names it and
+// not over the dark gap above it.
+constexpr int kShelfRows[5][2] = {{94, 112}, {116, 134}, {138, 156}, {160, 178}, {182, 200}};
+
 // The screen of a shop drawn by the frame's screen pieces below.
 struct ShopScreen {
     int picture;         // image of the shop sprite
