@@ -112,11 +112,20 @@ void WriteAll(int fd, const std::string& text) {
     }
 }
 
+// Requests are read one after another, and one who asks sends the request
+// as soon as it is connected: a connection that sends none in
+// kRequestSeconds is dropped (it would hold up every request after it).
+constexpr int kRequestSeconds = 10;
+
 // The request: lines up to an empty one.
 bool ReadRequest(int fd, std::vector<std::string>* lines) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kRequestSeconds);
     std::string line;
     char ch;
     for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&p, 1, (int)left.count()) <= 0) return false;
         ssize_t n = read(fd, &ch, 1);
         if (n != 1) return false;
         if (ch != '\n') {

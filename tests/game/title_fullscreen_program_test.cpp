@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -404,6 +405,21 @@ TEST(CheckpointProgram, ACopyOfAPausedProgramListsTheModsAFreshRunLists) {
     }
     EXPECT_FALSE(std::filesystem::exists(folder + "/home/KELDRAVEN/KELDRAVEN")) << "a copy's folder in the paused one's";
     EXPECT_TRUE(std::filesystem::exists(folder + "/home/KELDRAVEN/save.ekr")) << "the paused program's save lost";
+
+    // A connection that sends nothing holds up no other request for long:
+    // the paused program reads requests one after another.
+    {
+        const int silent = game_program::checkpoint::Connect(name);
+        ASSERT_GE(silent, 0);
+        const CopyHome home("checkpoint_after_silent", ToTheModsTab());
+        std::vector<std::string> asked = home.Lines(90);  // refused at once
+        std::atomic<int> answer{0};
+        std::thread asking([&] { answer = Ask(name, asked); });
+        for (int i = 0; i < 6000 && answer == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(answer.load(), kCheckpointRefused) << "no answer while a silent connection stayed open";
+        close(silent);
+        asking.join();
+    }
 
     // A copy whose middle process (the one that waits for it and answers)
     // is killed ends with it: nobody would answer for it, and the test that
