@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -357,7 +358,8 @@ void Checkpoint_Serve(int64_t* limit, int64_t* frames) {
     std::fflush(nullptr);
     // The middles are nobody's to wait for.
     signal(SIGCHLD, SIG_IGN);
-    const long idle = SecondsFrom(std::getenv("KV_CHECKPOINT_IDLE"), 600);
+    // In milliseconds for poll, so no more than an int holds (24 days).
+    const long idle = std::min(SecondsFrom(std::getenv("KV_CHECKPOINT_IDLE"), 600), (long)(INT_MAX / 1000));
     for (;;) {
         pollfd p{listener, POLLIN, 0};
         int ready = poll(&p, 1, (int)(idle * 1000));

@@ -350,8 +350,12 @@ TEST(CheckpointProgram, ACopyOfAPausedProgramListsTheModsAFreshRunLists) {
     // Paused at frame 100 of the walk to the menu, with the same mods.
     const std::string folder = game_program::Home("checkpoint_paused");
     const std::string name = "keldraven-test-checkpoint-" + std::to_string(getpid());
+    // Asked to wait 50 days idle before it ends by itself (it waits 24, the
+    // most an int of milliseconds holds; the 50 once wrapped round to 0.7 s).
+    setenv("KV_CHECKPOINT_IDLE", "4294968", 1);
     const pid_t paused = game_program::checkpoint::Start(folder, game_program::ToTheMenu(), game_program::kSeed, kSave,
                                                          name, 100, kMods);
+    unsetenv("KV_CHECKPOINT_IDLE");
     ASSERT_GT(paused, 0);
     // Ended however the test ends.
     struct Ender {
@@ -368,6 +372,7 @@ TEST(CheckpointProgram, ACopyOfAPausedProgramListsTheModsAFreshRunLists) {
         else std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_TRUE(serving) << game_program::checkpoint::Slurp(folder + "/log.txt");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
 
     const CopyHome copy("checkpoint_copy", ToTheModsTab());
     std::vector<std::string> lines = copy.Lines(260);
