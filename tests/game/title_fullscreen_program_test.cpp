@@ -426,6 +426,17 @@ TEST(CheckpointProgram, ACopyOfAPausedProgramListsTheModsAFreshRunLists) {
         asking.join();
     }
 
+    // A copy that outlives its hang guard is stopped, and answered as a
+    // run stopped by the test's own guard is (124).
+    {
+        const CopyHome home("checkpoint_guarded", ToTheModsTab() + "at frame 100000 end\n");
+        std::vector<std::string> asked = home.Lines(100000);
+        asked.push_back("KV_HANG_GUARD=1");
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Ask(name, asked), 124) << home.Log();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(120));
+    }
+
     // A copy whose middle process (the one that waits for it and answers)
     // is killed ends with it: nobody would answer for it, and the test that
     // asked plays its run from the start in the same home meanwhile.
