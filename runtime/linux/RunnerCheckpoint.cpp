@@ -124,7 +124,8 @@ bool ReadRequest(int fd, std::vector<std::string>* lines) {
     std::string line;
     char ch;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        using std::chrono::milliseconds;
+        const auto left = std::chrono::duration_cast<milliseconds>(until - std::chrono::steady_clock::now());
         pollfd p{fd, POLLIN, 0};
         if (left.count() <= 0 || poll(&p, 1, (int)left.count()) <= 0) return false;
         ssize_t n = read(fd, &ch, 1);
@@ -174,7 +175,8 @@ void SetUpCopy(const std::vector<std::string>& request, const Held& held, int64_
         if (name.rfind("KV_", 0) != 0 || IsCopySwitch(name)) continue;
         const char* now = std::getenv(name.c_str());
         const bool same = eq == std::string::npos ? !now : now && line.compare(eq + 1, std::string::npos, now) == 0;
-        if (!same && unserved.empty()) unserved = name + " is read at the run's start: a copy cannot take another value";
+        if (!same && unserved.empty())
+            unserved = name + " is read at the run's start: a copy cannot take another value";
     }
     // The run's own switches are not the copy's.
     for (const char* name : {"KV_CHECKPOINT", "KV_FRAMES", "KV_SCREENSHOT", "KV_SCREENSHOT_AT", "KV_VISIBILITY"}) unsetenv(name);
