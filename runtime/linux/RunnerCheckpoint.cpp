@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -112,11 +113,21 @@ void WriteAll(int fd, const std::string& text) {
     }
 }
 
+// Requests are read one after another, and one who asks sends the request
+// as soon as it is connected: a connection that sends none in
+// kRequestSeconds is dropped (it would hold up every request after it).
+constexpr int kRequestSeconds = 10;
+
 // The request: lines up to an empty one.
 bool ReadRequest(int fd, std::vector<std::string>* lines) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kRequestSeconds);
     std::string line;
     char ch;
     for (;;) {
+        using std::chrono::milliseconds;
+        const auto left = std::chrono::duration_cast<milliseconds>(until - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&p, 1, (int)left.count()) <= 0) return false;
         ssize_t n = read(fd, &ch, 1);
         if (n != 1) return false;
         if (ch != '\n') {
@@ -164,7 +175,8 @@ void SetUpCopy(const std::vector<std::string>& request, const Held& held, int64_
         if (name.rfind("KV_", 0) != 0 || IsCopySwitch(name)) continue;
         const char* now = std::getenv(name.c_str());
         const bool same = eq == std::string::npos ? !now : now && line.compare(eq + 1, std::string::npos, now) == 0;
-        if (!same && unserved.empty()) unserved = name + " is read at the run's start: a copy cannot take another value";
+        if (!same && unserved.empty())
+            unserved = name + " is read at the run's start: a copy cannot take another value";
     }
     // The run's own switches are not the copy's.
     for (const char* name : {"KV_CHECKPOINT", "KV_FRAMES", "KV_SCREENSHOT", "KV_SCREENSHOT_AT", "KV_VISIBILITY"}) unsetenv(name);
@@ -348,7 +360,8 @@ void Checkpoint_Serve(int64_t* limit, int64_t* frames) {
     std::fflush(nullptr);
     // The middles are nobody's to wait for.
     signal(SIGCHLD, SIG_IGN);
-    const long idle = SecondsFrom(std::getenv("KV_CHECKPOINT_IDLE"), 600);
+    // In milliseconds for poll, so no more than an int holds (24 days).
+    const long idle = std::min(SecondsFrom(std::getenv("KV_CHECKPOINT_IDLE"), 600), (long)(INT_MAX / 1000));
     for (;;) {
         pollfd p{listener, POLLIN, 0};
         int ready = poll(&p, 1, (int)(idle * 1000));

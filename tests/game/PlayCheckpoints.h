@@ -239,28 +239,49 @@ inline int MostWaiting() {
     return n < 0 ? 0 : n;
 }
 
-// Makes room for one more paused program: while as many wait as may, the
-// one asked for least lately is ended (the copies it made play on).
+// A live process's start time (in clock ticks since the boot): with its
+// pid, the process itself; "" for one gone (or a zombie).
+inline std::string StartTime(pid_t pid) {
+    const std::string stat = Slurp("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return "";
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field, state;
+    fields >> state;
+    for (int i = 4; i <= 22 && fields >> field; ++i) {}
+    return state == "Z" || state == "X" ? "" : field;
+}
+
+// Makes room for one more paused program: while as many wait (or are
+// starting) as may, the one asked for least lately is ended (the copies it
+// made play on).
 inline void MakeRoom(const std::string& root, const std::string& self) {
     struct Waiting {
         std::string name;
         long long used;
     };
     std::vector<Waiting> waiting;
+    size_t starting = 0;  // programs started that do not listen yet: they take their room all the same
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator(root, ignored)) {
         const std::string folder = entry.path().string();
         if (folder == self) continue;
         const std::string name = Slurp(folder + "/name");
         int fd = name.empty() ? -1 : Connect(name);
-        if (fd < 0) continue;
+        if (fd < 0) {
+            std::istringstream started(Slurp(folder + "/starting"));
+            long pid = 0;
+            std::string since;
+            if (started >> pid >> since && pid > 0 && StartTime((pid_t)pid) == since) ++starting;
+            continue;
+        }
         close(fd);
         struct stat used {};
         stat((folder + "/used").c_str(), &used);
         waiting.push_back({name, (long long)used.st_mtim.tv_sec * 1000000000ll + used.st_mtim.tv_nsec});
     }
     std::sort(waiting.begin(), waiting.end(), [](const Waiting& a, const Waiting& b) { return a.used < b.used; });
-    for (size_t i = 0; i + MostWaiting() <= waiting.size(); ++i)
+    for (size_t i = 0; i < waiting.size() && i + MostWaiting() <= waiting.size() + starting; ++i)
         if (int fd = Connect(waiting[i].name); fd >= 0) {
             send(fd, "\n", 1, MSG_NOSIGNAL);
             close(fd);
@@ -319,6 +340,9 @@ inline int Serving(const Walk& walk, uint32_t seed, const std::string& save, int
     MakeRoom(root, folder);
     Rename(folder, name);
     pid_t pid = Start(folder, walk.text, seed, save, name, frame);
+    // Counted by MakeRoom from now, though it listens only once it has
+    // played the walk.
+    if (pid > 0) std::ofstream(folder + "/starting") << pid << " " << StartTime(pid) << "\n";
     close(all);
     if (pid < 0) return unlock(-1);
     const auto start = std::chrono::steady_clock::now();

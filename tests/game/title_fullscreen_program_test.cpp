@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -349,8 +350,12 @@ TEST(CheckpointProgram, ACopyOfAPausedProgramListsTheModsAFreshRunLists) {
     // Paused at frame 100 of the walk to the menu, with the same mods.
     const std::string folder = game_program::Home("checkpoint_paused");
     const std::string name = "keldraven-test-checkpoint-" + std::to_string(getpid());
+    // Asked to wait 50 days idle before it ends by itself (it waits 24, the
+    // most an int of milliseconds holds; the 50 once wrapped round to 0.7 s).
+    setenv("KV_CHECKPOINT_IDLE", "4294968", 1);
     const pid_t paused = game_program::checkpoint::Start(folder, game_program::ToTheMenu(), game_program::kSeed, kSave,
                                                          name, 100, kMods);
+    unsetenv("KV_CHECKPOINT_IDLE");
     ASSERT_GT(paused, 0);
     // Ended however the test ends.
     struct Ender {
@@ -367,6 +372,7 @@ TEST(CheckpointProgram, ACopyOfAPausedProgramListsTheModsAFreshRunLists) {
         else std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_TRUE(serving) << game_program::checkpoint::Slurp(folder + "/log.txt");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
 
     const CopyHome copy("checkpoint_copy", ToTheModsTab());
     std::vector<std::string> lines = copy.Lines(260);
@@ -404,6 +410,32 @@ TEST(CheckpointProgram, ACopyOfAPausedProgramListsTheModsAFreshRunLists) {
     }
     EXPECT_FALSE(std::filesystem::exists(folder + "/home/KELDRAVEN/KELDRAVEN")) << "a copy's folder in the paused one's";
     EXPECT_TRUE(std::filesystem::exists(folder + "/home/KELDRAVEN/save.ekr")) << "the paused program's save lost";
+
+    // A connection that sends nothing holds up no other request for long:
+    // the paused program reads requests one after another.
+    {
+        const int silent = game_program::checkpoint::Connect(name);
+        ASSERT_GE(silent, 0);
+        const CopyHome home("checkpoint_after_silent", ToTheModsTab());
+        std::vector<std::string> asked = home.Lines(90);  // refused at once
+        std::atomic<int> answer{0};
+        std::thread asking([&] { answer = Ask(name, asked); });
+        for (int i = 0; i < 6000 && answer == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(answer.load(), kCheckpointRefused) << "no answer while a silent connection stayed open";
+        close(silent);
+        asking.join();
+    }
+
+    // A copy that outlives its hang guard is stopped, and answered as a
+    // run stopped by the test's own guard is (124).
+    {
+        const CopyHome home("checkpoint_guarded", ToTheModsTab() + "at frame 100000 end\n");
+        std::vector<std::string> asked = home.Lines(100000);
+        asked.push_back("KV_HANG_GUARD=1");
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Ask(name, asked), 124) << home.Log();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(120));
+    }
 
     // A copy whose middle process (the one that waits for it and answers)
     // is killed ends with it: nobody would answer for it, and the test that
@@ -466,6 +498,37 @@ TEST(PlayCheckpointScripts, APictureBeforeTheWalksEndIsToldFromTheFramesList) {
     for (const Case& c : cases) EXPECT_EQ(game_program::checkpoint::PicturedBy(c.list, 1100), c.before) << c.list;
 }
 
+// A listener standing in for a paused program under `name`: what it is sent.
+struct StandIn {
+    int listener = -1;
+    explicit StandIn(const std::string& name) {
+        listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, name.data(), name.size());
+        const socklen_t length = (socklen_t)(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        if (listener >= 0 && (bind(listener, (sockaddr*)&address, length) != 0 || listen(listener, 8) != 0))
+            close(listener), listener = -1;
+    }
+    ~StandIn() {
+        if (listener >= 0) close(listener);
+    }
+    // What the next connection sent, "(nothing)" when none came within 2 s.
+    // A look that only connects (whether it serves) sends "".
+    std::string Sent() const {
+        for (;;) {
+            pollfd p{listener, POLLIN, 0};
+            if (poll(&p, 1, 2000) <= 0) return "(nothing)";
+            const int conn = accept(listener, nullptr, nullptr);
+            std::string got;
+            char ch;
+            while (conn >= 0 && read(conn, &ch, 1) == 1) got.push_back(ch);
+            if (conn >= 0) close(conn);
+            if (!got.empty()) return got;
+        }
+    }
+};
+
 // A folder's paused program replaced by another (the game program built
 // again) is ended, as it is never asked again; one that is the folder's
 // still is left to serve.
@@ -473,33 +536,51 @@ TEST(PlayCheckpointScripts, APausedProgramReplacedInItsFolderIsEnded) {
     const std::string folder = game_program::Home("checkpoint_rename");
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    // A listener standing in for the paused program: what it is sent.
     const std::string old = "keldraven-test-rename-" + std::to_string(getpid());
-    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path + 1, old.data(), old.size());
-    const socklen_t length = (socklen_t)(offsetof(sockaddr_un, sun_path) + 1 + old.size());
-    ASSERT_EQ(bind(listener, (sockaddr*)&address, length), 0);
-    ASSERT_EQ(listen(listener, 8), 0);
-    auto sent = [&]() -> std::string {
-        pollfd p{listener, POLLIN, 0};
-        if (poll(&p, 1, 2000) <= 0) return "(nothing)";
-        const int conn = accept(listener, nullptr, nullptr);
-        std::string got;
-        char ch;
-        while (conn >= 0 && read(conn, &ch, 1) == 1) got.push_back(ch);
-        if (conn >= 0) close(conn);
-        return got;
-    };
+    const StandIn paused(old);
+    ASSERT_GE(paused.listener, 0);
     std::ofstream(folder + "/name") << old;
     game_program::checkpoint::Rename(folder, old);  // the same program: nothing is sent
-    EXPECT_EQ(sent(), "(nothing)");
+    EXPECT_EQ(paused.Sent(), "(nothing)");
     game_program::checkpoint::Rename(folder, old + "-rebuilt");
-    EXPECT_EQ(sent(), "\n") << "the empty request that ends it";
+    EXPECT_EQ(paused.Sent(), "\n") << "the empty request that ends it";
     EXPECT_EQ(game_program::checkpoint::Slurp(folder + "/name"), old + "-rebuilt");
-    close(listener);
+}
+
+// Room for one more paused program counts those still starting (they
+// listen only once they have played their walk): with room for two, one
+// waiting and one starting, the waiting one ends; a program named as
+// starting that has gone takes no room.
+TEST(PlayCheckpointScripts, AProgramStillStartingTakesItsRoom) {
+    const std::string root = game_program::Home("checkpoint_room");
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    for (const char* f : {"/waiting", "/starting", "/new"}) std::filesystem::create_directories(root + f, ignored);
+    const std::string name = "keldraven-test-room-" + std::to_string(getpid());
+    const StandIn waiting(name);
+    ASSERT_GE(waiting.listener, 0);
+    std::ofstream(root + "/waiting/name") << name;
+    std::ofstream(root + "/starting/name") << name + "-not-listening-yet";
+    const char* before = std::getenv("KV_PLAY_CHECKPOINTS");
+    const std::string kept = before ? before : "";
+    setenv("KV_PLAY_CHECKPOINTS", "2", 1);
+    for (const bool alive : {false, true}) {
+        SCOPED_TRACE(alive ? "a program starting" : "a program named as starting, gone");
+        const pid_t starting = fork();
+        if (starting == 0) {
+            pause();
+            _exit(0);
+        }
+        ASSERT_GT(starting, 0);
+        std::ofstream(root + "/starting/starting")
+            << starting << " " << game_program::checkpoint::StartTime(starting) << "\n";
+        if (!alive) kill(starting, SIGKILL), waitpid(starting, nullptr, 0);
+        game_program::checkpoint::MakeRoom(root, root + "/new");
+        EXPECT_EQ(waiting.Sent(), alive ? "\n" : "(nothing)");
+        if (alive) kill(starting, SIGKILL), waitpid(starting, nullptr, 0);
+    }
+    if (before) setenv("KV_PLAY_CHECKPOINTS", kept.c_str(), 1);
+    else unsetenv("KV_PLAY_CHECKPOINTS");
 }
 
 }  // namespace checkpoint_program_test
