@@ -303,12 +303,26 @@ TEST_F(RunMainProcess, BadGameFilesAreNamedWithWhatIsWrong) {
     fs::remove(huge);
     fs::remove(large);
 
-    // "-game" with no name after it: that is said, not a missing data.win.
-    ProcessResult r = Run({"-game"}, {"KV_HEADLESS=1", "KV_FRAMES=3"}, 30);
-    ASSERT_TRUE(r.ran);
-    EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_NE(r.err.find("\"-game\" is not followed by the name of a data file"), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("Unable to find game"), std::string::npos) << r.err;
+    // "-game" with no name after it: that is said, not a missing data.win;
+    // nor is a name too long to keep said to be no name.
+    struct Named {
+        std::vector<std::string> arguments;
+        const char* message;
+    } named[] = {
+        {{"-game"}, "\"-game\" is not followed by the name of a data file"},
+        {{"-game", "/tmp/" + std::string(5000, 'a') + "/data.win"},
+         "the data file's name after \"-game\" is too long (4096 bytes or more)"},
+    };
+    for (const Named& n : named) {
+        ProcessResult r = Run(n.arguments, {"KV_HEADLESS=1", "KV_FRAMES=3"}, 30);
+        ASSERT_TRUE(r.ran);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find(n.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Unable to find game"), std::string::npos) << r.err;
+        if (n.arguments.size() > 1) {
+            EXPECT_EQ(r.err.find("is not followed by"), std::string::npos) << r.err;
+        }
+    }
 }
 
 // A headless run's frames past the room's first two, from its frame log: how

@@ -225,7 +225,11 @@ void RunPass() {
     bool started = !s.gameNotNamed && Runner_Startup(s.gamePath.c_str());
     Error_SetReporter(g_StartupReporter);
     Runner_ApplyGameSleepMargin();
-    if (s.gameNotNamed) {
+    if (s.gameNameTooLong) {
+        std::fprintf(stderr, "The game could not be started: the data file's name after \"-game\" is too long (%d bytes or more)\n",
+                     (int)COMMANDLINE_TOKEN_BUFFER);
+        if (g_ExitCode == 0) g_ExitCode = 1;
+    } else if (s.gameNotNamed) {
         std::fprintf(stderr, "The game could not be started: \"-game\" is not followed by the name of a data file\n");
         if (g_ExitCode == 0) g_ExitCode = 1;
     } else if (!started && GameData_LastErrorShown()) {

@@ -25,6 +25,7 @@ void StoreArgument(const char* token) {
 void ResetPerPass(CommandLineSettings& s) {
     s.newExecution = true;
     s.gameNotNamed = false;
+    s.gameNameTooLong = false;
     s.debugOverlayFlags = 0;
     s.debugMode = false;
     s.debugLevel = 0;
@@ -48,7 +49,8 @@ public:
         if (list_) {
             if (index_ >= list_->size()) return false;
             const std::string& t = (*list_)[index_++];
-            if (t.size() >= (size_t)COMMANDLINE_TOKEN_BUFFER) return true;  // refused: empty, not stored
+            refused_ = t.size() >= (size_t)COMMANDLINE_TOKEN_BUFFER;
+            if (refused_) return true;  // refused: empty, not stored
             StoreArgument(t.c_str());
             *out = t;
             return true;
@@ -56,7 +58,7 @@ public:
         // Skip separators first so that the end of the text is seen here.
         while (line_[position_] != 0 && (unsigned char)line_[position_] <= 32) ++position_;
         if (line_[position_] == 0) return false;
-        position_ = CommandLine_NextToken(position_, line_, buffer_);
+        position_ = CommandLine_NextToken(position_, line_, buffer_, &refused_);
         *out = buffer_;
         return true;
     }
@@ -66,12 +68,15 @@ public:
         Next(&a);
         return a;
     }
+    // The last token read was too long to keep (and reads as empty).
+    bool Refused() const { return refused_; }
 
 private:
     const char* line_ = nullptr;
     const std::vector<std::string>* list_ = nullptr;
     size_t index_ = 0;
     int32_t position_ = 0;
+    bool refused_ = false;
     char buffer_[COMMANDLINE_TOKEN_BUFFER];
 };
 
@@ -91,6 +96,7 @@ void ApplyOptions(TokenSource& source) {
         if (std::strcmp(t, "-game") == 0) {
             s.gamePath = source.Argument();
             s.gameNotNamed = s.gamePath.empty();
+            s.gameNameTooLong = s.gameNotNamed && source.Refused();
         } else if (std::strcmp(t, "-debug") == 0) {
             // A game named before (or found beside the program) keeps its own settings.
             if (s.gamePath.empty()) {

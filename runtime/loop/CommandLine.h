@@ -32,6 +32,7 @@ constexpr int32_t COMMANDLINE_TOKEN_BUFFER = 4096;  // a token of this length or
 struct CommandLineSettings {
     std::string gamePath;           // "-game" (or data.win found beside the program)
     bool gameNotNamed = false;      // "-game" came last, with no file name after it
+    bool gameNameTooLong = false;   // ... or with one too long to keep (gameNotNamed is set too)
     std::string exitGamePath;       // "-exit": the game started when this one ends
     std::string minidumpDir;        // "-minidumpdir"
     bool minidumpOn = false;        // "-minidump", "-fullminidump", "-headless"

@@ -1538,6 +1538,36 @@ TEST(SaveRunProgram, AContinuedRunAfterARestartIsTheRunItWasSavedAs) {
     }
     std::ofstream(savePath, std::ios::binary) << whole;
 
+    // That save when it cannot be written (a read-only file, which is never
+    // replaced): a setting changed on the options sheet is not saved, and
+    // the title menu says so beside the saved run's "continue", which is
+    // still offered (the notice stood only beside a continue that was off).
+    {
+        namespace fs = std::filesystem;
+        fs::permissions(savePath, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const std::string change = game_program::ToTheMenu() +
+                                   Clicks({{200, {79, 253}}, {250, {362, 118}}, {280, {323, 73}}}) + "at frame 252 move " +
+                                   game_program::At(600, 330) + "\nat frame 282 move " + game_program::At(600, 330) + "\n";
+        const std::string shot = base + "_read_only";
+        ASSERT_EQ(game_program::RunAgain(name, change, 320, shot + ".png", "KV_VISIBILITY='" + shot + ".vis' "), 0)
+            << game_program::Log(name);
+        fs::permissions(savePath, fs::perms::owner_write, fs::perm_options::add);
+        const std::string log = game_program::Log(name);
+        EXPECT_NE(log.find("IniFile: could not write 'save.ekr' (Permission denied)"), std::string::npos) << log;
+        EXPECT_EQ(log.find("saved run is not offered"), std::string::npos) << log;
+        EXPECT_TRUE(bytes(savePath) == whole);
+        const std::string texts = game_program::RecordTexts(shot + ".vis");
+        // It stands out on the final frame, the pointer off the button.
+        const std::vector<visibility_check::Box> notice =
+            TextBoxes(shot + ".vis", "The last save could not be written, so recent progress is not saved.");
+        ASSERT_EQ(notice.size(), 1u) << texts;
+        game_program::Picture p;
+        ASSERT_TRUE(p.Load(shot + ".png"));
+        visibility_check::Screen screen;
+        screen.w = p.w, screen.h = p.h, screen.pixels = p.pixels;
+        for (const std::string& u : visibility_check::Unseen(screen, notice)) ADD_FAILURE() << "the notice cannot be seen: " << u;
+    }
+
     // That save with most of its run lost (the section cut down to its
     // summary's keys, the rest of the file whole): the next start does not
     // continue a run with stamina 0 but refuses it, keeps a copy aside and

@@ -5,6 +5,7 @@
 // page; last the translation-check overlay.
 #include "game/Switches.h"
 #include "game/kiv.h"
+#include "game/scripts/save/RunKeys.h"
 
 namespace {
 
@@ -57,8 +58,12 @@ void Panel(kiv::Frame& frame) {
                   // Beside the continue button that is off: why the saved
                   // run the load found cannot be continued (or that nothing
                   // is saved); not under the options sheet, which covers
-                  // its place.
-                  if (!Eq(G(can_load), 1) && Gt(G(continue_refused), 0) && Eq(Self(tab), 0)) {
+                  // its place. That saves are not written is said beside a
+                  // saved run's button too, while the pointer is off it and
+                  // the run's summary does not stand there.
+                  const bool notSaved = Ge(G(continue_refused), run_keys::kRefusedSaveUnreadable) &&
+                                        !Eq(Script(check_mousehover, x, 205, x + kiv::Value(158), 222), true);
+                  if ((!Eq(G(can_load), 1) || notSaved) && Gt(G(continue_refused), 0) && Eq(Self(tab), 0)) {
                       // Looked up as drawn: a save on the options sheet may
                       // have changed it since the menu was made.
                       Self(st_continuerefused) = Script(scrScript, kiv::Value(220) + G(continue_refused), G(LOC_ni));
