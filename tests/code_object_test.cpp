@@ -210,6 +210,61 @@ TEST_F(ObjectModel, ReadSlotTable) {
     EXPECT_THROW(Variable_GetFromObject(o, n, 3, &out, false, false), QVKIVException);
 }
 
+// A whole read of a variable gives what reading its cell does, for every
+// kind a cell holds: numbers and strings copied (a string shared once
+// more), an array shared, a property read through its getter, a value found
+// on the prototype, an unset one as unset.
+TEST_F(ObjectModel, WholeReadsGiveWhatTheCellsHold) {
+    QVObjectBase* proto = Struct_New();
+    QVObjectBase* o = Struct_New();
+    o->prototype = proto;
+    RValue text;
+    RValue_InitStringCopy(&text, "lantern");
+    RValue list = RValue_Unset();
+    list.arr = Array_Create();
+    list.kind = VALUE_ARRAY;
+    struct Case {
+        const char* name;
+        RValue value;
+        QVObjectBase* holder;
+    };
+    const Case cases[] = {
+        {"wr_real", Number(2.5), o},       {"wr_bool", RValue_Bool(true), o}, {"wr_text", text, o},
+        {"wr_list", list, o},              {"wr_undefined", RValue_Undefined(), o},
+        {"wr_inherited", Number(9), proto}, {"wr_unset", RValue_Unset(), o},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t id = Id(c.name);
+        RValue* cell = ObjectBase_GetCell(c.holder, id);
+        RValue_Copy(cell, &c.value);
+        const int32_t textShares = text.str->refcount;
+        RValue read = RValue_Unset(), plain = RValue_Unset();
+        ASSERT_TRUE(Variable_GetFromObject(o, id, ARRAY_INDEX_WHOLE, &read, false, false));
+        ASSERT_TRUE(Variable_ReadSlot(&plain, cell, o, ARRAY_INDEX_WHOLE, false, false));
+        EXPECT_EQ(read.kind, plain.kind);
+        EXPECT_EQ(read.flags, plain.flags);
+        EXPECT_EQ(read.v64, plain.v64);
+        if (c.value.kind == VALUE_STRING) {
+            EXPECT_EQ(text.str->refcount, textShares + 2);
+        }
+        RValue_Free(&read);
+        RValue_Free(&plain);
+    }
+    g_getterCalls = 0;
+    const int32_t speed = Id("wr_speed");
+    RValue* cell = ObjectBase_GetCell(o, speed);
+    cell->obj = Property_Create(nullptr, Getter, Setter);
+    cell->kind = VALUE_OBJECT;
+    RValue read = RValue_Unset();
+    ASSERT_TRUE(Variable_GetFromObject(o, speed, ARRAY_INDEX_WHOLE, &read, false, false));
+    EXPECT_EQ(read.kind, (uint32_t)VALUE_REAL);
+    EXPECT_EQ(read.real, 42);
+    EXPECT_EQ(g_getterCalls, 1);
+    RValue_Free(&text);
+    RValue_Free(&list);
+}
+
 TEST_F(ObjectModel, GlobalsLiveInSlotsOfTheGlobalObject) {
     RValue three = Number(3);
     Variable_SetGlobal(1, ARRAY_INDEX_WHOLE, &three);

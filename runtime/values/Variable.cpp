@@ -386,6 +386,12 @@ bool Variable_GetFromObject(QVObjectBase* o, int32_t id, int32_t index, RValue* 
     QVObjectBase* container;
     RValue* cell = ReadCell(o, id, referenceMode, &container);
     if (!cell) return false;
+    // A whole read of a cell that holds no array and no property is its
+    // copy (what Variable_ReadSlot comes to for it), the most common read.
+    if (index == ARRAY_INDEX_WHOLE && RValue_Kind(*cell) != VALUE_ARRAY && !Variable_IsProperty(cell)) {
+        RValue_Copy(out, cell);
+        return true;
+    }
     SlotContainerScope scope(container);
     return Variable_ReadSlot(out, cell, o, index, referenceMode, grow);
 }
