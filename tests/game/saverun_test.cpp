@@ -502,6 +502,8 @@ TEST_F(SaveRun, ASavedRunTakesDefaultsForMissingKeysAndRefusesOneItCannotRead) {
         {"character[0,3]", nullptr, kLacking, -1, -1, 0},
         {"doom[0,1]", nullptr, kLacking, -1, -1, 0},
         {"story[0,4]", nullptr, kLacking, -1, -1, 0},
+        // Without its status the run was never offered, and was lost in silence.
+        {"status", nullptr, kLacking, -1, -1, 0},
     };
     for (const Case& c : cases) {
         std::string text = good;
@@ -571,6 +573,23 @@ TEST_F(SaveRun, ASavedRunTakesDefaultsForMissingKeysAndRefusesOneItCannotRead) {
     EXPECT_EQ(Global(kv_global::can_load).real(), 0);
     EXPECT_EQ(Global(kv_global::continue_refused).real(), 1);
     EXPECT_TRUE(HasLine("[LOAD]: the saved run is not offered: the save file is damaged"));
+    EXPECT_TRUE(std::filesystem::exists(aside));
+    ExpectNoScriptError();
+
+    // Damaged where its status stood (a rewrite puts it last but for the
+    // storage box): the run is not offered either, and the title menu learns
+    // that the file was damaged.
+    std::filesystem::remove(aside);
+    std::string lost = good;
+    lost.erase(status, 19);
+    lost.resize(lost.size() - 3);
+    SaveFile("save.ekr", lost);
+    Lines().clear();
+    Load();
+    EXPECT_EQ(Global(kv_global::can_load).real(), 0);
+    EXPECT_EQ(Global(kv_global::continue_refused).real(), 1);
+    EXPECT_TRUE(HasLine("[LOAD]: the saved run is not offered: the save file is damaged and lost the run's town \"status\"; "
+                        "the file is kept aside"));
     EXPECT_TRUE(std::filesystem::exists(aside));
     ExpectNoScriptError();
 }
@@ -1515,12 +1534,19 @@ TEST(SaveRunProgram, AContinuedRunAfterARestartIsTheRunItWasSavedAs) {
          },
          "[LOAD]: the saved run is not offered: the save file is damaged",
          "The saved run cannot be continued: the save file was damaged."},
+        // Its status lost: such a run was not offered, and nothing said why.
+        {"status",
+         [](std::string& text) {
+             const size_t at = text.find("\nstatus=\"");
+             text.erase(at + 1, text.find("\r\n", at) + 1 - at);
+         },
+         "[LOAD]: the saved run is not offered: it lacks town \"status\"",
+         "The saved run cannot be continued: values it needs are missing."},
     };
     const std::string whole = bytes(savePath);
     for (const Damage& d : damages) {
         std::string odd = whole;
         d.edit(odd);
-        ASSERT_EQ(odd.size(), whole.size()) << d.what;
         std::ofstream(savePath, std::ios::binary) << odd;
         const std::string press = game_program::ToTheMenu() + "at frame 180 move " + game_program::At(79, 213) + "\n" +
                                   Clicks({{200, {79, 213}}, {345, {337, 314}}});

@@ -23,7 +23,8 @@
 // read as the run needs it (a text where a number belongs, a mystery, old
 // god or difficulty that does not exist); the file of the last two is
 // copied aside as a damaged file is, so the run is not lost with the next
-// save. A save file that is there but cannot be read at all (a folder of that
+// save. A run whose "status" key was lost is refused the same way (the
+// title menu says so; the run is not lost in silence). A save file that is there but cannot be read at all (a folder of that
 // name, say) is not written over by any save; the title menu says so where it
 // says why a run is not offered.
 #include "game/kiv.h"
@@ -129,6 +130,26 @@ void CheckRun(kiv::Frame& frame) {
                                      Str("\"); each reads as its default"));
 }
 
+// [town] holds a saved run's keys but no "status", which every writer of
+// the section writes: the run was lost with that key, cut off the file
+// (whose first section this is) or damaged. It is not offered, as before,
+// and the title menu says why; a file the reader did not find damaged (cut
+// at a line end) is copied aside as a refused run's is.
+void CheckLostStatus(kiv::Frame& frame) {
+    using namespace run_keys;
+    if (Call(ini_key_exists, Str("town"), Key(kStatus, 0)).truth() ||
+        !Call(ini_key_exists, Str("town"), Key(kName, 3)).truth())
+        return;
+    if (Ini_OpenWasDamaged()) {
+        G(continue_refused) = kRefusedDamagedFile;
+        Call(show_debug_message, Str("[LOAD]: the saved run is not offered: the save file is damaged and lost the "
+                                     "run's town \"status\"; the file is kept aside"));
+        return;
+    }
+    Refuse(frame, kRefusedMissing, "holds a saved run that lacks town \"status\"",
+           Str("[LOAD]: the saved run is not offered: it lacks town \"status\", which the run cannot be played without"));
+}
+
 }  // namespace
 
 KIV_SCRIPT(scr_systemload) {
@@ -197,6 +218,7 @@ KIV_SCRIPT(scr_systemload) {
     Line(35); ReadRun(frame);
     Line(36); G(continue_refused) = kRefusedNone;
               if (Eq(G(can_load), 1)) CheckRun(frame);
+              else CheckLostStatus(frame);
               // A save file that cannot be read is never written over, so
               // nothing the player does is saved: the title menu says so.
               if (Ini_OpenCouldNotBeRead()) G(continue_refused) = kRefusedSaveUnreadable;
