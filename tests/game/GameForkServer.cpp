@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -332,7 +333,7 @@ int Serve(int argc, char** argv) {
         Clock::time_point start;
     };
     std::map<pid_t, Running> running;
-    std::map<pid_t, int> endedEarly;  // children that ended before their pid arrived
+    std::map<int, int> endedEarly;  // processes reaped before their pid arrived
     std::set<std::string> onTheirOwn;  // suites that refused the checkpoint
     std::vector<std::string> failed;
     int passed = 0, skipped = 0, adopted = 0, refused = 0, launched = 0;
@@ -394,13 +395,11 @@ int Serve(int argc, char** argv) {
             (again ? rerun : queue).pop_front();
             launch(name, !again && serving && !onTheirOwn.count(SuiteOf(name)));
             // A child that ended while its pid was on the way.
-            for (auto it = endedEarly.begin(); it != endedEarly.end();)
-                if (running.count(it->first)) {
-                    finish(it->first, it->second);
-                    it = endedEarly.erase(it);
-                } else {
-                    ++it;
-                }
+            for (auto it = running.begin(); it != running.end();) {
+                int status = 0;
+                const pid_t pid = (it++)->first;
+                if (EndedBeforeItsPidArrived(&endedEarly, pid, &status)) finish(pid, status);
+            }
         }
         if (running.empty()) continue;
         int status = 0;
@@ -435,6 +434,19 @@ int Serve(int argc, char** argv) {
     if (skipped) std::printf("[  SKIPPED ] %d tests.\n", skipped);
     for (const std::string& f : failed) std::printf("[  FAILED  ] %s\n", f.c_str());
     return failed.empty() ? 0 : 1;
+}
+
+bool EndedBeforeItsPidArrived(std::map<int, int>* ended, int pid, int* status) {
+    auto it = ended->find(pid);
+    if (it == ended->end()) return false;
+    // Alive, or ended and not reaped yet: what is kept is not this process's.
+    if (kill(pid, 0) == 0) {
+        ended->erase(it);
+        return false;
+    }
+    *status = it->second;
+    ended->erase(it);
+    return true;
 }
 
 }  // namespace game_fork

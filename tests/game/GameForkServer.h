@@ -15,6 +15,7 @@
 // fails the test, with the child's output shown.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,16 @@ Checkpoint& TheCheckpoint();
 
 // Ends a child that cannot use the checkpoint, with nothing reported.
 [[noreturn]] void Refuse();
+
+// The ends of processes the scheduler reaped before it knew them as test
+// children, by pid: a child of the checkpoint can end before its pid
+// arrives, but the scheduler (the subreaper) also reaps every orphan below
+// it (the game programs the play tests start, their shells), and pids come
+// round again on a busy machine. Whether `pid`, a test child just started,
+// ended already: true, with its status, only when the process is gone; an
+// end kept for its pid while it still runs is an earlier process's, and is
+// forgotten.
+bool EndedBeforeItsPidArrived(std::map<int, int>* ended, int pid, int* status);
 
 // Runs the tests gtest was asked for, each in a child (see above); answers
 // the program's exit status.

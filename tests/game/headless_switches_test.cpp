@@ -1,6 +1,9 @@
 // The headless run's test switches: a switch the run cannot honour ends it
 // before its first frame with a failing code, so a test cannot pass on an
-// input script that never played or a frame count that was not one.
+// input script that never played or a frame count that was not one; a
+// fatal signal leaves its stack on the run's log. And the game tests' fork
+// server, which reaps every orphan below it on a machine whose pids come
+// round again, takes no earlier process's end for a new test child's.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,9 +15,11 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 
+#include "GameForkServer.h"
 #include "GameProgram.h"
 #include "runtime/linux/RunnerMain.h"
 
@@ -130,6 +135,55 @@ TEST(HeadlessSwitches, AFatalSignalLeavesItsStackOnTheRunsLog) {
         ASSERT_NE(frames, std::string::npos) << c.name << "\n" << text;
         EXPECT_NE(text.find("RunnerMain.cpp:", frames), std::string::npos) << c.name << "\n" << text;
     }
+}
+
+// The scheduler reaps every orphan below it, and on a busy machine pids
+// come round again: the end of an earlier process kept for a pid is not a
+// new test child's.
+TEST(ForkServerChildren, AnEndKeptForAPidIsTheChildsOnlyOnceItIsGone) {
+    // A process running under the pid, one ended and reaped, and one whose
+    // end is not reaped yet.
+    const pid_t running = fork();
+    if (running == 0) {
+        pause();
+        _exit(0);
+    }
+    const pid_t gone = fork();
+    if (gone == 0) _exit(5);
+    int reaped = 0;
+    ASSERT_EQ(waitpid(gone, &reaped, 0), gone);
+    const pid_t zombie = fork();
+    if (zombie == 0) _exit(6);
+    // Its end is there to be reaped once waitid says so, leaving it unreaped.
+    siginfo_t info{};
+    ASSERT_EQ(waitid(P_PID, (id_t)zombie, &info, WEXITED | WNOWAIT), 0);
+
+    struct Case {
+        const char* name;
+        pid_t pid;
+        bool kept;    // an end is kept for the pid
+        bool ended;   // the answer
+        int status;   // the status answered
+    };
+    const Case cases[] = {
+        {"an earlier process's end, the child running", running, true, false, 0},
+        {"the child's own end", gone, true, true, reaped},
+        {"an earlier process's end, the child ended and not reaped", zombie, true, false, 0},
+        {"nothing kept", running, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        std::map<int, int> ended;
+        if (c.kept) ended[c.pid] = c.pid == gone ? reaped : 0;
+        int status = -1;
+        EXPECT_EQ(game_fork::EndedBeforeItsPidArrived(&ended, c.pid, &status), c.ended) << c.name;
+        if (c.ended) {
+            EXPECT_EQ(status, c.status) << c.name;
+        }
+        EXPECT_TRUE(ended.empty()) << c.name << ": the end kept is used once, or forgotten";
+    }
+    kill(running, SIGKILL);
+    waitpid(running, nullptr, 0);
+    waitpid(zombie, nullptr, 0);
 }
 
 }  // namespace
