@@ -10,6 +10,8 @@
 
 void kiv_Object_itm_144_cookbook_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace itemcards_cookbook_test {
+
 namespace {
 
 namespace rec = builtin_recorder;
@@ -149,3 +151,5 @@ TEST_F(ItemcardsCookbookPicture, TheOpenBookShowsItsTextAndItsClosingButton) {
 }
 
 }  // namespace
+
+}  // namespace itemcards_cookbook_test

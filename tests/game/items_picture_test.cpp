@@ -10,6 +10,8 @@ void kiv_Object_o_newgod_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_item_small_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_item_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
+namespace items_picture_test {
+
 namespace {
 
 constexpr int kW = 683, kH = 336;
@@ -227,3 +229,5 @@ TEST_F(ItemsPicture, EveryItemCardsTextsStayOnTheCardClearOfEachOther) {
 }
 
 }  // namespace
+
+}  // namespace items_picture_test
