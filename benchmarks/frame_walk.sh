@@ -724,6 +724,38 @@
 # the rest. Off (as shipped) the window is as before (room ratios 0.96 to
 # 1.03 with the cores swapped).
 #
+# With the quads drawn on our side cheaper a pixel (QuadsOnCpu.cpp: packed
+# texels read a byte at a time, a whole byte's unrolled; a quad's few
+# colours told once as all opaque (stored as they are), each opaque or
+# clear (chosen by the alpha's top bit, no branch) or any; a byte of clear
+# texels skipped where they are blended over) and a whole read of a
+# variable holding no array or property copied
+# at once, under callgrind (the window at scale 1, seeded, unpaced, one
+# core, a dump a frame of the main thread): the fight's frames 1260 to 1389
+# 33.0 -> 27.2 million instructions a frame (the quads drawn on our side
+# 15.1 -> 11.1 of them), the screens walk's god card (1042 to 1099) 15.1 ->
+# 12.0 (7.5 -> 4.4); the runs under valgrind do not repeat each other
+# exactly (code the change leaves alone differs by up to 15 % between them),
+# so these are near figures. Tried and left out: two channels blended in
+# one word (the four-channel blend, which the compiler vectorises, is
+# faster: BM_BaseDrawsOnOurSide on the window's fight frames 1300 and 1350,
+# 8-bit texels blended, 0.74 and 0.79 ms against 0.66 and 0.69). Side by side (Release, one core each, two rounds with the cores
+# swapped, load average 150 in the first, 9 to 25 in the second; the
+# process's CPU a frame, median, before in brackets): the fight 4.98 and
+# 4.32 ms (5.38 and 4.59), the god card 4.88 and 4.46 (5.13 and 4.37), the
+# town 4.01 and 3.59 (4.37 and 3.83); on the road the town 5.60 and 4.94
+# (5.98 and 5.11), the intro card 9.35 and 8.49 (9.98 and 8.88), the
+# apartment 4.25 and 3.38 (4.58 and 4.07); on the screens walk the bath 6.89
+# and 5.42 (6.90 and 5.51), the lighthouse 4.40 and 3.59 (4.71 and 3.82).
+# Still over 5 ms: the intro card of the endless run and of every mystery
+# (the tentacle wave, some 8,600 rows a frame, each a draw of its own: the
+# script and its builtins, the row's joining to the one above and the
+# batch's check for our side take about half its instructions, the quads'
+# pixels a fifth), the bath, and the road's town and the event cards under
+# load. Under valgrind a run can reach a screen at another frame than
+# natively (the intro card did), so the figures above are of walks whose
+# pictures at the measured frames were the same in both builds.
+#
 # With the patches over rows off the blocks in x alone (a wavy picture's
 # rows half a block off) held by a texture of the surface's width and the
 # base's rows (1920 x 540: each pixel a column of a block), so that the

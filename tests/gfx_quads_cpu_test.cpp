@@ -2,8 +2,9 @@
 // of what they draw: each pixel's texel found from the quad's fields by
 // division, its number taken from its byte, and the blend worked channel
 // by channel with no short cuts. The drawing routine reads packed texels a
-// byte at a time and blends two channels in one word; these cases hold it
-// to the plain reading wherever a row can start and end.
+// byte at a time and tells a quad's colours apart once (all opaque, each
+// opaque or clear, any); these cases hold it to the plain reading wherever
+// a row can start and end, and its blend to the plain one for every pair.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -6,30 +6,17 @@
 
 namespace {
 
-// Two channels at once, bytes 0 and 2 of a word, each times f (0..255)
-// rounded as CpuQuad_Multiply rounds it: a lane's product and its rounding
-// stay within its 16 bits, so the lanes never carry into each other.
-inline uint32_t MultiplyLanes(uint32_t lanes, uint32_t f) {
-    const uint32_t x = lanes * f + 0x00800080u;
-    return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-}
-
-// Each lane of a sum of two such products (at most 510) held to 255.
-inline uint32_t SaturateLanes(uint32_t v) {
-    const uint32_t over = v & 0x01000100u;
-    return (v | (over - (over >> 8))) & 0x00FF00FFu;
-}
-
 // s over d: each channel s * a + d * (255 - a), a the source's alpha.
 inline uint32_t Over(uint32_t s, uint32_t d) {
     const uint32_t a = s >> 24;
     if (a == 255) return s;
     if (a == 0) return d;  // s * 0 + d * 255 is d
-    const uint32_t na = 255 - a;
-    const uint32_t rb = SaturateLanes(MultiplyLanes(s & 0x00FF00FFu, a) + MultiplyLanes(d & 0x00FF00FFu, na));
-    const uint32_t ga =
-        SaturateLanes(MultiplyLanes((s >> 8) & 0x00FF00FFu, a) + MultiplyLanes((d >> 8) & 0x00FF00FFu, na));
-    return rb | (ga << 8);
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t v = CpuQuad_Multiply((s >> shift) & 0xFF, a) + CpuQuad_Multiply((d >> shift) & 0xFF, 255 - a);
+        out |= (v > 255 ? 255 : v) << shift;
+    }
+    return out;
 }
 
 template <CpuBlend kBlend>
