@@ -179,6 +179,23 @@ inline int Connect(const std::string& name) {
     return -1;
 }
 
+// Sends a request (its lines, then an empty line) on a connection from
+// Connect and closes it once the one-line answer is in: the answer's status,
+// or -1 when there is none (the program ended before it answered).
+inline int Exchange(int fd, const std::string& request) {
+    for (size_t sent = 0; sent < request.size();) {
+        const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += (size_t)n;
+    }
+    std::string reply;
+    char ch;
+    while (read(fd, &ch, 1) == 1 && ch != '\n') reply.push_back(ch);
+    close(fd);
+    int status = -1;
+    return std::sscanf(reply.c_str(), "status %d", &status) == 1 ? status : -1;
+}
+
 // Starts the program paused after the walk, its home and output in
 // `folder`, its save folder holding the save and `files` (a path in it, the
 // bytes); the pid, or -1.
@@ -411,20 +428,10 @@ inline int RunFromCheckpoint(const std::string& home, const std::string& input, 
     if (!picture.empty()) request += "KV_SCREENSHOT=" + picture + "\n";
     for (const auto& [variable, value] : variables) request += variable + "=" + value + "\n";
     request += "\n";
-    size_t sent = 0;
-    while (sent < request.size()) {
-        ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) break;
-        sent += (size_t)n;
-    }
-    std::string reply;
-    char ch;
-    while (read(fd, &ch, 1) == 1 && ch != '\n') reply.push_back(ch);
-    close(fd);
     // No answer: the program ended before it forked the copy (asked to
     // make room for another): the run plays from the start.
-    int status = -1;
-    if (std::sscanf(reply.c_str(), "status %d", &status) != 1) return kNoCheckpoint;
+    const int status = checkpoint::Exchange(fd, request);
+    if (status < 0) return kNoCheckpoint;
     // A run the program cannot serve from there plays from the start.
     if (status == kCheckpointRefused) {
         std::ifstream log(home + "/log.txt");

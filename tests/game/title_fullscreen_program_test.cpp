@@ -303,17 +303,7 @@ int Ask(const std::string& name, const std::vector<std::string>& lines) {
     std::string request;
     for (const std::string& line : lines) request += line + "\n";
     request += "\n";
-    for (size_t sent = 0; sent < request.size();) {
-        const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) break;
-        sent += (size_t)n;
-    }
-    std::string reply;
-    char ch;
-    while (read(fd, &ch, 1) == 1 && ch != '\n') reply.push_back(ch);
-    close(fd);
-    int status = -1;
-    return std::sscanf(reply.c_str(), "status %d", &status) == 1 ? status : -1;
+    return game_program::checkpoint::Exchange(fd, request);
 }
 
 // A home of the test's own for one copy: its save folder, script and output.
