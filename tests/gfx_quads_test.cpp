@@ -950,6 +950,84 @@ TEST_F(BaseSizeOnGL, AQuadZoomedIntoFarPastTheViewIsEachPixelsOwnTexelOverTheWho
     Texture_Free(mixed);
 }
 
+// The same zoom sampled between texels (the texture's filter on): each pixel
+// the blend of the texels around the point of the picture under it, which
+// so far into the picture is all but one blend over the whole view, as a
+// quad zoomed in far less (its corners within what the renderer places)
+// shows it; at the base size and at the surface's own size alike. Through
+// the texels' meeting point, and deep inside one texel whose neighbours are
+// its colour but for one a texel further on.
+TEST_F(BaseSizeOnGL, AQuadZoomedIntoFarPastTheViewSampledBetweenTexelsIsTheBlendUnderEachPixel) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+    constexpr int32_t kT = 8;
+    std::vector<uint32_t> mixed((size_t)kT * kT), column((size_t)kT * kT);
+    for (int32_t i = 0; i < kT * kT; ++i) {
+        mixed[(size_t)i] = Rgba(40 + 25 * (uint32_t)(i % kT), 30 + 30 * (uint32_t)(i / kT), 90);
+        column[(size_t)i] = i % kT == 2 ? Rgba(250, 20, 20) : Rgba(120, 120, 120);
+    }
+    const int32_t mixedPage = PageOfTheDataFile(mixed, kT, kT), columnPage = PageOfTheDataFile(column, kT, kT);
+    ASSERT_GE(mixedPage, 0);
+    ASSERT_GE(columnPage, 0);
+    struct Case {
+        const char* what;
+        int32_t page;
+        float u0, u1;  // texel coordinate 4 (the meeting point) or 4.5 at room x 0 and y 0
+    };
+    const Case cases[] = {
+        {"inside a texel, a texel of another colour two texels off", columnPage, 0.0625f, 1.0625f},
+        {"four texels meeting in the view", mixedPage, 0, 1},
+        {"mirrored", mixedPage, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GPUTexture* t = Texture_Lookup(c.page)->gpuTexture;
+        auto zoom = [&](float far, int filter = 1) {
+            return [&, far, filter] {
+                g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, filter);
+                g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, filter);
+                const uint32_t* white = Texture_CornerColours(0xFFFFFF, 1);
+                Texture_EmitQuad(t, -far, -far, far, -far, far, far, -far, far, c.u0, c.u0, c.u1, c.u1, white);
+            };
+        };
+        const auto farOff = zoom(8e9f), near = zoom(2e5f);  // 1.6e10 pixels off, and 4e5
+        // The page goes on the device and is copied to our side, drawn
+        // point-sampled first.
+        for (int frame = 0; frame < 2; ++frame) {
+            ViewShownOneToOne(2, true, zoom(8e9f, 0), -100, -80);
+            VertexBatch_EndFrame();
+        }
+        const auto want = ViewShownOneToOne(2, false, near, -100, -80);
+        VertexBatch_EndFrame();
+        for (const bool atBase : {true, false}) {
+            const auto got = ViewShownOneToOne(2, atBase, farOff, -100, -80);
+            VertexBatch_EndFrame();
+            ASSERT_EQ(got.first.size(), want.first.size());
+            int wrong = 0;
+            for (size_t i = 0; i < got.first.size(); ++i) {
+                int off = 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    off = std::max(off, std::abs((int)((got.first[i] >> shift) & 255) - (int)((want.first[i] >> shift) & 255)));
+                if (off > 2 && ++wrong <= 3)
+                    ADD_FAILURE() << (atBase ? "at the base size" : "at the surface's size") << ": pixel " << i % (2 * kBaseW)
+                                  << ", " << i / (2 * kBaseW) << " is 0x" << std::hex << got.first[i] << ", not 0x"
+                                  << want.first[i];
+            }
+            EXPECT_EQ(wrong, 0) << (atBase ? "at the base size" : "at the surface's size");
+        }
+        // The base size rests for some views after a batch it could not
+        // hold: they go by, so that what comes next starts at the base size.
+        for (int view = 0; view < 40; ++view) {
+            ViewShownOneToOne(2, true, [] {});
+            VertexBatch_EndFrame();
+        }
+    }
+    g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
+    g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
+    Texture_Free(columnPage);
+    Texture_Free(mixedPage);
+}
+
 // Scenes drawn while the picture is held at the surface's width (a wavy
 // picture over most of the view, its rows at fractional x) over quads the
 // device draws into it: the picture drawn at the surface's own size.

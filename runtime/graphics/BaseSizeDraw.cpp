@@ -1144,19 +1144,27 @@ constexpr double kFarthest = 1 << 22;
 // pixels; `own` where that is the quad's own edge, not the view's), each
 // pixel taking the texel under its centre, from texel coordinate ta at the
 // quad's edge a to tb at its edge b (a < b). In one piece of one texel, or
-// two: the second from the whole pixel edge `cut` on.
+// two: the second from the whole pixel edge `cut` on. Sampled between
+// texels (`blended`), in one piece whose texel coordinates at `lo` and `hi`
+// are the quad's own there (`at`): each pixel blends the texels around the
+// point under it, not those around the middle of a texel made a piece.
 struct FarSpan {
     double lo = 0, hi = 0, cut = 0;
     bool ownLo = false, ownHi = false;
     int32_t pieces = 1;
     double texel[2] = {0, 0};
+    double at[2] = {0, 0};
 };
-bool FarSpanOf(double a, double b, double ta, double tb, double from, double till, FarSpan* out) {
+bool FarSpanOf(double a, double b, double ta, double tb, double from, double till, bool blended, FarSpan* out) {
     constexpr double kFar = 16777216.0;  // texels a float still tells apart
     auto texelAt = [&](double pixel) { return std::floor(ta + (pixel + 0.5 - a) * (tb - ta) / (b - a)); };
     out->ownLo = a >= from, out->ownHi = b <= till;
     out->lo = std::max(a, from), out->hi = std::min(b, till);
     out->pieces = 1;
+    if (blended) {
+        out->at[0] = ta + (out->lo - a) * (tb - ta) / (b - a), out->at[1] = ta + (out->hi - a) * (tb - ta) / (b - a);
+        return std::fabs(out->at[0]) < kFar && std::fabs(out->at[1]) < kFar;
+    }
     // The first and last pixels whose centres lie inside.
     const double first = std::ceil(out->lo - 0.5), last = std::ceil(out->hi - 0.5) - 1;
     const double t0 = texelAt(first), t1 = texelAt(last);
@@ -1196,10 +1204,12 @@ bool BatchRoomFor(uint32_t more) {
 // one quad for each texel it shows there (at most two each way, as texels
 // so stretched are), each a texel across on the pixels that take it, worked
 // out in double precision; the pieces after the first put in the batch
-// right after it. False (nothing changed) where the quad is not such a one
-// or the pieces do not fit in the batch.
+// right after it. Sampled between texels (`blended`), one quad over the
+// view, its texel coordinates the quad's own at its edges. False (nothing
+// changed) where the quad is not such a one or the pieces do not fit in
+// the batch.
 bool CutFarQuad(uint32_t q, uint32_t positionAt, uint32_t colourAt, uint32_t uvAt, const GPUTexture* texture,
-                const GfxRect& to) {
+                bool blended, const GfxRect& to) {
     VertexBatch& b = g_VertexBatch;
     QuadCorners c;
     if (!PlainQuad(q, positionAt, colourAt, uvAt, &c)) return false;
@@ -1209,8 +1219,8 @@ bool CutFarQuad(uint32_t q, uint32_t positionAt, uint32_t colourAt, uint32_t uvA
     const double va = texture ? c.v[0] * th : 0, vb = texture ? c.v[2] * th : 0;
     const bool flipX = xb < xa, flipY = yb < ya;
     FarSpan fx, fy;
-    if (!FarSpanOf(flipX ? xb : xa, flipX ? xa : xb, flipX ? ub : ua, flipX ? ua : ub, to.left, to.right, &fx) ||
-        !FarSpanOf(flipY ? yb : ya, flipY ? ya : yb, flipY ? vb : va, flipY ? va : vb, to.top, to.bottom, &fy))
+    if (!FarSpanOf(flipX ? xb : xa, flipX ? xa : xb, flipX ? ub : ua, flipX ? ua : ub, to.left, to.right, blended, &fx) ||
+        !FarSpanOf(flipY ? yb : ya, flipY ? ya : yb, flipY ? vb : va, flipY ? va : vb, to.top, to.bottom, blended, &fy))
         return false;
     const bool covers = fx.hi > fx.lo && fy.hi > fy.lo;
     const int32_t pieces = covers ? fx.pieces * fy.pieces : 1;
@@ -1253,12 +1263,16 @@ bool CutFarQuad(uint32_t q, uint32_t positionAt, uint32_t colourAt, uint32_t uvA
             float uv[2];
             if (ua == ub) {
                 uv[0] = c.u[i];
+            } else if (blended) {
+                uv[0] = (float)(fx.at[onLeft ? 0 : 1] / tw);
             } else {
                 const double t = fx.texel[kx] + (onLeft != upX ? 1 : 0);
                 uv[0] = (float)(t / tw);
             }
             if (va == vb) {
                 uv[1] = c.v[i];
+            } else if (blended) {
+                uv[1] = (float)(fy.at[onTop ? 0 : 1] / th);
             } else {
                 const double t = fy.texel[ky] + (onTop != upY ? 1 : 0);
                 uv[1] = (float)(t / th);
@@ -1287,6 +1301,9 @@ void CutFarQuads() {
     Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
     if (vw <= 0 || vh <= 0) return;
     const GPUTexture* texture = uvAt != UINT32_MAX && b.texture && b.texture != g_WhiteTexture ? b.texture : nullptr;
+    // Texels so stretched are magnified: the filter that magnifies tells
+    // whether a pixel takes one texel or blends those around it.
+    const bool blended = texture && g_RenderStateManager.GetSamplerState(b.textureStage, SS_MAGFILTER) != 0;
     const bool atBase = BaseSize_Drawing() && !g_Base.waitsForClear;
     GfxRect to{vx - 1, vy - 1, vx + vw + 1, vy + vh + 1};
     if (atBase) {
@@ -1308,12 +1325,12 @@ void CutFarQuads() {
     while (first < b.count && !farOff(first)) ++first;
     for (uint32_t q = first / 4; q < b.count / 4; ++q) {
         if (!farOff(q * 4) && !farOff(q * 4 + 1) && !farOff(q * 4 + 2) && !farOff(q * 4 + 3)) continue;
-        if (atBase && texture && FillsViewWithOneTexel(q, positionAt, colourAt, uvAt, b.texture)) {
+        if (atBase && texture && !blended && FillsViewWithOneTexel(q, positionAt, colourAt, uvAt, b.texture)) {
             ++g_Base.stats.oneTexelFills;
             continue;
         }
         const uint32_t before = b.count;
-        if (CutFarQuad(q, positionAt, colourAt, uvAt, texture, to)) {
+        if (CutFarQuad(q, positionAt, colourAt, uvAt, texture, blended, to)) {
             ++g_Base.stats.farQuadsCut;
             q += (b.count - before) / 4;
         }
