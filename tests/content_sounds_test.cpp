@@ -303,6 +303,8 @@ TEST(GameSounds, AVoiceRefusesWhatItCannotPlay) {
         {"tri", {{"echo", "0:0.5"}}, "bad value for echo: 0:0.5"},
         {"tri", {{"verb", "0:0.3"}}, "bad value for verb: 0:0.3"},
         {"tri", {{"verb", "1.5:2"}}, "bad value for verb: 1.5:2"},
+        {"saw", {{"lp", "800"}, {"sweep", "0.25:9"}}, "bad value for sweep: 0.25:9"},
+        {"saw", {{"sweep", "0.25:1"}}, "sweep sways the low-pass: it needs lp"},
     };
     for (const Case& c : cases) {
         KvData::SynthVoice v;
@@ -413,6 +415,37 @@ TEST(GameSounds, AVoicesRoomKeepsItsSoundWhole) {
         float join = std::fabs(l.front() - l.back());
         EXPECT_LE(join, LargestStepNear(l, 0)) << c.key << ": the loop point steps by " << join;
     }
+}
+
+// The power above 1.5 kHz over a stretch, in decibels.
+double BrightnessDb(const std::vector<float>& s, size_t from, size_t count) {
+    double sum = 0;
+    for (double hz = 1500; hz < 6000; hz += 250) sum += Power(s, from, count, hz, true);
+    return 10 * std::log10(sum + 1e-30);
+}
+
+// A swept pad opens and closes over its loop: its brightness differs by far
+// between the loop's quarters, while a dry one stays put; the sweep's rate is
+// rounded to whole cycles of the loop, so the loop comes round to its start.
+TEST(GameSounds, ASweptPadOpensAndClosesOverItsLoop) {
+    const size_t quarter = KvData::SOUND_RATE, window = 4096;
+    auto render = [](const char* sweep) {
+        std::map<std::string, std::string> options{{"f", "110"}, {"lp", "700"}};
+        if (sweep) options["sweep"] = sweep;
+        return KvData::SynthRender(Recipe(4000, true, {{"saw", options}}), 0, KvData::SOUND_RATE);
+    };
+    // One cycle over four seconds: brightest a second in, darkest at three.
+    std::vector<float> swept = render("0.25:1.5"), dry = render(nullptr);
+    auto swing = [&](const std::vector<float>& s) {
+        return BrightnessDb(s, quarter - window / 2, window) - BrightnessDb(s, 3 * quarter - window / 2, window);
+    };
+    EXPECT_GT(swing(swept), 12.0);
+    EXPECT_LT(std::fabs(swing(dry)), 1.0);
+    // 0.3 Hz would leave the loop 1.2 cycles on, darker at its end than at
+    // its start; it turns one whole cycle, as 0.25 Hz does.
+    std::vector<float> odd = render("0.3:1.5");
+    EXPECT_TRUE(odd == swept);
+    EXPECT_LE(std::fabs(odd.front() - odd.back()), LargestStepNear(odd, 0));
 }
 
 TEST(GameSounds, ARecipeIsRenderedOnceAndReadBack) {

@@ -236,6 +236,11 @@ void Render(const SynthVoice& v, const Sounding& s, double semitones, uint32_t r
     double fallen = 1.0;
     // A fixed low-pass's coefficient, worked out once.
     const double fixedLow = 1 - std::exp(-kTau * std::min(v.lp0, rate * 0.45) / rate);
+    // The sweep runs on the sound's own clock, not the note's, so a pad
+    // opens and closes across its chords; in a loop (the only sound with a
+    // noise period) it turns whole cycles of the loop.
+    const double sweepHz = noisePeriod ? WholeCycles(v.sweepRate, loopSeconds) : v.sweepRate;
+    const bool sweeps = v.sweepOctaves > 0 && v.sweepRate > 0;
     for (int64_t i = 0; i < s.length; ++i) {
         int64_t at = s.start + i;
         if (at >= (int64_t)out.size()) break;
@@ -288,8 +293,9 @@ void Render(const SynthVoice& v, const Sounding& s, double semitones, uint32_t r
         // Two one-pole low-passes (the cut-off sweeping), one high-pass.
         if (v.lp0 > 0) {
             double a = fixedLow;
-            if (v.lp1 > 0) {
-                double cut = v.lp0 * std::pow(v.lp1 / v.lp0, (double)i / std::max<int64_t>(1, s.length));
+            if (v.lp1 > 0 || sweeps) {
+                double cut = v.lp1 > 0 ? v.lp0 * std::pow(v.lp1 / v.lp0, (double)i / std::max<int64_t>(1, s.length)) : v.lp0;
+                if (sweeps) cut *= std::pow(2.0, v.sweepOctaves * std::sin(kTau * sweepHz * (double)at / rate));
                 a = 1 - std::exp(-kTau * std::min(cut, rate * 0.45) / rate);
             }
             low1 += a * (x - low1);
@@ -449,7 +455,10 @@ bool SynthParseVoice(const std::string& wave, const std::map<std::string, std::s
         else if (key == "r") ok = ParseDouble(value, &v->releaseMs) && v->releaseMs >= 0;
         else if (key == "gain") ok = ParseDouble(value, &v->gainDb) && v->gainDb <= 12;
         else if (key == "lp") ok = ParseSlide(value, &v->lp0, &v->lp1) && v->lp0 > 0 && v->lp1 >= 0;
-        else if (key == "hp") ok = ParseDouble(value, &v->hp) && v->hp > 0;
+        else if (key == "sweep") {
+            ok = ParsePair(value, &v->sweepRate, &v->sweepOctaves) && v->sweepRate > 0 && v->sweepRate <= 20 &&
+                 v->sweepOctaves > 0 && v->sweepOctaves <= 4;
+        } else if (key == "hp") ok = ParseDouble(value, &v->hp) && v->hp > 0;
         else if (key == "trem") ok = ParsePair(value, &v->tremRate, &v->tremDepth) && v->tremDepth >= 0 && v->tremDepth <= 1;
         else if (key == "vib") ok = ParsePair(value, &v->vibRate, &v->vibCents);
         else if (key == "chorus") {
@@ -470,6 +479,7 @@ bool SynthParseVoice(const std::string& wave, const std::map<std::string, std::s
         } else return *error = "unknown voice key: " + key, false;
         if (!ok) return *error = "bad value for " + key + ": " + value, false;
     }
+    if (v->sweepOctaves > 0 && v->lp0 <= 0) return *error = "sweep sways the low-pass: it needs lp", false;
     return true;
 }
 

@@ -6,7 +6,9 @@
 // triangle, saw, square, pulse or noise) with a pitch that may slide, an
 // envelope (attack, decay towards a sustain level, release), a tremolo and
 // a vibrato, a low-pass and a high-pass filter (the low-pass may sweep) and
-// a gain in decibels; with `notes` it plays a sequence of notes and chords
+// a gain in decibels; `sweep` sways the low-pass slowly up and down (over
+// the whole sound, not each note: a pad that opens and closes over a
+// loop); with `notes` it plays a sequence of notes and chords
 // on a fixed step instead of one held pitch. `crush` quantises a voice's
 // oscillator to a few bits before its filters, the grain of the game's
 // low-colour look. A voice may carry its own room: `chorus` (two slowly
@@ -29,7 +31,8 @@
 // with every note played in both and the second period kept, so the notes
 // and filter tails that run over the loop point come round at its start; a
 // held voice's pitch and its tremolo and vibrato rates are rounded to whole
-// cycles of the loop, and noise repeats with the loop's period.
+// cycles of the loop (so is the sweep's rate), and noise repeats with the
+// loop's period.
 //
 // The mix is then set to its level, measured as the ear weighs it (a gentle
 // rise above 2 kHz, the lowest bass discounted: SynthLoudnessDb): an
@@ -59,6 +62,7 @@ struct SynthVoice {
     double attackMs = 2, decayMs = 0, sustain = 1, releaseMs = 4;
     double gainDb = 0;
     double lp0 = 0, lp1 = 0, hp = 0;  // filter cut-offs in Hz (0: off); lp sweeps to lp1
+    double sweepRate = 0, sweepOctaves = 0;  // sweep=RATE:OCTAVES, the low-pass swaying this far either way
     double tremRate = 0, tremDepth = 0, vibRate = 0, vibCents = 0;
     double duty = 0.5;            // the pulse wave's high share
     double detuneCents = 0;       // a second oscillator this far above (a slow beat)
