@@ -296,6 +296,9 @@ TEST(GameSounds, AVoiceRefusesWhatItCannotPlay) {
         {"sine", {{"at", "1e12"}}, "bad value for at: 1e12"},
         {"tri", {{"notes", "A4 H2"}}, "not a note: H2"},
         {"tri", {{"notes", "- A4"}}, "a tie '-' before any note"},
+        {"tri", {{"notes", "A4*0"}}, "not a repeat: A4*0"},
+        {"tri", {{"notes", "A4*1.5"}}, "not a repeat: A4*1.5"},
+        {"tri", {{"notes", "-*2 A4"}}, "a tie '-' before any note"},
         {"noise", {{"crush", "1"}}, "bad value for crush: 1"},
         {"tri", {{"chorus", "0.5"}}, "bad value for chorus: 0.5"},
         {"tri", {{"chorus", "0.5:12"}}, "bad value for chorus: 0.5:12"},
@@ -415,6 +418,15 @@ TEST(GameSounds, AVoicesRoomKeepsItsSoundWhole) {
         float join = std::fabs(l.front() - l.back());
         EXPECT_LE(join, LargestStepNear(l, 0)) << c.key << ": the loop point steps by " << join;
     }
+}
+
+// A repeated word stands for the words written out: notes, rests, ties and chords.
+TEST(GameSounds, ARepeatedNoteStandsForItsCopies) {
+    auto render = [](const char* notes) {
+        return KvData::SynthRender(Recipe(1200, false, {{"tri", {{"notes", notes}, {"step", "100"}, {"d", "60"}, {"s", "0"}}}}),
+                                   0, KvData::SOUND_RATE);
+    };
+    EXPECT_TRUE(render("A3*3 .*2 C4 -*2 C4+E4*2 G4") == render("A3 A3 A3 . . C4 - - C4+E4 C4+E4 G4"));
 }
 
 // The power above 1.5 kHz over a stretch, in decibels.

@@ -58,7 +58,8 @@ bool NoteHertz(const std::string& name, double* hertz) {
     return true;
 }
 
-// "A2 . E3+G3 - C3": notes, chords joined by '+', rests '.', ties '-'.
+// "A2 . E3+G3 - C3": notes, chords joined by '+', rests '.', ties '-'; a
+// word followed by "*N" stands N times ("A2*8", ".*4", "-*3").
 bool ParseNotes(const std::string& text, std::vector<SynthNote>* notes, std::string* error) {
     size_t i = 0;
     while (i < text.size()) {
@@ -67,9 +68,17 @@ bool ParseNotes(const std::string& text, std::vector<SynthNote>* notes, std::str
         size_t end = text.find(' ', i);
         std::string word = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
         i = end == std::string::npos ? text.size() : end;
+        int times = 1;
+        if (size_t star = word.find('*'); star != std::string::npos) {
+            double n = 0;
+            if (!ParseDouble(word.substr(star + 1), &n) || n < 1 || n > 256 || n != std::floor(n))
+                return *error = "not a repeat: " + word, false;
+            times = (int)n;
+            word.resize(star);
+        }
         if (word == "-") {
             if (notes->empty()) return *error = "a tie '-' before any note", false;
-            notes->back().steps += 1;
+            notes->back().steps += times;
             continue;
         }
         SynthNote note;
@@ -85,7 +94,7 @@ bool ParseNotes(const std::string& text, std::vector<SynthNote>* notes, std::str
                 from = plus + 1;
             }
         }
-        notes->push_back(note);
+        notes->insert(notes->end(), (size_t)times, note);
     }
     if (notes->empty()) return *error = "notes= holds no note", false;
     return true;

@@ -9,7 +9,8 @@
 // a gain in decibels; `sweep` sways the low-pass slowly up and down (over
 // the whole sound, not each note: a pad that opens and closes over a
 // loop); with `notes` it plays a sequence of notes and chords
-// on a fixed step instead of one held pitch. `crush` quantises a voice's
+// on a fixed step instead of one held pitch (a word and "*N" stands N
+// times, so a long loop's bass or rests are written once). `crush` quantises a voice's
 // oscillator to a few bits before its filters, the grain of the game's
 // low-colour look. A voice may carry its own room: `chorus` (two slowly
 // swaying copies a few milliseconds late, the warmth of a detuned tape),
