@@ -545,10 +545,28 @@ std::vector<float> SynthRender(const SynthRecipe& recipe, double semitones, uint
         if (factor == 1) {
             slow = voice;
         } else {
+            const int64_t taps = (int64_t)down.size();
             for (int64_t i = 0; i < span; ++i) {
                 double sum = 0;
                 int64_t centre = i * factor;
-                for (int64_t k = 0; k < (int64_t)down.size(); ++k) {
+                if (centre - half >= 0 && centre - half + taps <= fastSpan) {
+                    // Away from the ends: four running sums, so each add
+                    // need not wait for the one before (most of a long
+                    // loop's render is spent here).
+                    const double* x = voice.data() + (centre - half);
+                    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+                    int64_t k = 0;
+                    for (; k + 4 <= taps; k += 4) {
+                        s0 += down[(size_t)k] * x[k];
+                        s1 += down[(size_t)k + 1] * x[k + 1];
+                        s2 += down[(size_t)k + 2] * x[k + 2];
+                        s3 += down[(size_t)k + 3] * x[k + 3];
+                    }
+                    for (; k < taps; ++k) s0 += down[(size_t)k] * x[k];
+                    slow[(size_t)i] = (s0 + s1) + (s2 + s3);
+                    continue;
+                }
+                for (int64_t k = 0; k < taps; ++k) {
                     int64_t at = centre + k - half;
                     if (at < 0 || at >= fastSpan) {
                         if (!recipe.loop) continue;
