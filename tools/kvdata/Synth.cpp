@@ -250,6 +250,7 @@ void Render(const SynthVoice& v, const Sounding& s, double semitones, uint32_t r
     // noise period) it turns whole cycles of the loop.
     const double sweepHz = noisePeriod ? WholeCycles(v.sweepRate, loopSeconds) : v.sweepRate;
     const bool sweeps = v.sweepOctaves > 0 && v.sweepRate > 0;
+    double movingLow = fixedLow;
     for (int64_t i = 0; i < s.length; ++i) {
         int64_t at = s.start + i;
         if (at >= (int64_t)out.size()) break;
@@ -303,9 +304,13 @@ void Render(const SynthVoice& v, const Sounding& s, double semitones, uint32_t r
         if (v.lp0 > 0) {
             double a = fixedLow;
             if (v.lp1 > 0 || sweeps) {
-                double cut = v.lp1 > 0 ? v.lp0 * std::pow(v.lp1 / v.lp0, (double)i / std::max<int64_t>(1, s.length)) : v.lp0;
-                if (sweeps) cut *= std::pow(2.0, v.sweepOctaves * std::sin(kTau * sweepHz * (double)at / rate));
-                a = 1 - std::exp(-kTau * std::min(cut, rate * 0.45) / rate);
+                // A swept cut-off moves over seconds: worked out every 16 samples.
+                if (!sweeps || i % 16 == 0) {
+                    double cut = v.lp1 > 0 ? v.lp0 * std::pow(v.lp1 / v.lp0, (double)i / std::max<int64_t>(1, s.length)) : v.lp0;
+                    if (sweeps) cut *= std::pow(2.0, v.sweepOctaves * std::sin(kTau * sweepHz * (double)at / rate));
+                    movingLow = 1 - std::exp(-kTau * std::min(cut, rate * 0.45) / rate);
+                }
+                a = movingLow;
             }
             low1 += a * (x - low1);
             low2 += a * (low1 - low2);
