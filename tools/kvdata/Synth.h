@@ -5,16 +5,17 @@
 // and a list of voices mixed together. A voice is one oscillator (sine,
 // triangle, saw, square, pulse or noise) with a pitch that may slide, an
 // envelope (attack, decay towards a sustain level, release), a tremolo and
-// a vibrato, a low-pass and a high-pass filter (the low-pass may sweep) and
-// a gain in decibels; `sweep` sways the low-pass slowly up and down (over
-// the whole sound, not each note: a pad that opens and closes over a
-// loop); with `notes` it plays a sequence of notes and chords
-// on a fixed step instead of one held pitch (a word and "*N" stands N
-// times, so a long loop's bass or rests are written once). `crush` quantises a voice's
-// oscillator to a few bits before its filters, the grain of the game's
-// low-colour look. A voice may carry its own room: `chorus` (two slowly
-// swaying copies a few milliseconds late, the warmth of a detuned tape),
-// `echo` (a darkening feedback delay) and `verb` (a soft reverberation).
+// a vibrato, a low-pass and a high-pass filter (the low-pass may slide from
+// one cut-off to another, and with `sweep` sway slowly up and down on the
+// sound's own clock, not each note's: a pad that opens and closes over a
+// loop) and a gain in decibels; with `notes` it plays a sequence of notes
+// and chords on a fixed step instead of one held pitch (a word followed by
+// "*N" stands N times, so a long loop's bass lines and rests are written
+// once). `crush` quantises a voice's oscillator to a few bits before its
+// filters, the grain of the game's low-colour look. A voice may carry its
+// own room: `chorus` (two slowly swaying copies a few milliseconds late,
+// the warmth of a detuned tape), `echo` (a darkening feedback delay) and
+// `verb` (a soft reverberation).
 //
 // The waves are band-limited (each step and corner of saw, square, pulse
 // and triangle rounded over a sample) and rendered at twice the output rate,
