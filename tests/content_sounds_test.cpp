@@ -420,6 +420,25 @@ TEST(GameSounds, AVoicesRoomKeepsItsSoundWhole) {
     }
 }
 
+// Noise is white unless it is given a pitch: as much power over 3-6 kHz as
+// over a band as wide at 300-600 Hz; with a pitch it is held that long, a
+// coarser grain whose power lies low.
+TEST(GameSounds, NoiseIsWhiteUnlessGivenAPitch) {
+    auto highOverLow = [](std::map<std::string, std::string> options) {
+        std::vector<float> s = KvData::SynthRender(Recipe(600, false, {{"noise", options}}), 0, KvData::SOUND_RATE);
+        double high = 0, low = 0;
+        for (int k = 0; k <= 60; ++k) {
+            for (size_t from : {1000, 5000, 9000}) {
+                high += Power(s, from, 2048, 3000 + 50 * k, true);
+                low += Power(s, from, 2048, 300 + 5 * k, true);
+            }
+        }
+        return 10 * std::log10(high / low);
+    };
+    EXPECT_NEAR(highOverLow({}), 0.0, 4.0);
+    EXPECT_LT(highOverLow({{"f", "440"}}), -15.0);
+}
+
 // A repeated word stands for the words written out: notes, rests, ties and chords.
 TEST(GameSounds, ARepeatedNoteStandsForItsCopies) {
     auto render = [](const char* notes) {

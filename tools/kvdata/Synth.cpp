@@ -494,6 +494,10 @@ bool SynthParseVoice(const std::string& wave, const std::map<std::string, std::s
         if (!ok) return *error = "bad value for " + key + ": " + value, false;
     }
     if (v->sweepOctaves > 0 && v->lp0 <= 0) return *error = "sweep sways the low-pass: it needs lp", false;
+    // Noise with no pitch of its own is white, a fresh value every sample:
+    // the default pitch would hold it for 1/440 s, a grain that combs the
+    // spectrum with gaps every 440 Hz and buzzes at that pitch.
+    if (wave == "noise" && !options.count("f") && !options.count("note")) v->f0 = 0;
     return true;
 }
 
