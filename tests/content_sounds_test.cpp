@@ -296,6 +296,9 @@ TEST(GameSounds, AVoiceRefusesWhatItCannotPlay) {
         {"sine", {{"at", "1e12"}}, "bad value for at: 1e12"},
         {"tri", {{"notes", "A4 H2"}}, "not a note: H2"},
         {"tri", {{"notes", "- A4"}}, "a tie '-' before any note"},
+        {"tri", {{"notes", "A4*0"}}, "not a repeat: A4*0"},
+        {"tri", {{"notes", "A4*1.5"}}, "not a repeat: A4*1.5"},
+        {"tri", {{"notes", "-*2 A4"}}, "a tie '-' before any note"},
         {"noise", {{"crush", "1"}}, "bad value for crush: 1"},
         {"tri", {{"chorus", "0.5"}}, "bad value for chorus: 0.5"},
         {"tri", {{"chorus", "0.5:12"}}, "bad value for chorus: 0.5:12"},
@@ -303,6 +306,8 @@ TEST(GameSounds, AVoiceRefusesWhatItCannotPlay) {
         {"tri", {{"echo", "0:0.5"}}, "bad value for echo: 0:0.5"},
         {"tri", {{"verb", "0:0.3"}}, "bad value for verb: 0:0.3"},
         {"tri", {{"verb", "1.5:2"}}, "bad value for verb: 1.5:2"},
+        {"saw", {{"lp", "800"}, {"sweep", "0.25:9"}}, "bad value for sweep: 0.25:9"},
+        {"saw", {{"sweep", "0.25:1"}}, "sweep sways the low-pass: it needs lp"},
     };
     for (const Case& c : cases) {
         KvData::SynthVoice v;
@@ -413,6 +418,65 @@ TEST(GameSounds, AVoicesRoomKeepsItsSoundWhole) {
         float join = std::fabs(l.front() - l.back());
         EXPECT_LE(join, LargestStepNear(l, 0)) << c.key << ": the loop point steps by " << join;
     }
+}
+
+// Noise is white unless it is given a pitch: as much power over 3-6 kHz as
+// over a band as wide at 300-600 Hz; with a pitch it is held that long, a
+// coarser grain whose power lies low.
+TEST(GameSounds, NoiseIsWhiteUnlessGivenAPitch) {
+    auto highOverLow = [](std::map<std::string, std::string> options) {
+        std::vector<float> s = KvData::SynthRender(Recipe(600, false, {{"noise", options}}), 0, KvData::SOUND_RATE);
+        double high = 0, low = 0;
+        for (int k = 0; k <= 60; ++k) {
+            for (size_t from : {1000, 5000, 9000}) {
+                high += Power(s, from, 2048, 3000 + 50 * k, true);
+                low += Power(s, from, 2048, 300 + 5 * k, true);
+            }
+        }
+        return 10 * std::log10(high / low);
+    };
+    EXPECT_NEAR(highOverLow({}), 0.0, 4.0);
+    EXPECT_LT(highOverLow({{"f", "440"}}), -15.0);
+}
+
+// A repeated word stands for the words written out: notes, rests, ties and chords.
+TEST(GameSounds, ARepeatedNoteStandsForItsCopies) {
+    auto render = [](const char* notes) {
+        return KvData::SynthRender(Recipe(1200, false, {{"tri", {{"notes", notes}, {"step", "100"}, {"d", "60"}, {"s", "0"}}}}),
+                                   0, KvData::SOUND_RATE);
+    };
+    EXPECT_TRUE(render("A3*3 .*2 C4 -*2 C4+E4*2 G4") == render("A3 A3 A3 . . C4 - - C4+E4 C4+E4 G4"));
+}
+
+// The power above 1.5 kHz over a stretch, in decibels.
+double BrightnessDb(const std::vector<float>& s, size_t from, size_t count) {
+    double sum = 0;
+    for (double hz = 1500; hz < 6000; hz += 250) sum += Power(s, from, count, hz, true);
+    return 10 * std::log10(sum + 1e-30);
+}
+
+// A swept pad opens and closes over its loop: its brightness differs by far
+// between the loop's quarters, while a dry one stays put; the sweep's rate is
+// rounded to whole cycles of the loop, so the loop comes round to its start.
+TEST(GameSounds, ASweptPadOpensAndClosesOverItsLoop) {
+    const size_t quarter = KvData::SOUND_RATE, window = 4096;
+    auto render = [](const char* sweep) {
+        std::map<std::string, std::string> options{{"f", "110"}, {"lp", "700"}};
+        if (sweep) options["sweep"] = sweep;
+        return KvData::SynthRender(Recipe(4000, true, {{"saw", options}}), 0, KvData::SOUND_RATE);
+    };
+    // One cycle over four seconds: brightest a second in, darkest at three.
+    std::vector<float> swept = render("0.25:1.5"), dry = render(nullptr);
+    auto swing = [&](const std::vector<float>& s) {
+        return BrightnessDb(s, quarter - window / 2, window) - BrightnessDb(s, 3 * quarter - window / 2, window);
+    };
+    EXPECT_GT(swing(swept), 12.0);
+    EXPECT_LT(std::fabs(swing(dry)), 1.0);
+    // 0.3 Hz would leave the loop 1.2 cycles on, darker at its end than at
+    // its start; it turns one whole cycle, as 0.25 Hz does.
+    std::vector<float> odd = render("0.3:1.5");
+    EXPECT_TRUE(odd == swept);
+    EXPECT_LE(std::fabs(odd.front() - odd.back()), LargestStepNear(odd, 0));
 }
 
 TEST(GameSounds, ARecipeIsRenderedOnceAndReadBack) {

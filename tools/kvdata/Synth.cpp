@@ -58,7 +58,8 @@ bool NoteHertz(const std::string& name, double* hertz) {
     return true;
 }
 
-// "A2 . E3+G3 - C3": notes, chords joined by '+', rests '.', ties '-'.
+// "A2 . E3+G3 - C3": notes, chords joined by '+', rests '.', ties '-'; a
+// word followed by "*N" stands N times ("A2*8", ".*4", "-*3").
 bool ParseNotes(const std::string& text, std::vector<SynthNote>* notes, std::string* error) {
     size_t i = 0;
     while (i < text.size()) {
@@ -67,9 +68,17 @@ bool ParseNotes(const std::string& text, std::vector<SynthNote>* notes, std::str
         size_t end = text.find(' ', i);
         std::string word = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
         i = end == std::string::npos ? text.size() : end;
+        int times = 1;
+        if (size_t star = word.find('*'); star != std::string::npos) {
+            double n = 0;
+            if (!ParseDouble(word.substr(star + 1), &n) || n < 1 || n > 256 || n != std::floor(n))
+                return *error = "not a repeat: " + word, false;
+            times = (int)n;
+            word.resize(star);
+        }
         if (word == "-") {
             if (notes->empty()) return *error = "a tie '-' before any note", false;
-            notes->back().steps += 1;
+            notes->back().steps += times;
             continue;
         }
         SynthNote note;
@@ -85,7 +94,7 @@ bool ParseNotes(const std::string& text, std::vector<SynthNote>* notes, std::str
                 from = plus + 1;
             }
         }
-        notes->push_back(note);
+        notes->insert(notes->end(), (size_t)times, note);
     }
     if (notes->empty()) return *error = "notes= holds no note", false;
     return true;
@@ -236,6 +245,12 @@ void Render(const SynthVoice& v, const Sounding& s, double semitones, uint32_t r
     double fallen = 1.0;
     // A fixed low-pass's coefficient, worked out once.
     const double fixedLow = 1 - std::exp(-kTau * std::min(v.lp0, rate * 0.45) / rate);
+    // The sweep runs on the sound's own clock, not the note's, so a pad
+    // opens and closes across its chords; in a loop (the only sound with a
+    // noise period) it turns whole cycles of the loop.
+    const double sweepHz = noisePeriod ? WholeCycles(v.sweepRate, loopSeconds) : v.sweepRate;
+    const bool sweeps = v.sweepOctaves > 0 && v.sweepRate > 0;
+    double movingLow = fixedLow;
     for (int64_t i = 0; i < s.length; ++i) {
         int64_t at = s.start + i;
         if (at >= (int64_t)out.size()) break;
@@ -288,9 +303,14 @@ void Render(const SynthVoice& v, const Sounding& s, double semitones, uint32_t r
         // Two one-pole low-passes (the cut-off sweeping), one high-pass.
         if (v.lp0 > 0) {
             double a = fixedLow;
-            if (v.lp1 > 0) {
-                double cut = v.lp0 * std::pow(v.lp1 / v.lp0, (double)i / std::max<int64_t>(1, s.length));
-                a = 1 - std::exp(-kTau * std::min(cut, rate * 0.45) / rate);
+            if (v.lp1 > 0 || sweeps) {
+                // A swept cut-off moves over seconds: worked out every 16 samples.
+                if (!sweeps || i % 16 == 0) {
+                    double cut = v.lp1 > 0 ? v.lp0 * std::pow(v.lp1 / v.lp0, (double)i / std::max<int64_t>(1, s.length)) : v.lp0;
+                    if (sweeps) cut *= std::pow(2.0, v.sweepOctaves * std::sin(kTau * sweepHz * (double)at / rate));
+                    movingLow = 1 - std::exp(-kTau * std::min(cut, rate * 0.45) / rate);
+                }
+                a = movingLow;
             }
             low1 += a * (x - low1);
             low2 += a * (low1 - low2);
@@ -449,7 +469,10 @@ bool SynthParseVoice(const std::string& wave, const std::map<std::string, std::s
         else if (key == "r") ok = ParseDouble(value, &v->releaseMs) && v->releaseMs >= 0;
         else if (key == "gain") ok = ParseDouble(value, &v->gainDb) && v->gainDb <= 12;
         else if (key == "lp") ok = ParseSlide(value, &v->lp0, &v->lp1) && v->lp0 > 0 && v->lp1 >= 0;
-        else if (key == "hp") ok = ParseDouble(value, &v->hp) && v->hp > 0;
+        else if (key == "sweep") {
+            ok = ParsePair(value, &v->sweepRate, &v->sweepOctaves) && v->sweepRate > 0 && v->sweepRate <= 20 &&
+                 v->sweepOctaves > 0 && v->sweepOctaves <= 4;
+        } else if (key == "hp") ok = ParseDouble(value, &v->hp) && v->hp > 0;
         else if (key == "trem") ok = ParsePair(value, &v->tremRate, &v->tremDepth) && v->tremDepth >= 0 && v->tremDepth <= 1;
         else if (key == "vib") ok = ParsePair(value, &v->vibRate, &v->vibCents);
         else if (key == "chorus") {
@@ -470,6 +493,11 @@ bool SynthParseVoice(const std::string& wave, const std::map<std::string, std::s
         } else return *error = "unknown voice key: " + key, false;
         if (!ok) return *error = "bad value for " + key + ": " + value, false;
     }
+    if (v->sweepOctaves > 0 && v->lp0 <= 0) return *error = "sweep sways the low-pass: it needs lp", false;
+    // Noise with no pitch of its own is white, a fresh value every sample:
+    // the default pitch would hold it for 1/440 s, a grain that combs the
+    // spectrum with gaps every 440 Hz and buzzes at that pitch.
+    if (wave == "noise" && !options.count("f") && !options.count("note")) v->f0 = 0;
     return true;
 }
 
@@ -526,10 +554,28 @@ std::vector<float> SynthRender(const SynthRecipe& recipe, double semitones, uint
         if (factor == 1) {
             slow = voice;
         } else {
+            const int64_t taps = (int64_t)down.size();
             for (int64_t i = 0; i < span; ++i) {
                 double sum = 0;
                 int64_t centre = i * factor;
-                for (int64_t k = 0; k < (int64_t)down.size(); ++k) {
+                if (centre - half >= 0 && centre - half + taps <= fastSpan) {
+                    // Away from the ends: four running sums, so each add
+                    // need not wait for the one before (most of a long
+                    // loop's render is spent here).
+                    const double* x = voice.data() + (centre - half);
+                    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+                    int64_t k = 0;
+                    for (; k + 4 <= taps; k += 4) {
+                        s0 += down[(size_t)k] * x[k];
+                        s1 += down[(size_t)k + 1] * x[k + 1];
+                        s2 += down[(size_t)k + 2] * x[k + 2];
+                        s3 += down[(size_t)k + 3] * x[k + 3];
+                    }
+                    for (; k < taps; ++k) s0 += down[(size_t)k] * x[k];
+                    slow[(size_t)i] = (s0 + s1) + (s2 + s3);
+                    continue;
+                }
+                for (int64_t k = 0; k < taps; ++k) {
                     int64_t at = centre + k - half;
                     if (at < 0 || at >= fastSpan) {
                         if (!recipe.loop) continue;

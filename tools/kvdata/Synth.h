@@ -5,13 +5,17 @@
 // and a list of voices mixed together. A voice is one oscillator (sine,
 // triangle, saw, square, pulse or noise) with a pitch that may slide, an
 // envelope (attack, decay towards a sustain level, release), a tremolo and
-// a vibrato, a low-pass and a high-pass filter (the low-pass may sweep) and
-// a gain in decibels; with `notes` it plays a sequence of notes and chords
-// on a fixed step instead of one held pitch. `crush` quantises a voice's
-// oscillator to a few bits before its filters, the grain of the game's
-// low-colour look. A voice may carry its own room: `chorus` (two slowly
-// swaying copies a few milliseconds late, the warmth of a detuned tape),
-// `echo` (a darkening feedback delay) and `verb` (a soft reverberation).
+// a vibrato, a low-pass and a high-pass filter (the low-pass may slide from
+// one cut-off to another, and with `sweep` sway slowly up and down on the
+// sound's own clock, not each note's: a pad that opens and closes over a
+// loop) and a gain in decibels; with `notes` it plays a sequence of notes
+// and chords on a fixed step instead of one held pitch (a word followed by
+// "*N" stands N times, so a long loop's bass lines and rests are written
+// once). `crush` quantises a voice's oscillator to a few bits before its
+// filters, the grain of the game's low-colour look. A voice may carry its
+// own room: `chorus` (two slowly swaying copies a few milliseconds late,
+// the warmth of a detuned tape), `echo` (a darkening feedback delay) and
+// `verb` (a soft reverberation).
 //
 // The waves are band-limited (each step and corner of saw, square, pulse
 // and triangle rounded over a sample) and rendered at twice the output rate,
@@ -29,7 +33,8 @@
 // with every note played in both and the second period kept, so the notes
 // and filter tails that run over the loop point come round at its start; a
 // held voice's pitch and its tremolo and vibrato rates are rounded to whole
-// cycles of the loop, and noise repeats with the loop's period.
+// cycles of the loop (so is the sweep's rate), and noise repeats with the
+// loop's period.
 //
 // The mix is then set to its level, measured as the ear weighs it (a gentle
 // rise above 2 kHz, the lowest bass discounted: SynthLoudnessDb): an
@@ -59,6 +64,7 @@ struct SynthVoice {
     double attackMs = 2, decayMs = 0, sustain = 1, releaseMs = 4;
     double gainDb = 0;
     double lp0 = 0, lp1 = 0, hp = 0;  // filter cut-offs in Hz (0: off); lp sweeps to lp1
+    double sweepRate = 0, sweepOctaves = 0;  // sweep=RATE:OCTAVES, the low-pass swaying this far either way
     double tremRate = 0, tremDepth = 0, vibRate = 0, vibCents = 0;
     double duty = 0.5;            // the pulse wave's high share
     double detuneCents = 0;       // a second oscillator this far above (a slow beat)
