@@ -3,12 +3,15 @@
 // writes into the batch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "runtime/graphics/Matrix.h"
 #include "runtime/graphics/TextureCodec.h"
 #include "runtime/graphics/TextureGroup.h"
 #include "runtime/graphics/TexturePage.h"
+#include "runtime/graphics/Transform.h"
 #include "support/GfxTestKit.h"
 
 namespace {
@@ -596,6 +599,57 @@ TEST_F(GfxTexPageOpaqueCopy, RowsShiftedAlikeJoinOneQuadWithTheRowsPicture) {
         EXPECT_NE(joined[(size_t)10 * kCopyScreen + 60], Rgba(40, 80, 120));
     }
     Graphics_SetInterpolation(false);
+}
+
+// The pixels of a quad's four corners at once are each corner's own, under
+// flat views (with depth moving x and y) and others (turned, in
+// perspective), for corners on and off any number and depths past the range.
+TEST_F(GfxTexPageDraw, AQuadsCornerPixelsAreEachCornersOwn) {
+    float world[16], saved[16], projection[16];
+    Graphics_GetMatrix(MATRIX_WORLD, saved);
+    Graphics_GetMatrix(MATRIX_PROJECTION, projection);
+    struct View {
+        const char* name;
+        float world[16];
+    };
+    std::vector<View> views(4);
+    views[0].name = "flat", Matrix_Identity(views[0].world);
+    views[1].name = "depth moving x and y", Matrix_Identity(views[1].world);
+    views[1].world[8] = 0.37f, views[1].world[9] = -1.25f;
+    views[2].name = "turned", Matrix_BuildRotationZ(views[2].world, 30);
+    views[3].name = "in perspective", Matrix_Identity(views[3].world);
+    views[3].world[3] = 0.01f, views[3].world[11] = 0.002f;
+    const float inf = INFINITY, nan = NAN;
+    struct Corners {
+        const char* name;
+        float xs[4], ys[4], z;
+    };
+    const Corners corners[] = {
+        {"fractional", {3.3f, 40.7f, 40.7f, 3.3f}, {-2.25f, -2.25f, 9.5f, 9.5f}, 0.5f},
+        {"a corner at infinity", {3.3f, inf, 40.7f, 3.3f}, {1, 1, 9.5f, 9.5f}, 0},
+        {"a corner not a number", {3.3f, 40.7f, 40.7f, 3.3f}, {1, 1, nan, 9.5f}, 0},
+        {"past the depth range", {3, 40, 40, 3}, {1, 1, 9, 9}, 1e9f},
+    };
+    for (const View& view : views) {
+        std::copy_n(view.world, 16, world);
+        Graphics_SetMatrix(MATRIX_WORLD, world);
+        for (const Corners& k : corners) {
+            SCOPED_TRACE(::testing::Message() << view.name << ", " << k.name);
+            double columns[4], rows[4];
+            const bool all = GPUTexture_PixelsOf(k.xs, k.ys, k.z, columns, rows);
+            bool each = true;
+            for (int i = 0; i < 4; ++i) {
+                double c = 0, r = 0;
+                each = GPUTexture_PixelOf(k.xs[i], k.ys[i], k.z, &c, &r) && each;
+                if (all && each) {
+                    EXPECT_TRUE(c == columns[i] && r == rows[i]) << "corner " << i;
+                }
+            }
+            EXPECT_EQ(all, each);
+        }
+    }
+    Graphics_SetMatrix(MATRIX_WORLD, saved);
+    Graphics_SetMatrix(MATRIX_PROJECTION, projection);
 }
 
 // Rows of a frame drawn a part at a time across the viewport's sides: a

@@ -47,8 +47,26 @@ bool GPUTexture_PixelsOf(const float xs[4], const float ys[4], float z, double c
     int32_t v[4];
     Graphics_GetDeviceViewport(&v[0], &v[1], &v[2], &v[3]);
     const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
-    for (int32_t i = 0; i < 4; ++i)
-        if (!PixelUnder(m, v, xs[i], ys[i], z, &columns[i], &rows[i])) return false;
+    // A flat view (x to columns alone, y to rows alone, depth from z alone,
+    // no perspective) and finite corners: the terms PixelUnder would add are
+    // zeros and its division one, so the same sums give the same pixels.
+    const bool flat = m[1] == 0 && m[2] == 0 && m[3] == 0 && m[4] == 0 && m[6] == 0 && m[7] == 0 && m[11] == 0 &&
+                      m[15] == 1 && std::isfinite(z);
+    bool finite = flat;
+    for (int32_t i = 0; i < 4 && finite; ++i) finite = std::isfinite(xs[i]) && std::isfinite(ys[i]);
+    if (!finite) {
+        for (int32_t i = 0; i < 4; ++i)
+            if (!PixelUnder(m, v, xs[i], ys[i], z, &columns[i], &rows[i])) return false;
+        return true;
+    }
+    const double cz = z * m[10] + m[14];
+    if (!(cz >= 0 && cz <= 1)) return false;
+    const float xz = z * m[8], yz = z * m[9];
+    for (int32_t i = 0; i < 4; ++i) {
+        const double cx = xs[i] * m[0] + xz + m[12], cy = ys[i] * m[5] + yz + m[13];
+        columns[i] = v[0] + (cx + 1) * 0.5 * v[2];
+        rows[i] = v[1] + (1 - cy) * 0.5 * v[3];
+    }
     return true;
 }
 
