@@ -36,13 +36,17 @@ inline void Put(Vertex24* v, float x, float y, float z, float u, float w, uint32
     v->z = z;
 }
 
+// The sine and cosine of an angle, at once for no turn (most draws).
+inline float Sin(float angle) { return angle == 0 ? angle : std::sin(angle); }
+inline float Cos(float angle) { return angle == 0 ? 1.0f : std::cos(angle); }
+
 // Offsets (dx, dy) from a pivot, turned by angle (radians) when it is not
 // below the threshold.
 struct Rotator {
     float px, py, c, s;
     bool turn;
     Rotator(float pivotX, float pivotY, float angle, float threshold)
-        : px(pivotX), py(pivotY), c(std::cos(angle)), s(std::sin(angle)), turn(std::fabs(angle) >= threshold) {}
+        : px(pivotX), py(pivotY), c(Cos(angle)), s(Sin(angle)), turn(std::fabs(angle) >= threshold) {}
     void At(float dx, float dy, float* x, float* y) const {
         if (turn) {
             *x = px + c * dx + s * dy;
@@ -535,7 +539,7 @@ bool TexturePageEntry_DrawPart(TexturePageEntry* e, float left, float top, float
     FixEntrySize(e);
     uint32_t c[4];
     std::copy_n(Texture_CornerColours(colour, alpha), 4, c);
-    float s = std::sin(angle), co = std::cos(angle);
+    float s = Sin(angle), co = Cos(angle);
     ClippedPart part{left, top, width, height, x, y};
     if (!ClipPart(e, s, co, xscale, yscale, &part)) return true;
     float u0, v0, u1, v1;
@@ -588,7 +592,7 @@ bool TexturePageEntry_DrawGeneral(TexturePageEntry* e, float left, float top, fl
         c[2] |= 0x10000u;
         c[3] |= 0x10001u;
     }
-    float s = std::sin(angle), co = std::cos(angle);
+    float s = Sin(angle), co = Cos(angle);
     ClippedPart part{left, top, width, height, x, y};
     if (!ClipPart(e, s, co, xscale, yscale, &part)) return true;
     float u0, v0, u1, v1;
