@@ -283,7 +283,7 @@ struct OpenStrip {
     const GPUTexture* texture = nullptr;
     uint32_t colour = 0;
     float z = 0, u0 = 0, u1 = 0, v1 = 0;
-    double bottom = 0;               // pixels
+    double bottom = 0;                    // pixels
     int64_t leftEdge = 0, rightEdge = 0;  // the columns its edges begin (StripEdge)
 };
 OpenStrip g_OpenStrip;  // main thread only
