@@ -3,12 +3,15 @@
 // writes into the batch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "runtime/graphics/Matrix.h"
 #include "runtime/graphics/TextureCodec.h"
 #include "runtime/graphics/TextureGroup.h"
 #include "runtime/graphics/TexturePage.h"
+#include "runtime/graphics/Transform.h"
 #include "support/GfxTestKit.h"
 
 namespace {
@@ -596,6 +599,122 @@ TEST_F(GfxTexPageOpaqueCopy, RowsShiftedAlikeJoinOneQuadWithTheRowsPicture) {
         EXPECT_NE(joined[(size_t)10 * kCopyScreen + 60], Rgba(40, 80, 120));
     }
     Graphics_SetInterpolation(false);
+}
+
+// The pixels of a quad's four corners at once are each corner's own, under
+// flat views (with depth moving x and y) and others (turned, in
+// perspective), for corners on and off any number and depths past the range.
+TEST_F(GfxTexPageDraw, AQuadsCornerPixelsAreEachCornersOwn) {
+    float world[16], saved[16], projection[16];
+    Graphics_GetMatrix(MATRIX_WORLD, saved);
+    Graphics_GetMatrix(MATRIX_PROJECTION, projection);
+    struct View {
+        const char* name;
+        float world[16];
+    };
+    std::vector<View> views(4);
+    views[0].name = "flat", Matrix_Identity(views[0].world);
+    views[1].name = "depth moving x and y", Matrix_Identity(views[1].world);
+    views[1].world[8] = 0.37f, views[1].world[9] = -1.25f;
+    views[2].name = "turned", Matrix_BuildRotationZ(views[2].world, 30);
+    views[3].name = "in perspective", Matrix_Identity(views[3].world);
+    views[3].world[3] = 0.01f, views[3].world[11] = 0.002f;
+    const float inf = INFINITY, nan = NAN;
+    struct Corners {
+        const char* name;
+        float xs[4], ys[4], z;
+    };
+    const Corners corners[] = {
+        {"fractional", {3.3f, 40.7f, 40.7f, 3.3f}, {-2.25f, -2.25f, 9.5f, 9.5f}, 0.5f},
+        {"a corner at infinity", {3.3f, inf, 40.7f, 3.3f}, {1, 1, 9.5f, 9.5f}, 0},
+        {"a corner not a number", {3.3f, 40.7f, 40.7f, 3.3f}, {1, 1, nan, 9.5f}, 0},
+        {"past the depth range", {3, 40, 40, 3}, {1, 1, 9, 9}, 1e9f},
+    };
+    for (const View& view : views) {
+        std::copy_n(view.world, 16, world);
+        Graphics_SetMatrix(MATRIX_WORLD, world);
+        for (const Corners& k : corners) {
+            SCOPED_TRACE(::testing::Message() << view.name << ", " << k.name);
+            double columns[4], rows[4];
+            const bool all = GPUTexture_PixelsOf(k.xs, k.ys, k.z, columns, rows);
+            bool each = true;
+            for (int i = 0; i < 4; ++i) {
+                double c = 0, r = 0;
+                each = GPUTexture_PixelOf(k.xs[i], k.ys[i], k.z, &c, &r) && each;
+                if (all && each) {
+                    EXPECT_TRUE(c == columns[i] && r == rows[i]) << "corner " << i;
+                }
+            }
+            EXPECT_EQ(all, each);
+        }
+    }
+    Graphics_SetMatrix(MATRIX_WORLD, saved);
+    Graphics_SetMatrix(MATRIX_PROJECTION, projection);
+}
+
+// Rows of a frame drawn a part at a time across the viewport's sides: a
+// part wholly past a side, a pixel clear of it, is left out of the batch,
+// and the picture is every row's quad drawn alone; parts that reach into the
+// viewport, or end within a pixel of it, are drawn. In the whole screen and
+// in a smaller viewport that scales the view.
+TEST_F(GfxTexPageOpaqueCopy, PartsPastTheViewportAreLeftOutAndThePictureIsEveryRowsQuad) {
+    const TexturePageEntry frame{4, 2, 150, 140, 0, 0, 150, 140, kCopyPage, kCopyPage, (int16_t)page};
+    struct Row {
+        double x, y;  // the part's top-left corner in the viewport's pixels
+    };
+    struct Case {
+        const char* name;
+        const int32_t* viewport;  // x, y, width, height
+        std::vector<Row> rows;
+        uint32_t quads;  // the parts drawn
+    };
+    const int32_t screen[4] = {0, 0, kCopyScreen, kCopyScreen}, small[4] = {40, 30, 150, 120};
+    const Case cases[] = {
+        {"above the top", screen,
+         {{20, -6.4}, {20, -5.4}, {20, -2.4}, {20, -2.1}, {20, -1.4}, {20, -0.4}, {20, 0.6}}, 3},
+        {"below the bottom", screen, {{20, 254.4}, {20, 255.4}, {20, 256.9}, {20, 257.1}, {20, 259.4}}, 3},
+        {"left of the left side", screen, {{-152, 10.5}, {-151.2, 11.5}, {-150.6, 12.5}, {-149.4, 13.5}}, 2},
+        {"right of the right side", screen, {{255.6, 10.5}, {255.4, 11.5}, {257.2, 12.5}, {258.5, 13.5}}, 2},
+        {"a smaller viewport", small, {{60, 27.5}, {60, 28.8}, {60, 29.6}, {60, 100.5}, {60, 150.5}, {60, 151.2}}, 4},
+    };
+    const ::TexturePage* p = Texture_Lookup(page);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PlainStates();
+        ClearScreen(Rgba(40, 80, 120));
+        Graphics_SetViewport(k.viewport[0], k.viewport[1], k.viewport[2], k.viewport[3]);
+        // The view's pixels of world points: x and y each scaled and moved.
+        const float z = g_TextureServices.drawDepth();
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ASSERT_TRUE(GPUTexture_PixelOf(0, 0, z, &x0, &y0));
+        ASSERT_TRUE(GPUTexture_PixelOf(1, 1, z, &x1, &y1));
+        auto worldX = [&](double px) { return (float)((px - x0) / (x1 - x0)); };
+        auto worldY = [&](double py) { return (float)((py - y0) / (y1 - y0)); };
+        const uint64_t before = g_VertexBatch.stats.verticesThisFrame;
+        for (size_t row = 0; row < k.rows.size(); ++row) {
+            TexturePageEntry e = frame;
+            ASSERT_TRUE(TexturePageEntry_DrawGeneral(&e, 0, (float)row, 150, 1, worldX(k.rows[row].x),
+                                                     worldY(k.rows[row].y), 1, 1, 0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+                                                     0xFFFFFF, 1));
+        }
+        VertexBatch_Flush();
+        EXPECT_EQ(g_VertexBatch.stats.verticesThisFrame - before, k.quads * 6u);  // six indices a quad
+        Graphics_SetViewport(0, 0, kCopyScreen, kCopyScreen);
+        std::vector<uint32_t> parts = ReadScreen(0, 0, kCopyScreen, kCopyScreen);
+        ClearScreen(Rgba(40, 80, 120));
+        Graphics_SetViewport(k.viewport[0], k.viewport[1], k.viewport[2], k.viewport[3]);
+        for (size_t row = 0; row < k.rows.size(); ++row) {
+            const float x = worldX(k.rows[row].x), y = worldY(k.rows[row].y);
+            const float v0 = (2.0f + (float)row) * p->texelHeight;
+            Texture_EmitQuad(p->gpuTexture, x, y, x + 150, y, x + 150, y + 1, x, y + 1, 4 * p->texelWidth, v0,
+                             154 * p->texelWidth, v0 + p->texelHeight, Texture_CornerColours(0xFFFFFF, 1));
+            VertexBatch_Flush();  // a quad of its own
+        }
+        Graphics_SetViewport(0, 0, kCopyScreen, kCopyScreen);
+        std::vector<uint32_t> quads = ReadScreen(0, 0, kCopyScreen, kCopyScreen);
+        EXPECT_TRUE(parts == quads);
+        EXPECT_NE(parts, std::vector<uint32_t>(parts.size(), Rgba(40, 80, 120)));
+    }
 }
 
 // The cell mask against its definition, texel by texel: a cell is filled

@@ -1,8 +1,8 @@
 // The game's wavy drawing, one full-screen 512 x 288 sprite per frame (288
-// sprite-part draws), and the tiled fill of the screen that curtains and
-// backgrounds use, through the real game's compiled scripts on a headless
-// Mesa device. Each frame ends with a one-pixel read-back, so the GPU work
-// is counted.
+// sprite-part draws; again with half of it above the view), and the tiled
+// fill of the screen that curtains and backgrounds use, through the real
+// game's compiled scripts on a headless Mesa device. Each frame ends with a
+// one-pixel read-back, so the GPU work is counted.
 #include <benchmark/benchmark.h>
 
 #include "benchmarks/game/GameBench.h"
@@ -18,7 +18,8 @@ void EndFrame() {
     MemoryManager_Free(p);
 }
 
-void BM_WavyFullScreenSprite(benchmark::State& state) {
+// Frames of the sprite drawn wavy at height y.
+void WavyFrames(benchmark::State& state, double y) {
     if (!Game().ok) {
         state.SkipWithError("the game cannot be loaded on a headless device here");
         return;
@@ -27,13 +28,19 @@ void BM_WavyFullScreenSprite(benchmark::State& state) {
     double phase = 0;
     for (auto _ : state) {
         Graphics_StartFrame();
-        RunScript(kiv_Script_draw_wavy, {RValue_Real(0), RValue_Real(0), RValue_Real(kv_sprite::spr_028), RValue_Real(0),
+        RunScript(kiv_Script_draw_wavy, {RValue_Real(0), RValue_Real(y), RValue_Real(kv_sprite::spr_028), RValue_Real(0),
                                       RValue_Real(2), RValue_Real(0.05), RValue_Real(phase)});
         EndFrame();
         phase += 0.1;
     }
     state.SetItemsProcessed(state.iterations() * 288);
 }
+
+void BM_WavyFullScreenSprite(benchmark::State& state) { WavyFrames(state, 0); }
+
+// The same sprite with its top half above the view, as the tentacle wave's
+// columns cross the screen's edges: half its rows are clipped away.
+void BM_WavySpriteHalfPastTheView(benchmark::State& state) { WavyFrames(state, -144); }
 
 void BM_TiledAreaFullScreen(benchmark::State& state) {
     if (!Game().ok) {
@@ -51,4 +58,5 @@ void BM_TiledAreaFullScreen(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_WavyFullScreenSprite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WavySpriteHalfPastTheView)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TiledAreaFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();

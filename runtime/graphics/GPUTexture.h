@@ -172,6 +172,13 @@ bool GPUTexture_CopyForQuad(GPUTexture* source, int32_t sx, int32_t sy, int32_t 
 // The pixel corner the point lands on under the current transform and
 // viewport (top-left origin), and whether it lies within the depth range.
 bool GPUTexture_PixelOf(float x, float y, float z, double* column, double* row);
+// The same for the four corners of a quad at depth z: false when any of
+// them is not within the depth range.
+bool GPUTexture_PixelsOf(const float xs[4], const float ys[4], float z, double columns[4], double rows[4]);
+// Whether a quad of those pixel corners lies wholly past a side of the
+// viewport, a pixel clear of it: the renderer clips all of it away, so it
+// draws nothing.
+bool GPUTexture_PastViewport(const double columns[4], const double rows[4]);
 // Whether the quad xs, ys (corners top-left, top-right, bottom-right,
 // bottom-left, at depth z) lands under the current transform and viewport on
 // whole pixels, axis-aligned and unmirrored, one pixel to each of the sw x sh

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 
 namespace {
 
@@ -115,6 +116,86 @@ inline void PackedRow(const uint8_t* texels, ptrdiff_t i, uint32_t* o, uint32_t*
     }
 }
 
+// What each byte of packed texels comes out as under one set of colours:
+// its pixels' colours and which of them are opaque, each byte's worked out
+// the first time it is met. Kept from quad to quad while their colours are
+// the same (a picture's rows, a page's quads), so a byte's pixels are put
+// from a table: a whole byte opaque at once, a clear one not at all.
+template <int kBits>
+struct ByteColours {
+    static constexpr int kPerByte = 8 / kBits;
+    static constexpr int kNumbers = 1 << kBits;
+    uint32_t key[kNumbers] = {};
+    bool keyed = false;
+    uint8_t known[256] = {};
+    uint8_t opaque[256] = {};  // bit k: pixel k's colour has the top bit of its alpha
+    uint32_t colour[256][kPerByte] = {};
+
+    // Made the table of these colours (2^kBits of them).
+    void For(const uint32_t* colours) {
+        if (keyed && std::equal(colours, colours + kNumbers, key)) return;
+        std::copy_n(colours, kNumbers, key);
+        keyed = true;
+        std::fill(std::begin(known), std::end(known), 0);
+    }
+    // Byte b's entry, worked out when first asked for.
+    uint32_t Opaque(uint32_t b) {
+        if (!known[b]) {
+            uint8_t o = 0;
+            for (int k = 0; k < kPerByte; ++k) {
+                const uint32_t c = key[(b >> (k * kBits)) & (kNumbers - 1)];
+                colour[b][k] = c;
+                o |= (uint8_t)((c >> 31) << k);
+            }
+            opaque[b] = o;
+            known[b] = 1;
+        }
+        return opaque[b];
+    }
+};
+
+template <int kBits>
+ByteColours<kBits>& ByteColoursTable() {
+    thread_local ByteColours<kBits> table;
+    return table;
+}
+
+// The pixels o up to end of a row of packed texels from texel i on, whose
+// colours are all put as they are (kEach false: each replaces its pixel) or
+// are each opaque or clear (kEach: an opaque one replaces its pixel, a clear
+// one leaves it): whole bytes through the table, the bytes a row starts or
+// ends within a pixel at a time.
+template <int kBits, bool kEach>
+inline void PackedRowByBytes(const uint8_t* texels, ptrdiff_t i, uint32_t* o, uint32_t* const end,
+                             ByteColours<kBits>& table) {
+    constexpr int kPerByte = 8 / kBits;
+    constexpr uint32_t kMask = (1u << kBits) - 1, kAll = (1u << kPerByte) - 1;
+    const uint32_t* colours = table.key;
+    const uint8_t* t = texels + i / kPerByte;
+    int phase = (int)(i % kPerByte);
+    auto put = [&](uint32_t* at, uint32_t n) {
+        const uint32_t c = colours[n];
+        if (!kEach || c >> 31) *at = c;
+    };
+    while (o < end) {
+        const uint32_t byte = *t++;
+        if (phase == 0 && end - o >= kPerByte) {
+            const uint32_t opaque = table.Opaque(byte), take = kEach ? opaque : kAll;
+            const uint32_t* c = table.colour[byte];
+            if (take == kAll) std::copy_n(c, kPerByte, o);
+            else if (take != 0)
+                for (int k = 0; k < kPerByte; ++k)
+                    if ((take >> k) & 1) o[k] = c[k];
+            o += kPerByte;
+            continue;
+        }
+        uint32_t bits = byte >> (phase * kBits);
+        const ptrdiff_t n = std::min<ptrdiff_t>(kPerByte - phase, end - o);
+        phase = 0;
+        for (ptrdiff_t k = 0; k < n; ++k, ++o, bits >>= kBits) put(o, bits & kMask);
+    }
+}
+
 template <CpuBlend kBlend, int kBits>
 void DrawRows(uint32_t* picture, int32_t width, const CpuQuad& quad) {
     // The quad held apart from the picture, which the stores below could
@@ -126,9 +207,14 @@ void DrawRows(uint32_t* picture, int32_t width, const CpuQuad& quad) {
     const uint32_t* colours = q.colours;
     PackedColours packedKind = PackedColours::Any;
     bool clearZero = false;
+    ByteColours<kBits < 8 ? kBits : 4>* bytes = nullptr;
     if constexpr (kBits < 8) {
         packedKind = PackedKind<kBlend, kBits>(colours);
         clearZero = kBlend == CpuBlend::Over && colours[0] >> 24 == 0;
+        if (packedKind != PackedColours::Any && q.perX == 1 && q.stepX == 1) {
+            bytes = &ByteColoursTable<kBits>();
+            bytes->For(colours);
+        }
     }
     for (int32_t y = q.top; y < q.bottom; ++y) {
         uint32_t* out = picture + (size_t)y * width;
@@ -147,15 +233,11 @@ void DrawRows(uint32_t* picture, int32_t width, const CpuQuad& quad) {
             } else {
                 switch (packedKind) {
                     case PackedColours::Opaque:
-                        PackedRow<kBits>(texels, row, o, end, false,
-                                         [&](uint32_t* at, uint32_t n) { *at = colours[n]; });
+                        PackedRowByBytes<kBits, false>(texels, row, o, end, *bytes);
                         break;
                     case PackedColours::OpaqueOrClear:
                         // Alpha 255 or 0: the colour's top bit chooses it or the pixel.
-                        PackedRow<kBits>(texels, row, o, end, clearZero, [&](uint32_t* at, uint32_t n) {
-                            const uint32_t c = colours[n], take = (uint32_t)((int32_t)c >> 31);
-                            *at = (c & take) | (*at & ~take);
-                        });
+                        PackedRowByBytes<kBits, true>(texels, row, o, end, *bytes);
                         break;
                     default:
                         PackedRow<kBits>(texels, row, o, end, clearZero,

@@ -17,8 +17,12 @@
 #include "runtime/graphics/Transform.h"
 #include "runtime/graphics/VertexBatch.h"
 
-bool GPUTexture_PixelOf(float x, float y, float z, double* column, double* row) {
-    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
+namespace {
+
+// The pixel corner of a point under the matrix m and viewport v (x, y,
+// width, height): false when it lies behind the eye or outside the depth
+// range.
+inline bool PixelUnder(const float* m, const int32_t v[4], float x, float y, float z, double* column, double* row) {
     double cx = x * m[0] + y * m[4] + z * m[8] + m[12];
     double cy = x * m[1] + y * m[5] + z * m[9] + m[13];
     double cz = x * m[2] + y * m[6] + z * m[10] + m[14];
@@ -26,11 +30,55 @@ bool GPUTexture_PixelOf(float x, float y, float z, double* column, double* row) 
     if (!(cw > 0)) return false;
     cx /= cw, cy /= cw, cz /= cw;
     if (!(cz >= 0 && cz <= 1)) return false;
-    int32_t vx, vy, vw, vh;
-    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
-    *column = vx + (cx + 1) * 0.5 * vw;
-    *row = vy + (1 - cy) * 0.5 * vh;
+    *column = v[0] + (cx + 1) * 0.5 * v[2];
+    *row = v[1] + (1 - cy) * 0.5 * v[3];
     return true;
+}
+
+}  // namespace
+
+bool GPUTexture_PixelOf(float x, float y, float z, double* column, double* row) {
+    int32_t v[4];
+    Graphics_GetDeviceViewport(&v[0], &v[1], &v[2], &v[3]);
+    return PixelUnder(g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION], v, x, y, z, column, row);
+}
+
+bool GPUTexture_PixelsOf(const float xs[4], const float ys[4], float z, double columns[4], double rows[4]) {
+    int32_t v[4];
+    Graphics_GetDeviceViewport(&v[0], &v[1], &v[2], &v[3]);
+    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
+    // A flat view (x to columns alone, y to rows alone, depth from z alone,
+    // no perspective) and finite corners: the terms PixelUnder would add are
+    // zeros and its division one, so the same sums give the same pixels.
+    const bool flat = m[1] == 0 && m[2] == 0 && m[3] == 0 && m[4] == 0 && m[6] == 0 && m[7] == 0 && m[11] == 0 &&
+                      m[15] == 1 && std::isfinite(z);
+    bool finite = flat;
+    for (int32_t i = 0; i < 4 && finite; ++i) finite = std::isfinite(xs[i]) && std::isfinite(ys[i]);
+    if (!finite) {
+        for (int32_t i = 0; i < 4; ++i)
+            if (!PixelUnder(m, v, xs[i], ys[i], z, &columns[i], &rows[i])) return false;
+        return true;
+    }
+    const double cz = z * m[10] + m[14];
+    if (!(cz >= 0 && cz <= 1)) return false;
+    const float xz = z * m[8], yz = z * m[9];
+    for (int32_t i = 0; i < 4; ++i) {
+        const double cx = xs[i] * m[0] + xz + m[12], cy = ys[i] * m[5] + yz + m[13];
+        columns[i] = v[0] + (cx + 1) * 0.5 * v[2];
+        rows[i] = v[1] + (1 - cy) * 0.5 * v[3];
+    }
+    return true;
+}
+
+bool GPUTexture_PastViewport(const double columns[4], const double rows[4]) {
+    int32_t v[4];
+    Graphics_GetDeviceViewport(&v[0], &v[1], &v[2], &v[3]);
+    // A pixel clear of every side: no rounding brings a pixel centre of the
+    // viewport inside the quad.
+    const double left = v[0] - 1.0, top = v[1] - 1.0, right = v[0] + v[2] + 1.0, bottom = v[1] + v[3] + 1.0;
+    auto all = [](const double* p, auto test) { return test(p[0]) && test(p[1]) && test(p[2]) && test(p[3]); };
+    return all(columns, [&](double c) { return c <= left; }) || all(columns, [&](double c) { return c >= right; }) ||
+           all(rows, [&](double r) { return r <= top; }) || all(rows, [&](double r) { return r >= bottom; });
 }
 
 namespace {

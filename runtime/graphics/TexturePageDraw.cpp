@@ -36,13 +36,17 @@ inline void Put(Vertex24* v, float x, float y, float z, float u, float w, uint32
     v->z = z;
 }
 
+// The sine and cosine of an angle, at once for no turn (most draws).
+inline float Sin(float angle) { return angle == 0 ? angle : std::sin(angle); }
+inline float Cos(float angle) { return angle == 0 ? 1.0f : std::cos(angle); }
+
 // Offsets (dx, dy) from a pivot, turned by angle (radians) when it is not
 // below the threshold.
 struct Rotator {
     float px, py, c, s;
     bool turn;
     Rotator(float pivotX, float pivotY, float angle, float threshold)
-        : px(pivotX), py(pivotY), c(std::cos(angle)), s(std::sin(angle)), turn(std::fabs(angle) >= threshold) {}
+        : px(pivotX), py(pivotY), c(Cos(angle)), s(Sin(angle)), turn(std::fabs(angle) >= threshold) {}
     void At(float dx, float dy, float* x, float* y) const {
         if (turn) {
             *x = px + c * dx + s * dy;
@@ -279,7 +283,8 @@ struct OpenStrip {
     const GPUTexture* texture = nullptr;
     uint32_t colour = 0;
     float z = 0, u0 = 0, u1 = 0, v1 = 0;
-    double left = 0, right = 0, bottom = 0;  // pixels
+    double bottom = 0;                    // pixels
+    int64_t leftEdge = 0, rightEdge = 0;  // the columns its edges begin (StripEdge)
 };
 OpenStrip g_OpenStrip;  // main thread only
 
@@ -292,20 +297,33 @@ bool StripEdge(double x, int64_t* column) {
     return true;
 }
 
-// Whether the part (u0, v0, u1, v1 on page p, quad xs, ys, one colour c) is a
-// row strip drawn where strips may join, with its pixel edges.
-bool RowStrip(const TexturePage* p, const float xs[4], const float ys[4], float u0, float v0, float u1, float v1,
-              double* left, double* right, double* top, double* bottom) {
+// Where a part's corners land: their pixels, when the transform gives them.
+struct PartPixels {
+    float z;
+    bool placed;
+    double c[4], r[4];
+};
+
+PartPixels PixelsOfPart(const float xs[4], const float ys[4]) {
+    PartPixels px;
+    px.z = g_TextureServices.drawDepth();
+    px.placed = GPUTexture_PixelsOf(xs, ys, px.z, px.c, px.r);
+    return px;
+}
+
+// Whether the part (u0, v0, u1, v1 on page p, its corners' pixels px, one
+// colour c) is a row strip drawn where strips may join, with its pixel edges.
+bool RowStrip(const TexturePage* p, const PartPixels& px, float u0, float v0, float u1, float v1, double* left,
+              double* right, double* top, double* bottom) {
     auto same = [](double a, double b) { return std::fabs(a - b) < 1e-4; };
     if (!same((v1 - v0) / p->texelHeight, 1)) return false;  // one texel high: most parts are not
     const GPUTexture* t = p->gpuTexture;
     if (!t || !t->deviceObjects || t->deviceObjects->levels != 1 || g_RenderStateManager.dirtySummary) return false;
     if (!PointSampled()) return false;
     if (g_GraphicsUpcalls.userShaderCurrent() && (!Shader_Current() || !Shader_Current()->texelOnly)) return false;
-    const float z = g_TextureServices.drawDepth();
-    double c[4], r[4];
-    for (int32_t i = 0; i < 4; ++i)
-        if (!GPUTexture_PixelOf(xs[i], ys[i], z, &c[i], &r[i])) return false;
+    if (!px.placed) return false;
+    const double* c = px.c;
+    const double* r = px.r;
     // Top-left, top-right, bottom-right, bottom-left: axis-aligned, unmirrored
     // (within what moves no pixel centre or texel, as for copies).
     if (!same(c[0], c[3]) || !same(c[1], c[2]) || !same(r[0], r[1]) || !same(r[2], r[3]) || !(c[1] > c[0])) return false;
@@ -325,23 +343,22 @@ bool g_HaveCandidate = false;
 // strip's bottom vertices (indices bottomLeft, bottomRight of its four) down:
 // true when done. Otherwise the part is to be written as a quad of its own
 // and OpenStripWritten called after.
-bool JoinOpenStrip(const TexturePage* p, bool turned, const float xs[4], const float ys[4], float u0, float v0,
+bool JoinOpenStrip(const TexturePage* p, bool turned, const float ys[4], const PartPixels& px, float u0, float v0,
                    float u1, float v1, const uint32_t c[4], int32_t bottomLeft, int32_t bottomRight) {
     g_HaveCandidate = false;
     double pl = 0, pr = 0, pt = 0, pb = 0;
-    int64_t l0 = 0, l1 = 0, r0 = 0, r1 = 0;
-    if (turned || c[1] != c[0] || c[2] != c[0] || c[3] != c[0] ||
-        !RowStrip(p, xs, ys, u0, v0, u1, v1, &pl, &pr, &pt, &pb) || !StripEdge(pl, &l1) || !StripEdge(pr, &r1))
+    int64_t l1 = 0, r1 = 0;
+    if (turned || c[1] != c[0] || c[2] != c[0] || c[3] != c[0]) return false;
+    const float z = px.z;
+    if (!RowStrip(p, px, u0, v0, u1, v1, &pl, &pr, &pt, &pb) || !StripEdge(pl, &l1) || !StripEdge(pr, &r1))
         return false;
-    const float z = g_TextureServices.drawDepth();
-    g_Candidate = {0, 0, p->gpuTexture, c[0], z, u0, u1, v1, pl, pr, pb};
+    g_Candidate = {0, 0, p->gpuTexture, c[0], z, u0, u1, v1, pb, l1, r1};
     g_HaveCandidate = true;
     VertexBatch& b = g_VertexBatch;
     OpenStrip& open = g_OpenStrip;
     if (open.allocation != b.stats.allocations || open.end != b.count || b.primType != PRIM_TRIANGLELIST || !b.quads ||
         open.texture != p->gpuTexture || open.colour != c[0] || open.z != z || open.u0 != u0 || open.u1 != u1 ||
-        open.v1 != v0 || open.bottom != pt || !StripEdge(open.left, &l0) || !StripEdge(open.right, &r0) || l0 != l1 ||
-        r0 != r1)
+        open.v1 != v0 || open.bottom != pt || open.leftEdge != l1 || open.rightEdge != r1)
         return false;
     auto* last = (Vertex24*)(b.vertices + (size_t)(b.count - 4) * b.stride);
     last[bottomLeft].y = ys[3], last[bottomLeft].v = v1;
@@ -522,7 +539,7 @@ bool TexturePageEntry_DrawPart(TexturePageEntry* e, float left, float top, float
     FixEntrySize(e);
     uint32_t c[4];
     std::copy_n(Texture_CornerColours(colour, alpha), 4, c);
-    float s = std::sin(angle), co = std::cos(angle);
+    float s = Sin(angle), co = Cos(angle);
     ClippedPart part{left, top, width, height, x, y};
     if (!ClipPart(e, s, co, xscale, yscale, &part)) return true;
     float u0, v0, u1, v1;
@@ -530,11 +547,13 @@ bool TexturePageEntry_DrawPart(TexturePageEntry* e, float left, float top, float
     Rotator r(part.x, part.y, angle, 0.001f);
     float xs[4], ys[4];
     Corners(r, 0, 0, part.width * xscale, part.height * yscale, xs, ys);
-    if (JoinOpenStrip(p, r.turn, xs, ys, u0, v0, u1, v1, c, 0, 3)) return true;
+    const PartPixels px = PixelsOfPart(xs, ys);
+    if (px.placed && GPUTexture_PastViewport(px.c, px.r)) return true;
+    if (JoinOpenStrip(p, r.turn, ys, px, u0, v0, u1, v1, c, 0, 3)) return true;
     // Bottom-left, top-left, top-right, bottom-right: the triangles meet on
     // the diagonal from top-right to bottom-left.
     auto* v = (Vertex24*)VertexBatch_AllocQuads(p->gpuTexture, 24, 1);
-    float z = g_TextureServices.drawDepth();
+    const float z = px.z;
     Put(&v[0], xs[3], ys[3], z, u0, v1, c[3]);
     Put(&v[1], xs[0], ys[0], z, u0, v0, c[0]);
     Put(&v[2], xs[1], ys[1], z, u1, v0, c[1]);
@@ -573,7 +592,7 @@ bool TexturePageEntry_DrawGeneral(TexturePageEntry* e, float left, float top, fl
         c[2] |= 0x10000u;
         c[3] |= 0x10001u;
     }
-    float s = std::sin(angle), co = std::cos(angle);
+    float s = Sin(angle), co = Cos(angle);
     ClippedPart part{left, top, width, height, x, y};
     if (!ClipPart(e, s, co, xscale, yscale, &part)) return true;
     float u0, v0, u1, v1;
@@ -581,8 +600,10 @@ bool TexturePageEntry_DrawGeneral(TexturePageEntry* e, float left, float top, fl
     Rotator r(part.x, part.y, angle, 0.0001f);
     float xs[4], ys[4];
     Corners(r, 0, 0, part.width * xscale, part.height * yscale, xs, ys);
+    const PartPixels px = PixelsOfPart(xs, ys);
+    if (px.placed && GPUTexture_PastViewport(px.c, px.r)) return true;
     // Written top-left, top-right, bottom-right, bottom-left.
-    if (JoinOpenStrip(p, r.turn, xs, ys, u0, v0, u1, v1, c, 3, 2)) return true;
+    if (JoinOpenStrip(p, r.turn, ys, px, u0, v0, u1, v1, c, 3, 2)) return true;
     Texture_EmitQuad(p->gpuTexture, xs[0], ys[0], xs[1], ys[1], xs[2], ys[2], xs[3], ys[3], u0, v0, u1, v1, c);
     OpenStripWritten();
     return true;

@@ -15,6 +15,11 @@
 
 namespace {
 
+// A number argument as a float: a real, by far the most common, at once.
+inline float Float(const RValue* args, int n) {
+    return RValue_Kind(args[n]) == VALUE_REAL ? (float)args[n].real : Arg_GetFloat(args, n);
+}
+
 CSprite* DrawTarget(RValue* args) {
     CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0));
     if (!s) Error_Raise("Trying to draw non-existing sprite.");
@@ -23,7 +28,7 @@ CSprite* DrawTarget(RValue* args) {
 
 // The frame argument; below 0 it names the calling instance's image index.
 float FrameArg(CInstance* self, RValue* args, int n) {
-    float f = Arg_GetFloat(args, n);
+    float f = Float(args, n);
     if (f < 0 && self && g_SpritesUpcalls.imageIndex) return g_SpritesUpcalls.imageIndex(self);
     return f;
 }
@@ -40,7 +45,7 @@ void TileArea(float* left, float* top, float* width, float* height) {
 }
 
 static BUILTIN(F_DrawSprite) {
-    if (CSprite* s = DrawTarget(args)) s->DrawSimple(FrameArg(self, args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
+    if (CSprite* s = DrawTarget(args)) s->DrawSimple(FrameArg(self, args, 1), Float(args, 2), Float(args, 3));
 }
 
 static BUILTIN(F_DrawSpriteExt) {
@@ -51,9 +56,8 @@ static BUILTIN(F_DrawSpriteExt) {
 
 static BUILTIN(F_DrawSpritePart) {
     if (CSprite* s = DrawTarget(args))
-        s->DrawPart((int32_t)FrameArg(self, args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
-                    Arg_GetFloat(args, 4), Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7), 1, 1,
-                    0xFFFFFF, DrawState_Alpha());
+        s->DrawPart((int32_t)FrameArg(self, args, 1), Float(args, 2), Float(args, 3), Float(args, 4), Float(args, 5),
+                    Float(args, 6), Float(args, 7), 1, 1, 0xFFFFFF, DrawState_Alpha());
 }
 
 static BUILTIN(F_DrawSpritePartExt) {

@@ -11,8 +11,9 @@ KIV_SCRIPT(draw_wavy) {
     Line(2); if (Eq(G(wavy_ini), 1)) {
     Line(3);     Self(i) = 0;
     Line(4);     while (Lt(Self(i), Call(sprite_get_height, sprite))) {
-    Line(5);         Call(draw_sprite_part, sprite, subimg, 0, Self(i), Call(sprite_get_width, sprite), 1,
-                          x + Call(sin, phase) * amplitude, y + Self(i));
+    Line(5);         const kiv::Value row = Self(i);  // read once for the part's top and its place
+                     Call(draw_sprite_part, sprite, subimg, 0, row, Call(sprite_get_width, sprite), 1,
+                          x + Call(sin, phase) * amplitude, y + row);
     Line(6);         phase += step;
     Line(7);         Self(i) += 1;
                  }
