@@ -2940,6 +2940,16 @@ int32_t LeastScale() { return g_Ours.enabled ? 1 : 2; }
 // band's fractional edge then takes the frame off the blocks. Batches of up
 // to kHiddenQuadsMost quads are looked at, with the page's texels numbered
 // here and, under a user program, what it makes of them learnt before.
+// Measured at the default full screen (Release, one core each, side by
+// side with the build before, two rounds with the cores swapped, load
+// average 52 to 71 on 15 cores; CPU a frame, median, before in brackets):
+// an event's outcome 12.5 and 13.6 ms (14.2 and 15.0), the event card 14.4
+// and 15.3 (15.1 and 15.8: a picture of 390 x 70 texels drawn a third of
+// a unit off the blocks still keeps its frames at the surface's full
+// size), the mystery's place
+// cards 7.8 to 8.2 (10.1 to 13.0). Under callgrind the frames from the card
+// to the outcome's end take 168 million instructions a frame (176), the
+// quads drawn on our side 36 million (57).
 constexpr uint32_t kHiddenQuadsMost = 128;
 // A pixel centre this near a texel edge (in texels) may take the texel on
 // the other side under either quad's interpolation: such quads are kept.
