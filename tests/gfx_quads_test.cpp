@@ -1424,6 +1424,75 @@ TEST_F(BaseSizeOnGL, QuadsOffTheBlocksBothWaysAreDrawnOnOurSideAtTheSurfacesFull
     Texture_Free(page);
 }
 
+// A picture revealed band by band, each band drawn from its top down to
+// its own fractional edge in one batch, the last band the whole picture:
+// the bands it draws over with the same texels are left out where drawing
+// a pixel again leaves it as it was (its texels opaque or clear), and the
+// picture is the renderer's pixel for pixel whether they are left out or
+// not; where drawing again would show (a texel half clear, a later band
+// over other texels, an additive blend) the bands it draws over are drawn.
+TEST_F(BaseSizeOnGL, BandsDrawnOverWithTheSameTexelsAreLeftOutAndThePictureIsTheSame) {
+    constexpr int kT = 12, kTH = 9;
+    struct Case {
+        const char* what;
+        bool halfClear;  // a texel of alpha 128 among opaque and clear ones
+        float shiftU;    // the whole band's texels this far on from the others'
+        bool additive;
+        uint64_t leftOut;  // bands left out
+    };
+    const Case cases[] = {
+        {"opaque and clear texels", false, 0, false, 3},
+        {"a texel half clear", true, 0, false, 0},
+        {"the last band a texel on", false, 1, false, 2},  // the first two under the third alone
+        {"blended by adding", false, 0, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GfxWorld world;
+        GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+        std::vector<uint32_t> px((size_t)kT * kTH);
+        for (size_t i = 0; i < px.size(); ++i) {
+            const uint32_t n = (uint32_t)((i * 5 + i / kT) % 11);
+            const uint32_t alpha = n == 3 ? 0 : (c.halfClear && n == 7) ? 128 : 255;
+            px[i] = Rgba(n * 23 & 255, n * 71 & 255, 255 - n * 13, alpha);
+        }
+        const int32_t page = PageOfTheDataFile(px, kT, kTH);
+        ASSERT_GE(page, 0);
+        GPUTexture* t = Texture_Lookup(page)->gpuTexture;
+        // Each band one more of four bands of 2.25 texels high, one room
+        // unit a texel, at 30.5, 40 (the view's units; the blocks start
+        // where it starts); the last the whole picture, a texel narrower so
+        // that its texels may start a texel on.
+        bool adding = false;  // the first frame blends as usual, so that the page is numbered on our side
+        auto draw = [&] {
+            if (adding) g_RenderStateManager.SetRenderState(RS_DESTBLEND, 2);
+            const uint32_t* white = Texture_CornerColours(0xFFFFFF, 1);
+            for (int n = 1; n <= 4; ++n) {
+                const float h = n == 4 ? (float)kTH : 2.25f * (float)n, w = (float)kT - 1;
+                const float u0 = n == 4 ? c.shiftU / kT : 0;
+                Texture_EmitQuad(t, 30, 40, 30 + w, 40, 30 + w, 40 + h, 30, 40 + h, u0, 0, u0 + w / kT, h / kTH, white);
+            }
+        };
+        ViewShownOneToOne(2, true, draw);  // the page goes on the device; its copy is made in the next frame
+        VertexBatch_EndFrame();
+        ViewShownOneToOne(2, true, draw);
+        VertexBatch_EndFrame();
+        adding = c.additive;
+        const uint64_t before = BaseSize_Stats().hiddenQuadsDropped;
+        const auto atBase = ViewShownOneToOne(2, true, draw);
+        const uint64_t dropped = BaseSize_Stats().hiddenQuadsDropped - before;
+        VertexBatch_EndFrame();
+        const auto own = ViewShownOneToOne(2, false, draw);
+        VertexBatch_EndFrame();
+        ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
+        ASSERT_EQ(atBase.first.size(), own.first.size());
+        EXPECT_EQ(dropped, c.leftOut);
+        EXPECT_TRUE(atBase.second) << "not shown from the base size";
+        EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, c.what), 0);
+        Texture_Free(page);
+    }
+}
+
 TEST(OneToOnePresent, AScreenThatFillsTheBufferIsShownAsItStandsAndAnyOtherIsDrawnIntoIt) {
     struct Case {
         int32_t screenWidth, screenHeight;

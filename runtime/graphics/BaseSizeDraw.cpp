@@ -2947,6 +2947,175 @@ bool OursFullSizeBatch(Keeps keeps, bool rowsOnly) {
 // picture is shown mapped from our copy without being read back.
 int32_t LeastScale() { return g_Ours.enabled ? 1 : 2; }
 
+// Quads of the open batch drawn over whole by a later quad of the batch
+// that puts the same texel on each of their pixels, where drawing a pixel
+// twice over with its texel leaves what drawing it once does: unblended, or
+// blended in the standard way with every texel the draw can make opaque or
+// clear (the later quad replaces what an opaque one drew and a clear one
+// drew nothing). A picture revealed band by band, each band drawn from the
+// top down to its own edge, is the last band alone once it is whole: no
+// band's fractional edge then takes the frame off the blocks. Batches of up
+// to kHiddenQuadsMost quads are looked at, with the page's texels numbered
+// here and, under a user program, what it makes of them learnt before.
+// Measured at the default full screen (Release, one core each, side by
+// side with the build before, two rounds with the cores swapped, load
+// average 52 to 71 on 15 cores; CPU a frame, median, before in brackets):
+// an event's outcome 12.5 and 13.6 ms (14.2 and 15.0), the event card 14.4
+// and 15.3 (15.1 and 15.8: a picture of 390 x 70 texels drawn a third of
+// a unit off the blocks still keeps its frames at the surface's full
+// size), the mystery's place
+// cards 7.8 to 8.2 (10.1 to 13.0). Under callgrind the frames from the card
+// to the outcome's end take 168 million instructions a frame (176), the
+// quads drawn on our side 36 million (57).
+constexpr uint32_t kHiddenQuadsMost = 128;
+// A pixel centre this near a texel edge (in texels) may take the texel on
+// the other side under either quad's interpolation: such quads are kept.
+constexpr double kTexelMargin = 1.0 / 64;
+
+// Whether every pixel centre from..to (surface pixels) takes one texel, the
+// same one, on the span a0..a1 with texel coordinates ta0..ta1 and on the
+// span b0..b1 with tb0..tb1, each well inside it.
+bool SameTexelsOver(double a0, double a1, double ta0, double ta1, double b0, double b1, double tb0, double tb1,
+                    double from, double to) {
+    // Centres a snapped vertex may take in or leave out are looked at too.
+    constexpr double kEdge = 1.0 / 64;
+    const double slopeA = (ta1 - ta0) / (a1 - a0), slopeB = (tb1 - tb0) / (b1 - b0);
+    for (double c = std::floor(from - kEdge) + 0.5; c < to + kEdge; c += 1) {
+        if (c < from - kEdge) continue;
+        const double tA = ta0 + (c - a0) * slopeA, tB = tb0 + (c - b0) * slopeB, t = std::floor(tA);
+        if (!(std::floor(tB) == t) || tA - t < kTexelMargin || t + 1 - tA < kTexelMargin || tB - t < kTexelMargin ||
+            t + 1 - tB < kTexelMargin)
+            return false;
+    }
+    return true;
+}
+
+// Whether each texel of the page (its copy's distinct texels) comes out of
+// the draw in `colour` opaque or clear.
+bool TexelsOpaqueOrClear(const TexelCopy& copy, uint32_t colour) {
+    static std::vector<uint32_t> results;  // main thread only
+    results.resize(copy.texels.size());
+    if (g_GraphicsUpcalls.userShaderCurrent()) {
+        if (!LearntFind(copy.texels, &colour, 1, results.data(), 0)) return false;
+    } else {
+        for (size_t i = 0; i < results.size(); ++i) results[i] = CpuQuad_Tint(copy.texels[i], colour);
+    }
+    for (uint32_t c : results)
+        if ((c >> 24) != 0 && (c >> 24) != 255) return false;
+    return true;
+}
+
+void DropHiddenQuads() {
+    VertexBatch& b = g_VertexBatch;
+    uint32_t positionAt, colourAt, uvAt;
+    const uint32_t quads = b.count / 4;
+    if (!b.quads || quads < 2 || quads > kHiddenQuadsMost || b.count % 4 || b.primType != PRIM_TRIANGLELIST ||
+        !Layout(b.format, &positionAt, &colourAt, &uvAt) || uvAt == UINT32_MAX || !b.texture ||
+        b.texture == g_WhiteTexture || (b.opaqueVertices != 0 && b.opaqueVertices != b.count))
+        return;
+    if (!StateKeepsBlocks(true) || !PlacedPlainly()) return;
+    const GpuState& g = g_GpuState;
+    const bool separate = g_RenderStateManager.GetRenderState(RS_SEPARATEALPHABLENDENABLE) != 0;
+    const bool standard = g.srcBlend == 5 && g.destBlend == 6 && (!separate || (g.srcBlendAlpha == 5 && g.destBlendAlpha == 6));
+    if ((g.blendEnable && !standard) || g.alphaTestEnable) return;
+    const auto known = g_Ours.copies.find(b.texture);
+    if (known == g_Ours.copies.end() || known->second.refused) return;
+    const TexelCopy& copy = known->second;
+    int32_t vx, vy, vw, vh;
+    Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
+    // Each quad's corners 0 and 2 as given (placed plainly, at one depth,
+    // one quad holds another on the surface where it does so here), and,
+    // for the quads that might hide or be hidden, its rectangle on the
+    // surface (left, top, right, bottom) with its texels at those edges.
+    struct Given {
+        float l, t, r, btm, z;
+    };
+    // Main thread only: kept from batch to batch.
+    static std::vector<Given> given;
+    given.resize(quads);
+    for (uint32_t q = 0; q < quads; ++q) {
+        float p0[3], p2[3];
+        std::memcpy(p0, b.vertices + (size_t)(q * 4) * b.stride + positionAt, sizeof p0);
+        std::memcpy(p2, b.vertices + (size_t)(q * 4 + 2) * b.stride + positionAt, sizeof p2);
+        given[q] = Given{std::min(p0[0], p2[0]), std::min(p0[1], p2[1]), std::max(p0[0], p2[0]), std::max(p0[1], p2[1]),
+                         p0[2]};
+    }
+    struct Rect {
+        int8_t state = 0;  // 0 not read yet, 1 plain, -1 kept as drawn
+        double l, t, r, btm, ul, ur, vt, vb;
+        float z;
+        uint32_t colour;
+    };
+    static std::vector<Rect> rects;
+    rects.assign(quads, Rect{});
+    const double tw = b.texture->width, th = b.texture->height;
+    auto rect = [&](uint32_t q) -> const Rect* {
+        Rect& r = rects[q];
+        if (r.state == 0) {
+            QuadCorners c;
+            r.state = -1;
+            if (!PlainQuad(q, positionAt, colourAt, uvAt, &c)) return nullptr;
+            const bool flipX = c.sx[2] < c.sx[0], flipY = c.sy[2] < c.sy[0];
+            r.l = flipX ? c.sx[2] : c.sx[0], r.r = flipX ? c.sx[0] : c.sx[2];
+            r.t = flipY ? c.sy[2] : c.sy[0], r.btm = flipY ? c.sy[0] : c.sy[2];
+            r.ul = (flipX ? c.u[2] : c.u[0]) * tw, r.ur = (flipX ? c.u[0] : c.u[2]) * tw;
+            r.vt = (flipY ? c.v[2] : c.v[0]) * th, r.vb = (flipY ? c.v[0] : c.v[2]) * th;
+            r.z = c.z, r.colour = c.colour[0];
+            if (r.r > r.l && r.btm > r.t && std::fabs(r.l) < 1e6 && std::fabs(r.r) < 1e6 && std::fabs(r.t) < 1e6 &&
+                std::fabs(r.btm) < 1e6)
+                r.state = 1;
+        }
+        return r.state == 1 ? &r : nullptr;
+    };
+    static std::vector<bool> hidden;
+    hidden.assign(quads, false);
+    uint32_t dropped = 0;
+    int32_t checked = -1;  // 1 once the texels are known opaque or clear in the colour checkedFor, 0 once not
+    uint32_t checkedFor = 0;
+    for (uint32_t a = 0; a + 1 < quads; ++a) {
+        const Given& ga = given[a];
+        for (uint32_t k = a + 1; k < quads; ++k) {
+            const Given& gb = given[k];
+            if (gb.z != ga.z || gb.l > ga.l || gb.r < ga.r || gb.t > ga.t || gb.btm < ga.btm) continue;
+            const Rect* A = rect(a);
+            if (!A) break;
+            const Rect* B = rect(k);
+            if (!B || B->z != A->z || B->colour != A->colour || B->l > A->l || B->r < A->r || B->t > A->t ||
+                B->btm < A->btm)
+                continue;
+            // The pixels A's texels are drawn on: its rectangle within the viewport.
+            const double from = std::max<double>(A->l, vx), to = std::min<double>(A->r, vx + vw);
+            const double top = std::max<double>(A->t, vy), bottom = std::min<double>(A->btm, vy + vh);
+            if (from < to && top < bottom &&
+                (!SameTexelsOver(A->l, A->r, A->ul, A->ur, B->l, B->r, B->ul, B->ur, from, to) ||
+                 !SameTexelsOver(A->t, A->btm, A->vt, A->vb, B->t, B->btm, B->vt, B->vb, top, bottom)))
+                continue;
+            if (g.blendEnable) {
+                if (checked < 0 || checkedFor != A->colour) {
+                    checkedFor = A->colour;
+                    checked = TexelsOpaqueOrClear(copy, A->colour) ? 1 : 0;
+                }
+                if (checked == 0) continue;
+            }
+            hidden[a] = true;
+            ++dropped;
+            break;
+        }
+    }
+    if (dropped == 0) return;
+    const bool opaque = b.opaqueVertices == b.count;
+    const size_t quadBytes = (size_t)4 * b.stride;
+    uint32_t kept = 0;
+    for (uint32_t q = 0; q < quads; ++q) {
+        if (hidden[q]) continue;
+        if (kept != q) std::memmove(b.vertices + kept * quadBytes, b.vertices + q * quadBytes, quadBytes);
+        ++kept;
+    }
+    b.count = kept * 4;
+    if (opaque) b.opaqueVertices = b.count;
+    g_Base.stats.hiddenQuadsDropped += dropped;
+}
+
 }  // namespace
 
 const BaseSizeStats& BaseSize_Stats() { return g_Base.stats; }
@@ -3139,6 +3308,7 @@ void BaseSize_CheckBatch() {
         if (g_Base.waitsForClear) {
             LeaveBase();
         } else {
+            DropHiddenQuads();
             std::vector<GfxRect> misfits;
             bool rowsOnly = false;
             const Keeps keeps = BatchKeepsBlocks(&misfits, &rowsOnly);

@@ -63,6 +63,7 @@ struct BaseSizeStats {
     uint64_t composites = 0;      // surfaces shown from their base texture
     uint64_t oneTexelFills = 0;   // quads stretched past the view made one texel over it
     uint64_t farQuadsCut = 0;     // quads reaching too far off the view to be placed exactly, cut to it
+    uint64_t hiddenQuadsDropped = 0;  // quads left out under a later quad drawing the same texels over them
 };
 const BaseSizeStats& BaseSize_Stats();
 

@@ -321,6 +321,8 @@ void RunPass() {
         RunnerConsole.Output("Of those at the surface's full size: %llu\n", (unsigned long long)BaseSize_FullSizeDrawn());
         RunnerConsole.Output("Quads stretched past the view drawn as one texel over it: %llu\n",
                              (unsigned long long)b.oneTexelFills);
+        RunnerConsole.Output("Quads left out under a later quad drawing the same texels over them: %llu\n",
+                             (unsigned long long)b.hiddenQuadsDropped);
     }
     if (Platform_HeadlessRequested() && Surface_MappedCount() > 0)
         RunnerConsole.Output("Surfaces mapped on our side: %llu\n", (unsigned long long)Surface_MappedCount());
