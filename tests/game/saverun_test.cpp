@@ -1592,13 +1592,26 @@ TEST(SaveRunProgram, AContinuedRunAfterARestartIsTheRunItWasSavedAs) {
     // came back with those keys at their defaults, and the file was not
     // kept). The continue is not offered, the title menu says why, a copy
     // of the file is kept, and pressing "continue" and where the card's
-    // "continue" would be starts nothing.
+    // "continue" would be starts nothing. So too at the start after one
+    // where a setting was changed on the options sheet: that save wrote
+    // what could be read back over the damaged file, which reads whole
+    // from then on (the run came back with 22 keys at their defaults).
     struct Damage {
         const char* what;
         std::function<void(std::string&)> edit;
         const char* console;
         const char* notice;
+        bool changed = false;  // a setting changed at a start before
     };
+    const auto zeros = [](std::string& text) {
+        const size_t at = text.find("kyoto[0,11]=\"");
+        text.replace(at, 512, std::string(512, '\0'));
+    };
+    // The title's "options", the sheet's tab and one of its settings, the
+    // pointer then off them.
+    const std::string change = game_program::ToTheMenu() +
+                               Clicks({{200, {79, 253}}, {250, {362, 118}}, {280, {323, 73}}}) + "at frame 252 move " +
+                               game_program::At(600, 330) + "\nat frame 282 move " + game_program::At(600, 330) + "\n";
     const Damage damages[] = {
         {"vary",
          [](std::string& text) {
@@ -1607,13 +1620,10 @@ TEST(SaveRunProgram, AContinuedRunAfterARestartIsTheRunItWasSavedAs) {
          },
          "[LOAD]: the saved run is not offered: town \"vary[0]\" holds \"2.000000\"",
          "The saved run cannot be continued: some of its values are unreadable."},
-        {"zeros",
-         [](std::string& text) {
-             const size_t at = text.find("kyoto[0,11]=\"");
-             text.replace(at, 512, std::string(512, '\0'));
-         },
-         "[LOAD]: the saved run is not offered: the save file is damaged",
+        {"zeros", zeros, "[LOAD]: the saved run is not offered: the save file is damaged",
          "The saved run cannot be continued: the save file was damaged."},
+        {"zeros_changed", zeros, "[LOAD]: the saved run is not offered: it was read from a damaged save file",
+         "The saved run cannot be continued: the save file was damaged.", true},
         // Its status lost: such a run was not offered, and nothing said why.
         {"status",
          [](std::string& text) {
@@ -1628,6 +1638,14 @@ TEST(SaveRunProgram, AContinuedRunAfterARestartIsTheRunItWasSavedAs) {
         std::string odd = whole;
         d.edit(odd);
         std::ofstream(savePath, std::ios::binary) << odd;
+        if (d.changed) {
+            ASSERT_EQ(game_program::RunAgain(name, change, 320, ""), 0) << game_program::Log(name);
+            const std::string log = game_program::Log(name);
+            EXPECT_NE(log.find("[LOAD]: the saved run is not offered: the save file is damaged"), std::string::npos) << log;
+            const std::string written = bytes(savePath);
+            EXPECT_EQ(written.find('\0'), std::string::npos) << "written back whole";
+            EXPECT_EQ(Parse(written, "town").values["damaged"], "1.000000");
+        }
         const std::string press = game_program::ToTheMenu() + "at frame 180 move " + game_program::At(79, 213) + "\n" +
                                   Clicks({{200, {79, 213}}, {345, {337, 314}}});
         const std::string shot = base + "_" + d.what;
@@ -1636,7 +1654,9 @@ TEST(SaveRunProgram, AContinuedRunAfterARestartIsTheRunItWasSavedAs) {
         const std::string log = game_program::Log(name);
         EXPECT_NE(log.find(d.console), std::string::npos) << d.what << "\n" << log;
         EXPECT_EQ(log.find("ERROR"), std::string::npos) << d.what << "\n" << log;
+        EXPECT_EQ(log.find("[LOAD]: the saved run lacks"), std::string::npos) << d.what << "\n" << log;
         EXPECT_TRUE(bytes(savePath + ".damaged") == odd) << d.what;
+        EXPECT_FALSE(std::filesystem::exists(savePath + ".damaged-2")) << d.what;
         const std::string texts = game_program::RecordTexts(shot + ".vis");
         EXPECT_NE(texts.find("\"" + std::string(d.notice) + "\""), std::string::npos) << d.what << "\n" << texts;
         EXPECT_NE(texts.find("\"NEW STORY\""), std::string::npos) << d.what << ": still on the title menu\n" << texts;
@@ -1651,9 +1671,6 @@ TEST(SaveRunProgram, AContinuedRunAfterARestartIsTheRunItWasSavedAs) {
     {
         namespace fs = std::filesystem;
         fs::permissions(savePath, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        const std::string change = game_program::ToTheMenu() +
-                                   Clicks({{200, {79, 253}}, {250, {362, 118}}, {280, {323, 73}}}) + "at frame 252 move " +
-                                   game_program::At(600, 330) + "\nat frame 282 move " + game_program::At(600, 330) + "\n";
         const std::string shot = base + "_read_only";
         ASSERT_EQ(game_program::RunAgain(name, change, 320, shot + ".png", "KV_VISIBILITY='" + shot + ".vis' "), 0)
             << game_program::Log(name);
