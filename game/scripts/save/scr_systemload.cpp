@@ -25,10 +25,11 @@
 // whose value cannot be read as the run needs it (a text where a number
 // belongs, a mystery, old god or difficulty that does not exist); the file
 // of the last two is copied aside as a damaged file is, so the run is not
-// lost with the next save. A run whose "status" key was lost is refused the same way (the
-// title menu says so; the run is not lost in silence). A save file that is there but cannot be read at all (a folder of that
-// name, say) is not written over by any save; the title menu says so where it
-// says why a run is not offered.
+// lost with the next save. A run whose "status" key was lost is refused the
+// same way (the title menu says so; the run is not lost in silence). A save
+// file that is there but cannot be read at all (a folder of that name, say)
+// is not written over by any save; the title menu says so where it says why
+// a run is not offered.
 #include "game/kiv.h"
 #include "runtime/builtins/Function_Ini.h"
 #include "game/scripts/save/RunKeys.h"
