@@ -721,13 +721,16 @@ TEST_F(DamagedSave, WhatCouldBeReadIsInTheNextSaveAndTheDamagedBytesAreKeptAside
             ++keys;
         }
         size_t quick = 0;
+        bool run = false;
         for (const Entry& e : c.read) {
             ASSERT_TRUE(next[e.section].count(e.key)) << e.section << " " << e.key << " is lost";
             if (QuickSaveKey(e)) ++quick;
             else EXPECT_EQ(next[e.section][e.key], e.value) << e.section << " " << e.key;
+            run = run || (e.section == "town" && e.key == "status" && e.value == "1.000000");
         }
-        // Nothing else: the read keys and the quick save's own 31.
-        EXPECT_EQ(keys, c.read.size() - quick + 31);
+        // Nothing else: the read keys, the quick save's own 31 and, where
+        // they hold a run, its damaged mark.
+        EXPECT_EQ(keys, c.read.size() - quick + 31 + (run ? 1 : 0));
         for (auto& [section, k] : next) EXPECT_TRUE(sections.count(section)) << "a section [" << section << "]";
 
         // The next start reads them from "save.ekr", which is whole again.
@@ -735,11 +738,88 @@ TEST_F(DamagedSave, WhatCouldBeReadIsInTheNextSaveAndTheDamagedBytesAreKeptAside
         Load();
         console = testing::internal::GetCapturedStderr();
         EXPECT_EQ(console.find("damaged"), std::string::npos) << console;
+        EXPECT_EQ(Global(kv_global::continue_refused).real(), run ? 1 : 0) << "the run read is still refused";
         for (const Entry& e : c.read) {
             if (e.section == "events") {
                 EXPECT_EQ(Text(Global(kv_global::check_event)[std::stoi(e.key)][0]), e.value) << e.key;
             }
         }
+    }
+}
+
+// A run refused as read from a damaged file stays refused once a later save
+// has written what could be read back over that file, which then reads
+// whole: after a settings change, a progress reset and a second settings
+// change alike, the title menu says why it is not offered, as at the first
+// start, and the damaged bytes stay aside as they were. A later damage is
+// kept beside them. A new run saved in the town is offered again.
+TEST_F(DamagedSave, ARunRefusedAsReadFromADamagedFileStaysRefusedUntilANewRunIsSaved) {
+    const std::string full = SaveOfEverySection();
+    // A block of zero bytes over the run's lines, as a disk that lost power
+    // leaves it; the file cut short inside a value of [events], after the
+    // run; the same without the run's "status".
+    auto zeroed = [](std::string text, const std::string& at) {
+        return text.replace(text.find(at), 512, std::string(512, '\0'));
+    };
+    auto cutShort = [](const std::string& text) { return text.substr(0, text.find("\"fghij\"") + 3); };
+    std::string lost = full;
+    lost.erase(lost.find("status=\"1.000000\"\r\n"), 19);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* line;  // the console's refusal at the starts after the save
+    };
+    const Case cases[] = {
+        {"zero bytes", zeroed(full, "kyoto[0,11]="), "it was read from a damaged save file, so it may have lost keys"},
+        {"cut short", cutShort(full), "it was read from a damaged save file, so it may have lost keys"},
+        {"cut short without its status", cutShort(lost),
+         "it was read from a damaged save file, which lost the run's town \"status\""},
+    };
+    const std::string aside = Path() + ".damaged";
+    auto kept = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(aside);
+        std::filesystem::remove(aside + "-2");
+        SaveFile("save.ekr", c.bytes);
+        Load();
+        ASSERT_EQ(Global(kv_global::continue_refused).real(), 1);
+        for (auto save : {kiv_Script_scr_systemsave_quick, kiv_Script_scr_resetprogress, kiv_Script_scr_systemsave_quick}) {
+            Run(save, {});
+            Lines().clear();
+            testing::internal::CaptureStderr();
+            Load();
+            const std::string console = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(console.find("is damaged"), std::string::npos) << "the file reads whole\n" << console;
+            EXPECT_EQ(Global(kv_global::can_load).real(), 0);
+            EXPECT_EQ(Global(kv_global::continue_refused).real(), 1);
+            EXPECT_TRUE(HasLine(std::string("[LOAD]: the saved run is not offered: ") + c.line));
+            EXPECT_FALSE(HasLine("[LOAD]: the saved run lacks"));
+            EXPECT_TRUE(kept(aside) == c.bytes) << "the damaged bytes are kept aside whole";
+            EXPECT_FALSE(std::filesystem::exists(aside + "-2"));
+            ExpectNoScriptError();
+        }
+        // Damaged again: that file is kept too, beside the first.
+        const std::string again = zeroed(Bytes(), "kyoto[1,5]=");
+        SaveFile("save.ekr", again);
+        Load();
+        EXPECT_EQ(Global(kv_global::continue_refused).real(), 1);
+        EXPECT_TRUE(kept(aside) == c.bytes);
+        EXPECT_TRUE(kept(aside + "-2") == again);
+
+        // A new run saved in the town takes the old one's place, mark and all.
+        ScriptedRun();
+        Save();
+        EXPECT_EQ(Town().values.count("damaged"), 0u);
+        Lines().clear();
+        Load();
+        EXPECT_EQ(Global(kv_global::can_load).real(), 1);
+        EXPECT_EQ(Global(kv_global::continue_refused).real(), 0);
+        EXPECT_FALSE(HasLine("[LOAD]: the saved run is not offered"));
+        ExpectNoScriptError();
     }
 }
 
@@ -1512,13 +1592,26 @@ TEST(SaveRunProgram, AContinuedRunAfterARestartIsTheRunItWasSavedAs) {
     // came back with those keys at their defaults, and the file was not
     // kept). The continue is not offered, the title menu says why, a copy
     // of the file is kept, and pressing "continue" and where the card's
-    // "continue" would be starts nothing.
+    // "continue" would be starts nothing. So too at the start after one
+    // where a setting was changed on the options sheet: that save wrote
+    // what could be read back over the damaged file, which reads whole
+    // from then on (the run came back with 22 keys at their defaults).
     struct Damage {
         const char* what;
         std::function<void(std::string&)> edit;
         const char* console;
         const char* notice;
+        bool changed = false;  // a setting changed at a start before
     };
+    const auto zeros = [](std::string& text) {
+        const size_t at = text.find("kyoto[0,11]=\"");
+        text.replace(at, 512, std::string(512, '\0'));
+    };
+    // The title's "options", the sheet's tab and one of its settings, the
+    // pointer then off them.
+    const std::string change = game_program::ToTheMenu() +
+                               Clicks({{200, {79, 253}}, {250, {362, 118}}, {280, {323, 73}}}) + "at frame 252 move " +
+                               game_program::At(600, 330) + "\nat frame 282 move " + game_program::At(600, 330) + "\n";
     const Damage damages[] = {
         {"vary",
          [](std::string& text) {
@@ -1527,13 +1620,10 @@ TEST(SaveRunProgram, AContinuedRunAfterARestartIsTheRunItWasSavedAs) {
          },
          "[LOAD]: the saved run is not offered: town \"vary[0]\" holds \"2.000000\"",
          "The saved run cannot be continued: some of its values are unreadable."},
-        {"zeros",
-         [](std::string& text) {
-             const size_t at = text.find("kyoto[0,11]=\"");
-             text.replace(at, 512, std::string(512, '\0'));
-         },
-         "[LOAD]: the saved run is not offered: the save file is damaged",
+        {"zeros", zeros, "[LOAD]: the saved run is not offered: the save file is damaged",
          "The saved run cannot be continued: the save file was damaged."},
+        {"zeros_changed", zeros, "[LOAD]: the saved run is not offered: it was read from a damaged save file",
+         "The saved run cannot be continued: the save file was damaged.", true},
         // Its status lost: such a run was not offered, and nothing said why.
         {"status",
          [](std::string& text) {
@@ -1548,6 +1638,14 @@ TEST(SaveRunProgram, AContinuedRunAfterARestartIsTheRunItWasSavedAs) {
         std::string odd = whole;
         d.edit(odd);
         std::ofstream(savePath, std::ios::binary) << odd;
+        if (d.changed) {
+            ASSERT_EQ(game_program::RunAgain(name, change, 320, ""), 0) << game_program::Log(name);
+            const std::string log = game_program::Log(name);
+            EXPECT_NE(log.find("[LOAD]: the saved run is not offered: the save file is damaged"), std::string::npos) << log;
+            const std::string written = bytes(savePath);
+            EXPECT_EQ(written.find('\0'), std::string::npos) << "written back whole";
+            EXPECT_EQ(Parse(written, "town").values["damaged"], "1.000000");
+        }
         const std::string press = game_program::ToTheMenu() + "at frame 180 move " + game_program::At(79, 213) + "\n" +
                                   Clicks({{200, {79, 213}}, {345, {337, 314}}});
         const std::string shot = base + "_" + d.what;
@@ -1556,7 +1654,9 @@ TEST(SaveRunProgram, AContinuedRunAfterARestartIsTheRunItWasSavedAs) {
         const std::string log = game_program::Log(name);
         EXPECT_NE(log.find(d.console), std::string::npos) << d.what << "\n" << log;
         EXPECT_EQ(log.find("ERROR"), std::string::npos) << d.what << "\n" << log;
+        EXPECT_EQ(log.find("[LOAD]: the saved run lacks"), std::string::npos) << d.what << "\n" << log;
         EXPECT_TRUE(bytes(savePath + ".damaged") == odd) << d.what;
+        EXPECT_FALSE(std::filesystem::exists(savePath + ".damaged-2")) << d.what;
         const std::string texts = game_program::RecordTexts(shot + ".vis");
         EXPECT_NE(texts.find("\"" + std::string(d.notice) + "\""), std::string::npos) << d.what << "\n" << texts;
         EXPECT_NE(texts.find("\"NEW STORY\""), std::string::npos) << d.what << ": still on the title menu\n" << texts;
@@ -1571,9 +1671,6 @@ TEST(SaveRunProgram, AContinuedRunAfterARestartIsTheRunItWasSavedAs) {
     {
         namespace fs = std::filesystem;
         fs::permissions(savePath, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        const std::string change = game_program::ToTheMenu() +
-                                   Clicks({{200, {79, 253}}, {250, {362, 118}}, {280, {323, 73}}}) + "at frame 252 move " +
-                                   game_program::At(600, 330) + "\nat frame 282 move " + game_program::At(600, 330) + "\n";
         const std::string shot = base + "_read_only";
         ASSERT_EQ(game_program::RunAgain(name, change, 320, shot + ".png", "KV_VISIBILITY='" + shot + ".vis' "), 0)
             << game_program::Log(name);

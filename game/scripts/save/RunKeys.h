@@ -71,6 +71,17 @@ constexpr int kRefusedSaveUnreadable = 4;  // the save file is there but cannot 
 constexpr int kRefusedSaveFailed = 5;      // the last save could not be written (until one is)
 constexpr int kRefusedRunSaveFailed = 6;   // the town's run save could not be written (until one is)
 
+// [town] "damaged" ("1.000000"): the run the section holds was read from a
+// save file the INI reader found damaged, and what could be read of that
+// file was written back over it by a later save, so the file now reads
+// whole. The load refuses such a run as it refused it from the damaged file
+// (its lost keys would read as defaults), until a run save writes a new run
+// and takes the mark away. The damaged bytes are in the copy kept aside.
+inline const kiv::Value& DamagedMark() {
+    static kiv::Value slot;
+    return kiv::Literal(slot, "damaged");
+}
+
 struct Family {
     const char* prefix;  // the key up to its last number ("character[0,")
     int first, last;     // the key numbers, both included; -1 for "status"
@@ -155,6 +166,17 @@ inline const kiv::Value& Key(int family, int k) {
     if (texts[family][at].empty())
         texts[family][at] = f.first < 0 ? std::string(f.prefix) : f.prefix + std::to_string(k) + "]";
     return kiv::Literal(slots[family][at], texts[family][at].c_str());
+}
+// Whether the open save's section holds a run: its "status" is 1, or it
+// has no "status" but the character's name (a run that lost its status).
+inline bool HoldsRun(kiv::Frame& frame) {
+    if (Call(ini_key_exists, Str("town"), Key(kStatus, 0)).truth())
+        return Eq(Call(ini_read_real, Str("town"), Key(kStatus, 0), 0), 1);
+    return Call(ini_key_exists, Str("town"), Key(kName, 3)).truth();
+}
+// Whether the open save's section carries the damaged mark.
+inline bool MarkedDamaged(kiv::Frame& frame) {
+    return Call(ini_read_real, Str("town"), DamagedMark(), 0).truth();
 }
 // The value a missing key of the family reads as.
 inline kiv::Value MissingValue(int family) {

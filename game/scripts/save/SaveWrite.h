@@ -6,7 +6,9 @@
 
 #include "game/Known.h"
 #include "game/kiv.h"
+#include "game/scripts/save/RunKeys.h"
 #include "game/scripts/save/SaveKeys.h"
+#include "runtime/builtins/Function_Ini.h"
 
 namespace save_write {
 
@@ -14,6 +16,11 @@ namespace save_write {
 // new save group, its buffer and a document of the text `start` (no file
 // name); on the desktop form the file "save.ekr" with all it holds. Any
 // other platform value opens nothing.
+//
+// A desktop save file the reader finds damaged is copied aside and what
+// could be read is written back over it with this save; when that holds a
+// run (which the load refused), the run gets the damaged mark, so the file
+// that now reads whole does not offer it with its lost keys at defaults.
 inline void Open(kiv::Frame& frame, const kiv::Value& start) {
     Line(1); if (Eq(G(target_platform), 1)) {
     Line(2);     Call(buffer_async_group_begin, Str("save_folder"));
@@ -24,6 +31,8 @@ inline void Open(kiv::Frame& frame, const kiv::Value& start) {
     Line(7);     Call(ini_open_from_string, start);
              } else if (Eq(G(target_platform), 0)) {
     Line(8);     Script(scr_openini, Str("save.ekr"));
+                 if (Ini_OpenWasDamaged() && run_keys::HoldsRun(frame))
+                     Call(ini_write_real, Str("town"), run_keys::DamagedMark(), 1);
              }
 }
 

@@ -95,6 +95,9 @@ KIV_SCRIPT(playthrough_save) {
              kv_items::TakeOffEverything(frame);
     Line(2); G(can_load) = 1;
     Line(3); save_write::Open(frame, save_write::ConsoleStart());
+             // A new run takes the place of one refused as read from a
+             // damaged file: its mark goes with it.
+             Call(ini_key_delete, Str("town"), DamagedMark());
              // The run status the file holds now, which stays if the write
              // fails: a saved run already on disk is still offered, and no
              // status claims a run the file does not hold.

@@ -9,7 +9,9 @@
 // console line naming it. A file the INI reader finds damaged (it cannot
 // read it to its end, or keys stand before its first section line) is
 // copied aside by the runtime as "save.ekr.damaged", and what could be read
-// is used: the next save writes it all back over the damaged file.
+// is used: the next save writes it all back over the damaged file, a run
+// it holds with the damaged mark (see run_keys::DamagedMark), so that run
+// stays refused at later starts as it was at this one.
 //
 // [town] holds the saved run: ten of its keys are read first, for the title
 // menu's summary, and all of them last, into `continue_data`. A key the
@@ -17,16 +19,17 @@
 // names the first), and the run is offered. Only a run that cannot be
 // rebuilt is refused (`can_load` 0, `continue_refused` says why for the
 // title menu): one in a file the reader found damaged (cut short, say; a
-// copy of the file is then kept aside already), one that lacks a key it
-// cannot be played without (the character, its old god, doom and level,
-// its mysteries: see run_keys), or one with a key whose value cannot be
-// read as the run needs it (a text where a number belongs, a mystery, old
-// god or difficulty that does not exist); the file of the last two is
-// copied aside as a damaged file is, so the run is not lost with the next
-// save. A run whose "status" key was lost is refused the same way (the
-// title menu says so; the run is not lost in silence). A save file that is there but cannot be read at all (a folder of that
-// name, say) is not written over by any save; the title menu says so where it
-// says why a run is not offered.
+// copy of the file is then kept aside already) or written back from one,
+// one that lacks a key it cannot be played without (the character, its old
+// god, doom and level, its mysteries: see run_keys), or one with a key
+// whose value cannot be read as the run needs it (a text where a number
+// belongs, a mystery, old god or difficulty that does not exist); the file
+// of the last two is copied aside as a damaged file is, so the run is not
+// lost with the next save. A run whose "status" key was lost is refused the
+// same way (the title menu says so; the run is not lost in silence). A save
+// file that is there but cannot be read at all (a folder of that name, say)
+// is not written over by any save; the title menu says so where it says why
+// a run is not offered.
 #include "game/kiv.h"
 #include "runtime/builtins/Function_Ini.h"
 #include "game/scripts/save/RunKeys.h"
@@ -87,11 +90,14 @@ void Refuse(kiv::Frame& frame, int why, const std::string& aside, const kiv::Val
 // and a console line, when it cannot. Keys it lacks are counted and named.
 void CheckRun(kiv::Frame& frame) {
     using namespace run_keys;
-    if (Ini_OpenWasDamaged()) {
+    const bool damaged = Ini_OpenWasDamaged();
+    if (damaged || MarkedDamaged(frame)) {
         G(can_load) = 0;
         G(continue_refused) = kRefusedDamagedFile;
-        Call(show_debug_message, Str("[LOAD]: the saved run is not offered: the save file is damaged, so the run "
-                                     "may have lost keys; the file is kept aside"));
+        Call(show_debug_message, damaged ? Str("[LOAD]: the saved run is not offered: the save file is damaged, so "
+                                               "the run may have lost keys; the file is kept aside")
+                                         : Str("[LOAD]: the saved run is not offered: it was read from a damaged save "
+                                               "file, so it may have lost keys; the damaged file is kept aside"));
         return;
     }
     int missing = 0;
@@ -134,16 +140,20 @@ void CheckRun(kiv::Frame& frame) {
 // the section writes: the run was lost with that key, cut off the file
 // (whose first section this is) or damaged. It is not offered, as before,
 // and the title menu says why; a file the reader did not find damaged (cut
-// at a line end) is copied aside as a refused run's is.
+// at a line end) is copied aside as a refused run's is. One written back
+// from a damaged file keeps that refusal (its damaged mark).
 void CheckLostStatus(kiv::Frame& frame) {
     using namespace run_keys;
     if (Call(ini_key_exists, Str("town"), Key(kStatus, 0)).truth() ||
         !Call(ini_key_exists, Str("town"), Key(kName, 3)).truth())
         return;
-    if (Ini_OpenWasDamaged()) {
+    const bool damaged = Ini_OpenWasDamaged();
+    if (damaged || MarkedDamaged(frame)) {
         G(continue_refused) = kRefusedDamagedFile;
-        Call(show_debug_message, Str("[LOAD]: the saved run is not offered: the save file is damaged and lost the "
-                                     "run's town \"status\"; the file is kept aside"));
+        Call(show_debug_message, damaged ? Str("[LOAD]: the saved run is not offered: the save file is damaged and "
+                                               "lost the run's town \"status\"; the file is kept aside")
+                                         : Str("[LOAD]: the saved run is not offered: it was read from a damaged save "
+                                               "file, which lost the run's town \"status\"; the damaged file is kept aside"));
         return;
     }
     Refuse(frame, kRefusedMissing, "holds a saved run that lacks town \"status\"",
