@@ -289,6 +289,7 @@ TEST(GameContent, PaintedShapesDrawWhereTheyAreGiven) {
         for (int x = 20; x < 30; ++x) differ += a.At(x, y) != b.At(x, y);
     EXPECT_GT(differ, 0) << "each frame's icon is its own";
     for (const char* bad : {"paint 4 0 blob 0 0 4 4\n", "paint 4 0 shade 0 0 4 4 level=17\n",
+                            "paint 4 0 shade 0 0 4 4 level=-1\n",
                             "paint 4 0 panel 0 0 4 4 fill=5\n", "paint 4 0 panel 0 0 4\n", "paint 4 2 panel 0 0 4 4\n"}) {
         std::ofstream(dir + "/bad.kvm") << "sprite 4 spr_x 40 30 frames=2\n" << bad;
         KvData::Manifest b2;

@@ -509,6 +509,25 @@ TEST_F(IniFileOnDisk, ASaveThatCannotBeReadOrWrittenIsLeftWholeAndTheConsoleSays
     }
 }
 
+// A document named by a path beside the game that lives in the save area
+// (a mod's file, the event editor's) and cannot be written is named where
+// it lies, at its read and at its flush alike, not by the script's name.
+TEST_F(IniFileOnDisk, AFileInAFolderThatCannotBeWrittenIsNamedWhereItLies) {
+    Put(save + "/custom/t1.ekr/inside", "kept");
+    testing::internal::CaptureStderr();
+    {
+        IniFile doc((game + "\\custom\\t1.ekr").c_str());
+        doc.SetValue("event", "name", "Lamps");
+        MemoryManager_Free(doc.Flush());
+    }
+    const std::string console = testing::internal::GetCapturedStderr();
+    const std::string where = "'" + save + "/custom/t1.ekr'";
+    EXPECT_NE(console.find("IniFile: " + where + " cannot be read (it is a folder)"), std::string::npos) << console;
+    EXPECT_NE(console.find("IniFile: " + where + " is not written: it could not be read"), std::string::npos) << console;
+    EXPECT_EQ(console.find("\\custom"), std::string::npos) << console;
+    EXPECT_EQ(Get(save + "/custom/t1.ekr/inside"), "kept");
+}
+
 // Over the process's file-size limit a write fails as any other does; the
 // game is not ended by the limit's signal and the old file stays whole.
 TEST_F(IniFileOnDisk, ASaveOverTheFileSizeLimitFailsAndLeavesTheOldFile) {

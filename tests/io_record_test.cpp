@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <cstring>
 #include <cstdlib>
 #include <string>
@@ -243,6 +249,54 @@ TEST_F(IoRecord, RawFileReplaysItsRecordsThenFreezes) {
     EXPECT_FALSE(IO_MouseButtonPressed(2, 0));
     EXPECT_TRUE(IO_KeyDown('Q'));
     remove(path.c_str());
+}
+
+// A raw file named that is a folder plays nothing and is said, and live
+// input goes on; a recording that meets a full disk (here the process's
+// file-size limit) is said once and stops, the frames before it whole.
+TEST_F(IoRecord, ARawFileThatCannotBeReadOrWrittenIsSaid) {
+    const std::string folder = testing::TempDir() + "kv_raw_folder";
+    std::filesystem::create_directories(folder);
+    InputRaw_Configure(folder.c_str(), true);
+    testing::internal::CaptureStdout();
+    IO_ResetAll();
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("Unable to open input file " + folder + " (not a regular file)"), std::string::npos) << said;
+    IO_OnKeyDown('Z', false);
+    Frame();
+    EXPECT_TRUE(IO_KeyPressed('Z')) << "live input frozen by a file that plays nothing";
+    InputRaw_Configure(nullptr, false);
+    InputRaw_Close();
+
+    const std::string path = testing::TempDir() + "kv_raw_full.bin";
+    std::remove(path.c_str());
+    testing::internal::CaptureStdout();
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {INPUT_RAW_RECORD_SIZE * 5 / 2, INPUT_RAW_RECORD_SIZE * 5 / 2};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        InputRaw_Configure(path.c_str(), false);
+        IO_ResetAll();
+        for (int i = 0; i < 5; ++i) Frame();
+        std::fflush(stdout);
+        _exit(0);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::string written = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    size_t lines = 0;
+    for (size_t at = written.find("Unable to write input file " + path); at != std::string::npos;
+         at = written.find("Unable to write input file", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << written;
+    InputRaw_Configure(path.c_str(), true);
+    IO_ResetAll();
+    Frame();
+    Frame();
+    EXPECT_TRUE(InputRaw_PlaybackFrame()) << "the frames before the full disk do not play";
+    std::remove(path.c_str());
 }
 
 TEST_F(IoRecord, RawRecordLayoutIsFixed) {

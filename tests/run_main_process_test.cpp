@@ -7,11 +7,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +31,7 @@
 #include "runtime/datawriter/DataWriter_Texture.h"
 #include "runtime/graphics/TextureCodec.h"
 #include "runtime/core/MemoryManager.h"
+#include "runtime/linux/RunnerCheckpoint.h"
 #include "runtime/linux/RunnerMain.h"
 #include "support/LoopGameFixture.h"
 
@@ -683,6 +686,36 @@ TEST_F(RunMainGameEnd, TheCodeGivenToGameEndIsTheExitCode) {
     EXPECT_FALSE(g_Running);
     EXPECT_EQ(g_ExitCode, 7);
     EXPECT_NE(out.find("###game_end###7"), std::string::npos) << out;
+}
+
+// A checkpoint's copy past its hang guard is asked to end, and killed when
+// it does not (one hung in the game's code never reads that request): the
+// answer is 124 at once, not after the test's own limit.
+TEST(RunCheckpointGuard, ACopyThatIgnoresTheRequestToEndIsKilled) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    const pid_t copy = fork();
+    ASSERT_GE(copy, 0);
+    if (copy == 0) {
+        signal(SIGTERM, SIG_IGN);
+        for (;;) pause();
+    }
+    // Should the wait never end, the test ends the copy itself after a while.
+    std::atomic<bool> answered{false};
+    std::thread backstop([&] {
+        for (int i = 0; i < 3000 && !answered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!answered) kill(copy, SIGKILL);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const int code = Checkpoint_WaitForCopy(copy, pair[0], 1, 1);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    answered = true;
+    backstop.join();
+    EXPECT_EQ(code, 124);
+    EXPECT_LT(waited, std::chrono::seconds(10)) << "waited until the copy was ended from outside";
+    EXPECT_EQ(waitpid(copy, nullptr, WNOHANG), -1) << "the copy was not reaped";
+    close(pair[0]);
+    close(pair[1]);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The game data file: the chunk walk, its registry of readers, and what a
 // truncated, oversized or corrupt file does.
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -252,6 +254,20 @@ TEST_F(GameDataWalk, RunnerLoadGameReadsTheFileAndTheOptionsFileBesideIt) {
     EXPECT_FALSE(RunnerLoadGame(missing.c_str()));
     testing::internal::GetCapturedStderr();
     EXPECT_NE(std::string(GameData_LastError()).find("Unable to find game!!: "), std::string::npos);
+    // One the player may not read is there: it is named as unreadable, not
+    // as missing (the superuser reads every file, and so takes another
+    // user's file-system id for the while).
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    if (geteuid() == 0) setfsuid(65534);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(RunnerLoadGame(path.c_str()));
+    testing::internal::GetCapturedStderr();
+    if (geteuid() == 0) setfsuid(0);
+    chmod(path.c_str(), 0644);
+    EXPECT_NE(std::string(GameData_LastError()).find("Unable to load game!!: " + path + ": it cannot be read (Permission denied)"),
+              std::string::npos)
+        << GameData_LastError();
     std::remove((dir + "/options.ini").c_str());
     std::remove(path.c_str());
     rmdir(dir.c_str());

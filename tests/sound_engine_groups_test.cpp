@@ -1,7 +1,11 @@
 // Audio groups on a data file whose sounds sit in two groups: group 0 in the
 // data file, group 1 in "audiogroup1.dat" beside it.
+#include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "runtime/audio/Audio_EngineState.h"
 #include "support/SoundEngineKit.h"
@@ -162,9 +166,44 @@ TEST_F(SoundEngineGroups, DamagedGroupFilesFailAloneWithAMessage) {
         EXPECT_GE(CallReal("audio_play_sound", {N(SND_CLICK), N(10), N(0)}), 400001);
     }
     WriteFile("audiogroup1.dat", good);
-    ASSERT_EQ(CallReal("audio_group_load", {N(1)}), 1);
+    {
+        ConsoleCapture lines;
+        ASSERT_EQ(CallReal("audio_group_load", {N(1)}), 1);
+        for (const std::string& line : lines.Lines())
+            EXPECT_EQ(line.find("disagrees"), std::string::npos) << "a whole file said to be damaged: " << line;
+    }
     ASSERT_TRUE(FramesUntilLoaded(1));
     EXPECT_GE(CallReal("audio_play_sound", {N(SND_DOOR), N(10), N(0)}), 400001);
+}
+
+// A file whose header sizes disagree with its length, its sounds whole: the
+// console says so, and the sounds play.
+TEST_F(SoundEngineGroups, AGroupFileWhoseSizesDisagreeIsSaidAndPlays) {
+    Start(TwoGroupFile());
+    const std::vector<uint8_t> good = GroupOneFile();
+    const uint32_t large = 0x7FFFFFF0u, small = (uint32_t)good.size() - 40;
+    struct Case {
+        const char* what;
+        size_t at;
+        uint32_t value;
+    };
+    for (const Case& c : {Case{"FORM size past the end", 4, large}, Case{"AUDO size short of the end", 12, small}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> f = good;
+        std::memcpy(f.data() + c.at, &c.value, 4);
+        WriteFile("audiogroup1.dat", f);
+        ConsoleCapture lines;
+        ASSERT_EQ(CallReal("audio_group_load", {N(1)}), 1);
+        const std::vector<std::string> said = lines.Lines();
+        EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& line) {
+            return line.rfind("audiogroup1.dat: its header (FORM ", 0) == 0;
+        })) << "loaded with no word of the damage";
+        ASSERT_TRUE(FramesUntilLoaded(1));
+        EXPECT_GE(CallReal("audio_play_sound", {N(SND_DOOR), N(10), N(0)}), 400001);
+        ASSERT_EQ(CallReal("audio_group_unload", {N(1)}), 1);
+        for (int i = 0; i < 20 && AudioGroup_State(1) != 0; ++i) Frame();
+        ASSERT_EQ(AudioGroup_State(1), 0);
+    }
 }
 
 TEST_F(SoundEngineGroups, GroupGainFadesTheGroupsVoicesFrameByFrame) {

@@ -182,6 +182,16 @@ bool AudioGroup_LoadFile(int32_t g) {
     bool good = size >= 16 && std::memcmp(image + 8, "AUDO", 4) == 0 && chunkSize != 0 &&
                 (uint64_t)chunkSize + 16 <= (uint64_t)size;
     if (good) {
+        // Sizes that disagree with the file's own length are said, and the
+        // sounds read as the chunk's table gives them: what they point at
+        // is checked against the file, and a group whose sounds are whole
+        // still plays.
+        uint32_t formSize = 0;
+        std::memcpy(&formSize, image + 4, 4);
+        if (std::memcmp(image, "FORM", 4) != 0 || (uint64_t)formSize + 8 != (uint64_t)size ||
+            (uint64_t)chunkSize + 16 != (uint64_t)size)
+            Audio_ConsolePrintf("%s: its header (FORM %u bytes, AUDO %u bytes) disagrees with its length (%d bytes)\n",
+                                name, formSize, chunkSize, size);
         MemoryManager_Free(r->file);
         r->file = image;
         r->fileSize = size;

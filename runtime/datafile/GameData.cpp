@@ -1,6 +1,10 @@
 #include "runtime/datafile/GameData.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -136,7 +140,16 @@ GameFileRead ReadGameFile(const std::string& path, uint8_t** data, uint32_t* siz
     size_t got = 0;
     uint64_t fileSize = 0;
     FSReadStatus status = FS_ReadHead(path.c_str(), head, sizeof head, &got, &fileSize);
-    if (status == FS_READ_MISSING) return GAME_FILE_MISSING;
+    if (status == FS_READ_MISSING) {
+        // A file that is there but may not be read is not missing: the
+        // player is told why it cannot be read.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        if (fd >= 0 || error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG) return GAME_FILE_MISSING;
+        *why = std::string("it cannot be read (") + std::strerror(error) + ")";
+        return GAME_FILE_REFUSED;
+    }
     if (status == FS_READ_NOT_REGULAR) {
         *why = FS_IsDirectory(path) ? "it is a folder, not a game data file" : "it is not a regular file";
         return GAME_FILE_REFUSED;

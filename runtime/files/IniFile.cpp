@@ -510,17 +510,21 @@ char* IniFile::Flush() {
         }
     }
     *out = 0;
+    // The console names the file where it is written, as at its read.
+    char savePath[FILE_PATH_CAPACITY] = "";
+    if (m_changed && m_fileName) File_ResolveSavePath(savePath, sizeof savePath, m_fileName);
+    const char* shown = savePath[0] ? Shown(savePath) : m_fileName;
     if (m_changed && m_fileName && m_unreadable) {
-        Debug_Printf("IniFile: '%s' is not written: it could not be read, and writing would replace it\n",
-                     m_fileName);
+        Debug_Printf("IniFile: '%s' is not written: it could not be read, and writing would replace it\n", shown);
     } else if (m_changed && m_fileName && m_damaged && !m_keptAside) {
-        Debug_Printf("IniFile: '%s' is not written: it is damaged and no copy of it could be kept\n", m_fileName);
+        Debug_Printf("IniFile: '%s' is not written: it is damaged and no copy of it could be kept\n", shown);
     } else if (m_changed && m_fileName) {
-        if (File_SaveToSaveArea(m_fileName, text, (int32_t)length))
+        if (File_SaveToSaveArea(m_fileName, text, (int32_t)length)) {
             m_changed = 0;
-        else
-            Debug_Printf("IniFile: could not write '%s' (%s); the file is left as it was\n", m_fileName,
-                         std::strerror(errno));
+        } else {
+            const int error = errno;
+            Debug_Printf("IniFile: could not write '%s' (%s); the file is left as it was\n", shown, std::strerror(error));
+        }
     }
     return text;
 }

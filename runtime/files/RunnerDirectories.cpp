@@ -148,8 +148,10 @@ void Runner_ResetDirectories() {
     d.gameKnown = d.saveKnown = false;
 }
 
-void Runner_ForgetSaveDirectory() {
+std::string Runner_MoveSaveDirectory() {
     Directories& d = State();
     std::lock_guard<std::mutex> guard(d.lock);
-    d.saveKnown = false;
+    d.saveDirectory = ComputeSaveDirectory(d.projectName);
+    d.saveKnown = true;
+    return d.saveDirectory;
 }

@@ -38,7 +38,8 @@ bool Runner_IsSandboxOff();
 
 // Forgets the computed folders and the data-file folder (tests; shut-down).
 void Runner_ResetDirectories();
-// Forgets the save directory alone, so that the next look works it out
-// again from the environment (XDG_DATA_HOME); the data file's folder and
-// the game's stay.
-void Runner_ForgetSaveDirectory();
+// Works the save directory out again from the environment (XDG_DATA_HOME)
+// and takes it from now, without the console line its first look prints (a
+// forked copy of the run moving to a folder of its own says it itself); the
+// data file's folder and the game's stay. The folder, "" when there is none.
+std::string Runner_MoveSaveDirectory();

@@ -2,8 +2,10 @@
 #include "runtime/input/InputRecord.h"
 #include "runtime/input/InputScript.h"
 
+#include <sys/stat.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -470,7 +472,14 @@ void InputRaw_OpenConfigured() {
     if (s_rawPath.empty()) return;
     s_rawFile = File_OpenUtf8(s_rawPath.c_str(), s_rawPlayback ? "rb" : "w+b");
     if (!s_rawFile) {
-        RunnerConsole.Output("Unable to open input file %s\n", s_rawPath.c_str());
+        RunnerConsole.Output("Unable to open input file %s (%s)\n", s_rawPath.c_str(), std::strerror(errno));
+        return;
+    }
+    // A folder opens for reading, and then reads nothing.
+    struct stat st;
+    if (fstat(fileno(s_rawFile), &st) != 0 || !S_ISREG(st.st_mode)) {
+        RunnerConsole.Output("Unable to open input file %s (not a regular file)\n", s_rawPath.c_str());
+        InputRaw_Close();
         return;
     }
     setvbuf(s_rawFile, nullptr, _IONBF, 0);
@@ -492,8 +501,13 @@ void InputRaw_RecordFrame() {
     if (!s_rawFile || s_rawPlayback) return;
     uint8_t record[INPUT_RAW_RECORD_SIZE];
     InputRaw_Encode(record);
-    fwrite(record, 1, sizeof record, s_rawFile);
-    fflush(s_rawFile);
+    // A full disk ends the recording where it is, said once: the frames
+    // written are whole.
+    if (fwrite(record, 1, sizeof record, s_rawFile) != sizeof record || fflush(s_rawFile) != 0) {
+        RunnerConsole.Output("Unable to write input file %s (%s); it holds the frames before this one\n",
+                             s_rawPath.c_str(), std::strerror(errno));
+        InputRaw_Close();
+    }
 }
 
 // ---------------------------------------------------------------- builtins

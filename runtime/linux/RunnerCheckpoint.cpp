@@ -16,6 +16,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -154,8 +155,38 @@ struct Held {
     std::string saveFolder;  // the run's save folder at the frame
     std::string log;         // the run's output file and its length at the frame
     off_t logLength = 0;
+    bool logIsFile = false;  // its output is a file, this one:
+    dev_t logDevice = 0;
+    ino_t logInode = 0;
+    int32_t frameCount = 0;  // the frames of the run's script
     bool collector = false;  // the collector's thread ran
 };
+
+// Replaces the first line of `text` that is `from` (each with its line end)
+// by `to`.
+void ReplaceLine(std::string* text, const std::string& from, const std::string& to) {
+    for (size_t at = text->find(from); at != std::string::npos; at = text->find(from, at + 1))
+        if (at == 0 || (*text)[at - 1] == '\n') return (void)text->replace(at, from.size(), to);
+}
+
+// What the run wrote up to the frame, as the copy's own run would have
+// written it: the length of its own script and its own save folder where
+// the run printed its.
+std::string RunOutput(const Held& held, int32_t frameCount, const std::string& saveFolder) {
+    std::string text;
+    int in = held.log.empty() ? -1 : open(held.log.c_str(), O_RDONLY | O_CLOEXEC);
+    char buffer[65536];
+    while (in >= 0 && (off_t)text.size() < held.logLength) {
+        ssize_t n = read(in, buffer, (size_t)std::min<off_t>(held.logLength - (off_t)text.size(), (off_t)sizeof buffer));
+        if (n <= 0) break;
+        text.append(buffer, (size_t)n);
+    }
+    if (in >= 0) close(in);
+    auto found = [](int32_t frames) { return "Found input playback of " + std::to_string(frames) + " frames \n"; };
+    ReplaceLine(&text, found(held.frameCount), found(frameCount));
+    ReplaceLine(&text, "SavePrePend = " + held.saveFolder + "\n", "SavePrePend = " + saveFolder + "\n");
+    return text;
+}
 
 [[noreturn]] void Refuse(const std::string& why) {
     std::fprintf(stderr, "checkpoint: %s\n", why.c_str());
@@ -187,34 +218,44 @@ void SetUpCopy(const std::vector<std::string>& request, const Held& held, int64_
         else
             setenv(line.substr(0, eq).c_str(), line.substr(eq + 1).c_str(), 1);
     }
-    // Its output starts with what the run wrote up to the frame, as its own
-    // run would have written it.
+    // Its own output file. Not the run's: emptied for the copy, it would
+    // lose what the run wrote, which every copy after starts with.
+    bool ownOutput = false;
     if (const char* log = std::getenv("KV_LOG"); log && *log) {
         std::fflush(nullptr);
-        int out = open(log, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        int out = open(log, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         if (out < 0) Refuse(std::string("cannot write ") + log);
-        int in = held.log.empty() ? -1 : open(held.log.c_str(), O_RDONLY | O_CLOEXEC);
-        off_t left = held.logLength;
-        char buffer[65536];
-        while (in >= 0 && left > 0) {
-            ssize_t n = read(in, buffer, (size_t)std::min<off_t>(left, (off_t)sizeof buffer));
-            if (n <= 0) break;
-            if (write(out, buffer, (size_t)n) != n) break;
-            left -= n;
+        struct stat file {};
+        if (held.logIsFile && fstat(out, &file) == 0 && file.st_dev == held.logDevice && file.st_ino == held.logInode) {
+            close(out);
+            Refuse(std::string("KV_LOG names the paused program's own output, ") + log);
         }
-        if (in >= 0) close(in);
+        if (ftruncate(out, 0) != 0) Refuse(std::string("cannot write ") + log);
         dup2(out, 1);
         dup2(out, 2);
         close(out);
         unsetenv("KV_LOG");
+        ownOutput = true;
+    }
+    // A save folder of its own holding what the run's held at the frame
+    // (the data file's folder, the game's working directory, stays), and
+    // its own script from the frame on.
+    const std::string saveTo = Runner_MoveSaveDirectory();
+    std::string why;
+    const char* input = std::getenv("KV_INPUT");
+    const bool continued = input && *input && InputPlayback_ContinueWithFile(input, &why);
+    // Its output starts with what the run wrote up to the frame.
+    if (ownOutput) {
+        const std::string before = RunOutput(held, InputRecorder_FrameCount(), saveTo);
+        for (size_t done = 0; done < before.size();) {
+            ssize_t n = write(1, before.data() + done, before.size() - done);
+            if (n <= 0) break;
+            done += (size_t)n;
+        }
     }
     if (!unserved.empty()) Refuse(unserved);
     const char* record = std::getenv("KV_VISIBILITY");
     g_VisibilityOn = record && *record;
-    // A save folder of its own holding what the run's held at the frame
-    // (the data file's folder, the game's working directory, stays).
-    Runner_ForgetSaveDirectory();
-    const std::string saveTo = Runner_GetSaveDirectory();
     // Not one inside the run's, nor holding it: the run's would be copied
     // into itself, or wiped, for every copy after.
     if (saveTo.empty() || FS_PathHasPrefix(saveTo, held.saveFolder) || FS_PathHasPrefix(held.saveFolder, saveTo))
@@ -242,9 +283,7 @@ void SetUpCopy(const std::vector<std::string>& request, const Held& held, int64_
         if (n <= *frames) Refuse("a picture of KV_SCREENSHOT_AT comes before the checkpoint");
         p = *end == ',' ? end + 1 : end;
     }
-    std::string why;
-    const char* input = std::getenv("KV_INPUT");
-    if (!input || !*input || !InputPlayback_ContinueWithFile(input, &why)) Refuse(why.empty() ? "KV_INPUT names no script" : why);
+    if (!continued) Refuse(why.empty() ? "KV_INPUT names no script" : why);
     // The system's GL libraries forget, in a forked process, which context
     // each thread had current, when each of their entry libraries (EGL's and
     // GLX's) is first called there: GLX's is called here first (the loader
@@ -265,9 +304,17 @@ void SetUpCopy(const std::vector<std::string>& request, const Held& held, int64_
 
 // The middle process: waits for the copy and answers its status.
 [[noreturn]] void Watch(pid_t copy, int conn, long guardSeconds) {
+    const int code = Checkpoint_WaitForCopy(copy, conn, guardSeconds, kCheckpointGraceSeconds);
+    if (code != kCheckpointAskerGone) WriteAll(conn, "status " + std::to_string(code) + "\n");
+    _exit(0);
+}
+
+}  // namespace
+
+int Checkpoint_WaitForCopy(pid_t copy, int conn, long guardSeconds, long graceSeconds) {
     const auto start = std::chrono::steady_clock::now();
     int status = 0;
-    bool stopped = false;
+    bool stopped = false, killed = false;
     for (;;) {
         pid_t done = waitpid(copy, &status, WNOHANG);
         if (done == copy) break;
@@ -280,19 +327,22 @@ void SetUpCopy(const std::vector<std::string>& request, const Held& held, int64_
             // The one who asked has gone: nobody waits for the copy.
             kill(copy, SIGKILL);
             waitpid(copy, &status, 0);
-            _exit(0);
+            return kCheckpointAskerGone;
         }
-        if (!stopped && std::chrono::steady_clock::now() - start > std::chrono::seconds(guardSeconds)) {
+        const auto waited = std::chrono::steady_clock::now() - start;
+        if (!stopped && waited > std::chrono::seconds(guardSeconds)) {
             kill(copy, SIGTERM);
             stopped = true;
         }
+        // A copy hung in the game's code never reads the request to end
+        // that SIGTERM makes.
+        if (stopped && !killed && waited > std::chrono::seconds(guardSeconds + graceSeconds)) {
+            kill(copy, SIGKILL);
+            killed = true;
+        }
     }
-    int code = stopped ? 124 : WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
-    WriteAll(conn, "status " + std::to_string(code) + "\n");
-    _exit(0);
+    return stopped ? 124 : WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
-
-}  // namespace
 
 bool Checkpoint_Requested() { return ThePlan().wanted; }
 
@@ -341,6 +391,10 @@ void Checkpoint_Serve(int64_t* limit, int64_t* frames) {
         held.logLength = lseek(1, 0, SEEK_CUR);
         if (held.logLength < 0) held.log.clear(), held.logLength = 0;
     }
+    struct stat output {};
+    if (fstat(1, &output) == 0 && S_ISREG(output.st_mode))
+        held.logIsFile = true, held.logDevice = output.st_dev, held.logInode = output.st_ino;
+    held.frameCount = InputRecorder_FrameCount();
 
     int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};

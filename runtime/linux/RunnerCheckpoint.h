@@ -9,11 +9,12 @@
 // (an abstract name). Each request on it is a list of environment lines
 // ("NAME=VALUE", an empty line ends it); the run forks a copy that takes
 // those variables, its own save folder (a copy of the run's, found through
-// XDG_DATA_HOME), its own output file (KV_LOG), its own input script
+// XDG_DATA_HOME), its own output file (KV_LOG, not the run's), its own input script
 // (KV_INPUT, which must act as the run's did on every frame played so far),
 // frame limit, pictures and visibility record (KV_VISIBILITY), and plays on from FRAME as if it had played
 // those frames itself. The reply is "status N": the copy's exit status, 124
-// when it had to be stopped after KV_HANG_GUARD seconds (default 900), or
+// when it had to be stopped after KV_HANG_GUARD seconds (default 900; asked
+// to end, then killed when it does not), or
 // kCheckpointRefused when the request cannot be served from this frame
 // (among those, one that gives another KV_ switch than the run had, other
 // than the copy's own above: the run read it at its start).
@@ -28,10 +29,16 @@
 // holds one says which and ends with kCheckpointUnusable before it listens.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 
 constexpr int kCheckpointRefused = 77;
 constexpr int kCheckpointUnusable = 3;
+// How long a copy past its hang guard has to end once asked to, before it
+// is killed.
+constexpr long kCheckpointGraceSeconds = 10;
+constexpr int kCheckpointAskerGone = -2;
 
 // Whether KV_CHECKPOINT asks for a checkpoint (read once, by the first call).
 bool Checkpoint_Requested();
@@ -43,3 +50,9 @@ bool Checkpoint_Due();
 // request, with `limit` its frame limit (KV_FRAMES) and `frames` the frame
 // count it goes on from (the run counted `frames` frames so far).
 void Checkpoint_Serve(int64_t* limit, int64_t* frames);
+// Waits for a copy (`conn` the connection of the one who asked): its exit
+// status (128 + the signal that ended it); 124 when it was still playing
+// after `guardSeconds`, asked to end (SIGTERM) and killed when it had not
+// ended `graceSeconds` later; kCheckpointAskerGone when the one who asked
+// went first (the copy is then killed). The copy has ended on return.
+int Checkpoint_WaitForCopy(pid_t copy, int conn, long guardSeconds, long graceSeconds);

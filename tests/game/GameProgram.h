@@ -36,8 +36,10 @@ inline const char* const kTwoBitSave = "[options]\nful=\"0\"\nscale=\"1\"\nbit=\
 // A headless run that outlives this has hung: a guard against a run that
 // never ends, not a time limit on a healthy one. Play tests share the
 // machine's cores, and a run that takes a minute alone under the sanitizers
-// has taken more than two on a loaded machine.
-#define KV_GAME_HANG_GUARD "timeout 900 "
+// has taken more than two on a loaded machine. A run hung in the game's
+// code never reads the request to end that timeout's SIGTERM makes: it is
+// killed ten seconds later, as a checkpoint's copy is.
+#define KV_GAME_HANG_GUARD "timeout -k 10 900 "
 
 // The environment of a run whose random numbers repeat (KV_SEED): every play
 // script runs seeded, with kSeed unless it names a seed of its own, so what

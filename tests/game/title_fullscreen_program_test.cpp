@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -372,6 +373,19 @@ TEST(CheckpointProgram, ACopyOfAPausedProgramListsTheModsAFreshRunLists) {
     EXPECT_EQ(Ask(name, lines), 0) << copy.Log();
     const std::string copyTexts = game_program::RecordTexts(game_program::PictureAt(copy.home + ".vis", kPictured));
     EXPECT_EQ(copyTexts, freshTexts) << copy.Log();
+    // Its output is its own run's: the length of its own script, and its
+    // own save folder said once.
+    auto linesOf = [](const std::string& log, const std::string& start) {
+        std::vector<std::string> found;
+        std::istringstream in(log);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(start, 0) == 0) found.push_back(line);
+        return found;
+    };
+    EXPECT_EQ(linesOf(copy.Log(), "Found input playback"), linesOf(game_program::Log(fresh), "Found input playback"))
+        << copy.Log();
+    EXPECT_EQ(linesOf(copy.Log(), "SavePrePend"), std::vector<std::string>{"SavePrePend = " + copy.home + "/KELDRAVEN/"})
+        << copy.Log();
 
     struct Refused {
         const char* what;
@@ -397,6 +411,17 @@ TEST(CheckpointProgram, ACopyOfAPausedProgramListsTheModsAFreshRunLists) {
         asked.insert(asked.end(), r.more.begin(), r.more.end());
         EXPECT_EQ(Ask(name, asked), kCheckpointRefused) << home.Log();
         EXPECT_NE(home.Log().find("checkpoint: "), std::string::npos) << home.Log();
+    }
+    // An output file that is the paused program's own: emptied for the
+    // copy, it would lose what the program wrote, which every copy starts
+    // with.
+    {
+        const std::string before = game_program::checkpoint::Slurp(folder + "/log.txt");
+        const CopyHome home("checkpoint_same_output", ToTheModsTab());
+        std::vector<std::string> asked = home.Lines(260);
+        asked.push_back("KV_LOG=" + folder + "/log.txt");
+        EXPECT_EQ(Ask(name, asked), kCheckpointRefused);
+        EXPECT_EQ(game_program::checkpoint::Slurp(folder + "/log.txt").substr(0, before.size()), before);
     }
     EXPECT_FALSE(std::filesystem::exists(folder + "/home/KELDRAVEN/KELDRAVEN")) << "a copy's folder in the paused one's";
     EXPECT_TRUE(std::filesystem::exists(folder + "/home/KELDRAVEN/save.ekr")) << "the paused program's save lost";
