@@ -24,8 +24,9 @@ struct GridPaths {
 
 // Finds the 22 files; false when one can be read from neither folder. The
 // English files ship with every installation: where one is missing (or a
-// folder stands in its place), one console line names it and the game ends,
-// since none of its screens can be shown without their texts.
+// folder stands in its place), one console line and a message box name it
+// and the game ends, since none of its screens can be shown without their
+// texts.
 bool Installed(kiv::Frame& frame, const kiv::Value& folder, GridPaths& grids) {
     static kiv::Value english;
     for (int i = 0; i < 22; ++i) {
@@ -34,6 +35,9 @@ bool Installed(kiv::Frame& frame, const kiv::Value& folder, GridPaths& grids) {
         kiv::Value path = kiv::Literal(english, kFolders[0]) + kiv::Value(kGridFiles[i]);
         if (!Call(file_exists, path).truth()) {
             Call(show_debug_message, Str("init_room: ") + path + Str(" is missing; the installation is incomplete"));
+            // Said in a box too: a player who started the game from the
+            // desktop sees no console, only the window closing.
+            Call(show_message, Str("The installation is incomplete: ") + path + Str(" is missing."));
             Call(game_end, 1);
             return false;
         }
