@@ -13,6 +13,7 @@
 #include <regex>
 #include <string>
 
+#include "FullScreenPlay.h"
 #include "GameProgram.h"
 #include "game/ProgressTokens.h"
 
@@ -37,27 +38,42 @@ std::string WithTown(const std::string& save, const std::string& key, const std:
                               "\n" + key + "=\"" + value + "\"");
 }
 
+// A run saved in the apartment under `name`, its doom then set at its end
+// and its old god to `god` (the developer mode lets it save before a case
+// is closed): home, the mailbox, the apartment's save button and the
+// prompt's "save". The save file as the continued run will find it, for
+// the test to change further; empty (a failure added) when the run could
+// not be saved.
+std::string SavedRunAtItsDoom(const std::string& name, const char* god) {
+    const std::string save = game_program::CircleWalk() + game_program::DeveloperMode() +
+                             game_program::Clicks({{1200, {88, 17}}, {1250, {417, 189}}, {1320, {36, 256}}, {1380, {370, 273}}});
+    EXPECT_EQ(game_program::RunGame(name, save, 1400, ""), 0) << game_program::Log(name);
+    const std::string saved = ReadFile(game_program::Home(name) + "/KELDRAVEN/save.ekr");
+    if (saved.find("\nstatus=\"1.000000\"") == std::string::npos) {
+        ADD_FAILURE() << "no run saved: " << saved;
+        return "";
+    }
+    return WithTown(WithTown(saved, "doom[0,0]", "100.000000"), "doom[0,1]", god);
+}
+
+// The title's "continue", the god card, home, the mailbox, the case board,
+// its introduction, its first case and "begin": the map's first card is the
+// doom scene, whose click opens the end-of-run screen.
+std::string ContinuedToTheEndScreen() {
+    return game_program::ToTheMenu() + "at frame 825 move " + game_program::At(225, 78) + "\n" +
+           game_program::Clicks({{200, {79, 213}}, {520, {337, 314}}, {620, {88, 17}}, {670, {417, 189}}, {730, {60, 232}},
+                                 {800, {195, 247}}, {840, {225, 78}}, {950, {266, 233}}, {1020, {394, 248}}, {1200, {300, 150}}});
+}
+
 TEST(DoomEndingProgram, ARunEndedByDoomIsStoredOnTheEndScreenAndShownInTheGallery) {
     const std::string name = "doom_ending", base = game_program::Home(name);
     const std::string file = base + "/KELDRAVEN/save.ekr";
-    // Home, the mailbox, the apartment's save button and the prompt's "save".
-    const std::string save = game_program::CircleWalk() + game_program::DeveloperMode() +
-                             game_program::Clicks({{1200, {88, 17}}, {1250, {417, 189}}, {1320, {36, 256}}, {1380, {370, 273}}});
-    ASSERT_EQ(game_program::RunGame(name, save, 1400, ""), 0) << game_program::Log(name);
-    std::string saved = ReadFile(file);
-    ASSERT_NE(saved.find("\nstatus=\"1.000000\""), std::string::npos) << saved;
-    // The run's doom at its end, its old god Ath-Yolazsth.
-    saved = WithTown(WithTown(saved, "doom[0,0]", "100.000000"), "doom[0,1]", "3.000000");
+    // The run's old god Ath-Yolazsth.
+    const std::string saved = SavedRunAtItsDoom(name, "3.000000");
+    ASSERT_FALSE(saved.empty());
     std::ofstream(file, std::ios::binary) << saved;
-
-    // The title's "continue", the god card, home, the mailbox, the case
-    // board, its introduction, its first case and "begin": the map's first
-    // card is the doom scene, whose click opens the end-of-run screen, and
-    // the game is closed there.
-    const std::string play = game_program::ToTheMenu() + "at frame 825 move " + game_program::At(225, 78) + "\n" +
-                             game_program::Clicks({{200, {79, 213}}, {520, {337, 314}}, {620, {88, 17}}, {670, {417, 189}},
-                                                   {730, {60, 232}}, {800, {195, 247}}, {840, {225, 78}}, {950, {266, 233}},
-                                                   {1020, {394, 248}}, {1200, {300, 150}}});
+    // The game is closed on the end-of-run screen.
+    const std::string play = ContinuedToTheEndScreen();
     const std::string environment = game_program::Seed(77) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({1150});
     ASSERT_EQ(game_program::RunAgain(name, play, 1300, base + ".png", environment), 0) << game_program::Log(name);
     std::string log = game_program::Log(name);
@@ -78,6 +94,34 @@ TEST(DoomEndingProgram, ARunEndedByDoomIsStoredOnTheEndScreenAndShownInTheGaller
         << game_program::Log(name);
     const std::string shown = LowerTexts(base + ".vis");
     EXPECT_NE(shown.find("\"(endings found: 5%)\""), std::string::npos) << shown;
+}
+
+// Old god 1's run ended by doom, at the default full screen: as doom rose
+// the god's gaze took a point of every stat four times, each with a line in
+// the message log, and the end screen's recent messages show those lines.
+// Each names the god: the text object's whole table of god names, written
+// as one line, ran off the screen as a bracketed list.
+TEST(DoomEndingProgram, TheGazeOfOldGodOneIsLoggedByTheGodsNameUpToTheEndScreen) {
+    const std::string name = "doom_ending_gaze", base = game_program::Home(name);
+    // Old god 1, and the game's default display.
+    std::string saved = SavedRunAtItsDoom(name, "1.000000");
+    ASSERT_FALSE(saved.empty());
+    saved = std::regex_replace(std::regex_replace(saved, std::regex("\nful=\"[^\"]*\""), "\nful=\"1\""),
+                               std::regex("\nscale=\"[^\"]*\""), "\nscale=\"2\"");
+    std::ofstream(base + "/KELDRAVEN/save.ekr", std::ios::binary) << saved;
+    const std::string play = full_screen::Walk(ContinuedToTheEndScreen());
+    ASSERT_EQ(game_program::RunAgain(name, play, 1300, base + ".png", game_program::Seed(77) + "KV_VISIBILITY='" + base + ".vis' "),
+              0)
+        << game_program::Log(name);
+    EXPECT_EQ(game_program::Log(name).find("ERROR"), std::string::npos) << game_program::Log(name);
+    full_screen::Picture end;
+    ASSERT_TRUE(end.Load(base + ".png"));
+    const std::string texts = LowerTexts(base + ".vis");
+    EXPECT_NE(texts.find("cause: crowned by diruzodi\""), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("no old god"), std::string::npos) << texts;
+    size_t lines = 0;
+    for (size_t at = texts.find("]: diruzodi\""); at != std::string::npos; at = texts.find("]: diruzodi\"", at + 1)) ++lines;
+    EXPECT_GE(lines, 3u) << texts;
 }
 
 }  // namespace doomending_program_test

@@ -1,6 +1,7 @@
 // The in-run hub menu and the message log: `log`'s cutting, the log window,
 // the hub's creation and timers, the stat rules and the periodic checks, and
 // the draw frame's tab bar, curtain, hover help, give-up hold and stat panel.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -370,7 +371,8 @@ TEST_F(HubRun, ThePeriodicChecksFaithAndGaze) {
     SetFive(5);
     SetGlobal(kv_global::chosen_god, 1);
     SetGlobal(kv_global::diruzodi_gaze, 0);
-    SetVar(transl_, kv_self::oldgod_extra, "The eye opens wider.");
+    // The text object's god names by god number, as its table fills them.
+    SetVar(transl_, kv_self::oldgod_extra, ArrayOf({kiv::Value("No old god"), kiv::Value("Diruzodi")}));
     SetGlobal(kv_global::doom, 20);
     int popups = Count(kv_object::o_popup);
     kiv_Object_o_newgod_Alarm_6(hub_, hub_);
@@ -380,6 +382,8 @@ TEST_F(HubRun, ThePeriodicChecksFaithAndGaze) {
     EXPECT_EQ(Global(kv_global::diruzodi_gaze).real(), 3);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Five(i), 2) << i;
     EXPECT_EQ(Count(kv_object::o_popup), popups + 3);
+    const std::vector<std::string> logged = Logged();
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), "Diruzodi"), 3) << "each step's line names the god";
     SetGlobal(kv_global::doom, 0);
     kiv_Object_o_newgod_Alarm_6(hub_, hub_);
     EXPECT_EQ(Global(kv_global::diruzodi_gaze).real(), 3) << "a step is never taken back";

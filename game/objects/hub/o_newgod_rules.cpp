@@ -81,7 +81,6 @@ KIV_EVENT(o_newgod, Alarm_3) {
 KIV_EVENT(o_newgod, Alarm_6) {
     Line(1); Self(alarm).set(6, 30);
     Line(2); kiv::Value ban = Script(scrScript, 589, G(LOC_small));
-             kiv::Value gaze = Of(kv_object::_transl, oldgod_extra);
     Line(3); if (Eq(G(challenge), 2)) {
                  G(cigarettes) = 0;
                  With(kv_object::o_item_small) {
@@ -137,6 +136,10 @@ KIV_EVENT(o_newgod, Alarm_6) {
                  }
              }
     Line(7); if (Eq(G(chosen_god), 1)) {
+                 // The gaze's line is the god's own entry of the text object's
+                 // god names: the whole array would write every god's name,
+                 // bracketed, as one line of the log.
+                 kiv::Value gaze = kv_text::Transl(frame, kv_self::oldgod_extra.id, 1);
                  static const double kGaze[][2] = {{21, 0}, {42, 1}, {63, 2}, {84, 3}, {105, 4}, {126, 5}};
                  for (const auto& step : kGaze) {
                      if (!(Ge(G(doom), step[0]) && Eq(G(diruzodi_gaze), step[1]))) continue;
