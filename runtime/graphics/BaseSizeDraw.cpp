@@ -1325,6 +1325,20 @@ void CutFarQuads() {
     }
 }
 
+// The open batch's quads as BatchKeepsBlocks read them, each with whether
+// it keeps the blocks, so that OursTake takes them without reading and
+// telling them again (for the batch it was made for: the vertices and
+// count it was read from, within one BaseSize_CheckBatch).
+struct BatchQuads {
+    enum : uint8_t { kMisfit, kKeeps, kMadeAnew };  // kMadeAnew: its vertices changed since, read again
+    const uint8_t* vertices = nullptr;
+    uint32_t count = 0;
+    std::vector<QuadCorners> corners;
+    std::vector<uint8_t> kinds;
+    bool valid = false;
+};
+BatchQuads g_BatchQuads;
+
 // The open batch, quad by quad; for Some, the surface's pixels its misfits
 // may touch, and whether each of them keeps the blocks' rows (the wide
 // texture draws it).
@@ -1339,11 +1353,17 @@ Keeps BatchKeepsBlocks(std::vector<GfxRect>* misfits, bool* rowsOnly) {
     misfits->clear();
     *rowsOnly = true;
     const uint32_t quads = b.count / 4;
+    BatchQuads& read = g_BatchQuads;
+    read.valid = false;
+    read.corners.resize(quads);
+    read.kinds.assign(quads, BatchQuads::kKeeps);
     for (uint32_t q = 0; q < quads; ++q) {
-        QuadCorners c;
+        QuadCorners& c = read.corners[q];
         if (!ReadCorners(q, positionAt, colourAt, uvAt, true, &c)) return Keeps::None;
         if (!QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture)) {
+            read.kinds[q] = BatchQuads::kMisfit;
             if (texture && FillsViewWithOneTexel(q, positionAt, colourAt, uvAt, b.texture)) {
+                read.kinds[q] = BatchQuads::kMadeAnew;
                 ++g_Base.stats.oneTexelFills;
                 continue;
             }
@@ -1355,6 +1375,7 @@ Keeps BatchKeepsBlocks(std::vector<GfxRect>* misfits, bool* rowsOnly) {
             if (r.right > r.left && r.bottom > r.top) AddMisfit(r, misfits);
         }
     }
+    read.vertices = b.vertices, read.count = b.count, read.valid = true;
     return misfits->empty() ? Keeps::All : Keeps::Some;
 }
 
@@ -1642,9 +1663,18 @@ bool OursTake(bool fullWidth = false) {
     o.viaDevice.clear();
     o.deviceVertices.clear();
     o.deviceFormat = b.format, o.deviceStride = b.stride, o.deviceTexture = b.texture;
+    const BatchQuads& read = g_BatchQuads;
+    const bool wasRead = !fullWidth && read.valid && read.vertices == b.vertices && read.count == b.count;
     for (uint32_t q = 0; q < b.count / 4; ++q) {
         QuadCorners c;
-        if (!ReadCorners(q, positionAt, colourAt, uvAt, fullWidth, &c)) return false;
+        bool keeps = false;
+        if (wasRead && read.kinds[q] != BatchQuads::kMadeAnew) {
+            c = read.corners[q];
+            keeps = read.kinds[q] == BatchQuads::kKeeps;
+        } else {
+            if (!ReadCorners(q, positionAt, colourAt, uvAt, fullWidth, &c)) return false;
+            keeps = fullWidth || QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture);
+        }
         if (q == 0) o.z = c.z;
         if (fullWidth) {
             CpuQuad out;
@@ -1653,7 +1683,7 @@ bool OursTake(bool fullWidth = false) {
             if (taken < 0 || (taken > 0 && !OursAddQuad(out, c.colour[0]))) return false;
             continue;
         }
-        if (!QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture)) continue;  // under a patch
+        if (!keeps) continue;  // under a patch
         if (FarOff(c)) return false;  // left to the device
         BaseQuad bq;
         if (!BaseQuadOf(c, texture, &bq)) continue;  // covers nothing here
@@ -3058,6 +3088,7 @@ bool OffColumnsWide(Keeps keeps, bool rowsOnly) {
 
 void BaseSize_CheckBatch() {
     g_Base.batchOnSurface = g_Base.batchAgain = false;
+    g_BatchQuads.valid = false;
     if (g_VertexBatch.primType == -1) return;
     CutFarQuads();
     if (BaseSize_Drawing()) {
