@@ -65,6 +65,7 @@ bool ShownPicture::Look(const uint32_t* picture, int32_t width, int32_t height, 
         valid_ = CountAll();
     } else {
         const size_t pieces = pendingMark_.size();
+        int32_t out = -1, in = -1;  // the entries of the last pixel changed, before and now
         for (size_t k = 0; k < pieces && valid_; ++k) {
             const size_t from = k * kPiece, count = std::min(kPiece, n - from);
             // Most of a picture is as it was: a stretch of pieces that is
@@ -82,7 +83,9 @@ bool ShownPicture::Look(const uint32_t* picture, int32_t width, int32_t height, 
             MarkPending(k);
             for (size_t i = 0; i < count; ++i) {
                 if (was[i] == now[i]) continue;
-                const int32_t out = EntryOf(was[i], false), in = EntryOf(now[i], true);
+                // A run of one colour over another is looked up once.
+                if (out < 0 || entries_[(size_t)out].colour != was[i]) out = EntryOf(was[i], false);
+                if (in < 0 || entries_[(size_t)in].colour != now[i]) in = EntryOf(now[i], true);
                 was[i] = now[i];
                 if (in < 0) {
                     // The table is full of colours gone from the picture:
@@ -90,6 +93,7 @@ bool ShownPicture::Look(const uint32_t* picture, int32_t width, int32_t height, 
                     std::copy(picture + from + i, picture + n, seen_.data() + from + i);
                     for (size_t p = k; p < pieces; ++p) MarkPending(p);
                     valid_ = CountAll();
+                    out = in = -1;
                     break;
                 }
                 --entries_[(size_t)out].count;
