@@ -863,6 +863,38 @@
 # draw (not explained). The pictures the same pixel for pixel (--pictures
 # at 34 frames of the road, school and screens walks).
 #
+# The picture shown through the window's program kept from frame to frame
+# (runtime/graphics/ShownPicture.h): compared with the one shown before,
+# its colours counted and its pixels mapped again only where it changed,
+# where the whole picture was walked twice a frame a run at a time (on the
+# town's dithered backdrop every run is a pixel: over a third of a town
+# frame's instructions); and a batch's quads read and told once, not again when
+# taken on our side. Figures (Release, the window at scale 1, one core
+# each, side by side with the build before, two rounds with the cores
+# swapped, load average 100 to 117 on 15 cores; the process's CPU a frame
+# past each screen's first two, median, before in brackets): the road's
+# town 3.86 and 3.68 ms (5.94 and 5.70), its map 3.52 and 3.54 (4.42 and
+# 4.70), apartment 3.50 and 3.45 (4.34 and 4.26), hospital 3.20 and 3.27
+# (4.13 and 4.19), doctor 3.12 and 2.85 (4.32 and 4.01), store 3.85 and
+# 4.29 (5.26 and 5.22); the fight 4.90 and 4.54 (5.04 and 5.23); the
+# screens walk's town 3.72 and 3.60 (4.19 and 3.98), lighthouse 4.62 and
+# 4.08 (4.85 and 4.50), apartment 3.37 and 3.35 (4.33 and 4.41), bath 4.89
+# and 5.10 (6.36 and 6.43); the god card 4.7 to 5.3 in both (within the
+# spread: it is 45 % the quads' own pixels) and the intro card 9.4 to 9.5
+# in both. Under callgrind (the main thread, seeded, unpaced; millions of
+# instructions a frame of each screen, before in brackets): the road's
+# town 17.9 (29.3), map 17.0 (22.3), mailbox 11.1 (15.2), apartment 14.7
+# (20.4), board 14.0 (17.2), intro pages 16.6 (20.2), hospital 14.2
+# (19.9), doctor 12.6 (18.7), store 20.0 (26.7), storage 12.6 (16.8), god
+# card 12.0 (13.1), intro card 68.3 (70.6); the fight 25.9 (28.9); the
+# screens walk's town 15.0 (19.1), lighthouse 20.0 (22.4), mailbox 11.1
+# (15.1), apartment 15.3 (21.1), bath 25.6 (32.6). The whole process's
+# counts are no measure: the page decoders' threads decode ahead as the
+# machine lets them, so their work lands in other screens from run to run.
+# The pictures the same pixel for pixel but the town log's clock and the
+# developer mode's rate (--pictures at 250 frames of the road, fight and
+# screens walks, 37 of the cards walk at full screen).
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight|cards|mysteries|extras] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)

@@ -21,6 +21,7 @@
 #include "runtime/graphics/QuadsOnCpu.h"
 #include "runtime/graphics/RenderState.h"
 #include "runtime/graphics/Shader.h"
+#include "runtime/graphics/ShownPicture.h"
 #include "runtime/graphics/Transform.h"
 #include "runtime/graphics/VertexBatch.h"
 
@@ -531,6 +532,9 @@ void OursLetPagesGo() {
 
 bool Near(double v, double tolerance) { return std::fabs(v - std::nearbyint(v)) <= tolerance; }
 
+// The picture as the surface's one-to-one draw last showed it (LearnShown).
+ShownPicture g_Shown;
+
 void ForgetPatches() {
     g_Base.patches.clear();
     g_Base.patchArea = 0;
@@ -550,6 +554,7 @@ void DropBase() {
     g_Ours.valid = g_Ours.ahead = g_Ours.batch = g_Ours.fullWidth = false;
     g_Full.on = false;
     std::vector<uint32_t>().swap(g_Ours.picture);
+    g_Shown.Forget();
 }
 
 // Draws go where the state says: the target and viewport as set, again.
@@ -1337,6 +1342,20 @@ void CutFarQuads() {
     }
 }
 
+// The open batch's quads as BatchKeepsBlocks read them, each with whether
+// it keeps the blocks, so that OursTake takes them without reading and
+// telling them again (for the batch it was made for: the vertices and
+// count it was read from, within one BaseSize_CheckBatch).
+struct BatchQuads {
+    enum : uint8_t { kMisfit, kKeeps, kMadeAnew };  // kMadeAnew: its vertices changed since, read again
+    const uint8_t* vertices = nullptr;
+    uint32_t count = 0;
+    std::vector<QuadCorners> corners;
+    std::vector<uint8_t> kinds;
+    bool valid = false;
+};
+BatchQuads g_BatchQuads;
+
 // The open batch, quad by quad; for Some, the surface's pixels its misfits
 // may touch, and whether each of them keeps the blocks' rows (the wide
 // texture draws it).
@@ -1351,11 +1370,17 @@ Keeps BatchKeepsBlocks(std::vector<GfxRect>* misfits, bool* rowsOnly) {
     misfits->clear();
     *rowsOnly = true;
     const uint32_t quads = b.count / 4;
+    BatchQuads& read = g_BatchQuads;
+    read.valid = false;
+    read.corners.resize(quads);
+    read.kinds.assign(quads, BatchQuads::kKeeps);
     for (uint32_t q = 0; q < quads; ++q) {
-        QuadCorners c;
+        QuadCorners& c = read.corners[q];
         if (!ReadCorners(q, positionAt, colourAt, uvAt, true, &c)) return Keeps::None;
         if (!QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture)) {
+            read.kinds[q] = BatchQuads::kMisfit;
             if (texture && FillsViewWithOneTexel(q, positionAt, colourAt, uvAt, b.texture)) {
+                read.kinds[q] = BatchQuads::kMadeAnew;
                 ++g_Base.stats.oneTexelFills;
                 continue;
             }
@@ -1367,6 +1392,7 @@ Keeps BatchKeepsBlocks(std::vector<GfxRect>* misfits, bool* rowsOnly) {
             if (r.right > r.left && r.bottom > r.top) AddMisfit(r, misfits);
         }
     }
+    read.vertices = b.vertices, read.count = b.count, read.valid = true;
     return misfits->empty() ? Keeps::All : Keeps::Some;
 }
 
@@ -1654,9 +1680,18 @@ bool OursTake(bool fullWidth = false) {
     o.viaDevice.clear();
     o.deviceVertices.clear();
     o.deviceFormat = b.format, o.deviceStride = b.stride, o.deviceTexture = b.texture;
+    const BatchQuads& read = g_BatchQuads;
+    const bool wasRead = !fullWidth && read.valid && read.vertices == b.vertices && read.count == b.count;
     for (uint32_t q = 0; q < b.count / 4; ++q) {
         QuadCorners c;
-        if (!ReadCorners(q, positionAt, colourAt, uvAt, fullWidth, &c)) return false;
+        bool keeps = false;
+        if (wasRead && read.kinds[q] != BatchQuads::kMadeAnew) {
+            c = read.corners[q];
+            keeps = read.kinds[q] == BatchQuads::kKeeps;
+        } else {
+            if (!ReadCorners(q, positionAt, colourAt, uvAt, fullWidth, &c)) return false;
+            keeps = fullWidth || QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture);
+        }
         if (q == 0) o.z = c.z;
         if (fullWidth) {
             CpuQuad out;
@@ -1665,7 +1700,7 @@ bool OursTake(bool fullWidth = false) {
             if (taken < 0 || (taken > 0 && !OursAddQuad(out, c.colour[0]))) return false;
             continue;
         }
-        if (!QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture)) continue;  // under a patch
+        if (!keeps) continue;  // under a patch
         if (FarOff(c)) return false;  // left to the device
         BaseQuad bq;
         if (!BaseQuadOf(c, texture, &bq)) continue;  // covers nothing here
@@ -2447,39 +2482,6 @@ void LearntForget(const GPUTexture* t) {
     }
 }
 
-// The colours the picture kept on our side may hold, followed as it is
-// drawn (so that showing it needs no walk over its pixels to find them):
-// from a clear, its colour and those of each batch's texels as it draws
-// them. Unknown (the picture walked instead) once a batch blends a colour
-// neither opaque nor clear, which makes colours of its own, or there are
-// more than can be learnt.
-struct PictureColours {
-    ColourNumbers* set = nullptr;
-    bool known = false;
-};
-PictureColours g_PictureColours;
-
-void PictureColoursFrom(uint32_t clear) {
-    PictureColours& p = g_PictureColours;
-    if (!p.set) p.set = new ColourNumbers();
-    p.set->Clear();
-    p.known = p.set->Find(clear, true) >= 0;
-}
-
-void PictureColoursAdd(const OurSide& o) {
-    PictureColours& p = g_PictureColours;
-    if (!p.known) return;
-    const size_t n = o.copy->texels.size();
-    for (size_t k = 0; k < o.distinct.size(); ++k)
-        for (size_t i = 0; i < n; ++i) {
-            const uint32_t c = o.colours[k * 256 + i], alpha = c >> 24;
-            if ((o.blend == CpuBlend::Over && alpha != 0 && alpha != 255) || p.set->Find(c, true) < 0) {
-                p.known = false;
-                return;
-            }
-        }
-}
-
 // The batch taken, drawn into the picture.
 void OursDraw() {
     OurSide& o = g_Ours;
@@ -2499,7 +2501,6 @@ void OursDraw() {
             for (size_t i = 0; i < o.copy->texels.size(); ++i)
                 o.colours[k * 256 + i] = CpuQuad_Tint(o.copy->texels[i], o.distinct[k]);
     }
-    PictureColoursAdd(o);
     const int32_t bw = OursWidth();
     GfxRect& d = o.dirty;
     for (size_t i = 0; i < o.quads.size(); ++i) {
@@ -2530,11 +2531,11 @@ constexpr int32_t kStripRows = 8;
 
 // The picture kept on our side through the state that shows the surface
 // (each texel by itself, unblended), learnt once a frame: its distinct
-// colours (at most kProgramRow x kProgramRows) drawn through the state into
-// the strip `shown`, the current target, with target pixel (x, y) landing
-// on the strip's (x / s, y / s), and read back; `mapped` then gives each
-// colour's result. False where the picture has more colours or the device
-// fails.
+// colours (at most kProgramRow x kProgramRows, told by g_Shown) drawn
+// through the state into the strip `shown`, the current target, with
+// target pixel (x, y) landing on the strip's (x / s, y / s), and read back;
+// each colour's result is then in `results` at the colour's place in
+// `colours`. False where the picture has more colours or the device fails.
 ColourNumbers* g_ShownMap = nullptr;
 
 bool LearnShown(GfxTexture* shown, int32_t tw, int32_t th) {
@@ -2542,15 +2543,10 @@ bool LearnShown(GfxTexture* shown, int32_t tw, int32_t th) {
     GfxDevice* d = GR_D3D_Device;
     if (!g_ShownMap) g_ShownMap = new ColourNumbers();
     ColourNumbers& m = *g_ShownMap;
-    m.Clear();
-    if (g_PictureColours.known) {
-        for (uint32_t c : g_PictureColours.set->colours) m.Find(c, true);
-    } else {
-        const uint32_t* px = o.picture.data();
-        const size_t count = o.picture.size();
-        for (size_t i = 0; i < count; i = Bitmap_RunEnd(px, i + 1, count, px[i]))
-            if (m.Find(px[i], true) < 0) return false;
-    }
+    const int32_t ow = OursWidth();
+    if (!g_Shown.Look(o.picture.data(), ow, (int32_t)(o.picture.size() / (size_t)ow), (size_t)kProgramRow * kProgramRows))
+        return false;
+    m.colours = g_Shown.Colours();
     const uint32_t n = (uint32_t)m.colours.size(), rows = (n + kProgramRow - 1) / kProgramRow;
     if (n == 0) return false;
     // Under a user program whose pixels follow from their texel alone,
@@ -2603,20 +2599,13 @@ bool ShownAsItIs() {
 bool OnTarget(int32_t i, int32_t phase, int32_t size) { return (int64_t)i * g_Base.scale - phase < size; }
 
 void MapShownRows(int32_t from, int32_t to, int32_t tw, int32_t th, uint32_t* into) {
-    ColourNumbers& m = *g_ShownMap;
     const int32_t bw = OursWidth();
     const double s = g_Base.scale;
     auto covered = [s](int32_t i, int32_t phase, int32_t size) {
         const double centre = i + 0.5;
         return centre >= phase / s && centre < (size + phase) / s;
     };
-    const uint32_t* p = g_Ours.picture.data() + (size_t)from * bw;
-    const size_t count = (size_t)(to - from) * bw;
-    for (size_t i = 0; i < count;) {
-        const size_t end = Bitmap_RunEnd(p, i + 1, count, p[i]);
-        std::fill(into + i, into + end, m.results[(size_t)m.Find(p[i], false)]);
-        i = end;
-    }
+    std::memcpy(into, g_Shown.Mapped() + (size_t)from * bw, (size_t)(to - from) * bw * 4);
     for (int32_t y = from; y < to; ++y) {
         uint32_t* row = into + (size_t)(y - from) * bw;
         if (!covered(y, g_Base.phaseY, th) && !OnTarget(y, g_Base.phaseY, th)) {
@@ -2709,12 +2698,15 @@ bool MagnifyOnOurSide(GPUTexture* target) {
     // palette that maps every colour to itself) and no pixel of the target
     // is left uncovered, the picture's rows are the shown base rows; at a
     // scale of 1 without wide patches the picture goes up whole.
-    const bool asItIs = ours && ShownAsItIs() && g_Base.phaseX == 0 && g_Base.phaseY == 0 && bw * sc == tw &&
-                        bh * sc == th;
-    if (asItIs && sc == 1 && !wide) {
+    const bool whole = g_Base.phaseX == 0 && g_Base.phaseY == 0 && bw * sc == tw && bh * sc == th;
+    const bool asItIs = ours && ShownAsItIs() && whole;
+    // Else the picture's colours as shown, mapped where they changed.
+    if (ours && !asItIs) g_Shown.Map(g_ShownMap->results.data());
+    if (ours && whole && sc == 1 && !wide) {
         RenderTarget_Pop();
         Graphics_SetDeviceViewport(vx, vy, vw, vh);
-        d->UpdateTexture(to, 0, 0, 0, (uint32_t)tw, (uint32_t)th, g_Ours.picture.data(), (uint32_t)bw * 4);
+        d->UpdateTexture(to, 0, 0, 0, (uint32_t)tw, (uint32_t)th, asItIs ? g_Ours.picture.data() : g_Shown.Mapped(),
+                         (uint32_t)bw * 4);
         return true;
     }
     g_Base.rows.resize((size_t)kShadedRows * ow + (size_t)kStripRows * sc * tw);
@@ -2857,27 +2849,8 @@ bool OursFullSizeShow(GPUTexture* target) {
         d->UpdateTexture(to, 0, 0, 0, (uint32_t)tw, (uint32_t)th, picture, (uint32_t)tw * 4);
         return true;
     }
-    ColourNumbers& m = *g_ShownMap;
-    constexpr int32_t kRows = 64;
-    std::vector<uint32_t>& out = g_Base.rows;
-    out.resize((size_t)kRows * tw);
-    for (int32_t y0 = 0; y0 < th; y0 += kRows) {
-        const int32_t y1 = std::min(y0 + kRows, th);
-        for (int32_t y = y0; y < y1; ++y) {
-            const uint32_t* p = picture + (size_t)y * tw;
-            uint32_t* row = out.data() + (size_t)(y - y0) * tw;
-            if (y > y0 && std::memcmp(p, p - tw, (size_t)tw * 4) == 0) {
-                std::memcpy(row, row - tw, (size_t)tw * 4);
-                continue;
-            }
-            for (size_t i = 0; i < (size_t)tw;) {
-                const size_t end = Bitmap_RunEnd(p, i + 1, (size_t)tw, p[i]);
-                std::fill(row + i, row + end, m.results[(size_t)m.Find(p[i], false)]);
-                i = end;
-            }
-        }
-        d->UpdateTexture(to, 0, 0, y0, (uint32_t)tw, (uint32_t)(y1 - y0), out.data(), (uint32_t)tw * 4);
-    }
+    g_Shown.Map(g_ShownMap->results.data());
+    d->UpdateTexture(to, 0, 0, 0, (uint32_t)tw, (uint32_t)th, g_Shown.Mapped(), (uint32_t)tw * 4);
     return true;
 }
 
@@ -3267,7 +3240,6 @@ void BaseSize_NoteClear(uint32_t colour) {
             o.picture.resize(n);
             uint32_t* picture = o.picture.data();
             for (size_t i = 0; i < n; ++i) picture[i] = colour;
-            PictureColoursFrom(colour);
             o.valid = true;
             o.ahead = false;
             o.dirty = GfxRect{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
@@ -3302,6 +3274,7 @@ bool OffColumnsWide(Keeps keeps, bool rowsOnly) {
 
 void BaseSize_CheckBatch() {
     g_Base.batchOnSurface = g_Base.batchAgain = false;
+    g_BatchQuads.valid = false;
     if (g_VertexBatch.primType == -1) return;
     CutFarQuads();
     if (BaseSize_Drawing()) {
@@ -3443,7 +3416,6 @@ void BaseSize_BatchDrawn() {
                                                            (uint32_t)(r.bottom - r.top),
                                                            o.picture.data() + (size_t)r.top * tw + r.left, (uint32_t)tw * 4)))
             o.enabled = o.valid = false;  // the device failed us: nothing more is drawn here
-        g_PictureColours.known = false;  // the device's colours: the picture is walked to find them
     }
     if (o.deviceTo > o.deviceFrom) {
         // What the device drew into the picture at the surface's width, back.
@@ -3452,7 +3424,6 @@ void BaseSize_BatchDrawn() {
         if (!wide || Gfx_Failed(GR_D3D_Device->ReadTexture(wide, 0, 0, (uint32_t)tw, (uint32_t)(o.deviceTo - o.deviceFrom),
                                                            o.picture.data() + (size_t)o.deviceFrom * tw, (uint32_t)tw * 4)))
             o.enabled = o.valid = false;  // the device failed us: nothing more is drawn here
-        g_PictureColours.known = false;  // the device's colours: the picture is walked to find them
         o.deviceFrom = o.deviceTo = 0;
     }
     g_Base.batchOnSurface = false;

@@ -1,0 +1,138 @@
+// The picture as shown, kept from frame to frame: after every look and map
+// its colours and mapped picture are those of a walk over the whole picture,
+// while a frame that changed little maps little.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <vector>
+
+#include "runtime/graphics/ShownPicture.h"
+
+namespace {
+
+// What a program shows a colour as under a look: 0 each as it is; any other
+// each otherwise, the light half of the dithered picture by the look itself.
+uint32_t Shown(uint32_t colour, uint32_t look) {
+    if (look == 0) return colour;
+    return colour == 0xFF606060u ? colour ^ look : (colour * 2654435761u) ^ 1;
+}
+
+struct Frame {
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t look = 1;
+    bool mapped = true;  // false: looked at, its map left out (the device failed it)
+};
+
+// Checks the kept picture against the whole-picture walk after each frame a
+// case makes from the one before; the pieces mapped at each frame are
+// handed to `mappedAt`.
+void Play(const std::function<bool(int, Frame*)>& next, const std::function<void(int, size_t)>& mappedAt = {}) {
+    ShownPicture shown;
+    Frame f;
+    for (int i = 0; next(i, &f); ++i) {
+        SCOPED_TRACE(testing::Message() << "frame " << i);
+        ASSERT_EQ(f.pixels.size(), (size_t)f.width * f.height);
+        const std::set<uint32_t> distinct(f.pixels.begin(), f.pixels.end());
+        const bool few = distinct.size() <= 2048;
+        ASSERT_EQ(shown.Look(f.pixels.data(), f.width, f.height, 2048), few);
+        if (!few) continue;
+        const std::vector<uint32_t>& colours = shown.Colours();
+        EXPECT_EQ(colours.size(), distinct.size());
+        EXPECT_EQ(std::set<uint32_t>(colours.begin(), colours.end()), distinct);
+        if (!f.mapped) continue;
+        std::vector<uint32_t> results;
+        for (uint32_t c : colours) results.push_back(Shown(c, f.look));
+        shown.Map(results.data());
+        int wrong = 0;
+        for (size_t p = 0; p < f.pixels.size(); ++p)
+            if (shown.Mapped()[p] != Shown(f.pixels[p], f.look) && ++wrong <= 3)
+                ADD_FAILURE() << "pixel (" << p % f.width << ", " << p / f.width << ") shown as 0x" << std::hex
+                              << shown.Mapped()[p] << ", not 0x" << Shown(f.pixels[p], f.look);
+        if (mappedAt) mappedAt(i, shown.PiecesMapped());
+    }
+}
+
+// A dithered picture of two colours, as the town's background is.
+void Dithered(Frame* f, int32_t w, int32_t h) {
+    f->width = w, f->height = h;
+    f->pixels.resize((size_t)w * h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) f->pixels[(size_t)y * w + x] = (x + y) % 2 ? 0xFF202020u : 0xFF606060u;
+}
+
+void Fill(Frame* f, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) {
+    for (int32_t y = y0; y < y1; ++y)
+        for (int32_t x = x0; x < x1; ++x) f->pixels[(size_t)y * f->width + x] = colour;
+}
+
+TEST(ShownPicture, EachFrameIsThePictureWalkedWhole) {
+    constexpr int32_t W = 668, H = 37;  // rows and the picture end part way into a piece
+    struct Case {
+        const char* what;
+        std::function<void(int, Frame*)> change;  // frames 1 to 5 from the one before
+    };
+    const Case cases[] = {
+        {"a block changed, then back", [](int i, Frame* f) { Fill(f, 300, 10, 303, 13, i % 2 ? 0xFF0000FFu : 0xFF202020u); }},
+        {"the first and last pixels",
+         [](int i, Frame* f) {
+             f->pixels.front() = 0xFF00FF00u + (uint32_t)i;
+             f->pixels.back() = 0xFF00FF00u + (uint32_t)i;
+         }},
+        {"a pixel each side of a stretch of pieces compared at once",
+         [](int i, Frame* f) { f->pixels[i % 2 ? 1023 : 1024] = 0xFF112233u * (uint32_t)i; }},
+        {"the palette changed, the picture not: one colour shown otherwise", [](int i, Frame* f) { f->look = (uint32_t)i * 77; }},
+        {"a look that shows each colour as it is, and back", [](int i, Frame* f) { f->look = i % 2 ? 0 : 5; }},
+        {"a colour gone and back", [](int i, Frame* f) { Fill(f, 0, 0, W, H, i % 2 ? 0xFF202020u : 0xFF606060u); }},
+        {"resized", [](int i, Frame* f) { Dithered(f, W - 7 * i, H + i); }},
+        {"too many colours, then few",
+         [](int i, Frame* f) {
+             for (size_t p = 0; p < f->pixels.size(); ++p) f->pixels[p] = i == 2 ? 0xFF000000u + (uint32_t)p : 0xFF606060u;
+         }},
+        {"colours come and go past what the table holds",
+         [](int i, Frame* f) {
+             for (int32_t k = 0; k < 1500; ++k) f->pixels[(size_t)k * 13] = 0xFF000000u + (uint32_t)(i * 1500 + k);
+         }},
+        {"a frame's map left out", [](int i, Frame* f) {
+             Fill(f, 10 * i, 5, 10 * i + 4, 9, 0xFFAA0000u + (uint32_t)i);
+             f->mapped = i != 2;
+             f->look = 3;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Play([&](int i, Frame* f) {
+            if (i == 0) {
+                *f = Frame{};
+                Dithered(f, W, H);
+            } else {
+                f->mapped = true;
+                c.change(i, f);
+            }
+            return i <= 5;
+        });
+    }
+}
+
+TEST(ShownPicture, AFrameThatChangedLittleMapsOnlyWhatChanged) {
+    constexpr int32_t W = 668, H = 356;
+    const size_t pieces = ((size_t)W * H + ShownPicture::kPiece - 1) / ShownPicture::kPiece;
+    std::set<size_t> changed;  // the pieces of three rows of ten pixels
+    for (int32_t y = 200; y < 203; ++y)
+        for (int32_t x = 100; x < 110; ++x) changed.insert(((size_t)y * W + x) / ShownPicture::kPiece);
+    std::vector<size_t> mapped;
+    Play(
+        [](int i, Frame* f) {
+            if (i == 0) Dithered(f, W, H);
+            if (i == 1) Fill(f, 100, 200, 110, 203, 0xFF0000FFu);
+            if (i == 3) f->look = 9;  // half the pixels shown otherwise
+            return i <= 3;
+        },
+        [&](int, size_t n) { mapped.push_back(n); });
+    EXPECT_EQ(mapped, (std::vector<size_t>{pieces, changed.size(), 0, pieces}));
+}
+
+}  // namespace
