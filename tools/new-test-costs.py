@@ -6,7 +6,8 @@ the longest time it names, so CTest starts a new test among the first
 instead of after every test it knows.
 
 The record's lines are "NAME RUNS SECONDS", then a line "---" and the names
-of the tests that failed last. The runtime programs' shards ("PROGRAM.I")
+of the tests that failed last (a line of three fields there is read as a
+test's time). The runtime programs' shards ("PROGRAM.I")
 start first by their own COST property and are left out of the longest.
 """
 import re
@@ -14,7 +15,10 @@ import sys
 
 kept = open(sys.argv[1]).read().splitlines()
 split = kept.index("---") if "---" in kept else len(kept)
-times, failed = kept[:split], kept[split:]
+# A record appended after the failed names (a merge that added lines at the
+# end) is still a test's time, not a failed test's name.
+times = kept[:split] + [l for l in kept[split:] if len(l.split()) == 3]
+failed = [l for l in kept[split:] if len(l.split()) != 3]
 known, longest = set(), 0.0
 for line in times:
     parts = line.split()
