@@ -247,10 +247,12 @@ kiv::Value Picture(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value
         return kiv::Value(kMissingPicture);
     }
     bool outside = false;
-    std::string path = name.empty() ? std::string() : Locate(Text(folder), name, &outside);
+    std::string unopenable;
+    std::string path = name.empty() ? std::string() : Locate(Text(folder), name, &outside, &unopenable);
     if (path.empty()) {
         Refuse(frame, Text(file), key, outside ? "\"" + name + "\" lies outside its folder, picture refused"
-                                               : "no picture \"" + name + "\"");
+                                       : !unopenable.empty() ? "\"" + name + "\" " + unopenable + ", picture refused"
+                                                             : "no picture \"" + name + "\"");
         return kiv::Value(kMissingPicture);
     }
     if (SizeOf(path) > kPictureFileCap) {
