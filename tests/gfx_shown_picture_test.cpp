@@ -96,6 +96,13 @@ TEST(ShownPicture, EachFrameIsThePictureWalkedWhole) {
          [](int i, Frame* f) {
              for (int32_t k = 0; k < 1500; ++k) f->pixels[(size_t)k * 13] = 0xFF000000u + (uint32_t)(i * 1500 + k);
          }},
+        {"more colours than asked for, fewer than the table holds, then most of them kept",
+         [](int i, Frame* f) {
+             // Frame 2 holds 2,502 colours; frame 3 takes 1,000 of them away,
+             // the pieces of the others unchanged since.
+             for (int32_t k = 0; k < (i == 2 ? 2500 : i == 3 ? 1000 : 0); ++k)
+                 f->pixels[(size_t)k * 7] = i == 2 ? 0xFF100000u + (uint32_t)k : 0xFF202020u;
+         }},
         {"a frame's map left out", [](int i, Frame* f) {
              Fill(f, 10 * i, 5, 10 * i + 4, 9, 0xFFAA0000u + (uint32_t)i);
              f->mapped = i != 2;

@@ -176,6 +176,41 @@ TEST_F(SoundEngineGroups, DamagedGroupFilesFailAloneWithAMessage) {
     EXPECT_GE(CallReal("audio_play_sound", {N(SND_DOOR), N(10), N(0)}), 400001);
 }
 
+// The game asks for a group more than once: a file that fails is said once
+// however often it is asked for, a different failure is said again, and a
+// load in between starts the count anew.
+TEST_F(SoundEngineGroups, AFailingGroupFileIsSaidOnceHoweverOftenItIsAskedFor) {
+    Start(TwoGroupFile());
+    const std::vector<uint8_t> good = GroupOneFile();
+    std::vector<uint8_t> damaged = good, otherwise = good;
+    std::memcpy(damaged.data() + 8, "SOND", 4);
+    otherwise.resize(10);
+    auto said = [](const ConsoleCapture& lines, const std::string& line) {
+        const std::vector<std::string> all = lines.Lines();
+        return std::count(all.begin(), all.end(), line);
+    };
+    const std::string format = "Format error loading audiogroup1.dat\n", missing = "Failed to load audiogroup1.dat\n";
+    std::filesystem::remove(folder_ + "/audiogroup1.dat");
+    ConsoleCapture lines;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(CallReal("audio_group_load", {N(1)}), 0);
+    EXPECT_EQ(said(lines, missing), 1);
+    WriteFile("audiogroup1.dat", damaged);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(CallReal("audio_group_load", {N(1)}), 0);
+    EXPECT_EQ(said(lines, format), 1);
+    WriteFile("audiogroup1.dat", otherwise);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(CallReal("audio_group_load", {N(1)}), 0);
+    EXPECT_EQ(said(lines, format), 2) << "another damaged file is said too";
+    WriteFile("audiogroup1.dat", good);
+    ASSERT_EQ(CallReal("audio_group_load", {N(1)}), 1);
+    ASSERT_TRUE(FramesUntilLoaded(1));
+    ASSERT_EQ(CallReal("audio_group_unload", {N(1)}), 1);
+    for (int i = 0; i < 20 && AudioGroup_State(1) != 0; ++i) Frame();
+    ASSERT_EQ(AudioGroup_State(1), 0);
+    WriteFile("audiogroup1.dat", damaged);
+    EXPECT_EQ(CallReal("audio_group_load", {N(1)}), 0);
+    EXPECT_EQ(said(lines, format), 3) << "the file damaged again after a load is said again";
+}
+
 // A file whose header sizes disagree with its length, its sounds whole: the
 // console says so, and the sounds play.
 TEST_F(SoundEngineGroups, AGroupFileWhoseSizesDisagreeIsSaidAndPlays) {

@@ -156,6 +156,10 @@ struct AudioGroupRecord {
     uint8_t* file = nullptr;   // the group file's image while loaded (owned)
     int32_t fileSize = 0;
     char* name = nullptr;      // owned
+    // The failure to load the group's file last said on the console (0
+    // none, 1 no file, else a mark of the damaged file's bytes): asked for
+    // again, the same file is not said again; cleared by a load.
+    uint64_t failureSaid = 0;
     CThread* thread = nullptr; // made at the first load, reused after
     std::vector<cAudio_Sound*> sounds;
     AudioGain gain;

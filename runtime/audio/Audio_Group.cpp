@@ -11,6 +11,8 @@
 // under the thread record's "TermMutex".
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "runtime/files/AsyncRequest.h"
 #include "runtime/files/LoadSave.h"
@@ -172,7 +174,8 @@ bool AudioGroup_LoadFile(int32_t g) {
     int32_t size = 0;
     uint8_t* image = File_LoadFromBundle(name, &size);
     if (!image) {
-        Audio_ConsolePrintf("Failed to load %s\n", name);
+        if (r->failureSaid != 1) Audio_ConsolePrintf("Failed to load %s\n", name);
+        r->failureSaid = 1;
         return false;
     }
     uint32_t chunkSize = 0;
@@ -198,12 +201,17 @@ bool AudioGroup_LoadFile(int32_t g) {
         good = Audio_WAVs(image + 16, chunkSize, image, (uint32_t)size, g);
     }
     if (!good) {
-        Audio_ConsolePrintf("Format error loading %s\n", name);
+        // The game asks for a group more than once (the title menu's room
+        // and the menu itself): one damaged file is one line.
+        const uint64_t mark = std::hash<std::string_view>()(std::string_view((const char*)image, (size_t)size)) | 2;
+        if (r->failureSaid != mark) Audio_ConsolePrintf("Format error loading %s\n", name);
+        r->failureSaid = mark;
         for (cAudio_Sound* s : r->sounds) s->sampleData = nullptr;
         if (r->file == image) r->file = nullptr;
         MemoryManager_Free(image);
         return false;
     }
+    r->failureSaid = 0;
     if (r->state != 1) {
         r->state = 1;
         PrintState(g, "Loading...");

@@ -8,6 +8,8 @@
 #include <map>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "CombatGame.h"
 #include "FightStartValues.h"
 
@@ -179,6 +181,11 @@ TEST_F(CustomEventPreview, HostileFilesReadDefaultsWithAConsoleLineEach) {
     SaveFile("custom/cut.png", png.substr(0, 60));
     SaveFile("custom/fake.ogg", "not a sound at all");
     SaveFile("custom/big.ekr", "[event]\nname=Big\n" + std::string(50u << 20, ';'));
+    // Names that stand in the folder but are no files to read.
+    const std::string custom = Runner_GetSaveDirectory() + "custom/";
+    std::filesystem::create_directories(custom + "pics.png");
+    std::filesystem::remove(custom + "pipe.png");
+    ASSERT_EQ(::mkfifo((custom + "pipe.png").c_str(), 0600), 0);
     struct Case {
         const char* text;
         const char* line;
@@ -187,7 +194,10 @@ TEST_F(CustomEventPreview, HostileFilesReadDefaultsWithAConsoleLineEach) {
         {"[event]\nimage=cut.png\n", "mod h.ekr: image: picture \"cut.png\" could not be read"},
         {"[event]\nimage=..\\..\\x.png\n", "mod h.ekr: image: \"..\" in the name, picture refused"},
         {"[event]\nimage=/etc/passwd\n", "mod h.ekr: image: an absolute path, picture refused"},
+        {"[event]\nimage=pics.png\n", "mod h.ekr: image: \"pics.png\" is a folder, picture refused"},
+        {"[event]\nimage=pipe.png\n", "mod h.ekr: image: \"pipe.png\" is not a regular file, picture refused"},
         {"[event]\nload_sound=gone.ogg\n", "mod h.ekr: load_sound: no sound \"gone.ogg\""},
+        {"[event]\nload_sound=pics.png\n", "mod h.ekr: load_sound: \"pics.png\" is a folder, sound refused"},
         {"[event]\nload_sound=fake.ogg\n", "mod h.ekr: load_sound: \"fake.ogg\" is no Ogg Vorbis sound"},
         {"[event]\nending=2\n", "mod h.ekr: ending: 2 is neither 0 nor 1, 0 used"},
         {"[event]\nending=abc\n", "is not a number; the default is used"},

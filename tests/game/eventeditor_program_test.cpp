@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "EventEditorScreen.h"
 #include "GameProgram.h"
@@ -221,6 +222,49 @@ TEST(EventEditorProgram, BackspacesAndRightArrowsPastTheTextKeepTheTypedOrder) {
     const std::string folder = base + "/KELDRAVEN/custom/";
     EXPECT_TRUE(std::ifstream(folder + "xyq.ekr").good()) << "generate names the file as typed";
     EXPECT_FALSE(std::ifstream(folder + "zyxq.ekr").good());
+}
+
+// A "generate" that writes nothing says so on the screen, where the help
+// texts show, and keeps the form: a file name refused, then a name whose
+// file cannot be written (a folder stands there); a name that writes takes
+// the notice away.
+TEST(EventEditorProgram, AGenerateThatWritesNothingSaysSoAndKeepsTheForm) {
+    EditorWalk w(200);
+    w.Click(79, 293, 15);  // the title menu's "mods"
+    w.Click(310, 57, 6);   // EVENT EDITOR
+    w.Field(577, 38, "The Lamps");
+    w.Field(399, 11, "a:b");
+    w.Click(399, 33, 6);  // generate
+    const int refused = w.Picture();
+    w.Field(399, 11, "t1");
+    w.Click(399, 33, 6);
+    const int unwritten = w.Picture();
+    w.Field(399, 11, "t2");
+    w.Click(399, 33, 6);
+    const int written = w.Picture();
+    const int end = w.Now() + 2;
+
+    const std::string name = "eventeditor_unsaved", base = game_program::Home(name);
+    const std::string input = game_program::ToTheMenu() + w.Text() + "at frame " + std::to_string(end) + " end\n";
+    const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({refused, unwritten, written});
+    ASSERT_EQ(game_program::RunGame(name, input, end, base + ".png", game_program::kTwoBitSave, environment, "",
+                                    {{"custom/t1.ekr/readme.txt", "a folder where the file would go\n"}}),
+              0)
+        << game_program::Log(name);
+    auto texts = [&](int f) { return game_program::RecordTexts(game_program::PictureAt(base + ".vis", f)); };
+    EXPECT_NE(texts(refused).find("NOT SAVED: file name"), std::string::npos) << texts(refused);
+    EXPECT_NE(texts(refused).find("a drive in the name"), std::string::npos) << texts(refused);
+    EXPECT_NE(texts(unwritten).find("NOT SAVED: t1.ekr could not be written"), std::string::npos) << texts(unwritten);
+    EXPECT_EQ(texts(written).find("NOT SAVED"), std::string::npos) << texts(written);
+    for (int f : {refused, unwritten}) {
+        EXPECT_NE(texts(f).find("The Lamps"), std::string::npos) << "the form is kept: " << texts(f);
+        ExpectEditorScreenSeen(base, f, true, true);
+    }
+    const std::string folder = base + "/KELDRAVEN/custom/";
+    std::ifstream in(folder + "t2.ekr", std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(file.find("name=\"The Lamps\""), std::string::npos) << file;
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "t1.ekr")) << "the folder in the file's way is left alone";
 }
 
 }  // namespace

@@ -417,6 +417,7 @@ TEST_F(ModsLoader, HostileModFilesAreRefusedLineByLineAndTheRestIsRead) {
     SaveFile("character/cut.png", png.substr(0, 40));
     SaveFile("outside.png", png);
     std::filesystem::create_symlink(save + "outside.png", save + "character/out.png");
+    std::filesystem::create_directories(save + "character/pics.png");
     std::string huge = png.substr(0, 24);
     huge[16] = 0; huge[17] = 0; huge[18] = (char)0xea; huge[19] = 0x60;  // 60000
     huge[20] = 0; huge[21] = 0; huge[22] = (char)0xea; huge[23] = 0x60;
@@ -424,7 +425,7 @@ TEST_F(ModsLoader, HostileModFilesAreRefusedLineByLineAndTheRestIsRead) {
     SaveFile("character/bad.ekr",
              "[character]\nname=Vex\nsprite_back=..\\..\\save.ekr\nportrait_a=/etc/passwd\nportrait_b=cut.png\n"
              "sprite_icon=huge.png\nsprite_chibi=C:evil.png\nsprite_house=full.png\nstrength=1e999\nstrenght=3\n"
-             "dexterity=2\n[status]\nhunger=a\x01.png\nlow_stamina=out.png\n");
+             "dexterity=2\n[status]\nhunger=a\x01.png\nlow_stamina=out.png\nlow_reason=pics.png\n");
     SaveFile("custom/big.ekr", "");
     std::filesystem::resize_file(save + "custom/big.ekr", 100ull << 20);
     SaveFile("custom/ok.ekr", "[event]\nlocation=seaside\nactive=1e999\n");
@@ -443,6 +444,7 @@ TEST_F(ModsLoader, HostileModFilesAreRefusedLineByLineAndTheRestIsRead) {
                           Case{"sprite_icon", "picture of 60000 x 60000 refused"},
                           Case{"sprite_chibi", "a drive"}, Case{"hunger", "a control character"},
                           Case{"low_stamina", "\"out.png\" lies outside its folder"},
+                          Case{"low_reason", "\"pics.png\" is a folder, picture refused"},
                           Case{"strength", "not a finite number"}, Case{"[character] strenght", "unknown key"}})
         EXPECT_EQ(Count(std::string("mod bad.ekr: ") + c.key + ": " + c.reason), 1) << c.key;
     EXPECT_EQ(Count("mod big.ekr: file: larger than"), 1);

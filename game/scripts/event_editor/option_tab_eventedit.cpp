@@ -14,11 +14,17 @@
 // = "2" right after "buttons": the event reader takes the option count from
 // "options" (one option when it is missing), so without it a written event
 // would play with option A alone although it holds option B too.
+//
+// A "generate" that writes nothing (a file name refused, a file that cannot
+// be written) says so where the help texts show, whenever no help is shown,
+// until a later "generate" writes: the form stays as it is, and the player
+// knows the event is not yet kept anywhere (the console says why too).
 #include <string>
 
 #include "game/kiv.h"
 #include "game/scripts/event_editor/EventEditorText.h"
 #include "game/scripts/mods/ModGuard.h"
+#include "runtime/builtins/Function_Ini.h"
 
 namespace {
 
@@ -65,7 +71,7 @@ void HoverHelp(kiv::Frame& frame) {
                  }
              if (!found) {
                  Script(text_init, 2, 16777215, 1, 0);
-                 Self(shown) = Str("");
+                 Self(shown) = Hover(frame, kPremiseHelp) ? Str("") : kiv::Value(Self(generate_notice));
              }
     Line(4); if (Hover(frame, kPremiseHelp)) {
                  kiv::Value t = Eq(Self(typing_what), Str("premise")) ? kiv::Value(Self(displayText)) : kiv::Value(Self(temp_premise));
@@ -168,6 +174,7 @@ void Generate(kiv::Frame& frame) {
               std::string name = Text(Self(temp_filename)), why = kv_editor::TypedNameRefusal(name);
               if (!why.empty()) {
                   Console(frame, "event editor: file name \"" + name + "\": " + why + ", nothing written");
+                  Self(generate_notice) = kiv::Value(("NOT SAVED: file name \"" + name + "\"#" + why).c_str());
                   return;
               }
     Line(33); Self(filename) = Self(dir) + Self(temp_filename) + Str(".ekr");
@@ -178,6 +185,10 @@ void Generate(kiv::Frame& frame) {
                   Call(ini_write_string, Str("event"), kiv::Value(k.key), v);
               }
     Line(36); Script(scr_closeini);
+              if (Ini_LastCloseOutcome() == INI_CLOSE_FAILED)
+                  Self(generate_notice) = kiv::Value(("NOT SAVED: " + name + ".ekr could not be written#(the console says why)").c_str());
+              else
+                  Self(generate_notice) = Str("");
 }
 
 // The "set" press steps the background's subimage through 0 to 3.

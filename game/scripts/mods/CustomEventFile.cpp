@@ -64,8 +64,9 @@ bool StartsWith(const std::string& path, const char* magic, std::size_t n) {
 }
 
 // The file a name from a mod file opens in its folder, "" with one console
-// line when the name is refused or the file lies outside the folder, "" with
-// none when there is no such file.
+// line when the name is refused, the file lies outside the folder or what
+// stands there cannot be read (a folder, say), "" with none when there is
+// no such file.
 std::string Find(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& file, const char* key,
                  const std::string& name, const char* what, bool* refused = nullptr) {
     if (refused) *refused = true;
@@ -75,9 +76,12 @@ std::string Find(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& 
         return std::string();
     }
     bool outside = false;
-    std::string path = kv_mods::Locate(kv_mods::Text(folder), name, &outside);
+    std::string unopenable;
+    std::string path = kv_mods::Locate(kv_mods::Text(folder), name, &outside, &unopenable);
     if (outside) kv_mods::Refuse(frame, kv_mods::Text(file), key, "\"" + name + "\" lies outside its folder, " + what + " refused");
-    if (refused) *refused = outside;
+    if (!unopenable.empty())
+        kv_mods::Refuse(frame, kv_mods::Text(file), key, "\"" + name + "\" " + unopenable + ", " + what + " refused");
+    if (refused) *refused = outside || !unopenable.empty();
     return path;
 }
 

@@ -1,12 +1,16 @@
 #include "game/scripts/mods/ModGuard.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "game/Known.h"
@@ -46,6 +50,21 @@ std::vector<std::string> Roots(const std::string& folder) {
     if (File_ResolveSavePath(path, sizeof path, name.c_str()) == 0) roots.push_back(RealPath(path));
     if (File_ResolveBundlePath(path, sizeof path, name.c_str()) == 0) roots.push_back(RealPath(path));
     return roots;
+}
+
+// Why what stands at the path cannot be opened as a file to read: "" where
+// nothing stands there (or it opens).
+std::string WhyUnopenable(const char* path) {
+    struct stat st;
+    if (::stat(path, &st) != 0) return std::string();
+    if (S_ISDIR(st.st_mode)) return "is a folder";
+    if (!S_ISREG(st.st_mode)) return "is not a regular file";
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd >= 0) {
+        ::close(fd);
+        return std::string();
+    }
+    return std::string("cannot be read (") + std::strerror(errno) + ")";
 }
 
 long long SizeOf(const std::string& path) {
@@ -127,17 +146,35 @@ std::string NameRefusal(const std::string& name) {
     return std::string();
 }
 
-std::string Locate(const std::string& folder, const std::string& name, bool* outside) {
+std::string Locate(const std::string& folder, const std::string& name, bool* outside, std::string* unopenable) {
     if (outside) *outside = false;
+    if (unopenable) unopenable->clear();
     std::string joined = Slashed(folder + name);
     char path[FILE_PATH_CAPACITY];
-    std::string found;
+    std::string found, standing, why;
     // Each place resolved once (the existence test resolves the name too).
-    if (File_ResolveSavePath(path, sizeof path, joined.c_str()) == 0 && File_CanOpen(path))
-        found = path;
-    else if (File_ResolveBundlePath(path, sizeof path, joined.c_str()) == 0 && File_CanOpen(path))
-        found = path;
-    if (found.empty()) return found;
+    auto look = [&] {
+        if (File_CanOpen(path)) {
+            found = path;
+        } else if (standing.empty()) {
+            why = WhyUnopenable(path);
+            if (!why.empty()) standing = path;
+        }
+        return !found.empty();
+    };
+    if (!(File_ResolveSavePath(path, sizeof path, joined.c_str()) == 0 && look()) &&
+        File_ResolveBundlePath(path, sizeof path, joined.c_str()) == 0)
+        look();
+    if (found.empty()) {
+        // Something of that name that is no file to open: said only where
+        // it lies inside the folder.
+        if (unopenable && !standing.empty()) {
+            const std::string real = RealPath(standing);
+            for (const std::string& root : Roots(folder))
+                if (Within(root, real)) *unopenable = why;
+        }
+        return found;
+    }
     std::string real = RealPath(found);
     for (const std::string& root : Roots(folder))
         if (Within(root, real)) return real;
@@ -210,10 +247,12 @@ kiv::Value Picture(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value
         return kiv::Value(kMissingPicture);
     }
     bool outside = false;
-    std::string path = name.empty() ? std::string() : Locate(Text(folder), name, &outside);
+    std::string unopenable;
+    std::string path = name.empty() ? std::string() : Locate(Text(folder), name, &outside, &unopenable);
     if (path.empty()) {
         Refuse(frame, Text(file), key, outside ? "\"" + name + "\" lies outside its folder, picture refused"
-                                               : "no picture \"" + name + "\"");
+                                       : !unopenable.empty() ? "\"" + name + "\" " + unopenable + ", picture refused"
+                                                             : "no picture \"" + name + "\"");
         return kiv::Value(kMissingPicture);
     }
     if (SizeOf(path) > kPictureFileCap) {

@@ -29,8 +29,11 @@ std::string NameRefusal(const std::string& name);
 
 // The file that a folder path and a name open (the save area's copy first,
 // then the one beside the game) when it lies inside that folder; "" when
-// there is none. *outside is set when the file resolves out of the folder.
-std::string Locate(const std::string& folder, const std::string& name, bool* outside = nullptr);
+// there is none. *outside is set when the file resolves out of the folder;
+// *unopenable, when none opens, to why something of that name inside the
+// folder is no file to read ("is a folder", ...; "" where nothing is).
+std::string Locate(const std::string& folder, const std::string& name, bool* outside = nullptr,
+                   std::string* unopenable = nullptr);
 
 // Where a path that a reader built from a mods folder and a name really
 // lies: the file that name opens (the save area's copy first, then the one

@@ -19,6 +19,7 @@ KIV_SCRIPT(mod_init) {
     Line(6); Self(mod_preview) = false;
     Line(7); Self(event_location) = Str("forest");
     Line(8); Self(filename) = Self(temp_filename) + Str(".ekr");
+             Self(generate_notice) = Str("");  // the event editor's word of a write that failed
     Line(9); Self(location_icon) = 19;
     Line(10); Self(thing_pressed) = Str("");
     Line(11); Self(typing) = 0;
