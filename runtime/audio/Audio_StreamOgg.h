@@ -73,6 +73,8 @@ struct SOggChannel {
     const uint8_t* memData = nullptr;  // memory streams: the Ogg bytes
     uint32_t memSize = 0;
     uint32_t readOffset = 0;
+    const uint8_t* decoding = nullptr;  // the bytes the decoder read since it was last cleared
+    uint32_t decodingSize = 0;
     int state = OGG_CLOSED;
     bool loop = false;
     int startMs = 0;
