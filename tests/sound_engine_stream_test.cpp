@@ -350,7 +350,8 @@ TEST_F(SoundEngineTest, AChainedOggStreamOfTwoFormatsIsAsLongAsItsLinks) {
 // bytes are in memory while it plays (the load and the sounds' preparation
 // read the pages around each sound's header) and leave when it stops;
 // read whole, they stay. Either way it sounds the same, played across its
-// loop's seam, stopped and played again.
+// loop's seam, stopped and played again; only the channel playing it holds
+// blocks to decode into.
 class SoundEngineHeld : public SoundEngineTest {
 protected:
     void PlayTwice(bool mapped) {
@@ -393,6 +394,13 @@ protected:
         }
         heardAsTheFile(heard, reference.size() * 6 / 5);
         EXPECT_GT(resident(), whole / 2) << "while it plays";
+        // Of the channels made for the voice slots, the one that plays
+        // holds blocks to decode into.
+        int channels = 0, holding = 0;
+        for (const COggThread& t : g_Audio.ogg->threads)
+            for (const SOggChannel* c : t.channels) ++channels, holding += c->memory != nullptr;
+        EXPECT_GT(channels, 1);
+        EXPECT_EQ(holding, 1);
         Call("audio_stop_sound", {N(h)});
         for (int i = 0; i < 4; ++i) Frame();
         EXPECT_TRUE(Silent(Frame()));

@@ -153,7 +153,11 @@ void SOggChannel::CreateBuffers(int64_t sourceId) {
     alGenBuffers(2, buffers);
     CheckAL(nullptr, "SOggChannel alGenBuffers");
     buffersMade = true;
+}
+
+uint8_t* SOggChannel::Halves() {
     if (!memory) memory = static_cast<uint8_t*>(MemoryManager_Alloc(2 * OGG_BLOCK_BYTES));
+    return memory;
 }
 
 void SOggChannel::ClearDecoder() {
@@ -212,7 +216,7 @@ bool SOggChannel::OpenCurrent(OggErrorSink* sink) {
 }
 
 int SOggChannel::DecodeBlock(OggErrorSink* sink, unsigned buffer, bool looping) {
-    if (!vfOpen || !memory) return 0;
+    if (!vfOpen || !Halves()) return 0;
     char* out = reinterpret_cast<char*>(memory + (size_t)half * OGG_BLOCK_BYTES);
     int got = 0;
     bool seekedWithoutData = false;
