@@ -98,8 +98,7 @@ struct SOggChannel {
 
     void CreateBuffers(int64_t sourceId);
     // The two halves blocks are decoded into, made at the first decode (of
-    // the channels made for every voice slot, most never play); null when
-    // they cannot be had.
+    // the channels made for every voice slot, most never play).
     uint8_t* Halves();
     bool OpenFile(const char* path, OggErrorSink* sink);
     bool OpenMemory(OggErrorSink* sink);
