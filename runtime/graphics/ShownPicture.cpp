@@ -16,6 +16,11 @@ bool SamePixels(const uint32_t* a, const uint32_t* b, size_t n) {
     return differ == 0;
 }
 
+// Four pixels at once, in the compiler's vectors (whole-word compares
+// give each lane all ones or none).
+using Words = uint32_t __attribute__((vector_size(16)));
+constexpr size_t kLanes = 4;
+
 // A colour's first slot in the count table.
 uint32_t SlotOf(uint32_t colour) { return (colour * 0x9E3779B1u) >> 19; }
 
@@ -129,43 +134,38 @@ void ShownPicture::MapPixels(size_t from, size_t count, uint32_t* into) const {
         const int32_t e = Find(colour);
         return e >= 0 ? entries_[(size_t)e].result : 0u;
     };
-    // The results of the last two colours met: a piece of one or two
-    // colours most often has those of the piece before it.
-    struct Known {
-        uint32_t colour, result;
-    } known[2];
-    known[0] = known[1] = Known{p[0], look(p[0])};
-    auto resultOf = [&](uint32_t colour) {
-        if (known[0].colour == colour) return known[0].result;
-        if (known[1].colour != colour) known[1] = Known{colour, look(colour)};
-        std::swap(known[0], known[1]);
-        return known[0].result;
+    // The last two colours met and their results: a piece of those alone
+    // (a flat panel, a two-colour dither, most pieces once the first of a
+    // stretch has been met) is mapped by whole-word selects; another is
+    // mapped a pixel at a time, each colour new to it taking the place of
+    // the one met longest ago.
+    uint32_t c0 = p[0], r0 = look(c0), c1 = c0, r1 = r0;
+    auto slow = [&](const uint32_t* q, uint32_t* out, size_t n) {
+        for (size_t k = 0; k < n; ++k) {
+            const uint32_t v = q[k];
+            if (v != c0 && v != c1) c1 = c0, r1 = r0, c0 = v, r0 = look(v);
+            out[k] = v == c0 ? r0 : r1;
+        }
     };
     size_t i = 0;
     for (; i + kPiece <= count; i += kPiece) {
         const uint32_t* q = p + i;
         uint32_t* out = into + i;
-        const uint32_t a = q[0];
-        uint32_t differ = 0;
-        for (size_t k = 0; k < kPiece; ++k) differ |= q[k] ^ a;
-        if (differ == 0) {
-            const uint32_t ra = resultOf(a);
-            for (size_t k = 0; k < kPiece; ++k) out[k] = ra;
-            continue;
+        const Words a = Words{} + c0, b = Words{} + c1, ra = Words{} + r0, rb = Words{} + r1;
+        Words unknown{};
+        for (size_t k = 0; k < kPiece; k += kLanes) {
+            Words v;
+            std::memcpy(&v, q + k, sizeof v);
+            const Words isA = v == a;
+            unknown |= ~isA & (v != b);
+            const Words shown = (isA & ra) | (~isA & rb);
+            std::memcpy(out + k, &shown, sizeof shown);
         }
-        size_t second = 1;
-        while (q[second] == a) ++second;
-        const uint32_t b = q[second];
-        uint32_t third = 0;
-        for (size_t k = 0; k < kPiece; ++k) third |= (uint32_t)(q[k] != a) & (uint32_t)(q[k] != b);
-        if (third == 0) {
-            const uint32_t ra = resultOf(a), rb = resultOf(b);
-            for (size_t k = 0; k < kPiece; ++k) out[k] = q[k] == a ? ra : rb;
-            continue;
-        }
-        for (size_t k = 0; k < kPiece; ++k) out[k] = resultOf(q[k]);
+        uint32_t any = 0;
+        for (size_t l = 0; l < kLanes; ++l) any |= unknown[l];
+        if (any) slow(q, out, kPiece);
     }
-    for (; i < count; ++i) into[i] = resultOf(p[i]);
+    slow(p + i, into + i, count - i);
 }
 
 void ShownPicture::Forget() {
