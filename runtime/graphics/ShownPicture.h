@@ -14,9 +14,9 @@
 //
 // The mapped picture is not kept: it would be a second copy of the picture
 // (2 MB at 960 x 540, 8 MB at 1920 x 1080). MapPixels makes it from the
-// kept picture wherever it is read, a piece at a time, each piece of one or
-// two colours (most of a screen's: flat panels and two-colour dithers)
-// with a few whole-word operations that the compiler vectorises.
+// kept picture wherever it is read, a piece at a time: a piece of the last
+// two colours met (most of a screen's: flat panels, two-colour dithers)
+// by whole-word selects, four pixels at once.
 //
 // What holds between calls: `seen` is the picture at the last look, each
 // count the pixels of its colour in `seen`, each colour of Colours() its
