@@ -66,6 +66,17 @@
 # the device at the title windowed 21.4-28.5 MB (19.0-23.6). The first frame
 # 444-1,880 ms after the start in both builds at that load.
 #
+# With one copy of the shown picture kept (the mapped picture made a band
+# at a time as it goes up), the audio data's pages of the mapped data file
+# let go once the sounds are ready and an Ogg sound's when its decoder is
+# done, an Ogg channel's blocks made at its first decode, and the clear of a
+# depth buffer whose storage waits waiting with it (Release, one core each,
+# side by side with the build before; load average 11 to 32 on 15 cores):
+# peak resident at the default full screen's title 191.5-194.1 MB (before
+# 206.0-208.0: the shown picture 3.3 MB, the audio data 1.9 MB, the
+# surface's depth buffer 8.6 MB), over its 3,000-frame map walk 226.0-232.4
+# MB (247.8-248.4), the window's title 166.4-168.3 MB (168.9-172.2).
+#
 # The screen: --screen window is the 668 x 356 window at scale 1 that the
 # figures above were taken in; --screen full the game as a new player's
 # opens, full screen at scale 2 (the settings' defaults), on the headless

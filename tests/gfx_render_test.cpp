@@ -3,7 +3,10 @@
 // directional and a point light, and clears under viewport and scissor.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <set>
 #include <utility>
@@ -563,6 +566,46 @@ TEST_F(RenderTest, ADepthClearHoldsForTheFirstDrawThatTestsDepth) {
     Quad16(0, 0, 8, 8, Rgba(255, 255, 0), 20);  // behind the blue
     EXPECT_EQ(PixelAt(4, 4), Rgba(0, 0, 255));
     depthTest(false);
+    Surface_Free(surface, true);
+}
+
+// A depth buffer cleared while the targets are others (the surface's, where
+// its picture is drawn at the base size elsewhere) has no storage yet: its
+// clear waits too, taking no memory, and a draw that later tests depth in
+// it sees the cleared depth.
+TEST_F(RenderTest, ADepthClearOfABufferNotInUseWaitsAndTakesNoMemory) {
+    constexpr int32_t S = 2048;  // 16 MB of depth and stencil
+    const int32_t surface = Surface_Create(S, S, -1);
+    ASSERT_GE(surface, 0);
+    ASSERT_TRUE(Surface_SetTarget(0, surface));
+    VertexBatch_Flush();
+    ASSERT_TRUE(Surface_ResetTarget());
+    GPUTexture* t = Surface_GetGPUTexture(surface);
+    ASSERT_TRUE(t && t->deviceObjects && t->deviceObjects->depth);
+    auto resident = [] {
+        long pages = 0, total = 0;
+        FILE* f = std::fopen("/proc/self/statm", "r");
+        if (f && std::fscanf(f, "%ld %ld", &total, &pages) != 2) pages = 0;
+        if (f) std::fclose(f);
+        return (int64_t)pages * ::sysconf(_SC_PAGESIZE);
+    };
+    const int64_t before = resident();
+    GR_D3D_Device->ClearDepthStencilView(t->deviceObjects->depth, GFX_CLEAR_DEPTH | GFX_CLEAR_STENCIL, 1.0f, 0);
+    EXPECT_LT(resident() - before, 4 << 20);
+
+    ASSERT_TRUE(Surface_SetTarget(0, surface));
+    g_RenderStateManager.SetRenderState(RS_ZENABLE, 1);
+    g_RenderStateManager.SetRenderState(RS_ZWRITEENABLE, 1);
+    Quad16(0, 0, 8, 8, Rgba(0, 0, 255), 10);    // passes only against the cleared depth
+    Quad16(0, 0, 8, 8, Rgba(255, 255, 0), 20);  // behind the blue
+    VertexBatch_Flush();
+    g_RenderStateManager.SetRenderState(RS_ZENABLE, 0);
+    g_RenderStateManager.SetRenderState(RS_ZWRITEENABLE, 0);
+    ASSERT_TRUE(Surface_ResetTarget());
+    uint32_t* got = GPUTexture_ReadRect(t, 4, 4, 1, 1);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got[0], Rgba(0, 0, 255));
+    MemoryManager_Free(got);
     Surface_Free(surface, true);
 }
 

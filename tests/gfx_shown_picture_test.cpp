@@ -1,6 +1,7 @@
 // The picture as shown, kept from frame to frame: after every look and map
-// its colours and mapped picture are those of a walk over the whole picture,
-// while a frame that changed little maps little.
+// its colours and mapped picture (however its pixels are asked for) are
+// those of a walk over the whole picture, while a frame that changed little
+// is counted over little.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,9 +29,10 @@ struct Frame {
 };
 
 // Checks the kept picture against the whole-picture walk after each frame a
-// case makes from the one before; the pieces mapped at each frame are
-// handed to `mappedAt`.
-void Play(const std::function<bool(int, Frame*)>& next, const std::function<void(int, size_t)>& mappedAt = {}) {
+// case makes from the one before, its mapped pixels asked for a row at a
+// time (rows start part way into a piece) and in two runs split off the
+// pieces; the pieces each look found changed are handed to `changedAt`.
+void Play(const std::function<bool(int, Frame*)>& next, const std::function<void(int, size_t)>& changedAt = {}) {
     ShownPicture shown;
     Frame f;
     for (int i = 0; next(i, &f); ++i) {
@@ -47,12 +49,20 @@ void Play(const std::function<bool(int, Frame*)>& next, const std::function<void
         std::vector<uint32_t> results;
         for (uint32_t c : colours) results.push_back(Shown(c, f.look));
         shown.Map(results.data());
+        const size_t n = f.pixels.size(), split = std::min<size_t>(n, 37);
+        std::vector<uint32_t> byRows(n), inTwo(n);
+        for (int32_t y = 0; y < f.height; ++y)
+            shown.MapPixels((size_t)y * f.width, (size_t)f.width, byRows.data() + (size_t)y * f.width);
+        shown.MapPixels(0, split, inTwo.data());
+        shown.MapPixels(split, n - split, inTwo.data() + split);
         int wrong = 0;
-        for (size_t p = 0; p < f.pixels.size(); ++p)
-            if (shown.Mapped()[p] != Shown(f.pixels[p], f.look) && ++wrong <= 3)
+        for (size_t p = 0; p < n; ++p) {
+            const uint32_t want = Shown(f.pixels[p], f.look);
+            if ((byRows[p] != want || inTwo[p] != want) && ++wrong <= 3)
                 ADD_FAILURE() << "pixel (" << p % f.width << ", " << p / f.width << ") shown as 0x" << std::hex
-                              << shown.Mapped()[p] << ", not 0x" << Shown(f.pixels[p], f.look);
-        if (mappedAt) mappedAt(i, shown.PiecesMapped());
+                              << byRows[p] << " by rows and 0x" << inTwo[p] << " in two, not 0x" << want;
+        }
+        if (changedAt) changedAt(i, shown.PiecesChanged());
     }
 }
 
@@ -103,6 +113,17 @@ TEST(ShownPicture, EachFrameIsThePictureWalkedWhole) {
              for (int32_t k = 0; k < (i == 2 ? 2500 : i == 3 ? 1000 : 0); ++k)
                  f->pixels[(size_t)k * 7] = i == 2 ? 0xFF100000u + (uint32_t)k : 0xFF202020u;
          }},
+        {"no change at all", [](int, Frame*) {}},
+        {"pieces of three colours and more, a dither of three among them",
+         [](int i, Frame* f) {
+             for (int32_t x = 0; x < 300; ++x) f->pixels[(size_t)(i * 3) * W + x] = 0xFF000000u + (uint32_t)(x % (2 + i));
+             for (int32_t x = 40; x < 72; ++x) f->pixels[(size_t)(i * 3 + 1) * W + x] = x == 50 + i ? 0xFF0000FFu : 0xFF202020u;
+         }},
+        {"flat rows of the colour shown otherwise, shown otherwise each frame",
+         [](int i, Frame* f) {
+             Fill(f, 0, 4, W, 20, 0xFF606060u);
+             f->look = (uint32_t)i * 1000;
+         }},
         {"a frame's map left out", [](int i, Frame* f) {
              Fill(f, 10 * i, 5, 10 * i + 4, 9, 0xFFAA0000u + (uint32_t)i);
              f->mapped = i != 2;
@@ -124,22 +145,22 @@ TEST(ShownPicture, EachFrameIsThePictureWalkedWhole) {
     }
 }
 
-TEST(ShownPicture, AFrameThatChangedLittleMapsOnlyWhatChanged) {
+TEST(ShownPicture, AFrameThatChangedLittleCountsOnlyWhatChanged) {
     constexpr int32_t W = 668, H = 356;
     const size_t pieces = ((size_t)W * H + ShownPicture::kPiece - 1) / ShownPicture::kPiece;
     std::set<size_t> changed;  // the pieces of three rows of ten pixels
     for (int32_t y = 200; y < 203; ++y)
         for (int32_t x = 100; x < 110; ++x) changed.insert(((size_t)y * W + x) / ShownPicture::kPiece);
-    std::vector<size_t> mapped;
+    std::vector<size_t> counted;
     Play(
         [](int i, Frame* f) {
             if (i == 0) Dithered(f, W, H);
             if (i == 1) Fill(f, 100, 200, 110, 203, 0xFF0000FFu);
-            if (i == 3) f->look = 9;  // half the pixels shown otherwise
+            if (i == 3) f->look = 9;  // half the pixels shown otherwise, the picture as it was
             return i <= 3;
         },
-        [&](int, size_t n) { mapped.push_back(n); });
-    EXPECT_EQ(mapped, (std::vector<size_t>{pieces, changed.size(), 0, pieces}));
+        [&](int, size_t n) { counted.push_back(n); });
+    EXPECT_EQ(counted, (std::vector<size_t>{pieces, changed.size(), 0, 0}));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "runtime/audio/Audio_Engine.h"
 #include "runtime/audio/Audio_EngineState.h"
 #include "runtime/audio/Audio_StreamOgg.h"
+#include "runtime/core/FileSystem.h"
 #include "support/SoundEngineKit.h"
 
 namespace {
@@ -344,5 +345,79 @@ TEST_F(SoundEngineTest, AChainedOggStreamOfTwoFormatsIsAsLongAsItsLinks) {
     EXPECT_NEAR(CallReal("audio_sound_length", {N(1)}), 3.0, 1e-3);
     EXPECT_NEAR(CallReal("audio_sound_length", {N(2)}), 3.0, 1e-3);
 }
+
+// An Ogg sound held in the data file, five seconds of a tone: mapped, its
+// bytes are in memory while it plays (the load and the sounds' preparation
+// read the pages around each sound's header) and leave when it stops;
+// read whole, they stay. Either way it sounds the same, played across its
+// loop's seam, stopped and played again; only the channel playing it holds
+// blocks to decode into.
+class SoundEngineHeld : public SoundEngineTest {
+protected:
+    void PlayTwice(bool mapped) {
+        const std::vector<uint8_t> ogg = EncodeOgg(folder_, "held", 48000, 2, 5 * 48000, 404);
+        ASSERT_FALSE(ogg.empty()) << "oggenc (vorbis-tools) is needed";
+        ASSERT_GT(ogg.size(), 4u * 4096);
+        const std::vector<int16_t> reference = Decode(folder_ + "/held.ogg");
+        ASSERT_EQ(reference.size(), 5u * 48000 * 2);
+        DataWriter::DataFile f;
+        f.raw.push_back(DataWriter::SoundChunk({OggSound("snd_held", 102, "held_m.ogg", 0)}));
+        f.raw.push_back(DataWriter::AudioDataChunk({ogg}));
+        Start(f, true, mapped);
+        const cAudio_Sound* s = g_Audio.sounds.Get(0);
+        ASSERT_TRUE(s && s->compressedData);
+        ASSERT_EQ(s->compressedLength, ogg.size());
+        // At most the pages its first and last bytes share with others.
+        const uint64_t whole = mapped ? 2 * 4096 : ogg.size() + 2 * 4096;
+        auto resident = [&] { return FS_ResidentBytes(s->compressedData, s->compressedLength); };
+        EXPECT_LE(resident(), whole) << "once the sounds are ready";
+
+        const double g = 1.0 / std::sqrt(2.0);
+        auto heardAsTheFile = [&](const std::vector<int16_t>& heard, size_t samples) {
+            ASSERT_GE(heard.size(), samples);
+            size_t bad = 0;
+            for (size_t i = 0; i < samples; ++i) {
+                const double expected = reference[i % reference.size()] * g;
+                if (std::fabs(heard[i] - expected) > 2.0 && bad++ < 5)
+                    ADD_FAILURE() << "sample " << i << ": " << heard[i] << " expected " << expected;
+            }
+            EXPECT_EQ(bad, 0u);
+        };
+        // Six seconds: round the seam and a second on.
+        double h = CallReal("audio_play_sound", {N(0), N(10), N(1)});
+        ASSERT_GE(h, 400001);
+        std::vector<int16_t> heard;
+        for (int i = 0; i < 400 && heard.size() < reference.size() * 6 / 5; ++i) {
+            std::vector<int16_t> pcm = Frame();
+            if (heard.empty() && Silent(pcm)) continue;
+            heard.insert(heard.end(), pcm.begin(), pcm.end());
+        }
+        heardAsTheFile(heard, reference.size() * 6 / 5);
+        EXPECT_GT(resident(), whole / 2) << "while it plays";
+        // Of the channels made for the voice slots, the one that plays
+        // holds blocks to decode into.
+        int channels = 0, holding = 0;
+        for (const COggThread& t : g_Audio.ogg->threads)
+            for (const SOggChannel* c : t.channels) ++channels, holding += c->memory != nullptr;
+        EXPECT_GT(channels, 1);
+        EXPECT_EQ(holding, 1);
+        Call("audio_stop_sound", {N(h)});
+        for (int i = 0; i < 4; ++i) Frame();
+        EXPECT_TRUE(Silent(Frame()));
+        EXPECT_LE(resident(), whole) << "once it stopped";
+
+        h = CallReal("audio_play_sound", {N(0), N(10), N(0)});
+        heard.clear();
+        for (int i = 0; i < 200 && heard.size() < reference.size() / 2; ++i) {
+            std::vector<int16_t> pcm = Frame();
+            if (heard.empty() && Silent(pcm)) continue;
+            heard.insert(heard.end(), pcm.begin(), pcm.end());
+        }
+        heardAsTheFile(heard, reference.size() / 2);
+    }
+};
+
+TEST_F(SoundEngineHeld, MappedItIsInMemoryOnlyWhileItPlays) { PlayTwice(true); }
+TEST_F(SoundEngineHeld, ReadWholeItStaysAndSoundsTheSame) { PlayTwice(false); }
 
 }  // namespace

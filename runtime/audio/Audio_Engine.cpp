@@ -97,6 +97,13 @@ void Audio_PrepareSounds() {
     AudioGroup_CollectSounds();
     for (int32_t i = 0; i < g_Audio.sounds.Length(); ++i)
         if (cAudio_Sound* s = g_Audio.sounds.Get(i)) Audio_LoadSoundData(s, 0);
+    // Reading each sound's header brought in most of the audio data (the
+    // system maps the pages around each one read): the short sounds are
+    // copied into their buffers now, and an Ogg sound's bytes are read only
+    // while it plays (SOggChannel lets them go again when it is done).
+    uint32_t payload = 0, size = 0;
+    if (GameData_FindChunk(ChunkTag("AUDO"), 0, &payload, &size))
+        GameData_ForgetImageBytes(g_GameData.image.base + payload, size);
 }
 
 void Audio_PostSystemStatus() {

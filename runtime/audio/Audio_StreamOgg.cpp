@@ -14,6 +14,7 @@
 #include "runtime/audio/Audio_EngineState.h"
 #include "runtime/audio/QVOpenAL/QVOpenAL.h"
 #include "runtime/core/MemoryManager.h"
+#include "runtime/datafile/GameData.h"
 
 // ---- error texts --------------------------------------------------------------
 
@@ -152,12 +153,22 @@ void SOggChannel::CreateBuffers(int64_t sourceId) {
     alGenBuffers(2, buffers);
     CheckAL(nullptr, "SOggChannel alGenBuffers");
     buffersMade = true;
+}
+
+uint8_t* SOggChannel::Halves() {
     if (!memory) memory = static_cast<uint8_t*>(MemoryManager_Alloc(2 * OGG_BLOCK_BYTES));
+    return memory;
 }
 
 void SOggChannel::ClearDecoder() {
     if (vfOpen) ov_clear(&vf);
     vfOpen = false;
+    // Bytes of the mapped data file leave memory until the sound plays
+    // again, when they are read from the file anew: a loop is in memory
+    // while it plays, not for the rest of the run.
+    if (decoding) GameData_ForgetImageBytes(decoding, decodingSize);
+    decoding = nullptr;
+    decodingSize = 0;
 }
 
 bool SOggChannel::OpenFile(const char* path, OggErrorSink* sink) {
@@ -184,9 +195,11 @@ bool SOggChannel::OpenMemory(OggErrorSink* sink) {
     ClearDecoder();
     readOffset = 0;
     int r = ov_open_callbacks(this, &vf, nullptr, 0, kMemoryCallbacks);
+    decoding = memData, decodingSize = memSize;  // read by the open, even where it fails
     if (r < 0) {
         if (sink) sink->Append("ov_open_callbacks returned %d -> %s\n", r, Ogg_ErrorText(r));
         state = OGG_CLOSED;
+        ClearDecoder();
         return false;
     }
     vfOpen = true;
@@ -203,7 +216,7 @@ bool SOggChannel::OpenCurrent(OggErrorSink* sink) {
 }
 
 int SOggChannel::DecodeBlock(OggErrorSink* sink, unsigned buffer, bool looping) {
-    if (!vfOpen || !memory) return 0;
+    if (!vfOpen || !Halves()) return 0;
     char* out = reinterpret_cast<char*>(memory + (size_t)half * OGG_BLOCK_BYTES);
     int got = 0;
     bool seekedWithoutData = false;

@@ -63,7 +63,7 @@ struct SOggChannel {
     bool vfOpen = false;
     int infoChannels = 0;
     int infoRate = 0;
-    uint8_t* memory = nullptr;  // two halves of OGG_BLOCK_BYTES
+    uint8_t* memory = nullptr;  // two halves of OGG_BLOCK_BYTES, made by Halves()
     int half = 0;
     unsigned buffers[2] = {0, 0};
     int64_t source = -1;        // AL source id, -1 in a sync group
@@ -73,6 +73,8 @@ struct SOggChannel {
     const uint8_t* memData = nullptr;  // memory streams: the Ogg bytes
     uint32_t memSize = 0;
     uint32_t readOffset = 0;
+    const uint8_t* decoding = nullptr;  // the bytes the decoder read since it was last cleared
+    uint32_t decodingSize = 0;
     int state = OGG_CLOSED;
     bool loop = false;
     int startMs = 0;
@@ -95,6 +97,9 @@ struct SOggChannel {
     SOggChannel& operator=(const SOggChannel&) = delete;
 
     void CreateBuffers(int64_t sourceId);
+    // The two halves blocks are decoded into, made at the first decode (of
+    // the channels made for every voice slot, most never play).
+    uint8_t* Halves();
     bool OpenFile(const char* path, OggErrorSink* sink);
     bool OpenMemory(OggErrorSink* sink);
     bool OpenCurrent(OggErrorSink* sink);  // file or memory by the current sound

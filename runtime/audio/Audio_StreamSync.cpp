@@ -66,7 +66,7 @@ public:
     // One block of a channel, mixed into the current half with the gain
     // ramped from the previous block's gain to the sound's gain now.
     int DecodeMix(SOggChannel* c) {
-        if (!c->vfOpen || !c->memory) return 0;
+        if (!c->vfOpen || !c->Halves()) return 0;
         char* out = reinterpret_cast<char*>(c->memory + (size_t)c->half * OGG_BLOCK_BYTES);
         int got = 0;
         bool seekedWithoutData = false;

@@ -2605,7 +2605,7 @@ void MapShownRows(int32_t from, int32_t to, int32_t tw, int32_t th, uint32_t* in
         const double centre = i + 0.5;
         return centre >= phase / s && centre < (size + phase) / s;
     };
-    std::memcpy(into, g_Shown.Mapped() + (size_t)from * bw, (size_t)(to - from) * bw * 4);
+    g_Shown.MapPixels((size_t)from * bw, (size_t)(to - from) * bw, into);
     for (int32_t y = from; y < to; ++y) {
         uint32_t* row = into + (size_t)(y - from) * bw;
         if (!covered(y, g_Base.phaseY, th) && !OnTarget(y, g_Base.phaseY, th)) {
@@ -2615,6 +2615,20 @@ void MapShownRows(int32_t from, int32_t to, int32_t tw, int32_t th, uint32_t* in
         if (g_Ours.fullWidth) continue;  // every column the surface's own
         for (int32_t x = 0; x < bw && !covered(x, g_Base.phaseX, tw); ++x) row[x] = 0;
         for (int32_t x = bw - 1; x >= 0 && !covered(x, g_Base.phaseX, tw) && !OnTarget(x, g_Base.phaseX, tw); --x) row[x] = 0;
+    }
+}
+
+// The picture kept on our side (w x h, the size of `to`) as LearnShown
+// found it shown, onto `to`: mapped a band of rows at a time, each band put
+// up before the next (the mapped picture is not kept whole).
+void PutUpMapped(GfxTexture* to, int32_t w, int32_t h) {
+    const size_t band = (size_t)kShadedRows * w;
+    g_Base.rows.resize(std::max(g_Base.rows.size(), band));
+    for (int32_t y = 0; y < h; y += kShadedRows) {
+        const int32_t rows = std::min(kShadedRows, h - y);
+        g_Shown.MapPixels((size_t)y * w, (size_t)rows * w, g_Base.rows.data());
+        GR_D3D_Device->UpdateTexture(to, 0, 0, (uint32_t)y, (uint32_t)w, (uint32_t)rows, g_Base.rows.data(),
+                                     (uint32_t)w * 4);
     }
 }
 
@@ -2705,8 +2719,8 @@ bool MagnifyOnOurSide(GPUTexture* target) {
     if (ours && whole && sc == 1 && !wide) {
         RenderTarget_Pop();
         Graphics_SetDeviceViewport(vx, vy, vw, vh);
-        d->UpdateTexture(to, 0, 0, 0, (uint32_t)tw, (uint32_t)th, asItIs ? g_Ours.picture.data() : g_Shown.Mapped(),
-                         (uint32_t)bw * 4);
+        if (asItIs) d->UpdateTexture(to, 0, 0, 0, (uint32_t)tw, (uint32_t)th, g_Ours.picture.data(), (uint32_t)bw * 4);
+        else PutUpMapped(to, tw, th);
         return true;
     }
     g_Base.rows.resize((size_t)kShadedRows * ow + (size_t)kStripRows * sc * tw);
@@ -2850,7 +2864,7 @@ bool OursFullSizeShow(GPUTexture* target) {
         return true;
     }
     g_Shown.Map(g_ShownMap->results.data());
-    d->UpdateTexture(to, 0, 0, 0, (uint32_t)tw, (uint32_t)th, g_Shown.Mapped(), (uint32_t)tw * 4);
+    PutUpMapped(to, tw, th);
     return true;
 }
 

@@ -16,19 +16,30 @@ bool SamePixels(const uint32_t* a, const uint32_t* b, size_t n) {
     return differ == 0;
 }
 
+// Four pixels at once, in the compiler's vectors (whole-word compares
+// give each lane all ones or none).
+using Words = uint32_t __attribute__((vector_size(16)));
+constexpr size_t kLanes = 4;
+
+// A colour's first slot in the count table.
+uint32_t SlotOf(uint32_t colour) { return (colour * 0x9E3779B1u) >> 19; }
+
 }  // namespace
 
-int32_t ShownPicture::EntryOf(uint32_t colour, bool add) {
-    for (uint32_t s = (colour * 0x9E3779B1u) >> 19;; s = (s + 1) & (kSlots - 1)) {
-        const uint16_t at = slots_[s];
-        if (at == 0) {
-            if (!add || entries_.size() >= kMostEntries) return -1;
-            entries_.push_back(Entry{colour, 0, 0, false});
-            slots_[s] = (uint16_t)entries_.size();
-            return (int32_t)entries_.size() - 1;
-        }
-        if (entries_[at - 1].colour == colour) return at - 1;
-    }
+uint32_t ShownPicture::SlotFor(uint32_t colour) const {
+    for (uint32_t s = SlotOf(colour);; s = (s + 1) & (kSlots - 1))
+        if (slots_[s] == 0 || entries_[slots_[s] - 1u].colour == colour) return s;
+}
+
+int32_t ShownPicture::Find(uint32_t colour) const { return (int32_t)slots_[SlotFor(colour)] - 1; }
+
+int32_t ShownPicture::EntryOf(uint32_t colour) {
+    const uint32_t s = SlotFor(colour);
+    if (slots_[s] != 0) return slots_[s] - 1;
+    if (entries_.size() >= kMostEntries) return -1;
+    entries_.push_back(Entry{colour, 0, 0});
+    slots_[s] = (uint16_t)entries_.size();
+    return (int32_t)entries_.size() - 1;
 }
 
 // Counts seen_ from nothing, into a table of its colours alone (a colour
@@ -37,34 +48,27 @@ int32_t ShownPicture::EntryOf(uint32_t colour, bool add) {
 bool ShownPicture::CountAll() {
     slots_.assign(kSlots, 0);
     entries_.clear();
-    wholeDue_ = true;  // the results went with the entries
+    piecesChanged_ = (seen_.size() + kPiece - 1) / kPiece;
     const size_t n = seen_.size();
     int32_t last = -1;
     for (size_t i = 0; i < n; ++i) {
-        if (last < 0 || entries_[(size_t)last].colour != seen_[i]) last = EntryOf(seen_[i], true);
+        if (last < 0 || entries_[(size_t)last].colour != seen_[i]) last = EntryOf(seen_[i]);
         if (last < 0) return false;
         ++entries_[(size_t)last].count;
     }
     return true;
 }
 
-void ShownPicture::MarkPending(size_t piece) {
-    if (pendingMark_[piece]) return;
-    pendingMark_[piece] = 1;
-    pending_.push_back((uint32_t)piece);
-}
-
 bool ShownPicture::Look(const uint32_t* picture, int32_t width, int32_t height, size_t most) {
     const size_t n = (size_t)std::max(width, 0) * (size_t)std::max(height, 0);
+    mapped_ = false;
     if (!valid_ || width != width_ || height != height_) {
         width_ = width, height_ = height;
         seen_.assign(picture, picture + n);
-        mapped_.assign(n, 0);
-        pendingMark_.assign((n + kPiece - 1) / kPiece, 0);
-        pending_.clear();
         valid_ = CountAll();
     } else {
-        const size_t pieces = pendingMark_.size();
+        const size_t pieces = (n + kPiece - 1) / kPiece;
+        piecesChanged_ = 0;
         int32_t out = -1, in = -1;  // the entries of the last pixel changed, before and now
         for (size_t k = 0; k < pieces && valid_; ++k) {
             const size_t from = k * kPiece, count = std::min(kPiece, n - from);
@@ -80,18 +84,17 @@ bool ShownPicture::Look(const uint32_t* picture, int32_t width, int32_t height, 
             uint32_t* was = seen_.data() + from;
             const uint32_t* now = picture + from;
             if (SamePixels(was, now, count)) continue;
-            MarkPending(k);
+            ++piecesChanged_;
             for (size_t i = 0; i < count; ++i) {
                 if (was[i] == now[i]) continue;
                 // A run of one colour over another is looked up once.
-                if (out < 0 || entries_[(size_t)out].colour != was[i]) out = EntryOf(was[i], false);
-                if (in < 0 || entries_[(size_t)in].colour != now[i]) in = EntryOf(now[i], true);
+                if (out < 0 || entries_[(size_t)out].colour != was[i]) out = Find(was[i]);
+                if (in < 0 || entries_[(size_t)in].colour != now[i]) in = EntryOf(now[i]);
                 was[i] = now[i];
                 if (in < 0) {
                     // The table is full of colours gone from the picture:
                     // counted again from what it holds now.
                     std::copy(picture + from + i, picture + n, seen_.data() + from + i);
-                    for (size_t p = k; p < pieces; ++p) MarkPending(p);
                     valid_ = CountAll();
                     out = in = -1;
                     break;
@@ -103,10 +106,7 @@ bool ShownPicture::Look(const uint32_t* picture, int32_t width, int32_t height, 
     }
     colours_.clear();
     colourEntries_.clear();
-    if (!valid_) {
-        wholeDue_ = true;
-        return false;
-    }
+    if (!valid_) return false;
     for (size_t e = 0; e < entries_.size(); ++e) {
         if (entries_[e].count == 0) continue;
         if (colours_.size() == most) return false;
@@ -117,46 +117,64 @@ bool ShownPicture::Look(const uint32_t* picture, int32_t width, int32_t height, 
 }
 
 void ShownPicture::Map(const uint32_t* results) {
-    piecesMapped_ = 0;
     if (!valid_) return;
-    bool whole = wholeDue_;
-    for (size_t i = 0; i < colours_.size(); ++i) {
-        Entry& e = entries_[(size_t)colourEntries_[i]];
-        if (e.mapped && e.result != results[i]) whole = true;
-        e.result = results[i], e.mapped = true;
+    for (size_t i = 0; i < colours_.size(); ++i) entries_[(size_t)colourEntries_[i]].result = results[i];
+    mapped_ = true;
+}
+
+void ShownPicture::MapPixels(size_t from, size_t count, uint32_t* into) const {
+    if (!valid_ || !mapped_ || from > seen_.size() || count > seen_.size() - from) {
+        std::fill(into, into + count, 0u);  // not to be asked: shown as nothing rather than stale
+        return;
     }
-    auto mapPiece = [this](size_t k) {
-        const size_t from = k * kPiece, count = std::min(kPiece, seen_.size() - from);
-        const uint32_t* p = seen_.data() + from;
-        uint32_t* out = mapped_.data() + from;
-        int32_t last = -1;
-        for (size_t i = 0; i < count; ++i) {
-            if (last < 0 || entries_[(size_t)last].colour != p[i]) last = EntryOf(p[i], false);
-            out[i] = entries_[(size_t)last].result;
-        }
-        pendingMark_[k] = 0;
+    const uint32_t* p = seen_.data() + from;
+    if (count == 0) return;
+    // Every colour of `seen` has an entry (its count is above none).
+    auto look = [this](uint32_t colour) {
+        const int32_t e = Find(colour);
+        return e >= 0 ? entries_[(size_t)e].result : 0u;
     };
-    if (whole) {
-        for (size_t k = 0; k < pendingMark_.size(); ++k) mapPiece(k);
-        piecesMapped_ = pendingMark_.size();
-    } else {
-        for (uint32_t k : pending_) mapPiece(k);
-        piecesMapped_ = pending_.size();
+    // The last two colours met and their results: a piece of those alone
+    // (a flat panel, a two-colour dither, most pieces once the first of a
+    // stretch has been met) is mapped by whole-word selects; another is
+    // mapped a pixel at a time, each colour new to it taking the place of
+    // the one met longest ago.
+    uint32_t c0 = p[0], r0 = look(c0), c1 = c0, r1 = r0;
+    auto slow = [&](const uint32_t* q, uint32_t* out, size_t n) {
+        for (size_t k = 0; k < n; ++k) {
+            const uint32_t v = q[k];
+            if (v != c0 && v != c1) c1 = c0, r1 = r0, c0 = v, r0 = look(v);
+            out[k] = v == c0 ? r0 : r1;
+        }
+    };
+    size_t i = 0;
+    for (; i + kPiece <= count; i += kPiece) {
+        const uint32_t* q = p + i;
+        uint32_t* out = into + i;
+        const Words a = Words{} + c0, b = Words{} + c1, ra = Words{} + r0, rb = Words{} + r1;
+        Words unknown{};
+        for (size_t k = 0; k < kPiece; k += kLanes) {
+            Words v;
+            std::memcpy(&v, q + k, sizeof v);
+            const Words isA = v == a;
+            unknown |= ~isA & (v != b);
+            const Words shown = (isA & ra) | (~isA & rb);
+            std::memcpy(out + k, &shown, sizeof shown);
+        }
+        uint32_t any = 0;
+        for (size_t l = 0; l < kLanes; ++l) any |= unknown[l];
+        if (any) slow(q, out, kPiece);
     }
-    pending_.clear();
-    wholeDue_ = false;
+    slow(p + i, into + i, count - i);
 }
 
 void ShownPicture::Forget() {
     std::vector<uint32_t>().swap(seen_);
-    std::vector<uint32_t>().swap(mapped_);
-    std::vector<uint8_t>().swap(pendingMark_);
-    pending_.clear();
     entries_.clear();
     slots_.clear();
     colours_.clear();
     colourEntries_.clear();
     width_ = height_ = 0;
-    valid_ = false;
-    wholeDue_ = true;
+    valid_ = mapped_ = false;
+    piecesChanged_ = 0;
 }

@@ -1,22 +1,26 @@
 // A picture kept in our memory as a program shows it, kept from frame to
-// frame: its distinct colours, and the picture with each pixel the colour
-// the program shows its own as (the mapped picture).
+// frame: its distinct colours, and what the program shows each as, from
+// which the picture as shown (the mapped picture) is made a run of pixels
+// at a time as it is put up.
 //
 // Most of a frame's picture is last frame's again (a screen of text and
 // panels where a cursor or a counter moves), yet a walk over it a pixel at
-// a time is costly where runs are short (a dithered background, one pixel
-// a run). So each look compares the picture with the one seen before a
-// piece of kPiece pixels at a time (a compare of whole words, cheap) and
-// handles only the pieces that differ: their pixels' colours are counted
-// out and in (a colour's count is its pixels in the picture, so the
-// distinct colours are those counted above none), and only they are
-// mapped again, unless a colour of the picture is now shown otherwise than
-// it was, when every piece is.
+// a time to count its colours is costly where runs are short (a dithered
+// background, one pixel a run). So each look compares the picture with the
+// one seen before a piece of kPiece pixels at a time (a compare of whole
+// words, cheap) and counts only the pieces that differ: their pixels'
+// colours are counted out and in (a colour's count is its pixels in the
+// picture, so the distinct colours are those counted above none).
+//
+// The mapped picture is not kept: it would be a second copy of the picture
+// (2 MB at 960 x 540, 8 MB at 1920 x 1080). MapPixels makes it from the
+// kept picture wherever it is read, a piece at a time: a piece of the last
+// two colours met (most of a screen's: flat panels, two-colour dithers)
+// by whole-word selects, four pixels at once.
 //
 // What holds between calls: `seen` is the picture at the last look, each
-// count the pixels of its colour in `seen`, and each piece not marked
-// pending has its pixels of `mapped` the results, at the last map, of its
-// pixels in `seen`. Main thread.
+// count the pixels of its colour in `seen`, each colour of Colours() its
+// result at the last map. Main thread.
 #pragma once
 
 #include <cstddef>
@@ -35,13 +39,15 @@ public:
     // The distinct colours of the picture at the last look that returned
     // true, each once, in the order they were first counted.
     const std::vector<uint32_t>& Colours() const { return colours_; }
-    // Brings the mapped picture up to date with the last look: results[i]
-    // is what Colours()[i] is shown as.
+    // Pieces whose pixels the last look found changed (all of them when it
+    // counted the whole picture).
+    size_t PiecesChanged() const { return piecesChanged_; }
+    // Gives the picture of the last look its results: results[i] is what
+    // Colours()[i] is shown as.
     void Map(const uint32_t* results);
-    // The mapped picture (width x height of the last look), after Map.
-    const uint32_t* Mapped() const { return mapped_.data(); }
-    // Pieces mapped by the last Map (all of them when it mapped the whole).
-    size_t PiecesMapped() const { return piecesMapped_; }
+    // Pixels `from` up to from + count of the mapped picture (rows packed,
+    // width x height of the last look) into `into`, after Map.
+    void MapPixels(size_t from, size_t count, uint32_t* into) const;
     // Lets everything go; the next look starts from nothing.
     void Forget();
 
@@ -52,21 +58,19 @@ private:
         uint32_t colour;
         uint32_t count;   // its pixels in `seen`
         uint32_t result;  // what the last map showed it as
-        bool mapped;      // whether a map has given it a result
     };
-    int32_t EntryOf(uint32_t colour, bool add);
+    uint32_t SlotFor(uint32_t colour) const;  // the colour's slot, or the empty one it would take
+    int32_t Find(uint32_t colour) const;      // its entry, -1 where it has none
+    int32_t EntryOf(uint32_t colour);         // its entry, added where it has none; -1 when full
     bool CountAll();
-    void MarkPending(size_t piece);
 
-    std::vector<uint32_t> seen_, mapped_;
+    std::vector<uint32_t> seen_;
     int32_t width_ = 0, height_ = 0;
-    bool valid_ = false;     // seen_ and the counts hold the last look
-    bool wholeDue_ = true;   // every piece is to be mapped at the next map
+    bool valid_ = false;   // seen_ and the counts hold the last look
+    bool mapped_ = false;  // a map has given every colour of the last look its result
     std::vector<uint16_t> slots_;  // entry + 1 by the colour's hash, 0 empty
     std::vector<Entry> entries_;
     std::vector<uint32_t> colours_;
     std::vector<int32_t> colourEntries_;  // the entry of each of colours_
-    std::vector<uint8_t> pendingMark_;    // a piece's pixels of mapped_ are behind seen_
-    std::vector<uint32_t> pending_;
-    size_t piecesMapped_ = 0;
+    size_t piecesChanged_ = 0;
 };

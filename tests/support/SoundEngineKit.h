@@ -83,11 +83,20 @@ protected:
         Variable_InitNameTables(0, 0);
     }
 
-    // Loads the file, names the throw-away folder as its folder, starts the
-    // engine and makes group 0 playable.
-    void Start(DataWriter::DataFile file, bool polling = false) {
+    // Loads the file (a copy in memory, or with `mapped` written to the
+    // throw-away folder and loaded from there as the game's is, mapped),
+    // names the throw-away folder as its folder, starts the engine and
+    // makes group 0 playable.
+    void Start(DataWriter::DataFile file, bool polling = false, bool mapped = false) {
         file.options.audio = true;
-        ASSERT_TRUE(Load(file)) << GameData_LastError();
+        if (mapped) {
+            WriteFile("data.win", DataWriter::Build(file));
+            ASSERT_TRUE(RunnerLoadGame((folder_ + "/data.win").c_str())) << GameData_LastError();
+            ASSERT_TRUE(g_GameData.imageMapped);
+            ASSERT_TRUE(GameData_LoadAll()) << GameData_LastError();
+        } else {
+            ASSERT_TRUE(Load(file)) << GameData_LastError();
+        }
         Runner_SetDataFileFolder((folder_ + "/data.win").c_str());
         Audio_SetOggMainThreadPolling(polling);
         ASSERT_TRUE(Audio_Init());

@@ -2109,12 +2109,15 @@ void GLDevice::ClearDepthStencilView(GfxTexture* depth, uint32_t flags, float de
     auto* t = static_cast<GLTextureImpl*>(depth);
     flags &= GFX_CLEAR_DEPTH | GFX_CLEAR_STENCIL;
     if (!t || !t->format.depth || !flags) return;
-    // The targets' depth-stencil texture, not attached yet and not bound for
-    // reading: the clear waits until something needs the contents (a later
-    // clear of the same parts replaces it).
+    // The targets' depth-stencil texture, or one whose storage still waits
+    // (a surface's, cleared while its picture is drawn elsewhere: at the
+    // screen's size its storage would be 8 MB, made only to be cleared), not
+    // attached yet and not bound for reading: the clear waits until
+    // something needs the contents (a later clear of the same parts
+    // replaces it).
     bool sampled = false;
     for (GLTextureImpl* r : shaderResources) sampled |= r == t;
-    if (t == wantedDepth && t != depthTarget && !sampled) {
+    if ((t == wantedDepth || t->storageDue) && t != depthTarget && !sampled) {
         if (flags & GFX_CLEAR_DEPTH) t->pendingDepth = depthValue;
         if (flags & GFX_CLEAR_STENCIL) t->pendingStencil = stencil;
         t->pendingClear |= flags;
