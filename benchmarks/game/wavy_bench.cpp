@@ -1,11 +1,13 @@
 // The game's wavy drawing, one full-screen 512 x 288 sprite per frame (288
-// sprite-part draws; again with half of it above the view), and the tiled
+// sprite-part draws; again with half of it above the view, and so with its
+// rows each drawn the full way), and the tiled
 // fill of the screen that curtains and backgrounds use, through the real
 // game's compiled scripts on a headless Mesa device. Each frame ends with a
 // one-pixel read-back, so the GPU work is counted.
 #include <benchmark/benchmark.h>
 
 #include "benchmarks/game/GameBench.h"
+#include "runtime/graphics/TexturePage.h"
 
 namespace {
 
@@ -42,6 +44,14 @@ void BM_WavyFullScreenSprite(benchmark::State& state) { WavyFrames(state, 0); }
 // columns cross the screen's edges: half its rows are clipped away.
 void BM_WavySpriteHalfPastTheView(benchmark::State& state) { WavyFrames(state, -144); }
 
+// The same with every row's part draw looked up and checked in full, not
+// going on from the run of the row before: what the runs save.
+void BM_WavySpriteHalfPastTheViewEachRowInFull(benchmark::State& state) {
+    TexturePageEntry_KeepPartRuns(false);
+    WavyFrames(state, -144);
+    TexturePageEntry_KeepPartRuns(true);
+}
+
 void BM_TiledAreaFullScreen(benchmark::State& state) {
     if (!Game().ok) {
         state.SkipWithError("the game cannot be loaded on a headless device here");
@@ -59,4 +69,5 @@ void BM_TiledAreaFullScreen(benchmark::State& state) {
 
 BENCHMARK(BM_WavyFullScreenSprite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WavySpriteHalfPastTheView)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WavySpriteHalfPastTheViewEachRowInFull)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TiledAreaFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
