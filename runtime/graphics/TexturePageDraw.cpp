@@ -547,7 +547,17 @@ bool DrawInRun(TexturePageEntry* e, float left, float top, float width, float he
     if (!Finite(xs, ys)) return false;
     PartPixels px;
     px.z = z, px.placed = true;
-    GPUTexture_FlatPixelsOf(m, v, z * m[8], z * m[9], xs, ys, px.c, px.r);
+    if (r.turn) {
+        GPUTexture_FlatPixelsOf(m, v, z * m[8], z * m[9], xs, ys, px.c, px.r);
+    } else {
+        // Unturned, the left corners share their x and the top ones their
+        // y (Corners adds the offsets to the same pivot): two of each.
+        const float xz = z * m[8], yz = z * m[9];
+        px.c[0] = px.c[3] = GPUTexture_FlatColumn(m, v, xz, xs[0]);
+        px.c[1] = px.c[2] = GPUTexture_FlatColumn(m, v, xz, xs[1]);
+        px.r[0] = px.r[1] = GPUTexture_FlatRow(m, v, yz, ys[0]);
+        px.r[2] = px.r[3] = GPUTexture_FlatRow(m, v, yz, ys[2]);
+    }
     if (GPUTexture_PastViewport(px.c, px.r)) return true;
     // The state strips join under is the run's own; asked once.
     if (run.join == JoinState::Unknown) run.join = StripsJoinOn(p) ? JoinState::Yes : JoinState::No;
