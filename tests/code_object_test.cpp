@@ -214,15 +214,29 @@ TEST_F(ObjectModel, ReadSlotTable) {
 // kind a cell holds: numbers and strings copied (a string shared once
 // more), an array shared, a property read through its getter, a value found
 // on the prototype, an unset one as unset.
-TEST_F(ObjectModel, WholeReadsGiveWhatTheCellsHold) {
+namespace {
+// An object with a prototype, and a text and a list to put in their cells.
+struct Holders {
     QVObjectBase* proto = Struct_New();
     QVObjectBase* o = Struct_New();
-    o->prototype = proto;
-    RValue text;
-    RValue_InitStringCopy(&text, "lantern");
-    RValue list = RValue_Unset();
-    list.arr = Array_Create();
-    list.kind = VALUE_ARRAY;
+    RValue text, list = RValue_Unset();
+    Holders() {
+        o->prototype = proto;
+        RValue_InitStringCopy(&text, "lantern");
+        list.arr = Array_Create();
+        list.kind = VALUE_ARRAY;
+    }
+    ~Holders() {
+        RValue_Free(&text);
+        RValue_Free(&list);
+    }
+};
+}  // namespace
+
+TEST_F(ObjectModel, WholeReadsGiveWhatTheCellsHold) {
+    Holders h;
+    QVObjectBase *proto = h.proto, *o = h.o;
+    RValue &text = h.text, &list = h.list;
     struct Case {
         const char* name;
         RValue value;
@@ -261,8 +275,6 @@ TEST_F(ObjectModel, WholeReadsGiveWhatTheCellsHold) {
     EXPECT_EQ(read.kind, (uint32_t)VALUE_REAL);
     EXPECT_EQ(read.real, 42);
     EXPECT_EQ(g_getterCalls, 1);
-    RValue_Free(&text);
-    RValue_Free(&list);
 }
 
 // The plain own-cell read and write take a cell only where the full way
@@ -270,14 +282,9 @@ TEST_F(ObjectModel, WholeReadsGiveWhatTheCellsHold) {
 // everything else (a reference held, a getter or setter, an inherited or
 // missing cell, a watched write) is left to the full way, untouched.
 TEST_F(ObjectModel, PlainOwnReadsAndWritesTakeOnlyWhatTheFullWayCopies) {
-    QVObjectBase* proto = Struct_New();
-    QVObjectBase* o = Struct_New();
-    o->prototype = proto;
-    RValue text;
-    RValue_InitStringCopy(&text, "lantern");
-    RValue list = RValue_Unset();
-    list.arr = Array_Create();
-    list.kind = VALUE_ARRAY;
+    Holders h;
+    QVObjectBase *proto = h.proto, *o = h.o;
+    RValue &text = h.text, &list = h.list;
     RValue flagged = Number(4.5);
     flagged.flags = 7;
     RValue property = RValue_Unset();
@@ -346,8 +353,6 @@ TEST_F(ObjectModel, PlainOwnReadsAndWritesTakeOnlyWhatTheFullWayCopies) {
     ASSERT_TRUE(Variable_ReadPlainOwn(g_GlobalObject, VARIABLE_ID_BASE + 1, &global));
     EXPECT_EQ(global.real, 3);
     EXPECT_EQ(global.flags, g_GlobalObject->slots[1].flags);
-    RValue_Free(&text);
-    RValue_Free(&list);
 }
 
 TEST_F(ObjectModel, GlobalsLiveInSlotsOfTheGlobalObject) {
