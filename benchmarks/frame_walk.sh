@@ -895,6 +895,20 @@
 # developer mode's rate (--pictures at 250 frames of the road, fight and
 # screens walks, 37 of the cards walk at full screen).
 #
+# The tentacle wave's rows (the intro card: about 8,600 one-row part draws
+# a frame, 42 % of them past the view) going on from the run of the row
+# before (the page, colours and joining state of the last part draw of the
+# same entry kept while the batch is as it left it), and the scripts'
+# reads and writes of numbers in their instances' own cells done at once.
+# Figures (Release, the window at scale 1, the road to frame 1700, one core
+# each, side by side with the build before, two rounds with the cores
+# swapped, load average 60 to 80 on 15 cores; median (mean), before in
+# brackets): the intro card 7.33 and 7.30 ms (7.67 and 7.79), mean 7.35 and
+# 7.39 (7.97 and 7.94); the other screens within the spread. Under
+# callgrind (the main thread, seeded, unpaced, frames 1446 to 1495 of the
+# road): 48.3 -> 43.0 million instructions a frame. The pictures the same
+# byte for byte (--pictures at 14 frames of the road, 7 of them the card).
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight|cards|mysteries|extras] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)

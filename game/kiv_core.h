@@ -805,6 +805,7 @@ public:
     Var(QVObjectBase* holder, int32_t id) : holder_(holder), id_(id) {}
     Value get() const {
         Value out;
+        if (!GlobalBuiltin() && Variable_ReadPlainOwn(holder_, id_, &out.v)) return out;
         RValue r = RValue_Unset();
         if (GlobalBuiltin()) {
             if (Variable_GetBuiltin(reinterpret_cast<CInstance*>(holder_), id_, ARRAY_INDEX_WHOLE, &r)) {
@@ -825,6 +826,7 @@ public:
     }
     operator Value() const { return get(); }
     Var& operator=(const Value& value) {
+        if (!GlobalBuiltin() && Variable_WritePlainOwn(holder_, id_, &value.v)) return *this;
         if (GlobalBuiltin())
             Variable_SetBuiltin(reinterpret_cast<CInstance*>(holder_), id_, ARRAY_INDEX_WHOLE, const_cast<RValue*>(&value.v));
         else if (holder_)

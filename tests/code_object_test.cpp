@@ -214,15 +214,29 @@ TEST_F(ObjectModel, ReadSlotTable) {
 // kind a cell holds: numbers and strings copied (a string shared once
 // more), an array shared, a property read through its getter, a value found
 // on the prototype, an unset one as unset.
-TEST_F(ObjectModel, WholeReadsGiveWhatTheCellsHold) {
+namespace {
+// An object with a prototype, and a text and a list to put in their cells.
+struct Holders {
     QVObjectBase* proto = Struct_New();
     QVObjectBase* o = Struct_New();
-    o->prototype = proto;
-    RValue text;
-    RValue_InitStringCopy(&text, "lantern");
-    RValue list = RValue_Unset();
-    list.arr = Array_Create();
-    list.kind = VALUE_ARRAY;
+    RValue text, list = RValue_Unset();
+    Holders() {
+        o->prototype = proto;
+        RValue_InitStringCopy(&text, "lantern");
+        list.arr = Array_Create();
+        list.kind = VALUE_ARRAY;
+    }
+    ~Holders() {
+        RValue_Free(&text);
+        RValue_Free(&list);
+    }
+};
+}  // namespace
+
+TEST_F(ObjectModel, WholeReadsGiveWhatTheCellsHold) {
+    Holders h;
+    QVObjectBase *proto = h.proto, *o = h.o;
+    RValue &text = h.text, &list = h.list;
     struct Case {
         const char* name;
         RValue value;
@@ -261,8 +275,84 @@ TEST_F(ObjectModel, WholeReadsGiveWhatTheCellsHold) {
     EXPECT_EQ(read.kind, (uint32_t)VALUE_REAL);
     EXPECT_EQ(read.real, 42);
     EXPECT_EQ(g_getterCalls, 1);
-    RValue_Free(&text);
-    RValue_Free(&list);
+}
+
+// The plain own-cell read and write take a cell only where the full way
+// copies it as it is, and then give what the full way gives, bit for bit;
+// everything else (a reference held, a getter or setter, an inherited or
+// missing cell, a watched write) is left to the full way, untouched.
+TEST_F(ObjectModel, PlainOwnReadsAndWritesTakeOnlyWhatTheFullWayCopies) {
+    Holders h;
+    QVObjectBase *proto = h.proto, *o = h.o;
+    RValue &text = h.text, &list = h.list;
+    RValue flagged = Number(4.5);
+    flagged.flags = 7;
+    RValue property = RValue_Unset();
+    property.obj = Property_Create(nullptr, Getter, Setter);
+    property.kind = VALUE_OBJECT;
+    struct Case {
+        const char* name;
+        RValue value;
+        QVObjectBase* holder;  // whose cell holds it
+        bool plain;            // taken by the plain read and write
+    };
+    const Case cases[] = {
+        {"po_real", Number(2.5), o, true},           {"po_flags", flagged, o, true},
+        {"po_bool", RValue_Bool(true), o, true},     {"po_int32", RValue_Int32(-3), o, true},
+        {"po_int64", RValue_Int64(1ll << 40), o, true}, {"po_undefined", RValue_Undefined(), o, true},
+        {"po_text", text, o, false},                 {"po_list", list, o, false},
+        {"po_property", property, o, false},         {"po_ptr", RValue_Ptr(o), o, false},
+        {"po_inherited", Number(9), proto, false},   {"po_unset", RValue_Unset(), o, false},
+        {"po_missing", Number(1), nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t id = Id(c.name);
+        if (c.holder) RValue_Copy(ObjectBase_GetCell(c.holder, id), &c.value);
+        RValue fast = Number(-1);
+        ASSERT_EQ(Variable_ReadPlainOwn(o, id, &fast), c.plain);
+        if (c.plain) {
+            RValue full = RValue_Unset();
+            ASSERT_TRUE(Variable_GetFromObject(o, id, ARRAY_INDEX_WHOLE, &full, false, false));
+            EXPECT_TRUE(fast.kind == full.kind && fast.flags == full.flags && fast.v64 == full.v64);
+            RValue_Free(&full);
+        } else {
+            EXPECT_TRUE(fast.kind == VALUE_REAL && fast.real == -1);  // untouched
+        }
+        // A plain write over it: where taken, the cell comes out as the
+        // full way's write leaves a cell holding the same.
+        RValue seven = Number(7);
+        seven.flags = 2;
+        RValue* before = c.holder == o ? ObjectBase_GetCell(o, id) : nullptr;
+        const RValue kept = before ? *before : RValue_Unset();
+        ASSERT_EQ(Variable_WritePlainOwn(o, id, &seven), c.plain);
+        if (c.plain) {
+            QVObjectBase* other = Struct_New();
+            const int32_t twin = Id("po_twin");
+            RValue_Copy(ObjectBase_GetCell(other, twin), &c.value);
+            ASSERT_TRUE(Variable_SetOnObject(other, twin, ARRAY_INDEX_WHOLE, &seven));
+            const RValue* mine = ObjectBase_GetCell(o, id);
+            const RValue* theirs = ObjectBase_GetCell(other, twin);
+            EXPECT_TRUE(mine->kind == theirs->kind && mine->flags == theirs->flags && mine->v64 == theirs->v64);
+        } else if (before) {
+            EXPECT_TRUE(before->kind == kept.kind && before->v64 == kept.v64);  // nothing written
+        }
+    }
+    // A plain value over a reference, and any write while writes are watched,
+    // go the full way.
+    const int32_t real = Id("po_real");
+    EXPECT_FALSE(Variable_WritePlainOwn(o, real, &text));
+    g_RollbackWriteCheck = [](QVObjectBase*, int32_t, const RValue*) { return false; };
+    RValue eight = Number(8);
+    EXPECT_FALSE(Variable_WritePlainOwn(o, real, &eight));
+    g_RollbackWriteCheck = nullptr;
+    // The global object's cells by their ids, as the full way finds them.
+    RValue three = Number(3);
+    Variable_SetGlobal(1, ARRAY_INDEX_WHOLE, &three);
+    RValue global = RValue_Unset();
+    ASSERT_TRUE(Variable_ReadPlainOwn(g_GlobalObject, VARIABLE_ID_BASE + 1, &global));
+    EXPECT_EQ(global.real, 3);
+    EXPECT_EQ(global.flags, g_GlobalObject->slots[1].flags);
 }
 
 TEST_F(ObjectModel, GlobalsLiveInSlotsOfTheGlobalObject) {

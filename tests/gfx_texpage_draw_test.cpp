@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "runtime/graphics/Matrix.h"
@@ -715,6 +717,123 @@ TEST_F(GfxTexPageOpaqueCopy, PartsPastTheViewportAreLeftOutAndThePictureIsEveryR
         EXPECT_TRUE(parts == quads);
         EXPECT_NE(parts, std::vector<uint32_t>(parts.size(), Rgba(40, 80, 120)));
     }
+}
+
+// A picture drawn a part a row at a time, each row going on from the run of
+// the one before, writes the batch the same vertices and shows the same
+// picture as the same rows each drawn the full way: rows of a wave, rows
+// clipped to the entry's stored rectangle, mirrored, coloured, at half
+// alpha, rows in another colour or alpha by turns, at the page's corner, past the
+// view's top, and rows with something between two of them (a flush, the
+// filter turned on, with the batch drawn or not, the view moved, the
+// device viewport made smaller, a depth past the range, another entry
+// drawn, the same entry drawn elsewhere).
+TEST_F(GfxTexPageOpaqueCopy, RowsGoingOnFromTheirRunWriteTheVerticesOfRowsDrawnInFull) {
+    const int16_t p16 = (int16_t)page;
+    const TexturePageEntry frame{4, 2, 150, 140, 0, 0, 150, 140, kCopyPage, kCopyPage, p16};
+    const TexturePageEntry trimmed{4, 2, 150, 100, 0, 20, 150, 100, 150, 140, p16};  // image rows 20 to 119 stored
+    const TexturePageEntry corner{kCopyPage - 60, kCopyPage - 40, 60, 40, 0, 0, 60, 40, 60, 40, p16};
+    float world[16], moved[16];
+    Graphics_GetMatrix(MATRIX_WORLD, world);
+    std::copy_n(world, 16, moved);
+    moved[12] += 0.25f;
+    float (*const depth)() = g_TextureServices.drawDepth;
+    struct Case {
+        const char* name;
+        const TexturePageEntry* entry;
+        float firstRow;
+        int rows;
+        float x, y, xscale;
+        uint32_t colour;
+        float alpha;
+        int before;  // the row the step comes before; -1 for none
+        std::function<void()> step;
+    };
+    const float shifts[] = {0.1f, 0.3f, 0.45f, 0.2f, -0.4f, 0.7f, 0.9f, 0.35f};
+    const std::vector<Case> cases = {
+        {"a wave", &frame, 0, 14, 20.0f, 10, 1, 0xFFFFFF, 1, -1, {}},
+        {"clipped to the stored rectangle", &trimmed, 14, 12, 20.0f, 10, 1, 0xFFFFFF, 1, -1, {}},
+        {"mirrored", &frame, 0, 10, 180.2f, 10, -1, 0xFFFFFF, 1, -1, {}},
+        {"coloured", &frame, 3, 10, 20.0f, 10, 1, 0x4080C0, 1, -1, {}},
+        {"half alpha", &frame, 3, 10, 20.0f, 10, 1, 0xFFFFFF, 0.5f, -1, {}},
+        {"rows in turn another colour, then another alpha", &frame, 3, 10, 20.0f, 10, 1, 0x4080C0, 0.75f, -1, {}},
+        {"at the page's corner", &corner, 30, 10, 20.0f, 10, 1, 0xFFFFFF, 1, -1, {}},
+        {"past the view's top", &frame, 0, 14, 20.0f, -8, 1, 0xFFFFFF, 1, -1, {}},
+        {"a flush between rows", &frame, 0, 12, 20.0f, 10, 1, 0xFFFFFF, 1, 5, [] { VertexBatch_Flush(); }},
+        {"the filter on between rows", &frame, 0, 12, 20.0f, 10, 1, 0xFFFFFF, 1, 2,
+         [] { Graphics_SetInterpolation(true); }},
+        {"the filter on and the batch drawn between rows", &frame, 0, 12, 20.0f, 10, 1, 0xFFFFFF, 1, 2,
+         [] {
+             Graphics_SetInterpolation(true);
+             VertexBatch_Flush();
+         }},
+        {"the view moved between rows", &frame, 0, 12, 20.0f, 10, 1, 0xFFFFFF, 1, 5,
+         [&] { Graphics_SetMatrix(MATRIX_WORLD, moved); }},
+        {"a smaller device viewport between rows", &frame, 0, 12, 20.0f, 10, 1, 0xFFFFFF, 1, 5,
+         [] { Graphics_SetDeviceViewport(0, 0, kCopyScreen - 64, kCopyScreen - 64); }},
+        {"a depth past the range between rows", &frame, 0, 12, 20.0f, 10, 1, 0xFFFFFF, 1, 2,
+         [] { g_TextureServices.drawDepth = [] { return 1e9f; }; }},
+        {"another entry drawn between rows", &frame, 0, 12, 20.0f, 10, 1, 0xFFFFFF, 1, 5,
+         [&] {
+             TexturePageEntry e = corner;
+             TexturePageEntry_DrawGeneral(&e, 0, 0, 60, 1, 5, 200, 1, 1, 0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1);
+         }},
+        {"the same entry drawn elsewhere between rows", &frame, 0, 12, 20.0f, 10, 1, 0xFFFFFF, 1, 5,
+         [&] {
+             TexturePageEntry e = frame;
+             TexturePageEntry_DrawGeneral(&e, 0, 60, 150, 1, 60.3f, 200, 1, 1, 0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+                                          0xFFFFFF, 1);
+         }},
+    };
+    struct Drawn {
+        std::vector<uint8_t> open;  // the batch's vertices left open at the end
+        uint64_t vertices = 0;      // the vertices drawn
+        std::vector<uint32_t> picture;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto draw = [&](bool runs) {
+            Drawn d;
+            TexturePageEntry_KeepPartRuns(runs);
+            PlainStates();
+            Graphics_SetInterpolation(false);
+            Graphics_SetMatrix(MATRIX_WORLD, world);
+            Graphics_SetViewport(0, 0, kCopyScreen, kCopyScreen);
+            g_TextureServices.drawDepth = depth;
+            ClearScreen(Rgba(40, 80, 120));
+            VertexBatch_Flush();
+            const uint64_t before = g_VertexBatch.stats.verticesThisFrame;
+            for (int row = 0; row < k.rows; ++row) {
+                if (row == k.before) k.step();
+                TexturePageEntry e = *k.entry;
+                // The case taking turns: the colour every other pair of
+                // rows, the alpha every other pair one row later.
+                const bool turns = k.alpha == 0.75f;
+                const uint32_t colour = turns && row / 2 % 2 ? 0xFFFFFF : k.colour;
+                const float alpha = turns && (row + 1) / 2 % 2 ? 1 : k.alpha;
+                EXPECT_TRUE(TexturePageEntry_DrawGeneral(&e, 0, k.firstRow + (float)row, (float)k.entry->targetWidth, 1,
+                                                         k.x + shifts[row % 8], k.y + (float)row, k.xscale, 1, 0,
+                                                         colour, colour, colour, colour, alpha));
+            }
+            const uint8_t* v = g_VertexBatch.vertices;
+            d.open.assign(v, v + (size_t)g_VertexBatch.count * g_VertexBatch.stride);
+            VertexBatch_Flush();
+            d.vertices = g_VertexBatch.stats.verticesThisFrame - before;
+            Graphics_SetViewport(0, 0, kCopyScreen, kCopyScreen);
+            d.picture = ReadScreen(0, 0, kCopyScreen, kCopyScreen);
+            return d;
+        };
+        draw(false);  // the batch's room grown to the rows' (it grows by flushes)
+        const Drawn full = draw(false), run = draw(true);
+        EXPECT_TRUE(run.open == full.open);
+        EXPECT_EQ(run.vertices, full.vertices);
+        EXPECT_TRUE(run.picture == full.picture);
+        EXPECT_NE(full.picture, std::vector<uint32_t>(full.picture.size(), Rgba(40, 80, 120)));
+    }
+    TexturePageEntry_KeepPartRuns(true);
+    Graphics_SetInterpolation(false);
+    Graphics_SetMatrix(MATRIX_WORLD, world);
+    g_TextureServices.drawDepth = depth;
 }
 
 // The cell mask against its definition, texel by texel: a cell is filled

@@ -2,10 +2,14 @@
 // sprite-part draws; again with half of it above the view), and the tiled
 // fill of the screen that curtains and backgrounds use, through the real
 // game's compiled scripts on a headless Mesa device. Each frame ends with a
-// one-pixel read-back, so the GPU work is counted.
+// one-pixel read-back, so the GPU work is counted. The wave's rows alone
+// (into the batch, emptied undrawn) are timed too, each row going on from
+// the run of the row before and each drawn the full way: on one core,
+// Release, 56.2 against 61.0 us of CPU a frame (load average 60 to 80).
 #include <benchmark/benchmark.h>
 
 #include "benchmarks/game/GameBench.h"
+#include "runtime/graphics/TexturePage.h"
 
 namespace {
 
@@ -42,6 +46,31 @@ void BM_WavyFullScreenSprite(benchmark::State& state) { WavyFrames(state, 0); }
 // columns cross the screen's edges: half its rows are clipped away.
 void BM_WavySpriteHalfPastTheView(benchmark::State& state) { WavyFrames(state, -144); }
 
+// The wave's rows (half of them above the view) into the batch alone: the
+// batch is emptied undrawn at each frame's end, so what is timed is the
+// script, its builtins and the rows' draw records, each row going on from
+// the run of the row before or drawn the full way.
+void WavyRows(benchmark::State& state, bool runs) {
+    if (!Game().ok) {
+        state.SkipWithError("the game cannot be loaded on a headless device here");
+        return;
+    }
+    kiv::Var(g_GlobalObject, kv_global::wavy_ini.id) = kiv::Value(1);
+    TexturePageEntry_KeepPartRuns(runs);
+    double phase = 0;
+    for (auto _ : state) {
+        RunScript(kiv_Script_draw_wavy, {RValue_Real(0), RValue_Real(-144), RValue_Real(kv_sprite::spr_028),
+                                      RValue_Real(0), RValue_Real(2), RValue_Real(0.05), RValue_Real(phase)});
+        VertexBatch_Unalloc(g_VertexBatch.count);
+        phase += 0.1;
+    }
+    TexturePageEntry_KeepPartRuns(true);
+    state.SetItemsProcessed(state.iterations() * 288);
+}
+
+void BM_WavyRowsGoingOnFromTheirRun(benchmark::State& state) { WavyRows(state, true); }
+void BM_WavyRowsEachDrawnInFull(benchmark::State& state) { WavyRows(state, false); }
+
 void BM_TiledAreaFullScreen(benchmark::State& state) {
     if (!Game().ok) {
         state.SkipWithError("the game cannot be loaded on a headless device here");
@@ -59,4 +88,6 @@ void BM_TiledAreaFullScreen(benchmark::State& state) {
 
 BENCHMARK(BM_WavyFullScreenSprite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WavySpriteHalfPastTheView)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WavyRowsGoingOnFromTheirRun)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WavyRowsEachDrawnInFull)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TiledAreaFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -733,7 +733,7 @@ bool PixelOf(float x, float y, float z, bool base, double* column, double* row) 
     double cw = x * m[3] + y * m[7] + z * m[11] + m[15];
     // Clipping by depth takes the same parts of a draw at any size.
     if (!(cw > 0)) return false;
-    cx /= cw, cy /= cw;
+    if (cw != 1) cx /= cw, cy /= cw;  // a flat view's w is 1, which divides nothing
     float v[4];
     if (base) {
         std::copy(g_Base.viewport, g_Base.viewport + 4, v);

@@ -175,6 +175,24 @@ bool GPUTexture_PixelOf(float x, float y, float z, double* column, double* row);
 // The same for the four corners of a quad at depth z: false when any of
 // them is not within the depth range.
 bool GPUTexture_PixelsOf(const float xs[4], const float ys[4], float z, double columns[4], double rows[4]);
+// GPUTexture_PixelsOf's sums under a flat view m (x to columns alone, y to
+// rows alone, no perspective) and viewport v, the depth's terms given as
+// xz = z * m[8] and yz = z * m[9]: the corners of finite positions.
+inline double GPUTexture_FlatColumn(const float* m, const int32_t v[4], float xz, float x) {
+    const double cx = x * m[0] + xz + m[12];
+    return v[0] + (cx + 1) * 0.5 * v[2];
+}
+inline double GPUTexture_FlatRow(const float* m, const int32_t v[4], float yz, float y) {
+    const double cy = y * m[5] + yz + m[13];
+    return v[1] + (1 - cy) * 0.5 * v[3];
+}
+inline void GPUTexture_FlatPixelsOf(const float* m, const int32_t v[4], float xz, float yz, const float xs[4],
+                                    const float ys[4], double columns[4], double rows[4]) {
+    for (int32_t i = 0; i < 4; ++i) {
+        columns[i] = GPUTexture_FlatColumn(m, v, xz, xs[i]);
+        rows[i] = GPUTexture_FlatRow(m, v, yz, ys[i]);
+    }
+}
 // Whether a quad of those pixel corners lies wholly past a side of the
 // viewport, a pixel clear of it: the renderer clips all of it away, so it
 // draws nothing.

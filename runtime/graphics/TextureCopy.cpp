@@ -61,12 +61,7 @@ bool GPUTexture_PixelsOf(const float xs[4], const float ys[4], float z, double c
     }
     const double cz = z * m[10] + m[14];
     if (!(cz >= 0 && cz <= 1)) return false;
-    const float xz = z * m[8], yz = z * m[9];
-    for (int32_t i = 0; i < 4; ++i) {
-        const double cx = xs[i] * m[0] + xz + m[12], cy = ys[i] * m[5] + yz + m[13];
-        columns[i] = v[0] + (cx + 1) * 0.5 * v[2];
-        rows[i] = v[1] + (1 - cy) * 0.5 * v[3];
-    }
+    GPUTexture_FlatPixelsOf(m, v, z * m[8], z * m[9], xs, ys, columns, rows);
     return true;
 }
 

@@ -113,6 +113,13 @@ bool Texture_DrawGeneral(int32_t index, float left, float top, float width, floa
 bool TexturePageEntry_DrawGeneral(TexturePageEntry* entry, float left, float top, float width, float height, float x,
                                   float y, float xscale, float yscale, float angle, uint32_t c1, uint32_t c2,
                                   uint32_t c3, uint32_t c4, float alpha);
+// Whether a general part draw of the same page entry as the one before, the
+// next row of a picture drawn a row at a time, may go on from it: the page,
+// colours, view and state it was drawn with taken as they were while the
+// batch is as it left it (the same vertices either way). On by default;
+// off, every part draw is looked up and checked in full (tests and
+// benchmarks set it to compare the two).
+void TexturePageEntry_KeepPartRuns(bool on);
 bool TexturePageEntry_DrawCorners(TexturePageEntry* entry, float x1, float y1, float x2, float y2, float x3, float y3,
                                   float x4, float y4, uint32_t colour, float alpha);
 bool Texture_DrawTiled(int32_t index, float xorigin, float yorigin, float x, float y, float xscale, float yscale,

@@ -2,6 +2,7 @@
 // batch (24-byte textured vertices; z is the current draw depth).
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "runtime/graphics/GPUTexture.h"
@@ -311,16 +312,26 @@ PartPixels PixelsOfPart(const float xs[4], const float ys[4]) {
     return px;
 }
 
-// Whether the part (u0, v0, u1, v1 on page p, its corners' pixels px, one
-// colour c) is a row strip drawn where strips may join, with its pixel edges.
-bool RowStrip(const TexturePage* p, const PartPixels& px, float u0, float v0, float u1, float v1, double* left,
-              double* right, double* top, double* bottom) {
-    auto same = [](double a, double b) { return std::fabs(a - b) < 1e-4; };
-    if (!same((v1 - v0) / p->texelHeight, 1)) return false;  // one texel high: most parts are not
+// Whether strips of page p may join under the state drawn with now: the
+// page's one level, point-sampled, through a program whose colour follows
+// from the texel alone, no state change waiting.
+bool StripsJoinOn(const TexturePage* p) {
     const GPUTexture* t = p->gpuTexture;
     if (!t || !t->deviceObjects || t->deviceObjects->levels != 1 || g_RenderStateManager.dirtySummary) return false;
     if (!PointSampled()) return false;
-    if (g_GraphicsUpcalls.userShaderCurrent() && (!Shader_Current() || !Shader_Current()->texelOnly)) return false;
+    return !g_GraphicsUpcalls.userShaderCurrent() || (Shader_Current() && Shader_Current()->texelOnly);
+}
+
+// What is known of StripsJoinOn for a part draw: not yet, or its answer.
+enum class JoinState : int8_t { Unknown, No, Yes };
+
+// Whether the part (u0, v0, u1, v1 on page p, its corners' pixels px, one
+// colour c) is a row strip drawn where strips may join, with its pixel edges.
+bool RowStrip(const TexturePage* p, JoinState state, const PartPixels& px, float u0, float v0, float u1, float v1,
+              double* left, double* right, double* top, double* bottom) {
+    auto same = [](double a, double b) { return std::fabs(a - b) < 1e-4; };
+    if (!same((v1 - v0) / p->texelHeight, 1)) return false;  // one texel high: most parts are not
+    if (state == JoinState::Unknown ? !StripsJoinOn(p) : state == JoinState::No) return false;
     if (!px.placed) return false;
     const double* c = px.c;
     const double* r = px.r;
@@ -344,13 +355,14 @@ bool g_HaveCandidate = false;
 // true when done. Otherwise the part is to be written as a quad of its own
 // and OpenStripWritten called after.
 bool JoinOpenStrip(const TexturePage* p, bool turned, const float ys[4], const PartPixels& px, float u0, float v0,
-                   float u1, float v1, const uint32_t c[4], int32_t bottomLeft, int32_t bottomRight) {
+                   float u1, float v1, const uint32_t c[4], int32_t bottomLeft, int32_t bottomRight,
+                   JoinState state = JoinState::Unknown) {
     g_HaveCandidate = false;
     double pl = 0, pr = 0, pt = 0, pb = 0;
     int64_t l1 = 0, r1 = 0;
     if (turned || c[1] != c[0] || c[2] != c[0] || c[3] != c[0]) return false;
     const float z = px.z;
-    if (!RowStrip(p, px, u0, v0, u1, v1, &pl, &pr, &pt, &pb) || !StripEdge(pl, &l1) || !StripEdge(pr, &r1))
+    if (!RowStrip(p, state, px, u0, v0, u1, v1, &pl, &pr, &pt, &pb) || !StripEdge(pl, &l1) || !StripEdge(pr, &r1))
         return false;
     g_Candidate = {0, 0, p->gpuTexture, c[0], z, u0, u1, v1, pb, l1, r1};
     g_HaveCandidate = true;
@@ -430,7 +442,144 @@ void PartUVs(const TexturePageEntry* e, const TexturePage* page, const ClippedPa
     *v1 = (e->sourceY + p.top * ry + p.height * ry) * page->texelHeight;
 }
 
+// The run a general part draw belongs to: the last one that was placed
+// under a flat view, with what it was drawn with. The next part draw of the
+// same page entry that differs from it only in its place and its row (the
+// next row of a wavy picture), while the batch is as that draw left it
+// (nothing drawn, flushed or set to change since, in the same frame), finds
+// the same page resident, the same colours, view and state in force: it
+// takes them from here, and only its own rectangle, corners and pixels are
+// worked out, as the draw works them out.
+struct PartRun {
+    const TexturePageEntry* entry = nullptr;
+    TexturePage* page = nullptr;
+    const GPUTexture* texture = nullptr;
+    int32_t pageIndex = -1;
+    float left = 0, width = 0, height = 0, xscale = 0, yscale = 0, angle = 0, alpha = 0, z = 0;
+    uint32_t given[4] = {};   // the colours given
+    uint32_t corners[4] = {};  // the corner colours they made
+    bool cornerIds = false;
+    JoinState join = JoinState::Unknown;  // StripsJoinOn, once asked
+    float matrix[16] = {};
+    bool started = false;     // by the part draw going on now
+    uint64_t allocation = 0;  // the batch's allocations after the draw
+    uint32_t count = 0;       // and its vertices: 0, no run
+    uint64_t frame = 0;
+};
+PartRun g_PartRun;  // main thread only
+bool g_KeepPartRuns = true;
+
+// Whether the current view is flat (x to columns alone, y to rows alone, no
+// perspective) at finite depth z: then GPUTexture_PixelsOf places finite
+// corners by GPUTexture_FlatPixelsOf.
+bool FlatAt(const float* m, float z) {
+    return m[1] == 0 && m[2] == 0 && m[3] == 0 && m[4] == 0 && m[6] == 0 && m[7] == 0 && m[11] == 0 && m[15] == 1 &&
+           std::isfinite(z);
+}
+
+bool Finite(const float xs[4], const float ys[4]) {
+    for (int32_t i = 0; i < 4; ++i)
+        if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) return false;
+    return true;
+}
+
+// After the batch took (or left out) a part drawn as the run's: the batch as
+// it left it, so the next part can tell that nothing came between.
+void RunGoesOn() {
+    PartRun& run = g_PartRun;
+    run.allocation = g_VertexBatch.stats.allocations;
+    run.count = g_VertexBatch.count;
+    run.frame = g_VertexBatch.frameCounter;
+}
+
+// Starts a run at a part drawn the full way on page p with the inputs given,
+// placed at depth z with finite corners; no run where the view is not flat.
+void StartRun(const TexturePageEntry* e, TexturePage* p, float left, float width, float height, float xscale,
+              float yscale, float angle, const uint32_t given[4], float alpha, const uint32_t corners[4], float z,
+              const float xs[4], const float ys[4]) {
+    PartRun& run = g_PartRun;
+    run.count = 0;
+    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
+    if (!g_KeepPartRuns || !FlatAt(m, z) || !Finite(xs, ys)) return;
+    run.started = true;
+    run.entry = e, run.page = p, run.texture = p->gpuTexture, run.pageIndex = e->pageIndex;
+    run.left = left, run.width = width, run.height = height, run.xscale = xscale, run.yscale = yscale;
+    run.angle = angle, run.alpha = alpha, run.z = z;
+    std::copy_n(given, 4, run.given);
+    std::copy_n(corners, 4, run.corners);
+    run.cornerIds = g_TextureServices.cornerIdMode();
+    run.join = JoinState::Unknown;
+    std::memcpy(run.matrix, m, sizeof run.matrix);
+    RunGoesOn();
+}
+
+// The part draw as the next of the run (PartRun): true when it was drawn so,
+// or left out as the full way leaves it out; false when it is not the run's
+// (nothing done: the full way draws it).
+bool DrawInRun(TexturePageEntry* e, float left, float top, float width, float height, float x, float y, float xscale,
+               float yscale, float angle, const uint32_t given[4], float alpha) {
+    PartRun& run = g_PartRun;
+    const VertexBatch& b = g_VertexBatch;
+    if (e != run.entry || run.count == 0 || b.count != run.count || b.stats.allocations != run.allocation ||
+        b.frameCounter != run.frame || g_RenderStateManager.dirtySummary)
+        return false;
+    if (left != run.left || width != run.width || height != run.height || xscale != run.xscale ||
+        yscale != run.yscale || angle != run.angle || alpha != run.alpha || given[0] != run.given[0] ||
+        given[1] != run.given[1] || given[2] != run.given[2] || given[3] != run.given[3])
+        return false;
+    TexturePage* p = run.page;
+    if (e->pageIndex != run.pageIndex || Texture_Lookup(run.pageIndex) != p || p->borrowed ||
+        p->gpuTexture != run.texture || g_TextureServices.cornerIdMode() != run.cornerIds)
+        return false;
+    const float z = g_TextureServices.drawDepth();
+    int32_t v[4];
+    Graphics_GetDeviceViewport(&v[0], &v[1], &v[2], &v[3]);
+    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
+    if (z != run.z || std::memcmp(m, run.matrix, sizeof run.matrix) != 0) return false;
+    FixEntrySize(e);
+    ClippedPart part{left, top, width, height, x, y};
+    if (!ClipPart(e, Sin(angle), Cos(angle), xscale, yscale, &part)) return true;
+    float u0, v0, u1, v1;
+    PartUVs(e, p, part, &u0, &v0, &u1, &v1);
+    Rotator r(part.x, part.y, angle, 0.0001f);
+    float xs[4], ys[4];
+    Corners(r, 0, 0, part.width * xscale, part.height * yscale, xs, ys);
+    if (!Finite(xs, ys)) return false;
+    PartPixels px;
+    px.z = z, px.placed = true;
+    if (r.turn) {
+        GPUTexture_FlatPixelsOf(m, v, z * m[8], z * m[9], xs, ys, px.c, px.r);
+    } else {
+        // Unturned, the left corners share their x and the top ones their
+        // y (Corners adds the offsets to the same pivot): two of each.
+        const float xz = z * m[8], yz = z * m[9];
+        px.c[0] = px.c[3] = GPUTexture_FlatColumn(m, v, xz, xs[0]);
+        px.c[1] = px.c[2] = GPUTexture_FlatColumn(m, v, xz, xs[1]);
+        px.r[0] = px.r[1] = GPUTexture_FlatRow(m, v, yz, ys[0]);
+        px.r[2] = px.r[3] = GPUTexture_FlatRow(m, v, yz, ys[2]);
+    }
+    if (GPUTexture_PastViewport(px.c, px.r)) return true;
+    // The state strips join under is the run's own; asked once.
+    if (run.join == JoinState::Unknown) run.join = StripsJoinOn(p) ? JoinState::Yes : JoinState::No;
+    if (!JoinOpenStrip(p, r.turn, ys, px, u0, v0, u1, v1, run.corners, 3, 2, run.join)) {
+        const uint32_t before = b.count;
+        Texture_EmitQuad(p->gpuTexture, xs[0], ys[0], xs[1], ys[1], xs[2], ys[2], xs[3], ys[3], u0, v0, u1, v1,
+                         run.corners);
+        OpenStripWritten();
+        // A batch drawn to make room may have changed what strips join on
+        // (the page's device objects): asked again.
+        if (b.count != before + 4) run.join = JoinState::Unknown;
+    }
+    RunGoesOn();
+    return true;
+}
+
 }  // namespace
+
+void TexturePageEntry_KeepPartRuns(bool on) {
+    g_KeepPartRuns = on;
+    g_PartRun.count = 0;
+}
 
 const uint32_t* Texture_CornerColours(uint32_t colour, float alpha) {
     static uint32_t words[4];
@@ -581,6 +730,9 @@ bool TexturePageEntry_DrawGeneral(TexturePageEntry* e, float left, float top, fl
                                   float y, float xscale, float yscale, float angle, uint32_t c1, uint32_t c2,
                                   uint32_t c3, uint32_t c4, float alpha) {
     if (!e) return false;
+    const uint32_t given[4] = {c1, c2, c3, c4};
+    if (DrawInRun(e, left, top, width, height, x, y, xscale, yscale, angle, given, alpha)) return true;
+    g_PartRun.count = 0, g_PartRun.started = false;
     TexturePage* p = Texture_GetForDraw(e->pageIndex);
     if (!p) return false;
     FixEntrySize(e);
@@ -601,11 +753,17 @@ bool TexturePageEntry_DrawGeneral(TexturePageEntry* e, float left, float top, fl
     float xs[4], ys[4];
     Corners(r, 0, 0, part.width * xscale, part.height * yscale, xs, ys);
     const PartPixels px = PixelsOfPart(xs, ys);
-    if (px.placed && GPUTexture_PastViewport(px.c, px.r)) return true;
+    if (px.placed) {
+        // The parts that follow may go on from this one (DrawInRun).
+        StartRun(e, p, left, width, height, xscale, yscale, angle, given, alpha, c, px.z, xs, ys);
+        if (GPUTexture_PastViewport(px.c, px.r)) return true;
+    }
     // Written top-left, top-right, bottom-right, bottom-left.
-    if (JoinOpenStrip(p, r.turn, ys, px, u0, v0, u1, v1, c, 3, 2)) return true;
-    Texture_EmitQuad(p->gpuTexture, xs[0], ys[0], xs[1], ys[1], xs[2], ys[2], xs[3], ys[3], u0, v0, u1, v1, c);
-    OpenStripWritten();
+    if (!JoinOpenStrip(p, r.turn, ys, px, u0, v0, u1, v1, c, 3, 2)) {
+        Texture_EmitQuad(p->gpuTexture, xs[0], ys[0], xs[1], ys[1], xs[2], ys[2], xs[3], ys[3], u0, v0, u1, v1, c);
+        OpenStripWritten();
+    }
+    if (g_PartRun.started) RunGoesOn();
     return true;
 }
 

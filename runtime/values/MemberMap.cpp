@@ -12,24 +12,6 @@ void MemberMap::operator delete(void* block) { MemoryManager_Free(block); }
 
 MemberMap::~MemberMap() { Reset(); }
 
-uint32_t MemberMap::StoredHash(int32_t id) {
-    uint32_t h = Hash_Int((uint32_t)id) & 0x7FFFFFFFu;
-    return h == 0 ? 1u : h;
-}
-
-int32_t MemberMap::Find(int32_t id) const {
-    const uint32_t mask = capacity_ - 1;
-    const uint32_t h = StoredHash(id);
-    uint32_t b = h & mask;
-    for (uint32_t dist = 0;; ++dist) {
-        if (!EntryAt(b)) return -1;
-        int32_t key = KeyAt(b);
-        if (key == id) return (int32_t)b;
-        if (dist > ((capacity_ + b - (StoredHash(key) & mask)) & mask)) return -1;
-        b = (b + 1) & mask;
-    }
-}
-
 void MemberMap::PutEntry(uint32_t b, uint32_t e, int32_t id) {
     if (capacity_ == kInlineBuckets) {
         small_[b] = (uint8_t)e;

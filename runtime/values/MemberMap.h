@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/core/RobinHoodMap.h"
 #include "runtime/values/RValue.h"
 
 class MemberMap {
@@ -79,7 +80,10 @@ private:
         uint32_t cell;  // cell number + 1; 0 = empty
     };
 
-    static uint32_t StoredHash(int32_t id);
+    static uint32_t StoredHash(int32_t id) {
+        uint32_t h = Hash_Int((uint32_t)id) & 0x7FFFFFFFu;
+        return h == 0 ? 1u : h;
+    }
     uint32_t EntryAt(uint32_t b) const { return capacity_ == kInlineBuckets ? small_[b] : wide_[b].cell; }
     int32_t KeyAt(uint32_t b) const { return capacity_ == kInlineBuckets ? IdOf(small_[b] - 1u) : wide_[b].id; }
     void PutEntry(uint32_t b, uint32_t e, int32_t id);
@@ -113,3 +117,17 @@ private:
     int32_t ids_[kInlineCells] = {};
     RValue cells_[kInlineCells] = {};
 };
+
+// Inline: every variable read of compiled code looks its member up here.
+inline int32_t MemberMap::Find(int32_t id) const {
+    const uint32_t mask = capacity_ - 1;
+    const uint32_t h = StoredHash(id);
+    uint32_t b = h & mask;
+    for (uint32_t dist = 0;; ++dist) {
+        if (!EntryAt(b)) return -1;
+        int32_t key = KeyAt(b);
+        if (key == id) return (int32_t)b;
+        if (dist > ((capacity_ + b - (StoredHash(key) & mask)) & mask)) return -1;
+        b = (b + 1) & mask;
+    }
+}

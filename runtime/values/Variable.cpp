@@ -333,7 +333,7 @@ bool IsInstanceBuiltin(QVObjectBase* o, int32_t id) {
 RValue* OwnCell(QVObjectBase* o, int32_t id) {
     if (o == g_GlobalObject && id >= VARIABLE_ID_BASE) id -= VARIABLE_ID_BASE;  // global k in slot k
     if (o->slots) return (id >= 0 && (uint32_t)id < o->slotCount) ? &o->slots[id] : nullptr;
-    return ObjectBase_FindSlot(o, id);
+    return o->members ? o->members->Lookup(id) : nullptr;  // ObjectBase_FindSlot, inlined
 }
 
 struct SlotContainerScope {
@@ -378,6 +378,22 @@ RValue* ReadCell(QVObjectBase* o, int32_t id, bool make, QVObjectBase** containe
 }
 
 }  // namespace
+
+bool Variable_ReadPlainOwn(QVObjectBase* o, int32_t id, RValue* out) {
+    if (!o || IsInstanceBuiltin(o, id)) return false;
+    const RValue* cell = OwnCell(o, id);
+    if (!cell || !Variable_IsPlainKind(cell->kind)) return false;
+    *out = *cell;
+    return true;
+}
+
+bool Variable_WritePlainOwn(QVObjectBase* o, int32_t id, const RValue* value) {
+    if (!o || g_RollbackWriteCheck || !Variable_IsPlainKind(value->kind) || IsInstanceBuiltin(o, id)) return false;
+    RValue* cell = OwnCell(o, id);
+    if (!cell || !Variable_IsPlainKind(cell->kind)) return false;
+    *cell = *value;
+    return true;
+}
 
 bool Variable_GetFromObject(QVObjectBase* o, int32_t id, int32_t index, RValue* out, bool referenceMode, bool grow) {
     *out = RValue_Unset();

@@ -49,6 +49,25 @@ void RValue_AssignToCell(RValue* cell, const RValue* value, QVObjectBase* self, 
 bool Variable_GetFromObject(QVObjectBase* object, int32_t id, int32_t index, RValue* out, bool referenceMode,
                             bool grow);
 bool Variable_SetOnObject(QVObjectBase* object, int32_t id, int32_t index, const RValue* value);
+// The plain values (a number, a bool, an integer, undefined: no reference
+// held, no getter or setter) that a whole read or write of an object's own
+// cell copies as they are: the most common reads and writes of compiled
+// code, done here at once.
+inline bool Variable_IsPlainKind(uint32_t kind) {
+    constexpr uint32_t plain = 1u << VALUE_REAL | 1u << VALUE_BOOL | 1u << VALUE_INT32 | 1u << VALUE_INT64 |
+                               1u << VALUE_UNDEFINED;
+    return kind < 32 && ((1u << kind) & plain) != 0;
+}
+// A whole read of variable id of o where o's own cell holds a plain value:
+// its copy in out (which must hold nothing to release), true. False, out
+// untouched, for anything else (a builtin, a cell o lacks, any other
+// value): Variable_GetFromObject gives what the read comes to.
+bool Variable_ReadPlainOwn(QVObjectBase* o, int32_t id, RValue* out);
+// A whole write of a plain value to variable id of o where o's own cell
+// holds a plain value: stored, true. False, nothing written, for anything
+// else (a builtin, a cell o lacks, a watched write): Variable_SetOnObject
+// does it.
+bool Variable_WritePlainOwn(QVObjectBase* o, int32_t id, const RValue* value);
 // a[i][j] = value on variable id of object: row i is read as a reference
 // (the outer array grown, made or copied on write, and the row made an array
 // when it is not one), then element j of the row is written, with
