@@ -85,55 +85,67 @@ TEST(HeadlessSwitches, AFatalSignalLeavesItsStackOnTheRunsLog) {
         {"bus", SIGBUS, "Exception happened code=00000007"},
     };
     for (const Case& c : cases) {
-        const std::string home = game_program::Home(std::string("fatal_") + c.name), log = home + "/log.txt";
-        std::system(("rm -rf '" + home + "' && mkdir -p '" + home + "/KELDRAVEN'").c_str());
-        std::ofstream(home + "/KELDRAVEN/save.ekr") << game_program::kTwoBitSave;
-        std::ofstream(home + "/input.txt") << "at frame 5 click 10 10\n";
-        std::fflush(nullptr);
-        pid_t pid = fork();
-        if (pid == 0) {
-            int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || chdir(KV_BUILD_DIR) != 0) _exit(127);
-            dup2(out, 1);
-            dup2(out, 2);
-            setenv("XDG_DATA_HOME", home.c_str(), 1);
-            setenv("KV_HEADLESS", "1", 1);
-            setenv("KV_UNPACED", "1", 1);
-            setenv("KV_INPUT", (home + "/input.txt").c_str(), 1);
-            setenv("KV_FRAMES", "1000000", 1);
-            execl(KV_GAME_PROGRAM, KV_GAME_PROGRAM, (char*)nullptr);
-            _exit(127);
+        // A signal that lands while the main thread runs code the renderer made
+        // at run time (its shaders: no unwind tables) shows that code's bare
+        // address after the signal frame and no frame below it; that stack
+        // cannot be walked by anyone, so the signal is sent again in a new run.
+        for (int attempt = 1;; ++attempt) {
+            const std::string home = game_program::Home(std::string("fatal_") + c.name), log = home + "/log.txt";
+            std::system(("rm -rf '" + home + "' && mkdir -p '" + home + "/KELDRAVEN'").c_str());
+            std::ofstream(home + "/KELDRAVEN/save.ekr") << game_program::kTwoBitSave;
+            std::ofstream(home + "/input.txt") << "at frame 5 click 10 10\n";
+            std::fflush(nullptr);
+            pid_t pid = fork();
+            if (pid == 0) {
+                int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (out < 0 || chdir(KV_BUILD_DIR) != 0) _exit(127);
+                dup2(out, 1);
+                dup2(out, 2);
+                setenv("XDG_DATA_HOME", home.c_str(), 1);
+                setenv("KV_HEADLESS", "1", 1);
+                setenv("KV_UNPACED", "1", 1);
+                setenv("KV_INPUT", (home + "/input.txt").c_str(), 1);
+                setenv("KV_FRAMES", "1000000", 1);
+                execl(KV_GAME_PROGRAM, KV_GAME_PROGRAM, (char*)nullptr);
+                _exit(127);
+            }
+            ASSERT_GT(pid, 0) << c.name;
+            // The first room loads its language in its first frames.
+            const auto start = std::chrono::steady_clock::now();
+            int status = 0;
+            bool ended = false;
+            while (ReadLog(log).find("language loaded") == std::string::npos && !ended &&
+                   std::chrono::steady_clock::now() - start < std::chrono::minutes(10)) {
+                ended = waitpid(pid, &status, WNOHANG) == pid;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            if (!ended) {
+                tgkill(pid, pid, c.signal);
+                waitpid(pid, &status, 0);
+            }
+            game_program::KeepCrashReport(home);
+            const std::string text = ReadLog(log);
+            const size_t signalFrame = text.find("libc.so.6(+0x");
+            const size_t next = signalFrame == std::string::npos ? signalFrame : text.find('\n', signalFrame);
+            if (attempt < 4 && !ended && next != std::string::npos && text.compare(next + 1, 3, "[0x") == 0 &&
+                text.find("Runner_Main") == std::string::npos)
+                continue;
+            ASSERT_FALSE(ended) << c.name << ": the run ended before the signal\n" << text;
+            ASSERT_TRUE(WIFEXITED(status)) << c.name << ": killed by signal " << WTERMSIG(status) << "\n" << text;
+            EXPECT_EQ(WEXITSTATUS(status), 1) << c.name << "\n" << text;
+            EXPECT_NE(text.find("Runner_Main"), std::string::npos) << c.name << ": no stack\n" << text;
+            const bool handled = text.find("Native stack (program loaded at ") != std::string::npos;
+            if (!handled) {
+                EXPECT_NE(text.find("ERROR: AddressSanitizer"), std::string::npos) << c.name << "\n" << text;
+                break;
+            }
+            EXPECT_NE(text.find(c.report), std::string::npos) << c.name << "\n" << text;
+            // The frames found in the program: the frame loop's own file among them.
+            const size_t frames = text.find("The native stack's frames:");
+            ASSERT_NE(frames, std::string::npos) << c.name << "\n" << text;
+            EXPECT_NE(text.find("RunnerMain.cpp:", frames), std::string::npos) << c.name << "\n" << text;
+            break;
         }
-        ASSERT_GT(pid, 0) << c.name;
-        // The first room loads its language in its first frames.
-        const auto start = std::chrono::steady_clock::now();
-        int status = 0;
-        bool ended = false;
-        while (ReadLog(log).find("language loaded") == std::string::npos && !ended &&
-               std::chrono::steady_clock::now() - start < std::chrono::minutes(10)) {
-            ended = waitpid(pid, &status, WNOHANG) == pid;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (!ended) {
-            tgkill(pid, pid, c.signal);
-            waitpid(pid, &status, 0);
-        }
-        game_program::KeepCrashReport(home);
-        const std::string text = ReadLog(log);
-        ASSERT_FALSE(ended) << c.name << ": the run ended before the signal\n" << text;
-        ASSERT_TRUE(WIFEXITED(status)) << c.name << ": killed by signal " << WTERMSIG(status) << "\n" << text;
-        EXPECT_EQ(WEXITSTATUS(status), 1) << c.name << "\n" << text;
-        EXPECT_NE(text.find("Runner_Main"), std::string::npos) << c.name << ": no stack\n" << text;
-        const bool handled = text.find("Native stack (program loaded at ") != std::string::npos;
-        if (!handled) {
-            EXPECT_NE(text.find("ERROR: AddressSanitizer"), std::string::npos) << c.name << "\n" << text;
-            continue;
-        }
-        EXPECT_NE(text.find(c.report), std::string::npos) << c.name << "\n" << text;
-        // The frames found in the program: the frame loop's own file among them.
-        const size_t frames = text.find("The native stack's frames:");
-        ASSERT_NE(frames, std::string::npos) << c.name << "\n" << text;
-        EXPECT_NE(text.find("RunnerMain.cpp:", frames), std::string::npos) << c.name << "\n" << text;
     }
 }
 
