@@ -144,7 +144,7 @@ void Presses(kiv::Frame& frame) {
 // 190 pixels wide): as written while each of its lines fits the page, else
 // its words laid out again within the page, whose edge cut the longest
 // lines of the first stages off.
-constexpr int kPageWidth = 188;
+constexpr int kPageWidth = 184;
 void Narrative(kiv::Frame& frame, int x, const kiv::Value& y, const kiv::Value& text) {
     if (Le(Call(string_width, text), kPageWidth)) {
         Call(draw_text, x, y, text);
