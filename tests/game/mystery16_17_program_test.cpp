@@ -14,6 +14,7 @@
 
 #include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,24 @@ TEST(Mystery17Program, TheTrainRouteRunsFromTheBoardToTheBusWhichClosesTheCase) 
         }
         EXPECT_GE(seen, 5) << f;
     }
+}
+
+// The train route's third stage in the one-bit look: the left page's
+// picture shows under its text there too (drawn in grey, it was lost to
+// the page's white).
+TEST(Mystery17Program, TheThirdStagesPictureShowsInTheOneBitLook) {
+    const std::string name = "train_road_bit1", base = game_program::Home(name);
+    std::string saved = game_program::SavedRun(name);
+    ASSERT_FALSE(saved.empty());
+    saved = std::regex_replace(game_program::WithTown(game_program::AtFullScreen(saved), "story[0,0]", "16"), std::regex("\nbit=\"[^\"]*\""),
+                               "\nbit=\"1\"");
+    std::ofstream(base + "/KELDRAVEN/save.ekr", std::ios::binary) << saved;
+    ASSERT_EQ(game_program::RunAgain(name, full_screen::Walk(TrainWalk()), 2050, base + ".png", game_program::Seed(77)), 0)
+        << game_program::Log(name);
+    full_screen::Picture picture;
+    ASSERT_TRUE(picture.Load(base + ".png"));
+    // Below the page's four lines of text, the picture's black lines.
+    EXPECT_GT(picture.Count(0x000000, 150, 90, 250, 133), 200);
 }
 
 }  // namespace
