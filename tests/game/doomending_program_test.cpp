@@ -156,6 +156,11 @@ TEST(DoomEndingProgram, ARunOutOfReasonOrStaminaEndsOnItsSceneAndTheEndScreen) {
         }
         EXPECT_GE(shown.size(), 2u);
         for (const std::string& u : visibility_check::InkGone(screen, shown)) ADD_FAILURE() << "a text does not show: " << u;
+        // The picture's bottom left corner, under the foot's text, is its
+        // plain ground: no frame number of the art is left there.
+        full_screen::Picture scenePicture;
+        ASSERT_TRUE(scenePicture.Load(game_program::PictureAt(base + ".png", 1150)));
+        EXPECT_EQ(scenePicture.Count(scenePicture.At(30, 296), 2, 293, 14, 298), 13 * 6 * 4);
         const std::string end = LowerTexts(base + ".vis");
         EXPECT_NE(end.find(c.cause), std::string::npos) << end;
         EXPECT_NE(end.find("\"continue\""), std::string::npos) << end;
