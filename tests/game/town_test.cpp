@@ -135,7 +135,7 @@ TEST_F(Town, AContinuedRunReplaysItsKindsInKindOrderWithNoCardAndNoDoom) {
 
 // ---- The town as the player presses it
 
-TEST_F(Town, TwoPendingStatusesOfferOnlyTheNoticeUntilBothAreRevealedThenHomeOpensTheMailbox) {
+TEST_F(Town, TwoPendingStatusesOfferOnlyTheNoticeUntilBothAreRevealedAndClosedThenHomeOpensTheMailbox) {
     kv_pending::SetMode(kv_pending::Mode::ReportInPlay);
     kv_pending::ForgetReported();
     QVObjectBase* town = FirstInstance(kv_object::mac_town);
@@ -169,8 +169,14 @@ TEST_F(Town, TwoPendingStatusesOfferOnlyTheNoticeUntilBothAreRevealedThenHomeOpe
         EXPECT_EQ(Count(kv_object::o_combatmessage_big), reveal);
         EXPECT_EQ(Global(kv_global::townstatus_count).real(), reveal);
     }
+    // Both announcements up: the town waits for them to be closed.
     B("instance_destroy", {kv_object::obj_clickable});
     Mouse(10, 200, false);
+    kiv_Object_mac_town_Draw_0(town, town);
+    EXPECT_FALSE(hotspots().count("home"));
+    EXPECT_FALSE(hotspots().count("lighthouse"));
+    B("instance_destroy", {kv_object::o_combatmessage_big});
+    B("instance_destroy", {kv_object::obj_clickable});
     kiv_Object_mac_town_Draw_0(town, town);
     std::set<std::string> offered = hotspots();
     EXPECT_FALSE(offered.count("newchapter"));

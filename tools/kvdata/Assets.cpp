@@ -199,7 +199,9 @@ Picture BasePicture(const SpriteDesc& s, int32_t index, int32_t frame) {
         Fill(p, 0, 0, s.width, s.height, ground);
         for (int32_t y = 4; y < s.height; y += 8)
             for (int32_t x = (y / 8 % 2) * 4 + 4; x < s.width; x += 8) p.pixels[(size_t)y * (size_t)s.width + (size_t)x] = twin;
-        if (s.height >= 16 && s.width >= 6)
+        // A blank label leaves the corner clear, frame number and all: the
+        // texts drawn over such a picture stand there.
+        if (s.height >= 16 && s.width >= 6 && ShortLabel(s, index) != " ")
             DrawText(p, 2, s.height - 7, ShortLabel(s, index) + " " + std::to_string(frame), twin, 1);
         return p;
     }

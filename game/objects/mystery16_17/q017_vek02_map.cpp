@@ -4,7 +4,8 @@
 // reached, and moves the route on when a place that continues it is
 // pressed: the train's card, the curious building, an investigation of
 // the forest or the village, or further along without leaving the map, in
-// which case a fresh map shows the new stage at once.
+// which case a fresh map shows the new stage at once. The bus at the
+// route's end closes the case.
 #include "game/objects/mystery16_17/Mystery16.h"
 
 namespace {
@@ -106,7 +107,25 @@ void Mark(kiv::Frame& frame, const Spot& s) {
     Call(draw_sprite_ext, 248, 0, s.x1 + 3, s.y1 + 3, s.x2 - s.x1 - 6, s.y2 - s.y1 - 6, 0, 16777215, 1);
 }
 
+// The bus, offered at the route's last stages, takes the player away and
+// closes the case: by way of the mansion (stages 7 and 12) the first
+// ending, by way of the lake (13 to 15) the second. Without it the route
+// had nowhere to go from there.
+bool TakeTheBus(kiv::Frame& frame) {
+    if (!Eq(Self(thing_pressed), Str("bus"))) return false;
+    int ending = -1;
+    for (int stage : {7, 12}) if (Eq(Self(path), stage)) ending = 0;
+    for (int stage : {13, 14, 15}) if (Eq(Self(path), stage)) ending = 1;
+    if (ending < 0) return false;
+    Script(thing);
+    G(mystery_end_choice) = ending;
+    Call(instance_destroy);
+    Script(instance_create, 0, 0, kv_object::q017_vek02_END);
+    return true;
+}
+
 void Presses(kiv::Frame& frame) {
+    if (TakeTheBus(frame)) return;
     for (const Route& r : kRoutes) {
         if (!Eq(Self(thing_pressed), kiv::Value(SpotOf(r.spot).name)) || !Eq(Self(path), r.stage)) continue;
         Script(thing);
@@ -119,6 +138,19 @@ void Presses(kiv::Frame& frame) {
         Script(instance_create, 0, 0, r.object >= 0 ? r.object : kv_object::q017_vek02_map);
         return;
     }
+}
+
+// A stage's narrative text on its page of the map's book (each page about
+// 190 pixels wide): as written while each of its lines fits the page, else
+// its words laid out again within the page, whose edge cut the longest
+// lines of the first stages off.
+constexpr int kPageWidth = 184;
+void Narrative(kiv::Frame& frame, int x, const kiv::Value& y, const kiv::Value& text) {
+    if (Le(Call(string_width, text), kPageWidth)) {
+        Call(draw_text, x, y, text);
+        return;
+    }
+    Call(draw_text_ext, x, y, Call(string_replace_all, text, Str("\r\n"), Str(" ")), -1, kPageWidth);
 }
 
 void Readout(kiv::Frame& frame) {
@@ -189,8 +221,8 @@ KIV_EVENT(q017_vek02_map, Draw_0) {
                  Call(draw_sprite, 123, stage < 4 ? kTexts[stage].routeFrame : 0, 0, 0);
              }
     Line(7); Script(text_init, 2, 0, 1, 0);
-             Call(draw_text, 200, Self(hh) + kiv::Value(28), Self(messagea));
-             Call(draw_text, 400, Self(hh) + kiv::Value(11), Self(messageb));
+             Narrative(frame, 200, Self(hh) + kiv::Value(28), Self(messagea));
+             Narrative(frame, 400, Self(hh) + kiv::Value(11), Self(messageb));
     Line(8); Presses(frame);
     Line(9); if (stage >= 0)
                  for (int k : kStageSpots[stage]) {

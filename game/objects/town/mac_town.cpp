@@ -175,7 +175,11 @@ KIV_EVENT(mac_town, Draw_0) {
     Line(1); bool planner = Eq(G(achiev)[8][3], Str(kv_token::kAchiev[8][3]));
              bool busy = !(Eq(G(unread_status), 0) && Eq(G(warstwa), 0) && !Call(instance_exists, kv_object::obj_basictutorial).truth() &&
                            !Call(instance_exists, kv_object::evt_083_therewasahole).truth() &&
-                           Eq(Of(kv_object::o_newgod, endscreen).getOr(0), false));
+                           Eq(Of(kv_object::o_newgod, endscreen).getOr(0), false) &&
+                           // A town announcement waits for its close box:
+                           // left open, it stayed over every screen the
+                           // town's buttons led to.
+                           !Call(instance_exists, kv_object::o_combatmessage_big).truth());
     Line(2); Backdrop(frame);
     Line(3); Script(text_init, 2, 0, 0, 0);
     Line(4); if (Eq(G(trailer), 0) && Eq(G(vekdemo), 0) && Eq(Self(pre_save), false)) {
