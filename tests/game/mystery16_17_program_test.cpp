@@ -192,7 +192,6 @@ TEST(Mystery16Program, TheRainyVillageIsPlayedFromTheBoardThroughItsStagesAndThe
     EXPECT_GT(map.Colours(40, 60, 300, 180), 1) << "the village map's backdrop";
 }
 
-
 // The train mystery played as a continued run whose board offers it first
 // (its number in the saved run's first mystery slot), at the default full
 // screen: the board's case and "begin", the train and its card's bag, the
@@ -204,55 +203,32 @@ std::string ToTheFork() {
 }
 
 // The forest road: the forest path's card, the second forest path's fight
-// won in four turns, the village's card, the mansion twice, and the bus at
-// the route's end, which closes the case on its summary card; "close the
-// case" leads back to the town.
+// won in four turns, the village's card and the mansion twice, to the
+// route's last stage, where the bus stop is offered.
 std::string TrainWalk() {
     std::string walk = ToTheFork();
     walk += game_program::Move(1750, {357, 158}) + Clicks({{1760, {357, 158}}, {1950, {256, 250}}}) + game_program::Move(2050, {295, 156}) +
             Clicks({{2060, {295, 156}}, {2260, {256, 144}}}) + game_program::KickTurns(2310, 4);
     walk += game_program::Move(2800, {216, 195}) + Clicks({{2810, {216, 195}}, {2990, {128, 250}}, {3150, {256, 250}}}) +
             game_program::Move(3250, {133, 176}) + Clicks({{3260, {133, 176}}}) + game_program::Move(3320, {78, 200}) +
-            Clicks({{3330, {78, 200}}}) + game_program::Move(3390, {37, 250}) + Clicks({{3400, {37, 250}}, {3560, {395, 247}}});
+            Clicks({{3330, {78, 200}}}) + game_program::Move(3390, {37, 250});
     return walk;
 }
 
-// After the case: the town's news, "home" pressed while its announcement
-// is up, the announcement's close box, home, the mailbox's "continue", the
-// apartment's save button and the prompt's "save".
-std::string SavedAfterTheCase() {
-    return game_program::Move(3700, {250, 20}) + Clicks({{3710, {250, 20}}, {3760, {88, 17}}, {3800, {500, 177}}, {3860, {88, 17}},
-                                                          {3910, {417, 189}}, {3980, {36, 256}}, {4040, {370, 273}}});
-}
-
-TEST(Mystery17Program, TheTrainRouteRunsFromTheBoardToTheBusWhichClosesTheCase) {
+TEST(Mystery17Program, TheTrainRouteRunsFromTheBoardToTheBusStop) {
     const std::string name = "train_road", base = game_program::Home(name);
     std::string saved = game_program::SavedRun(name);
     ASSERT_FALSE(saved.empty());
     std::ofstream(base + "/KELDRAVEN/save.ekr", std::ios::binary)
         << game_program::WithTown(game_program::AtFullScreen(saved), "story[0,0]", "16");
     const std::string environment =
-        game_program::Seed(77) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({1750, 2050, 3380, 3450, 3740, 3790, 3850});
-    ASSERT_EQ(game_program::RunAgain(name, full_screen::Walk(TrainWalk() + SavedAfterTheCase()), 4100, base + ".png", environment), 0)
+        game_program::Seed(77) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({1750, 2050});
+    ASSERT_EQ(game_program::RunAgain(name, full_screen::Walk(TrainWalk()), 3400, base + ".png", environment), 0)
         << game_program::Log(name);
     EXPECT_EQ(game_program::Log(name).find("ERROR"), std::string::npos) << game_program::Log(name);
     const auto [texts, shows, hides] = game_program::WalkTextChecks(base);
     shows(1750, "Trying to catch your");
     shows(2050, "Hiding behind a tree, you");
-    // The last stage offers the bus; taking it closes the case.
-    hides(3380, "CLOSE THE CASE");
-    shows(3450, "Headlights cut through the rain.");
-    shows(3450, "---CASE CLOSED---");
-    shows(3450, "CLOSE THE CASE");
-    shows(3740, "GO HOME");
-    // The town's announcement holds the town's buttons until it is closed:
-    // "home" pressed under it left it over the apartment's screens.
-    hides(3790, "MAILBOX");
-    shows(3790, "GO HOME");
-    hides(3850, "Lean dogs have claimed");
-    // The case is kept over a quit: the run saved in the apartment holds
-    // the first slot's mystery solved.
-    EXPECT_NE(game_program::ReadFile(base + "/KELDRAVEN/save.ekr").find("\nstory[1,0]=\"1.000000\""), std::string::npos);
     // Each stage's text stands on its page of the book: the left page from
     // x 100 to 300, the right one from 304 to 508 (room pixels; the record
     // is in the screen's).
@@ -272,9 +248,9 @@ TEST(Mystery17Program, TheTrainRouteRunsFromTheBoardToTheBusWhichClosesTheCase) 
 }
 
 // The village road, in the window at scale 1: the path to the village and
-// its card, the village's card, the lake, and the bus, which closes the
-// case on the lake's ending.
-TEST(Mystery17Program, TheVillageRoadEndsAtTheBusOnTheLakesEnding) {
+// its card, the village's card and the lake, to the stage that offers the
+// bus stop.
+TEST(Mystery17Program, TheVillageRoadRunsToTheBusStopByTheLake) {
     const std::string name = "train_village_road", base = game_program::Home(name);
     const std::string saved = game_program::SavedRun(name);
     ASSERT_FALSE(saved.empty());
@@ -282,16 +258,12 @@ TEST(Mystery17Program, TheVillageRoadEndsAtTheBusOnTheLakesEnding) {
     const std::string walk = ToTheFork() + game_program::Move(1750, {302, 217}) +
                              Clicks({{1760, {302, 217}}, {1950, {256, 250}}, {2100, {256, 250}}}) + game_program::Move(2200, {246, 256}) +
                              Clicks({{2210, {246, 256}}, {2400, {128, 250}}, {2550, {256, 250}}}) + game_program::Move(2650, {149, 225}) +
-                             Clicks({{2660, {149, 225}}}) + game_program::Move(2720, {37, 250}) + Clicks({{2730, {37, 250}}});
+                             Clicks({{2660, {149, 225}}});
     const std::string environment = game_program::Seed(77) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({1900});
-    ASSERT_EQ(game_program::RunAgain(name, walk, 2900, base + ".png", environment), 0) << game_program::Log(name);
+    ASSERT_EQ(game_program::RunAgain(name, walk, 2750, base + ".png", environment), 0) << game_program::Log(name);
     EXPECT_EQ(game_program::Log(name).find("ERROR"), std::string::npos) << game_program::Log(name);
     const auto [texts, shows, hides] = game_program::WalkTextChecks(base);
     shows(1900, "PATH TO THE VILLAGE");
-    const std::string end = game_program::RecordTexts(base + ".vis");
-    for (const char* what : {"The bus waits at the stop", "---CASE CLOSED---", "CLOSE THE CASE"})
-        EXPECT_NE(end.find(what), std::string::npos) << what << "\n" << end;
-    EXPECT_EQ(end.find("Headlights cut through the rain."), std::string::npos) << end;
     game_program::Picture picture;
     ASSERT_TRUE(picture.Load(base + ".png"));
     const visibility_check::Screen screen{picture.w, picture.h, picture.Rgb()};

@@ -130,23 +130,8 @@ TEST_F(TrainRoute, EachPressOnTheRouteTakesItsStepAndTheRestWait) {
         for (int32_t o : {kv_object::q017_vek02_map, c.object}) B("instance_destroy", {o});
         Quiet();
     }
-    // The bus at the route's last stages closes the case: the first ending
-    // by way of the mansion, the second by way of the lake.
-    for (auto [stage, ending] : {std::pair{7.0, 0.0}, {12.0, 0.0}, {13.0, 1.0}, {14.0, 1.0}, {15.0, 1.0}}) {
-        SetGlobal(kv_global::mystery_end_choice, 5);
-        SetGlobal(kv_global::vek02_a, Str(""));
-        SetGlobal(kv_global::vek02_b, Str(""));
-        Press(Map(stage), kBus.x, kBus.y);
-        EXPECT_EQ(Count(kv_object::q017_vek02_map), 0) << stage;
-        EXPECT_EQ(Count(kv_object::q017_vek02_END), 1) << stage;
-        EXPECT_EQ(Global(kv_global::mystery_end_choice).real(), ending) << stage;
-        EXPECT_EQ(Text(Global(ending == 0 ? kv_global::vek02_a : kv_global::vek02_b)), "yes") << stage;
-        EXPECT_EQ(Text(Global(ending == 0 ? kv_global::vek02_b : kv_global::vek02_a)), "") << stage;
-        B("instance_destroy", {kv_object::q017_vek02_END});
-        Quiet();
-    }
     // Presses the route has no step for: nothing happens and the press stays.
-    for (auto [spot, stage] : {std::pair{kTrain, 1.0}, {kMansion1, 6.0}, {kLake, 13.0}, {kForest1, 4.0}}) {
+    for (auto [spot, stage] : {std::pair{kTrain, 1.0}, {kBus, 7.0}, {kBus, 13.0}, {kForest1, 4.0}}) {
         QVObjectBase* m = Map(stage);
         Press(m, spot.x, spot.y);
         EXPECT_EQ(Stage(), stage) << spot.name;

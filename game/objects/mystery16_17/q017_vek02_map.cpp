@@ -4,8 +4,7 @@
 // reached, and moves the route on when a place that continues it is
 // pressed: the train's card, the curious building, an investigation of
 // the forest or the village, or further along without leaving the map, in
-// which case a fresh map shows the new stage at once. The bus at the
-// route's end closes the case.
+// which case a fresh map shows the new stage at once.
 #include "game/objects/mystery16_17/Mystery16.h"
 
 namespace {
@@ -107,25 +106,7 @@ void Mark(kiv::Frame& frame, const Spot& s) {
     Call(draw_sprite_ext, 248, 0, s.x1 + 3, s.y1 + 3, s.x2 - s.x1 - 6, s.y2 - s.y1 - 6, 0, 16777215, 1);
 }
 
-// The bus, offered at the route's last stages, takes the player away and
-// closes the case: by way of the mansion (stages 7 and 12) the first
-// ending, by way of the lake (13 to 15) the second. Without it the route
-// had nowhere to go from there.
-bool TakeTheBus(kiv::Frame& frame) {
-    if (!Eq(Self(thing_pressed), Str("bus"))) return false;
-    int ending = -1;
-    for (int stage : {7, 12}) if (Eq(Self(path), stage)) ending = 0;
-    for (int stage : {13, 14, 15}) if (Eq(Self(path), stage)) ending = 1;
-    if (ending < 0) return false;
-    Script(thing);
-    G(mystery_end_choice) = ending;
-    Call(instance_destroy);
-    Script(instance_create, 0, 0, kv_object::q017_vek02_END);
-    return true;
-}
-
 void Presses(kiv::Frame& frame) {
-    if (TakeTheBus(frame)) return;
     for (const Route& r : kRoutes) {
         if (!Eq(Self(thing_pressed), kiv::Value(SpotOf(r.spot).name)) || !Eq(Self(path), r.stage)) continue;
         Script(thing);
