@@ -753,7 +753,8 @@ TEST_F(BaseSizeOnGL, PicturesCutPartWayIntoAPixelAreDrawnOnOurSideWithoutPatches
 // screen's new page) is set up then and drawn on our side in that first
 // frame, from the pixels its setup decoded: the picture stays at the base
 // size and is the one drawn at the surface's own size. So is a page
-// decoded ahead, its texels numbered where it was decoded.
+// decoded ahead, its texels numbered where it was decoded. Drawn on our
+// side alone, the page has no device texture until the device draws it.
 TEST_F(BaseSizeOnGL, APageNewToTheDeviceIsDrawnOnOurSideInItsFirstFrame) {
     constexpr int kT = 37, kTH = 23;  // rows start part way into a byte
     for (const bool ahead : {false, true})
@@ -804,8 +805,11 @@ TEST_F(BaseSizeOnGL, APageNewToTheDeviceIsDrawnOnOurSideInItsFirstFrame) {
         BaseSize_CopiesAtSetUp(&madeNow, &madeAheadNow);
         EXPECT_EQ(madeNow, made + 1);
         EXPECT_EQ(madeAheadNow, madeAhead + (ahead ? 1 : 0));
+        EXPECT_EQ(t->deviceObjects, nullptr) << "made on the device for draws taken on our side";
+        EXPECT_FALSE(TexturePrefetch_Holds(page));
         VertexBatch_EndFrame();
         const auto own = ViewShownOneToOne(2, false, draw);
+        EXPECT_NE(t->deviceObjects, nullptr) << "not made for the device's draw";
         ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
         ASSERT_EQ(atBase.first.size(), own.first.size());
         EXPECT_TRUE(atBase.second) << "not shown from the base size";
