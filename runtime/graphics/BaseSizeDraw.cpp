@@ -3490,10 +3490,10 @@ void BaseSize_PageSetUp(GPUTexture* t, const uint32_t* pixels, int32_t width, in
     g_PageNumbersWanted.store(wanted, std::memory_order_relaxed);
     TexelNumbers given;
     if (ahead) std::swap(given, *ahead);  // the pixels' own numbers go with them
-    if (!wanted || !t || !t->blob || !pixels || width != t->width || height != t->height ||
+    const bool numbered = given.made && given.width == width && given.height == height;
+    if (!wanted || !t || !t->blob || (!pixels && !numbered) || width != t->width || height != t->height ||
         g_Ours.copies.count(t))  // a page's texels never change: its copy holds
         return;
-    const bool numbered = given.made && given.width == width && given.height == height;
     if (!numbered) {
         if (!g_Ours.numberHere) return;
         BaseSize_NumberTexels(pixels, width, height, &given);

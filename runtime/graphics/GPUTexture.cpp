@@ -857,6 +857,20 @@ bool GPUTexture_SetUpApart(GPUTexture* t) {
         Gfx_FormatBytes(DeviceFormat(t->format)) != 4)
         return false;
     if (t->deviceObjects) GPUTexture_ReleaseDeviceObjects(t);  // made under an earlier device
+    {
+        // Its numbers and mask kept from a decode in the idle time: nothing to decode.
+        PageSetupTimer timer(true);
+        TextureCellMask kept;
+        if (TexturePrefetch_TakeNumbers(t, &kept)) {
+            BaseSize_PageSetUp(t, nullptr, t->width, t->height, &kept.numbers);
+            if (BaseSize_HasCopy(t)) {
+                if (!t->cells.Made() && kept.Made() && kept.width == t->width && kept.height == t->height)
+                    t->cells = std::move(kept);
+                t->flags |= GPUTEX_HELD_APART;
+                return true;
+            }
+        }
+    }
     GPUTextureBlobPixels decoded;
     TextureCellMask aheadCells;
     bool ahead = false, apart = false;
