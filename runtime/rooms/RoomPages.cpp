@@ -31,10 +31,11 @@ namespace {
 constexpr uint64_t kCodePageBytes = 4ull * 512 * 512 * 4;
 constexpr uint64_t kNextRoomsBytes = 4ull * 512 * 512 * 4;
 // What the pages past that budget that the objects' own code may draw may
-// hold as numbers for drawing on our side (four bits a texel: about thirty
-// pages of 512 x 512): a screen of the room that opens at a click (the
-// town after the god's card) draws a dozen of them in its first frame.
-constexpr uint64_t kNumbersBytes = 4ull << 20;
+// hold as numbers for drawing on our side (counted at four bits a texel:
+// about a dozen pages of 512 x 512): a screen of the room that opens at a
+// click (the town after the god's card) draws a dozen of them in its first
+// frame.
+constexpr uint64_t kNumbersBytes = 3ull << 19;
 constexpr int32_t kMaxSpritePages = 64;
 // What the pages of the frames a room's objects' code draws by number may
 // hold: they are queued right after what the room shows at once and kept
