@@ -356,13 +356,18 @@ int32_t SubmitInOrder(const int32_t* pages, int32_t count, int32_t unbudgeted, u
 int32_t TexturePrefetch_SubmitNumbers(const int32_t* pages, int32_t count, uint64_t budgetBytes) {
     Prefetch& s = State_();
     std::lock_guard<std::mutex> guard(s.lock);
+    // A page's numbers at four bits a texel and its mask, until they are made.
+    auto estimate = [](const GPUTexture* t) { return (uint64_t)t->width * (uint64_t)t->height * 5 / 8; };
     uint64_t used = s.numbersBytes;
+    for (auto& [texture, r] : s.byTexture)
+        if (r->numbersOnly && r->state != State::Decoded) used += estimate(texture);
     int32_t queued = 0;
     for (int32_t i = 0; i < count; ++i) {
         GPUTexture* t = PendingTexture(pages[i]);
-        if (!t) continue;
-        // A page's numbers at four bits a texel and its mask, as counted held.
-        const uint64_t bytes = (uint64_t)t->width * (uint64_t)t->height * 5 / 8;
+        // Held already, on the device or held apart from it: nothing to count.
+        if (!t || !t->blob || s.byTexture.count(t) || t->deviceObjects || (t->flags & (GPUTEX_UPLOADED | GPUTEX_HELD_APART)))
+            continue;
+        const uint64_t bytes = estimate(t);
         if (used + bytes > budgetBytes) break;
         Record* r = s.NewRecord(t);
         if (!r) continue;
