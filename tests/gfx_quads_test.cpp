@@ -577,6 +577,19 @@ int32_t PageOfTheDataFile(const std::vector<uint32_t>& texels, int32_t w, int32_
     return page;
 }
 
+// A page of the data file as its chunk holds it (a PNG the decoding
+// threads take, in `png`, which the page reads while it lives),
+// point-sampled: its number, -1 where it cannot be made.
+int32_t PageOfTheDataFileChunk(const std::vector<uint32_t>& texels, int32_t w, int32_t h, std::vector<uint8_t>* png) {
+    *png = DataWriter::EncodePng(texels.data(), w, h);
+    const int32_t page = Texture_CreateForChunk(png->data(), (uint32_t)png->size(), false);
+    if (page < 0) return page;
+    Texture_Lookup(page)->fileIndex = page;
+    g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
+    g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
+    return page;
+}
+
 // A page of k x k texels, each of its own colour: more than can be numbered
 // on our side (past 16 x 16); its number, -1 where it cannot be made.
 int32_t PageOfTooManyTexels(int32_t k) {
@@ -768,14 +781,9 @@ TEST_F(BaseSizeOnGL, APageNewToTheDeviceIsDrawnOnOurSideInItsFirstFrame) {
             if (run == 0) run = 1 + (i * 7) % 19, n = (n + 3) % (size_t)distinct;
             px[i] = Rgba(n * 37 & 255, n * 91 & 255, 255 - (n & 255), n % 3 == 0 ? 128 : 255);
         }
-        // A page of the data file as its chunk holds it (a PNG the decoding
-        // thread takes).
-        const std::vector<uint8_t> png = DataWriter::EncodePng(px.data(), kT, kTH);
-        const int32_t page = Texture_CreateForChunk(png.data(), (uint32_t)png.size(), false);
+        std::vector<uint8_t> png;
+        const int32_t page = PageOfTheDataFileChunk(px, kT, kTH, &png);
         ASSERT_GE(page, 0);
-        Texture_Lookup(page)->fileIndex = page;
-        g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
-        g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
         GPUTexture* t = Texture_Lookup(page)->gpuTexture;
         auto draw = [t] {
             auto quad = [t](float x, float y, float w, float h, float u0, float v0, float u1, float v1) {
@@ -835,12 +843,9 @@ TEST_F(BaseSizeOnGL, APageKeptAsNumbersIsDrawnOnOurSideWithoutADecodeAndNamedGoe
             const uint32_t n = (uint32_t)((i * 7 + i / kT) % 5);
             px[i] = n == 0 ? 0 : Rgba(n * 50, 255 - n * 40, n * 20, 255);
         }
-        const std::vector<uint8_t> png = DataWriter::EncodePng(px.data(), kT, kTH);
-        const int32_t page = Texture_CreateForChunk(png.data(), (uint32_t)png.size(), false);
+        std::vector<uint8_t> png;
+        const int32_t page = PageOfTheDataFileChunk(px, kT, kTH, &png);
         ASSERT_GE(page, 0);
-        Texture_Lookup(page)->fileIndex = page;
-        g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
-        g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
         GPUTexture* t = Texture_Lookup(page)->gpuTexture;
         auto draw = [t] {
             Texture_EmitQuad(t, 3, 4, 3 + 2 * kT, 4, 3 + 2 * kT, 4 + 2 * kTH, 3, 4 + 2 * kTH, 0, 0, 1, 1,

@@ -203,6 +203,23 @@ struct Prefetch {
         stopping = false;
     }
 
+    // Under the lock, for a bind that needs the page now: a page not taken
+    // to decode yet is taken back (false: the caller decodes it), one being
+    // decoded waited for, its thread at the normal priority meanwhile.
+    bool TakeBackOrWait(std::unique_lock<std::mutex>& guard, Record* r) {
+        if (r->state == State::Queued) {
+            ++counts.takenBack;
+            Drop(r);
+            return false;
+        }
+        if (r->state == State::Decoding) {
+            ++counts.waited;
+            Raise(r, kWaitedPriority);
+            WaitDecoding(guard, r);
+        }
+        return true;
+    }
+
     // Under the lock: the record leaves every list and is freed with its pixels.
     void Drop(Record* r) {
         numbersBytes -= std::min(numbersBytes, r->heldBytes);
@@ -395,18 +412,9 @@ bool TexturePrefetch_TakeNumbers(GPUTexture* t, TextureCellMask* cells) {
     auto it = s.byTexture.find(t);
     if (it == s.byTexture.end() || !it->second->numbersOnly) return false;
     Record* r = it->second;
-    if (r->state == State::Queued) {
-        ++s.counts.takenBack;
-        s.Drop(r);
-        return false;
-    }
-    if (r->state == State::Decoding) {
-        ++s.counts.waited;
-        s.Raise(r, Prefetch::kWaitedPriority);
-        s.WaitDecoding(guard, r);
-        // Named while it decoded: its pixels are for the device's setup.
-        if (!r->numbersOnly) return false;
-    }
+    if (!s.TakeBackOrWait(guard, r)) return false;
+    // Named while it decoded: its pixels are for the device's setup.
+    if (!r->numbersOnly) return false;
     const bool ok = r->cells.numbers.made && !r->cells.numbers.refused && r->width == t->width && r->height == t->height;
     if (ok) {
         *cells = std::move(r->cells);
@@ -630,16 +638,7 @@ bool TexturePrefetch_Take(GPUTexture* t, uint32_t** pixels, int32_t* width, int3
     auto it = s.byTexture.find(t);
     if (it == s.byTexture.end()) return false;
     Record* r = it->second;
-    if (r->state == State::Queued) {
-        ++s.counts.takenBack;
-        s.Drop(r);
-        return false;
-    }
-    if (r->state == State::Decoding) {
-        ++s.counts.waited;
-        s.Raise(r, Prefetch::kWaitedPriority);
-        s.WaitDecoding(guard, r);
-    }
+    if (!s.TakeBackOrWait(guard, r)) return false;
     bool ok = r->pixels && r->width > 0;
     *pixels = r->pixels;
     *width = r->width;
