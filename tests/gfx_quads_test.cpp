@@ -577,6 +577,19 @@ int32_t PageOfTheDataFile(const std::vector<uint32_t>& texels, int32_t w, int32_
     return page;
 }
 
+// A page of the data file as its chunk holds it (a PNG the decoding
+// threads take, in `png`, which the page reads while it lives),
+// point-sampled: its number, -1 where it cannot be made.
+int32_t PageOfTheDataFileChunk(const std::vector<uint32_t>& texels, int32_t w, int32_t h, std::vector<uint8_t>* png) {
+    *png = DataWriter::EncodePng(texels.data(), w, h);
+    const int32_t page = Texture_CreateForChunk(png->data(), (uint32_t)png->size(), false);
+    if (page < 0) return page;
+    Texture_Lookup(page)->fileIndex = page;
+    g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
+    g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
+    return page;
+}
+
 // A page of k x k texels, each of its own colour: more than can be numbered
 // on our side (past 16 x 16); its number, -1 where it cannot be made.
 int32_t PageOfTooManyTexels(int32_t k) {
@@ -753,7 +766,8 @@ TEST_F(BaseSizeOnGL, PicturesCutPartWayIntoAPixelAreDrawnOnOurSideWithoutPatches
 // screen's new page) is set up then and drawn on our side in that first
 // frame, from the pixels its setup decoded: the picture stays at the base
 // size and is the one drawn at the surface's own size. So is a page
-// decoded ahead, its texels numbered where it was decoded.
+// decoded ahead, its texels numbered where it was decoded. Drawn on our
+// side alone, the page has no device texture until the device draws it.
 TEST_F(BaseSizeOnGL, APageNewToTheDeviceIsDrawnOnOurSideInItsFirstFrame) {
     constexpr int kT = 37, kTH = 23;  // rows start part way into a byte
     for (const bool ahead : {false, true})
@@ -767,14 +781,9 @@ TEST_F(BaseSizeOnGL, APageNewToTheDeviceIsDrawnOnOurSideInItsFirstFrame) {
             if (run == 0) run = 1 + (i * 7) % 19, n = (n + 3) % (size_t)distinct;
             px[i] = Rgba(n * 37 & 255, n * 91 & 255, 255 - (n & 255), n % 3 == 0 ? 128 : 255);
         }
-        // A page of the data file as its chunk holds it (a PNG the decoding
-        // thread takes).
-        const std::vector<uint8_t> png = DataWriter::EncodePng(px.data(), kT, kTH);
-        const int32_t page = Texture_CreateForChunk(png.data(), (uint32_t)png.size(), false);
+        std::vector<uint8_t> png;
+        const int32_t page = PageOfTheDataFileChunk(px, kT, kTH, &png);
         ASSERT_GE(page, 0);
-        Texture_Lookup(page)->fileIndex = page;
-        g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
-        g_RenderStateManager.SetSamplerState(0, SS_MINFILTER, 0);
         GPUTexture* t = Texture_Lookup(page)->gpuTexture;
         auto draw = [t] {
             auto quad = [t](float x, float y, float w, float h, float u0, float v0, float u1, float v1) {
@@ -804,12 +813,85 @@ TEST_F(BaseSizeOnGL, APageNewToTheDeviceIsDrawnOnOurSideInItsFirstFrame) {
         BaseSize_CopiesAtSetUp(&madeNow, &madeAheadNow);
         EXPECT_EQ(madeNow, made + 1);
         EXPECT_EQ(madeAheadNow, madeAhead + (ahead ? 1 : 0));
+        EXPECT_EQ(t->deviceObjects, nullptr) << "made on the device for draws taken on our side";
+        EXPECT_FALSE(TexturePrefetch_Holds(page));
+        VertexBatch_EndFrame();
+        const auto own = ViewShownOneToOne(2, false, draw);
+        EXPECT_NE(t->deviceObjects, nullptr) << "not made for the device's draw";
+        ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
+        ASSERT_EQ(atBase.first.size(), own.first.size());
+        EXPECT_TRUE(atBase.second) << "not shown from the base size";
+        EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, "a new page"), 0);
+        Texture_Free(page);
+    }
+}
+
+// A page kept as numbers alone (a page a room's code may draw, decoded in
+// the idle time) is drawn on our side at its first draw without a decode
+// on the main thread or a device texture, and its picture is the one the
+// device draws from the page's pixels; its numbers go with that draw. Shown
+// at once by a room, such a page is decoded for the device instead: its
+// first device draw decodes nothing on the main thread.
+TEST_F(BaseSizeOnGL, APageKeptAsNumbersIsDrawnOnOurSideWithoutADecodeAndNamedGoesToTheDevice) {
+    constexpr int kT = 37, kTH = 23;
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "then shown at once by a room" : "drawn from its numbers");
+        GfxWorld world;
+        GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+        std::vector<uint32_t> px((size_t)kT * kTH);
+        for (size_t i = 0; i < px.size(); ++i) {
+            const uint32_t n = (uint32_t)((i * 7 + i / kT) % 5);
+            px[i] = n == 0 ? 0 : Rgba(n * 50, 255 - n * 40, n * 20, 255);
+        }
+        std::vector<uint8_t> png;
+        const int32_t page = PageOfTheDataFileChunk(px, kT, kTH, &png);
+        ASSERT_GE(page, 0);
+        GPUTexture* t = Texture_Lookup(page)->gpuTexture;
+        auto draw = [t] {
+            Texture_EmitQuad(t, 3, 4, 3 + 2 * kT, 4, 3 + 2 * kT, 4 + 2 * kTH, 3, 4 + 2 * kTH, 0, 0, 1, 1,
+                             Texture_CornerColours(0xFFFFFF, 1));
+            Texture_EmitQuad(t, 90, 10, 90 + kT, 10, 90 + kT, 10 + kTH, 90, 10 + kTH, 1, 0, 0, 1,
+                             Texture_CornerColours(0x80C0FF, 0.75));
+        };
+        ViewShownOneToOne(2, true, [] {});  // our side wants numbers: the decoders learn it
+        VertexBatch_EndFrame();
+        ASSERT_EQ(TexturePrefetch_SubmitNumbers(&page, 1, 1u << 20), 1);
+        TexturePrefetch_WaitDecoded();
+        ASSERT_TRUE(TexturePrefetch_Holds(page));
+        EXPECT_GT(TexturePrefetch_NumbersBytes(), 0u);
+        EXPECT_EQ(TexturePrefetch_SubmitNumbers(&page, 1, 1u << 20), 0) << "queued twice";
+        if (named) {
+            ASSERT_EQ(TexturePrefetch_SubmitAhead(&page, 1, 1, ~0ull), 1);
+            TexturePrefetch_WaitDecoded();
+            ASSERT_TRUE(TexturePrefetch_Holds(page));
+            EXPECT_EQ(TexturePrefetch_NumbersBytes(), 0u);
+            const int64_t inPlace = TexturePrefetch_Counts().decodedInPlace;
+            ViewShownOneToOne(2, false, draw);
+            EXPECT_EQ(TexturePrefetch_Counts().decodedInPlace, inPlace) << "decoded on the main thread";
+            EXPECT_NE(t->deviceObjects, nullptr);
+            EXPECT_FALSE(TexturePrefetch_Holds(page));
+            Texture_Free(page);
+            continue;
+        }
+        const int64_t inPlace = TexturePrefetch_Counts().decodedInPlace;
+        uint64_t made = 0, madeAhead = 0, madeNow = 0, madeAheadNow = 0;
+        BaseSize_CopiesAtSetUp(&made, &madeAhead);
+        const uint64_t before = BaseSize_BatchesOnOurSide();
+        const auto atBase = ViewShownOneToOne(2, true, draw);
+        EXPECT_GT(BaseSize_BatchesOnOurSide(), before) << "not drawn on our side";
+        EXPECT_EQ(TexturePrefetch_Counts().decodedInPlace, inPlace) << "decoded on the main thread";
+        BaseSize_CopiesAtSetUp(&madeNow, &madeAheadNow);
+        EXPECT_EQ(madeNow, made + 1);
+        EXPECT_EQ(madeAheadNow, madeAhead + 1);
+        EXPECT_EQ(t->deviceObjects, nullptr);
+        EXPECT_FALSE(TexturePrefetch_Holds(page));
+        EXPECT_EQ(TexturePrefetch_NumbersBytes(), 0u);
         VertexBatch_EndFrame();
         const auto own = ViewShownOneToOne(2, false, draw);
         ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
         ASSERT_EQ(atBase.first.size(), own.first.size());
         EXPECT_TRUE(atBase.second) << "not shown from the base size";
-        EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, "a new page"), 0);
+        EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, "a page kept as numbers"), 0);
         Texture_Free(page);
     }
 }

@@ -422,20 +422,24 @@ bool PageNumbersWantedNow() {
 std::atomic<bool> g_PageNumbersWanted{false};
 
 // A page the device has not set up yet (or holds part way up in strips) is
-// set up now, as the device's draw of it would be: its setup makes its copy
-// from the pixels it decodes (BaseSize_PageSetUp), and a new page then
-// keeps the picture on our side. Null where that made none.
+// set up now: its setup makes its copy from the pixels it decodes
+// (BaseSize_PageSetUp), and a new page then keeps the picture on our side.
+// A page not on the device at all is held apart from it from the start:
+// drawn here, it needs no device texture (on a screen's first frame, a
+// dozen pages' making), which its first draw by the device makes. Null
+// where that made no copy.
 const TexelCopy* CopySetUp(GPUTexture* t) {
     if ((t->deviceObjects && t->deviceObjects->generation == g_DeviceGeneration && !t->strips) || t->width <= 0 ||
         t->height <= 0 || !PageNumbersWantedNow())
         return nullptr;
     g_Ours.numberHere = true;
-    GPUTexture_Prefetch(t);
+    if (!GPUTexture_SetUpApart(t)) GPUTexture_Prefetch(t);
     g_Ours.numberHere = false;
     auto made = g_Ours.copies.find(t);
     if (made == g_Ours.copies.end()) return nullptr;
     made->second.lastFrame = g_VertexBatch.frameCounter;
     made->second.drawnHere = true;
+    made->second.onDevice = t->deviceObjects != nullptr;
     return made->second.refused ? nullptr : &made->second;
 }
 
@@ -3114,6 +3118,10 @@ void BaseSize_SetEnabled(bool on) {
 
 void BaseSize_BeginView(GPUTexture* surface) {
     GfxDevice* d = GR_D3D_Device;
+    // The decoders learn at each view whether to number what they decode
+    // (a page's setup tells them too, but a page drawn on our side alone
+    // may be set up by the device only when our side is off).
+    g_PageNumbersWanted.store(PageNumbersWantedNow(), std::memory_order_relaxed);
     if (g_Base.pending && g_Base.surface != surface) LeaveBase();
     if (!g_Base.enabled || !d || !surface || d->Caps().driverType != GFX_DRIVER_WARP || g_Base.restFor > 0) {
         if (g_Base.pending) LeaveBase();
@@ -3496,10 +3504,10 @@ void BaseSize_PageSetUp(GPUTexture* t, const uint32_t* pixels, int32_t width, in
     g_PageNumbersWanted.store(wanted, std::memory_order_relaxed);
     TexelNumbers given;
     if (ahead) std::swap(given, *ahead);  // the pixels' own numbers go with them
-    if (!wanted || !t || !t->blob || !pixels || width != t->width || height != t->height ||
+    const bool numbered = given.made && given.width == width && given.height == height;
+    if (!wanted || !t || !t->blob || (!pixels && !numbered) || width != t->width || height != t->height ||
         g_Ours.copies.count(t))  // a page's texels never change: its copy holds
         return;
-    const bool numbered = given.made && given.width == width && given.height == height;
     if (!numbered) {
         if (!g_Ours.numberHere) return;
         BaseSize_NumberTexels(pixels, width, height, &given);
@@ -3540,6 +3548,11 @@ uint64_t BaseSize_BatchesOnOurSide() { return g_Ours.drawn; }
 void BaseSize_Learnings(uint64_t* learnt, uint64_t* kept) {
     *learnt = g_Ours.learnings;
     *kept = g_Learnt.kept;
+}
+
+bool BaseSize_HasCopy(const GPUTexture* t) {
+    auto c = g_Ours.copies.find(t);
+    return c != g_Ours.copies.end() && !c->second.refused;
 }
 
 void BaseSize_CopiesAtSetUp(uint64_t* made, uint64_t* ahead) {

@@ -153,8 +153,11 @@ void BaseSize_NumberTexels(const uint32_t* pixels, int32_t width, int32_t height
 // A data-file page is being set up on the device from its decoded pixels:
 // its copy for drawing on our side is made from them (or taken from
 // `ahead`, made from the same pixels where they were decoded), where none
-// is kept yet, so that its first draw here reads nothing back. Main thread.
+// is kept yet, so that its first draw here reads nothing back (`pixels`
+// may be null where `ahead` holds the numbers). Main thread.
 void BaseSize_PageSetUp(GPUTexture* t, const uint32_t* pixels, int32_t width, int32_t height, TexelNumbers* ahead);
+// Whether the page has a copy for drawing on our side (made, not refused). Main thread.
+bool BaseSize_HasCopy(const GPUTexture* t);
 // Copies made so far at pages' setups, and of those the ones whose texels
 // were numbered where the page was decoded ahead.
 void BaseSize_CopiesAtSetUp(uint64_t* made, uint64_t* ahead);

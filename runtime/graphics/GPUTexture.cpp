@@ -851,6 +851,61 @@ void GPUTexture_Prefetch(GPUTexture* t) {
     if (TextureDebugLevel) TextureLog_Unpacked(t->pageIndex);
 }
 
+bool GPUTexture_SetUpApart(GPUTexture* t) {
+    if (!t || !GR_D3D_Device || t->pixels || !t->blob || t->strips || t->width <= 0 || t->height <= 0 ||
+        (t->deviceObjects && t->deviceObjects->generation == g_DeviceGeneration) ||
+        Gfx_FormatBytes(DeviceFormat(t->format)) != 4)
+        return false;
+    if (t->deviceObjects) GPUTexture_ReleaseDeviceObjects(t);  // made under an earlier device
+    {
+        // Its numbers and mask kept from a decode in the idle time: nothing to decode.
+        PageSetupTimer timer(true);
+        TextureCellMask kept;
+        if (TexturePrefetch_TakeNumbers(t, &kept)) {
+            BaseSize_PageSetUp(t, nullptr, t->width, t->height, &kept.numbers);
+            if (BaseSize_HasCopy(t)) {
+                if (!t->cells.Made() && kept.Made() && kept.width == t->width && kept.height == t->height)
+                    t->cells = std::move(kept);
+                t->flags |= GPUTEX_HELD_APART;
+                return true;
+            }
+        }
+    }
+    GPUTextureBlobPixels decoded;
+    TextureCellMask aheadCells;
+    bool ahead = false, apart = false;
+    {
+        PageSetupTimer timer(true);
+        ahead = TexturePrefetch_Take(t, &decoded.owned, &decoded.width, &decoded.height, &aheadCells);
+        if (ahead) {
+            decoded.pixels = decoded.owned;
+        } else {
+            MemoryManager_Free(decoded.owned);
+            decoded = GPUTextureBlobPixels{};
+            timer.decodedHere = true;
+            DecodeBlob(t, &decoded);
+        }
+        const auto* pixels = (const uint32_t*)decoded.pixels;
+        if (pixels && decoded.width == t->width && decoded.height == t->height) {
+            BaseSize_PageSetUp(t, pixels, t->width, t->height, ahead ? &aheadCells.numbers : nullptr);
+            apart = BaseSize_HasCopy(t);
+        }
+        if (apart) {
+            MakeCells(t, pixels, t->width, t->height, pixels, ahead ? &aheadCells : nullptr);
+            t->flags |= GPUTEX_HELD_APART;
+        }
+    }
+    // No copy of them for our side (too many distinct texels, or another
+    // size): the device takes the pixels decoded for it, as at a bind.
+    if (!apart)
+        SetupDeviceTexture(t, (int32_t)g_RenderStateManager.GetSamplerState(0, SS_MIPENABLE),
+                           (const uint32_t*)decoded.pixels, decoded.width, decoded.height,
+                           ahead ? &aheadCells : nullptr);
+    ReleaseBlobPixels(&decoded);
+    if (TextureDebugLevel) TextureLog_Unpacked(t->pageIndex);
+    return true;
+}
+
 void GPUTexture_UploadPixels(GPUTexture* t, const uint32_t* pixels, int32_t width, int32_t height,
                              TextureCellMask* cells) {
     if (!t || !GR_D3D_Device) return;

@@ -212,6 +212,15 @@ bool GPUTexture_QuadLandsTexelForPixel(const float xs[4], const float ys[4], flo
 bool GPUTexture_QuadLandsOnPixelBlocks(const float xs[4], const float ys[4], float z, int32_t sw, int32_t sh);
 // Sets the texture up with the mip mode of stage 0 (makes it "uploaded").
 void GPUTexture_Prefetch(GPUTexture* texture);
+// A data-file page whose first draw is taken on our side (drawn by the
+// program, not the device): its pixels, decoded ahead or decoded here, give
+// its copy for our side (BaseSize_PageSetUp) and its cell mask, and its
+// device texture waits until the device draws from it, as a page held apart
+// from the device does (GPUTEX_HELD_APART); where no copy can be made of them
+// the pixels go on the device at once. False, with nothing done, for a page
+// that is on the device or going up in strips, or is not a page the data
+// file decodes; the caller sets it up as usual. Main thread.
+bool GPUTexture_SetUpApart(GPUTexture* texture);
 // Sets a blob texture up from pixels decoded elsewhere (a job worker) in
 // place of its blob; nothing without a device.
 // `cells`, when given and made from these pixels, becomes the texture's cell

@@ -64,6 +64,10 @@ struct Record {
     bool onGuessThread = false;  // taken to decode by the guess thread
     bool asked = false;  // a room change asked for it: decoded at the normal priority
     bool shown = false;  // a room's instance shows it at once (the program's start waits for these alone)
+    // Only its numbers for our side are kept (with its cell mask), its pixels
+    // freed once they are made: never put on the device from here.
+    bool numbersOnly = false;
+    uint64_t heldBytes = 0;  // of numbers and mask, once decoded so
     int32_t deferred = 0;  // frame boundaries that left its device texture to the idle time
     State state = State::Queued;
     uint32_t* pixels = nullptr;
@@ -102,6 +106,11 @@ struct Prefetch {
     int64_t threadIds[2] = {0, 0};
     int32_t priorities[2] = {kNamedPriority, kGuessPriority};
     bool paused = false;  // tests: a thread that takes a page waits before decoding it
+    uint64_t numbersBytes = 0;  // held by the decoded pages kept as numbers alone
+
+    static uint64_t NumbersBytes(const Record* r) {
+        return r->cells.numbers.numbers.size() + r->cells.filled.size() + r->cells.opaque.size() * 8;
+    }
 
     static constexpr int32_t kNamedPriority = -1, kGuessPriority = -2, kWaitedPriority = 1;
     // A page the next room needs at its first draw, asked for when the room
@@ -164,12 +173,19 @@ struct Prefetch {
             if (pixels && w > 0 && h > 0 && BaseSize_PageNumbersWanted()) BaseSize_NumberTexels(pixels, w, h, &cells.numbers);
             guard.lock();
             r->cells = std::move(cells);
-            r->pixels = pixels;
             r->width = w;
             r->height = h;
             r->state = State::Decoded;
-            ready.push_back(r);
             ++counts.decodedAhead;
+            if (r->numbersOnly) {
+                // Named meanwhile, a page keeps its pixels for the device.
+                MemoryManager_Free(pixels);
+                r->heldBytes = NumbersBytes(r);
+                numbersBytes += r->heldBytes;
+            } else {
+                r->pixels = pixels;
+                ready.push_back(r);
+            }
             decoded.notify_all();
         }
     }
@@ -187,8 +203,26 @@ struct Prefetch {
         stopping = false;
     }
 
+    // Under the lock, for a bind that needs the page now: a page not taken
+    // to decode yet is taken back (false: the caller decodes it), one being
+    // decoded waited for, its thread at the normal priority meanwhile.
+    bool TakeBackOrWait(std::unique_lock<std::mutex>& guard, Record* r) {
+        if (r->state == State::Queued) {
+            ++counts.takenBack;
+            Drop(r);
+            return false;
+        }
+        if (r->state == State::Decoding) {
+            ++counts.waited;
+            Raise(r, kWaitedPriority);
+            WaitDecoding(guard, r);
+        }
+        return true;
+    }
+
     // Under the lock: the record leaves every list and is freed with its pixels.
     void Drop(Record* r) {
+        numbersBytes -= std::min(numbersBytes, r->heldBytes);
         byTexture.erase(r->texture);
         for (auto* list : {&queue, &ready})
             for (auto it = list->begin(); it != list->end(); ++it)
@@ -275,6 +309,18 @@ int32_t SubmitInOrder(const int32_t* pages, int32_t count, int32_t unbudgeted, u
         if (i >= unbudgeted && used + bytes > budgetBytes) break;
         Record* r = nullptr;
         auto it = s.byTexture.find(t);
+        // Kept as numbers alone so far: a page shown at once or asked for
+        // goes on the device as any other (decoded again where its pixels
+        // are gone); one that code may draw keeps its numbers for our side.
+        if (it != s.byTexture.end() && it->second->numbersOnly) {
+            if ((guess || i >= unbudgeted) && !asked) continue;
+            if (it->second->state == State::Decoded) {
+                s.Drop(it->second);
+                it = s.byTexture.end();
+            } else {
+                it->second->numbersOnly = false;
+            }
+        }
         bool shown = !guess && i < unbudgeted;
         if (it != s.byTexture.end() && shown) it->second->shown = true;
         if (it == s.byTexture.end()) {
@@ -323,6 +369,66 @@ int32_t SubmitInOrder(const int32_t* pages, int32_t count, int32_t unbudgeted, u
 }
 
 }  // namespace
+
+int32_t TexturePrefetch_SubmitNumbers(const int32_t* pages, int32_t count, uint64_t budgetBytes) {
+    Prefetch& s = State_();
+    std::lock_guard<std::mutex> guard(s.lock);
+    // A page's numbers at four bits a texel and its mask, until they are made.
+    auto estimate = [](const GPUTexture* t) { return (uint64_t)t->width * (uint64_t)t->height * 5 / 8; };
+    uint64_t used = s.numbersBytes;
+    for (auto& [texture, r] : s.byTexture)
+        if (r->numbersOnly && r->state != State::Decoded) used += estimate(texture);
+    int32_t queued = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        GPUTexture* t = PendingTexture(pages[i]);
+        // Held already, on the device or held apart from it: nothing to count.
+        if (!t || !t->blob || s.byTexture.count(t) || t->deviceObjects || (t->flags & (GPUTEX_UPLOADED | GPUTEX_HELD_APART)))
+            continue;
+        const uint64_t bytes = estimate(t);
+        if (used + bytes > budgetBytes) break;
+        Record* r = s.NewRecord(t);
+        if (!r) continue;
+        r->guess = r->numbersOnly = true;
+        s.queue.push_back(r);
+        used += bytes;
+        ++queued;
+    }
+    if (queued) s.wake.notify_all();
+    return queued;
+}
+
+void TexturePrefetch_DropNumbers() {
+    Prefetch& s = State_();
+    std::lock_guard<std::mutex> guard(s.lock);
+    std::vector<Record*> gone;
+    for (auto& [texture, r] : s.byTexture)
+        if (r->numbersOnly && r->state != State::Decoding) gone.push_back(r);
+    for (Record* r : gone) s.Drop(r);
+}
+
+bool TexturePrefetch_TakeNumbers(GPUTexture* t, TextureCellMask* cells) {
+    Prefetch& s = State_();
+    std::unique_lock<std::mutex> guard(s.lock);
+    auto it = s.byTexture.find(t);
+    if (it == s.byTexture.end() || !it->second->numbersOnly) return false;
+    Record* r = it->second;
+    if (!s.TakeBackOrWait(guard, r)) return false;
+    // Named while it decoded: its pixels are for the device's setup.
+    if (!r->numbersOnly) return false;
+    const bool ok = r->cells.numbers.made && !r->cells.numbers.refused && r->width == t->width && r->height == t->height;
+    if (ok) {
+        *cells = std::move(r->cells);
+        ++s.counts.masksAhead;
+    }
+    s.Drop(r);
+    return ok;
+}
+
+uint64_t TexturePrefetch_NumbersBytes() {
+    Prefetch& s = State_();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return s.numbersBytes;
+}
 
 int32_t TexturePrefetch_SubmitAhead(const int32_t* pages, int32_t count, int32_t unbudgeted, uint64_t budgetBytes) {
     return SubmitInOrder(pages, count, unbudgeted, budgetBytes, true, false);
@@ -532,16 +638,7 @@ bool TexturePrefetch_Take(GPUTexture* t, uint32_t** pixels, int32_t* width, int3
     auto it = s.byTexture.find(t);
     if (it == s.byTexture.end()) return false;
     Record* r = it->second;
-    if (r->state == State::Queued) {
-        ++s.counts.takenBack;
-        s.Drop(r);
-        return false;
-    }
-    if (r->state == State::Decoding) {
-        ++s.counts.waited;
-        s.Raise(r, Prefetch::kWaitedPriority);
-        s.WaitDecoding(guard, r);
-    }
+    if (!s.TakeBackOrWait(guard, r)) return false;
     bool ok = r->pixels && r->width > 0;
     *pixels = r->pixels;
     *width = r->width;
@@ -611,6 +708,7 @@ void TexturePrefetch_Reset() {
     s.priorities[1] = Prefetch::kGuessPriority;
     while (!s.byTexture.empty()) s.Drop(s.byTexture.begin()->second);
     s.counts = TexturePrefetchCounts{};
+    s.numbersBytes = 0;
     s.guessesHeld = 0;
     s.createMicrosPerByte = kCreateMicrosPerByte;
     s.idleSeen = false;

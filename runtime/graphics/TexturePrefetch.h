@@ -76,6 +76,26 @@ int32_t TexturePrefetch_SubmitBehind(const int32_t* pages, int32_t count, uint64
 // they reach `budgetBytes`. Pages queued already are left as they are; a
 // guessed page named later by a room is no longer a guess.
 int32_t TexturePrefetch_SubmitGuess(const int32_t* pages, int32_t count, uint64_t budgetBytes);
+// Queues data-file pages behind everything queued, in the order given, to
+// keep only their numbers for drawing on our side and their cell masks
+// (their pixels freed once those are made): the pages a room's objects'
+// code may draw past what is decoded for the device, which a screen of the
+// room shows at once when it opens (a dozen in one frame). Decoded on the
+// guesses' thread, in the frames' idle time; nothing of them goes on the
+// device from here. Pages queued already, or on the device, are skipped;
+// queuing stops once the numbers held and queued reach `budgetBytes`
+// (counted at four bits a texel). A page named later by a room is decoded
+// for the device as any other.
+int32_t TexturePrefetch_SubmitNumbers(const int32_t* pages, int32_t count, uint64_t budgetBytes);
+// Drops the pages kept or queued as numbers alone (a room's start: the
+// screens of the room left are no longer to come).
+void TexturePrefetch_DropNumbers();
+// A page's first draw on our side: true with the numbers and cell mask kept
+// for it (waited for while it decodes), its record gone; false where none
+// are kept (a page queued and not decoded yet is taken back).
+bool TexturePrefetch_TakeNumbers(GPUTexture* texture, TextureCellMask* cells);
+// The bytes the pages kept as numbers alone hold (tests and benchmarks).
+uint64_t TexturePrefetch_NumbersBytes();
 // A page drawn for the first time since it went on the device (or while
 // not on it): the pages the animation it is a frame of is likely to turn to
 // next (the next few the way it has been playing, or the next one) are

@@ -6,6 +6,7 @@
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/datafile/DrawnSprites.h"
 #include "runtime/datafile/RoomData.h"
+#include "runtime/graphics/BaseSizeDraw.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/TexturePrefetch.h"
 #include "runtime/graphics/TextureResidency.h"
@@ -29,6 +30,12 @@ namespace {
 // draw in a few milliseconds.
 constexpr uint64_t kCodePageBytes = 4ull * 512 * 512 * 4;
 constexpr uint64_t kNextRoomsBytes = 4ull * 512 * 512 * 4;
+// What the pages past that budget that the objects' own code may draw may
+// hold as numbers for drawing on our side (counted at four bits a texel:
+// about a dozen pages of 512 x 512): a screen of the room that opens at a
+// click (the town after the god's card) draws a dozen of them in its first
+// frame.
+constexpr uint64_t kNumbersBytes = 3ull << 19;
 constexpr int32_t kMaxSpritePages = 64;
 // What the pages of the frames a room's objects' code draws by number may
 // hold: they are queued right after what the room shows at once and kept
@@ -48,11 +55,21 @@ constexpr int32_t kRoomStartBoundaries = 2;
 std::vector<bool> g_Queued;
 uint64_t g_QueuedReleases = 0;
 
+// The pages the room's code may draw kept as numbers alone, in the order
+// they are queued (a page let go from the device is queued again).
+std::vector<int32_t> g_RoomNumbers;
+
+void QueueRoomNumbers() {
+    if (!g_RoomNumbers.empty() && BaseSize_PageNumbersWanted())
+        TexturePrefetch_SubmitNumbers(g_RoomNumbers.data(), (int32_t)g_RoomNumbers.size(), kNumbersBytes);
+}
+
 void ForgetQueuedOnRelease() {
     uint64_t releases = TextureResidency_Releases();
     if (releases == g_QueuedReleases) return;
     g_QueuedReleases = releases;
     g_Queued.clear();
+    QueueRoomNumbers();
 }
 
 bool TakeObject(int32_t object) {
@@ -196,6 +213,11 @@ void RoomPages_QueueRoom(CRoom* room) {
     Pages frames;
     for (CInstance* inst = room->active.head; inst; inst = inst->nextInRoom) frames.Frames(inst->objectIndex);
     KeepFrames(p, own, frames);
+    // The rest of what the room's code may draw, as numbers alone, where
+    // drawing on our side wants them; the last room's go.
+    TexturePrefetch_DropNumbers();
+    g_RoomNumbers = p.list;
+    QueueRoomNumbers();
 }
 
 void RoomPages_QueueAsked(int32_t index) {
