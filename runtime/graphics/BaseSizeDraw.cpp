@@ -2286,29 +2286,53 @@ bool OpaqueNumbers(std::vector<uint8_t>* opaque) {
     return true;
 }
 
-// Whether quad q puts an opaque pixel on each pixel of r (within it), its
-// texel numbers' opacity in `solid` (256, as OpaqueNumbers tells).
-bool QuadPaints(const CpuQuad& q, const uint8_t* solid, const GfxRect& r) {
+// The bounds of the pixels of r (within quad q) that q does not put an
+// opaque pixel on, its texel numbers' opacity in `solid` (256, as
+// OpaqueNumbers tells); empty where it paints them all.
+GfxRect UnpaintedBounds(const CpuQuad& q, const uint8_t* solid, const GfxRect& r) {
+    GfxRect b{r.right, r.bottom, r.left, r.top};
     for (int32_t y = r.top; y < r.bottom; ++y)
         for (int32_t x = r.left; x < r.right; ++x)
-            if (!solid[NumberAt(q, x, y)]) return false;
-    return true;
+            if (!solid[NumberAt(q, x, y)])
+                b = GfxRect{std::min(b.left, x), std::min(b.top, y), std::max(b.right, x + 1), std::max(b.bottom, y + 1)};
+    return b;
 }
 
-// Pieces a rectangle is cut into at the most while it is painted over.
+// The pixels of r (within quad q) that q may leave clear or part clear, as
+// up to 2^depth rectangles into *out: the bounds of those pixels, halved
+// along their longer side and each half's own bounds taken in turn (a
+// clear corner and a window apart).
+void UnpaintedPieces(const CpuQuad& q, const uint8_t* solid, const GfxRect& r, int depth, std::vector<GfxRect>* out) {
+    const GfxRect b = UnpaintedBounds(q, solid, r);
+    if (b.right <= b.left || b.bottom <= b.top) return;
+    const bool whole = b.left == r.left && b.top == r.top && b.right == r.right && b.bottom == r.bottom;
+    if (depth == 0 || (whole && (b.right - b.left < 2 && b.bottom - b.top < 2))) {
+        out->push_back(b);
+        return;
+    }
+    GfxRect first = b, second = b;
+    if (b.right - b.left >= b.bottom - b.top) first.right = second.left = (b.left + b.right) / 2;
+    else first.bottom = second.top = (b.top + b.bottom) / 2;
+    UnpaintedPieces(q, solid, first, depth - 1, out);
+    UnpaintedPieces(q, solid, second, depth - 1, out);
+}
+
+// Pieces a rectangle is cut into at the most while it is painted over, and
+// the halvings of what a quad leaves clear over it.
 constexpr size_t kMostUnpaintedPieces = 16;
+constexpr int kUnpaintedDepth = 3;
 
 // r (the picture's pixels) less what the batch taken here (drawn on our
-// side, not by the device) paints over opaque, quad by quad: where every
-// pixel of a quad's part of it comes out opaque, what lay there before is
-// painted over. The rest into *left (r itself where nothing was painted,
-// or where it would take more than kMostUnpaintedPieces pieces); answers
-// the pixels painted.
+// side, not by the device) paints over opaque, quad by quad: a quad's part
+// of it but the bounds of the pixels it leaves clear or part clear (a
+// card's rounded corners, a window in it) is painted over. The rest into
+// *left (r itself where nothing was painted, or where it would take more
+// than kMostUnpaintedPieces pieces); answers the pixels painted.
 int64_t OursUnpainted(const GfxRect& r, const std::vector<uint8_t>& opaque, std::vector<GfxRect>* left) {
     const OurSide& o = g_Ours;
     left->assign(1, r);
     if (r.right <= r.left || r.bottom <= r.top) return 0;
-    static std::vector<GfxRect> next;  // main thread only
+    static std::vector<GfxRect> next, clear;  // main thread only
     int64_t painted = 0;
     for (size_t i = 0; i < o.quads.size() && !left->empty(); ++i) {
         const CpuQuad& q = o.quads[i];
@@ -2319,12 +2343,22 @@ int64_t OursUnpainted(const GfxRect& r, const std::vector<uint8_t>& opaque, std:
         for (const GfxRect& piece : *left) {
             const GfxRect in{std::max(piece.left, q.left), std::max(piece.top, q.top), std::min(piece.right, q.right),
                              std::min(piece.bottom, q.bottom)};
-            if (in.right <= in.left || in.bottom <= in.top || !QuadPaints(q, solid, in)) {
+            if (in.right <= in.left || in.bottom <= in.top) {
+                next.push_back(piece);
+                continue;
+            }
+            clear.clear();
+            UnpaintedPieces(q, solid, in, kUnpaintedDepth, &clear);
+            int64_t unpainted = 0;
+            for (const GfxRect& c : clear) unpainted += (int64_t)(c.right - c.left) * (c.bottom - c.top);
+            const int64_t area = (int64_t)(in.right - in.left) * (in.bottom - in.top);
+            if (unpainted == area) {
                 next.push_back(piece);
                 continue;
             }
             Subtract(piece, in, &next);
-            now += (int64_t)(in.right - in.left) * (in.bottom - in.top);
+            next.insert(next.end(), clear.begin(), clear.end());
+            now += area - unpainted;
         }
         if (next.size() > kMostUnpaintedPieces) break;
         left->swap(next);
