@@ -1697,7 +1697,7 @@ bool OursTake(bool fullWidth = false) {
     o.deviceVertices.clear();
     o.deviceFormat = b.format, o.deviceStride = b.stride, o.deviceTexture = b.texture;
     const BatchQuads& read = g_BatchQuads;
-    const bool wasRead = !fullWidth && read.valid && read.vertices == b.vertices && read.count == b.count;
+    const bool wasRead = read.valid && read.vertices == b.vertices && read.count == b.count;
     for (uint32_t q = 0; q < b.count / 4; ++q) {
         QuadCorners c;
         bool keeps = false;
