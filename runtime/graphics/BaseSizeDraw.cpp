@@ -2288,8 +2288,13 @@ bool OpaqueNumbers(std::vector<uint8_t>* opaque) {
 
 // The bounds of the pixels of r (within quad q) that q does not put an
 // opaque pixel on, its texel numbers' opacity in `solid` (256, as
-// OpaqueNumbers tells); empty where it paints them all.
+// OpaqueNumbers tells); empty where it paints them all. Told at once where
+// r's corners are all left so (a veil over the view).
 GfxRect UnpaintedBounds(const CpuQuad& q, const uint8_t* solid, const GfxRect& r) {
+    const int32_t right = r.right - 1, bottom = r.bottom - 1;
+    if (!solid[NumberAt(q, r.left, r.top)] && !solid[NumberAt(q, right, r.top)] &&
+        !solid[NumberAt(q, r.left, bottom)] && !solid[NumberAt(q, right, bottom)])
+        return r;
     GfxRect b{r.right, r.bottom, r.left, r.top};
     for (int32_t y = r.top; y < r.bottom; ++y)
         for (int32_t x = r.left; x < r.right; ++x)
