@@ -1585,6 +1585,57 @@ TEST_F(BaseSizeOnGL, PicturesOffTheBlocksPaintedOverLaterKeepTheFrameAtTheBaseSi
     }
 }
 
+// Patches that a draw paints over in part are cut into the pieces it
+// leaves in sight (a card's clear stripes over many small pictures off the
+// blocks) only while there is room for the frame's later patches: the
+// pictures off the blocks drawn after them still take theirs, and the
+// frame stays at the base size, pixel for pixel the renderer's.
+TEST_F(BaseSizeOnGL, PatchesPaintedOverInPiecesLeaveRoomForTheFramesLaterPatches) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+    constexpr int kT = 8, kTH = 6, kC = 128, kCH = 8;
+    std::vector<uint32_t> px((size_t)kT * kTH), card((size_t)kC * kCH);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = Rgba((uint32_t)i * 31 & 255, (uint32_t)i * 17 & 255, 200);
+    for (size_t i = 0; i < card.size(); ++i) card[i] = Rgba(90, 160, (uint32_t)(i % kC) * 2, i % 2 ? 0 : 255);
+    const int32_t picturePage = PageOfTheDataFile(px, kT, kTH), cardPage = PageOfTheDataFile(card, kC, kCH);
+    ASSERT_GE(picturePage, 0);
+    ASSERT_GE(cardPage, 0);
+    GPUTexture* picture = Texture_Lookup(picturePage)->gpuTexture;
+    GPUTexture* cards = Texture_Lookup(cardPage)->gpuTexture;
+    const uint32_t* white = Texture_CornerColours(0xFFFFFF, 1);
+    auto emit = [white](GPUTexture* t, float x, float y, float w, float h) {
+        Texture_EmitQuad(t, x, y, x + w, y, x + w, y + h, x, y + h, 0, 0, 1, 1, white);
+        VertexBatch_Flush();
+    };
+    auto draw = [&] {
+        const uint32_t ground[4] = {Rgba(40, 70, 30), Rgba(40, 70, 30), Rgba(40, 70, 30), Rgba(40, 70, 30)};
+        RoomQuad(0, 0, (float)kBaseW, (float)kBaseH, ground);
+        VertexBatch_Flush();
+        for (int i = 0; i < 28; ++i) emit(picture, 4.3f + 9.0f * (float)i, 20.36f, kT, kTH);  // a patch each
+        emit(cards, 0, 16, 2.0f * kC, 4.0f * kCH);  // over them all, a clear stripe every four units
+        emit(picture, 100.3f, 120.36f, 2 * kT, 2 * kTH);  // patches after them
+        emit(picture, 160.7f, 140.4f, 2 * kT, 2 * kTH);
+    };
+    ViewShownOneToOne(2, true, [&] {
+        emit(picture, 0, 0, kT, kTH);
+        emit(cards, 20, 0, kC, kCH);
+    });
+    VertexBatch_EndFrame();
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        const auto atBase = ViewShownOneToOne(2, true, draw);
+        VertexBatch_EndFrame();
+        const auto own = ViewShownOneToOne(2, false, draw);
+        VertexBatch_EndFrame();
+        ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
+        ASSERT_EQ(atBase.first.size(), own.first.size());
+        EXPECT_TRUE(atBase.second) << "not shown from the base size";
+        EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, "patches in pieces"), 0);
+    }
+    Texture_Free(cardPage);
+    Texture_Free(picturePage);
+}
+
 TEST(OneToOnePresent, AScreenThatFillsTheBufferIsShownAsItStandsAndAnyOtherIsDrawnIntoIt) {
     struct Case {
         int32_t screenWidth, screenHeight;

@@ -2286,6 +2286,17 @@ bool OpaqueNumbers(std::vector<uint8_t>* opaque) {
     return true;
 }
 
+// Pixels a frame looks at at the most to tell what its draws paint over
+// (about a millisecond): a frame with many patches under large pictures
+// with clear parts (a wavy picture's rows under a god's card) would
+// otherwise look at each of their pixels for every batch drawn over them.
+constexpr int64_t kPaintScanPixels = 1 << 18;
+struct PaintScan {
+    uint64_t frame = UINT64_MAX;
+    int64_t left = 0;
+};
+PaintScan g_PaintScan;
+
 // The bounds of the pixels of r (within quad q) that q does not put an
 // opaque pixel on, its texel numbers' opacity in `solid` (256, as
 // OpaqueNumbers tells); empty where it paints them all. Told at once where
@@ -2295,6 +2306,16 @@ GfxRect UnpaintedBounds(const CpuQuad& q, const uint8_t* solid, const GfxRect& r
     if (!solid[NumberAt(q, r.left, r.top)] && !solid[NumberAt(q, right, r.top)] &&
         !solid[NumberAt(q, r.left, bottom)] && !solid[NumberAt(q, right, bottom)])
         return r;
+    // Within the frame's budget of pixels looked at; past it, taken as left
+    // clear (the patches and misfits stay, as they would have).
+    PaintScan& scan = g_PaintScan;
+    if (scan.frame != g_VertexBatch.frameCounter) scan.frame = g_VertexBatch.frameCounter, scan.left = kPaintScanPixels;
+    const int64_t area = (int64_t)(r.right - r.left) * (r.bottom - r.top);
+    if (area > scan.left) {
+        scan.left = 0;
+        return r;
+    }
+    scan.left -= area;
     GfxRect b{r.right, r.bottom, r.left, r.top};
     for (int32_t y = r.top; y < r.bottom; ++y)
         for (int32_t x = r.left; x < r.right; ++x)
@@ -2400,15 +2421,16 @@ uint32_t BatchOf(const FullSize::Misfit& m) { return m.batch; }
 // paints over opaque (OursUnpainted, in the picture's pixels: `in` takes a
 // rectangle there, `back` a piece back, each pixel there `per` of the
 // surface's), those of batches before `before` alone; the surface pixels
-// painted are taken from *area. Up to `most` rectangles.
+// painted are taken from *area. The list grows (a rectangle cut into
+// pieces) only while it and `others` beside it stay within `most`.
 template <typename Entry>
-void OursPaintOver(std::vector<Entry>* list, size_t most, uint32_t before, const std::vector<uint8_t>& opaque,
+void OursPaintOver(std::vector<Entry>* list, size_t others, size_t most, uint32_t before, const std::vector<uint8_t>& opaque,
                    GfxRect (*in)(const GfxRect&), GfxRect (*back)(const GfxRect&), int64_t per, int64_t* area) {
     static std::vector<GfxRect> left;  // main thread only
     for (size_t k = 0; k < list->size();) {
         Entry e = (*list)[k];
         const int64_t painted = BatchOf(e) < before ? OursUnpainted(in(RectOf(e)), opaque, &left) : 0;
-        if (painted == 0 || list->size() - 1 + left.size() > most) {
+        if (painted == 0 || (left.size() > 1 && list->size() - 1 + left.size() + others > most)) {
             ++k;
             continue;
         }
@@ -2435,13 +2457,14 @@ void OursCoverPatches() {
         !OpaqueNumbers(&opaque))
         return;
     const int64_t per = (int64_t)g_Base.scale * g_Base.scale;
-    OursPaintOver(&g_Full.misfits, kMostMisfitsKept, g_Full.batches, opaque, BasePixelsWithin, BlocksOf, per,
+    OursPaintOver(&g_Full.misfits, 0, kMostMisfitsKept, g_Full.batches, opaque, BasePixelsWithin, BlocksOf, per,
                   &g_Full.offBoth);
-    // Patches and wide patches together within kMostPatches.
-    OursPaintOver(&g_Base.patches, kMostPatches - g_Base.widePatches.size(), 1, opaque, BasePixelsWithin, BlocksOf, per,
-                  &g_Base.patchArea);
-    OursPaintOver(&g_Base.widePatches, kMostPatches - g_Base.patches.size(), 1, opaque, BasePixelsWithin, BlocksOf, per,
-                  &g_Base.patchArea);
+    // Patches and wide patches cut into pieces within half of kMostPatches
+    // together: the rest is kept for the patches of the batches to come.
+    OursPaintOver(&g_Base.patches, g_Base.widePatches.size(), kMostPatches / 2, 1, opaque, BasePixelsWithin, BlocksOf,
+                  per, &g_Base.patchArea);
+    OursPaintOver(&g_Base.widePatches, g_Base.patches.size(), kMostPatches / 2, 1, opaque, BasePixelsWithin, BlocksOf,
+                  per, &g_Base.patchArea);
 }
 
 // What the current user shader makes of the copy's texels with each of the
@@ -3065,7 +3088,7 @@ bool PatchesCouldHold(const std::vector<GfxRect>& misfits) {
 // the rest of the frame (the picture put on the surface) and the frames
 // after it drawn as before for a while. False where the batch is not for
 // this path.
-bool OursFullSizeBatch(Keeps keeps, bool rowsOnly, const std::vector<GfxRect>& misfits) {
+bool OursFullSizeBatch(Keeps keeps, bool rowsOnly, const std::vector<GfxRect>& misfits, bool patchesFailed = false) {
     OurSide& o = g_Ours;
     FullSize& f = g_Full;
     if (f.on && !(o.valid && o.fullWidth)) f.on = false;  // the picture went to the device
@@ -3075,9 +3098,11 @@ bool OursFullSizeBatch(Keeps keeps, bool rowsOnly, const std::vector<GfxRect>& m
             return false;
         // After a frame whose misfits were painted over (a card over the
         // town), this frame's are likely to be too: they take patches,
-        // which the same draw ends, unless patches cannot hold them.
+        // which the same draw ends, unless patches cannot hold them (then
+        // this is asked again, with `patchesFailed`).
         const bool paintedBefore = f.offBothAllBefore >= kFullSizeArea && f.offBothBefore < kFullSizeArea;
-        if (f.offBothBefore < kFullSizeArea && (f.offBoth < kFullSizeArea || (paintedBefore && PatchesCouldHold(misfits))))
+        if (std::max(f.offBoth, f.offBothBefore) < kFullSizeArea ||
+            (!patchesFailed && f.offBothBefore < kFullSizeArea && paintedBefore && PatchesCouldHold(misfits)))
             return false;
         f.on = true;  // the quads are read for that size
         if (!OursTake(true) || !PatchesOnSurface()) {
@@ -3104,7 +3129,7 @@ bool OursFullSizeBatch(Keeps keeps, bool rowsOnly, const std::vector<GfxRect>& m
     }
     static std::vector<uint8_t> opaque;  // main thread only
     if (!f.misfits.empty() && OpaqueNumbers(&opaque))
-        OursPaintOver(&f.misfits, kMostMisfitsKept, f.batches, opaque, SurfacePixelsWithin, AsItIs, 1, &f.offBoth);
+        OursPaintOver(&f.misfits, 0, kMostMisfitsKept, f.batches, opaque, SurfacePixelsWithin, AsItIs, 1, &f.offBoth);
     RecordBatch();
     g_Base.batchAgain = ReachesPatch();
     return true;
@@ -3550,7 +3575,9 @@ void BaseSize_CheckBatch() {
                 g_Ours.fullFirstUntil = g_VertexBatch.frameCounter + kFullWidthFirst;
                 LeaveBase();
                 g_Base.restFor = 0;
-            } else {
+            } else if (!OursFullSizeBatch(keeps, rowsOnly, misfits, true)) {
+                // Off the blocks both ways where patches could not hold it:
+                // taken at the surface's full size above, else drawn as before.
                 LeaveBase();
                 // Meanwhile (a page not read yet, say) the next frame tries again;
                 // so does one left for a single textured quad stretched over
