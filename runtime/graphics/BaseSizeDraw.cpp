@@ -3059,8 +3059,12 @@ bool OursFullSizeShow(GPUTexture* target) {
 // off the blocks both ways), and the count of those begun again.
 bool OursFullSizeAtClear() {
     FullSize& f = g_Full;
-    f.on = g_Ours.enabled && g_Base.scale >= 2 && g_VertexBatch.frameCounter >= f.againAt && f.offBoth >= kFullSizeArea;
-    f.offBothBefore = f.offBoth;
+    // A frame whose rows off the blocks' columns alone took it to the
+    // surface's width anyway counts every misfit, painted over or not: its
+    // batches are cheaper at the full size than at that width.
+    const int64_t counted = g_Ours.offColumns >= kFullWidthArea ? f.offBothAll : f.offBoth;
+    f.on = g_Ours.enabled && g_Base.scale >= 2 && g_VertexBatch.frameCounter >= f.againAt && counted >= kFullSizeArea;
+    f.offBothBefore = counted;
     f.offBothAllBefore = f.offBothAll;
     f.offBoth = f.offBothAll = 0;
     f.misfits.clear();
@@ -3534,6 +3538,13 @@ void BaseSize_CheckBatch() {
                 if (PatchFor()) {
                     g_Base.batchOnSurface = g_Base.onSurface = true;
                     Rebind();
+                    return;
+                }
+                // Else the picture goes on to the surface's full size, which
+                // the device draws such a batch into, where it may.
+                if (g_Base.scale >= 2 && g_VertexBatch.frameCounter >= g_Full.againAt && PatchesOnSurface()) {
+                    OursGoFullSize();
+                    OursFullSizeBatch(keeps, rowsOnly, misfits);
                     return;
                 }
                 // Drawn on the surface, and the frames after it drawn as
