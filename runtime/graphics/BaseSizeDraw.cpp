@@ -293,7 +293,12 @@ FullSize g_Full;
 // 232,000 take 9.7 ms a frame so against 14.3 over patches, an event's
 // outcome, 104,000, 9.2 against 13.1, the side menu's tabs, 129,000, 8.0
 // to 8.4 against 8.5 to 8.9; the first frame of the run set-up's zoom that
-// takes it (entered at a batch part way through) 14 against 7.
+// takes it (entered at a batch part way through) 14 against 7. The event
+// cards' misfits are the town's pictures under the card (its fumes layer at
+// a fractional height, 392 x 72 texels, and a wavy one, 90 x 40), which the
+// card paints over: not counted, their patches ended by the card, the
+// event card takes 12.3 ms against 14.8 at the full size, the sludge's
+// 12.9 against 14.8 (side by side, load average 9 to 18).
 constexpr int64_t kFullSizeArea = 100000;
 // Misfits off the blocks both ways a frame keeps to see painted over (past
 // them the rest count as seen).
