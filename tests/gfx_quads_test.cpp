@@ -1575,6 +1575,149 @@ TEST_F(BaseSizeOnGL, BandsDrawnOverWithTheSameTexelsAreLeftOutAndThePictureIsThe
     }
 }
 
+// Pictures off the blocks both ways that later draws paint over opaque (a
+// town's layers under a card) are never seen: they take patches that the
+// draws over them end, piece by piece where a draw paints only part of
+// one, and they do not count towards drawing the frame at the surface's
+// full size, however many there are; the parts left in sight (through a
+// card's clear corner) stay patches. Cards a quarter clear paint nothing
+// over: the frame goes to the full size as before. The picture is the
+// renderer's pixel for pixel either way, the view on the units and half a
+// unit off them.
+TEST_F(BaseSizeOnGL, PicturesOffTheBlocksPaintedOverLaterKeepTheFrameAtTheBaseSize) {
+    constexpr int kT = 16, kTH = 12, kC = 16, kCH = 12;
+    struct Case {
+        const char* what;
+        float cardAlpha;
+        bool fullSize;  // the frames after the first drawn at the surface's full size
+    };
+    const Case cases[] = {{"opaque cards", 1.0f, false}, {"cards a quarter clear", 0.75f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GfxWorld world;
+        GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+        std::vector<uint32_t> px((size_t)kT * kTH), card((size_t)kC * kCH);
+        for (size_t i = 0; i < px.size(); ++i) {
+            const uint32_t n = (uint32_t)((i * 5 + i / kT) % 13);
+            px[i] = Rgba(n * 29 & 255, n * 83 & 255, 255 - n * 11, n == 4 ? 120 : 255);
+        }
+        // A card: opaque, its top left texel clear, and a clear window the
+        // panel drawn after it fills.
+        for (int y = 0; y < kCH; ++y)
+            for (int x = 0; x < kC; ++x) {
+                const bool clear = (x == 0 && y == 0) || (x >= 4 && x < 10 && y >= 3 && y < 8);
+                card[(size_t)y * kC + x] = Rgba(200 - 7 * (uint32_t)x, 90 + 9 * (uint32_t)y, 60, clear ? 0 : 255);
+            }
+        const int32_t picturePage = PageOfTheDataFile(px, kT, kTH), cardPage = PageOfTheDataFile(card, kC, kCH);
+        ASSERT_GE(picturePage, 0);
+        ASSERT_GE(cardPage, 0);
+        GPUTexture* picture = Texture_Lookup(picturePage)->gpuTexture;
+        GPUTexture* cards = Texture_Lookup(cardPage)->gpuTexture;
+        auto draw = [&] {
+            const uint32_t ground[4] = {Rgba(40, 70, 30), Rgba(40, 70, 30), Rgba(40, 70, 30), Rgba(40, 70, 30)};
+            RoomQuad(0, 0, (float)kBaseW, (float)kBaseH, ground);
+            VertexBatch_Flush();
+            const uint32_t* white = Texture_CornerColours(0xFFFFFF, 1);
+            const uint32_t* tint = Texture_CornerColours(0xFFFFFF, c.cardAlpha);
+            const uint32_t panel[4] = {tint[0], tint[1], tint[2], tint[3]};
+            // Three pictures of 256 x 192 pixels off the blocks both ways
+            // (together over the full size's threshold), each under a card
+            // of 9 units a texel and its panel.
+            const float at[3][4] = {{8.3f, 6.36f, 0, 0}, {120.65f, 40.4f, 112, 32}, {60.4f, 90.7f, 56, 84}};
+            for (const auto& a : at) {
+                const float x = a[0], y = a[1], cx = a[2], cy = a[3];
+                Texture_EmitQuad(picture, x, y, x + 8 * kT, y, x + 8 * kT, y + 8 * kTH, x, y + 8 * kTH, 0, 0, 1, 1, white);
+                VertexBatch_Flush();
+                const float w = 9.0f * kC, h = 9.0f * kCH;
+                Texture_EmitQuad(cards, cx, cy, cx + w, cy, cx + w, cy + h, cx, cy + h, 0, 0, 1, 1, tint);
+                VertexBatch_Flush();
+                RoomQuad(cx + 36, cy + 27, cx + 90, cy + 72, panel);
+                VertexBatch_Flush();
+            }
+            // A small picture off the blocks left in sight.
+            Texture_EmitQuad(picture, 200.5f, 150.25f, 216.5f, 150.25f, 216.5f, 162.25f, 200.5f, 162.25f, 0, 0, 1, 1, white);
+        };
+        for (const float off : {0.0f, 0.5f}) {
+            SCOPED_TRACE(testing::Message() << "the view " << off << " off the units");
+            // The pages go on the device; their copies are made in the next frame.
+            ViewShownOneToOne(2, true, [&] {
+                Texture_EmitQuad(picture, 0, 0, kT, 0, kT, kTH, 0, kTH, 0, 0, 1, 1, Texture_CornerColours(0xFFFFFF, 1));
+                VertexBatch_Flush();
+                Texture_EmitQuad(cards, 20, 0, 20 + kC, 0, 20 + kC, kCH, 20, kCH, 0, 0, 1, 1, Texture_CornerColours(0xFFFFFF, 1));
+            }, off, off);
+            VertexBatch_EndFrame();
+            for (int frame = 0; frame < 3; ++frame) {
+                SCOPED_TRACE(testing::Message() << "frame " << frame);
+                const uint64_t fullBefore = BaseSize_FullSizeDrawn();
+                const auto atBase = ViewShownOneToOne(2, true, draw, off, off);
+                const uint64_t full = BaseSize_FullSizeDrawn() - fullBefore;
+                VertexBatch_EndFrame();
+                const auto own = ViewShownOneToOne(2, false, draw, off, off);
+                VertexBatch_EndFrame();
+                if (c.fullSize) EXPECT_GT(full, 0u) << "not drawn at the surface's full size";
+                else EXPECT_EQ(full, 0u) << "drawn at the surface's full size";
+                ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
+                ASSERT_EQ(atBase.first.size(), own.first.size());
+                EXPECT_TRUE(atBase.second) << "not shown from the base size";
+                EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, c.what), 0);
+            }
+        }
+        Texture_Free(cardPage);
+        Texture_Free(picturePage);
+    }
+}
+
+// Patches that a draw paints over in part are cut into the pieces it
+// leaves in sight (a card's clear stripes over many small pictures off the
+// blocks) only while there is room for the frame's later patches: the
+// pictures off the blocks drawn after them still take theirs, and the
+// frame stays at the base size, pixel for pixel the renderer's.
+TEST_F(BaseSizeOnGL, PatchesPaintedOverInPiecesLeaveRoomForTheFramesLaterPatches) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+    constexpr int kT = 8, kTH = 6, kC = 128, kCH = 8;
+    std::vector<uint32_t> px((size_t)kT * kTH), card((size_t)kC * kCH);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = Rgba((uint32_t)i * 31 & 255, (uint32_t)i * 17 & 255, 200);
+    for (size_t i = 0; i < card.size(); ++i) card[i] = Rgba(90, 160, (uint32_t)(i % kC) * 2, i % 2 ? 0 : 255);
+    const int32_t picturePage = PageOfTheDataFile(px, kT, kTH), cardPage = PageOfTheDataFile(card, kC, kCH);
+    ASSERT_GE(picturePage, 0);
+    ASSERT_GE(cardPage, 0);
+    GPUTexture* picture = Texture_Lookup(picturePage)->gpuTexture;
+    GPUTexture* cards = Texture_Lookup(cardPage)->gpuTexture;
+    const uint32_t* white = Texture_CornerColours(0xFFFFFF, 1);
+    auto emit = [white](GPUTexture* t, float x, float y, float w, float h) {
+        Texture_EmitQuad(t, x, y, x + w, y, x + w, y + h, x, y + h, 0, 0, 1, 1, white);
+        VertexBatch_Flush();
+    };
+    auto draw = [&] {
+        const uint32_t ground[4] = {Rgba(40, 70, 30), Rgba(40, 70, 30), Rgba(40, 70, 30), Rgba(40, 70, 30)};
+        RoomQuad(0, 0, (float)kBaseW, (float)kBaseH, ground);
+        VertexBatch_Flush();
+        for (int i = 0; i < 28; ++i) emit(picture, 4.3f + 9.0f * (float)i, 20.36f, kT, kTH);  // a patch each
+        emit(cards, 0, 16, 2.0f * kC, 4.0f * kCH);  // over them all, a clear stripe every four units
+        emit(picture, 100.3f, 120.36f, 2 * kT, 2 * kTH);  // patches after them
+        emit(picture, 160.7f, 140.4f, 2 * kT, 2 * kTH);
+    };
+    ViewShownOneToOne(2, true, [&] {
+        emit(picture, 0, 0, kT, kTH);
+        emit(cards, 20, 0, kC, kCH);
+    });
+    VertexBatch_EndFrame();
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        const auto atBase = ViewShownOneToOne(2, true, draw);
+        VertexBatch_EndFrame();
+        const auto own = ViewShownOneToOne(2, false, draw);
+        VertexBatch_EndFrame();
+        ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
+        ASSERT_EQ(atBase.first.size(), own.first.size());
+        EXPECT_TRUE(atBase.second) << "not shown from the base size";
+        EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, "patches in pieces"), 0);
+    }
+    Texture_Free(cardPage);
+    Texture_Free(picturePage);
+}
+
 TEST(OneToOnePresent, AScreenThatFillsTheBufferIsShownAsItStandsAndAnyOtherIsDrawnIntoIt) {
     struct Case {
         int32_t screenWidth, screenHeight;

@@ -265,8 +265,21 @@ constexpr int64_t kFullWidthArea = 100000;
 struct FullSize {
     bool on = false;
     // Surface pixels of the misfits off the blocks both ways in this
-    // frame's batches so far, and in the frame before.
+    // frame's batches so far, and in the frame before, less those a later
+    // draw of the frame painted over whole and opaque (a town's layers
+    // under a card: what is never seen costs nothing at the base size);
+    // and all of them, painted over or not.
     int64_t offBoth = 0, offBothBefore = 0;
+    int64_t offBothAll = 0, offBothAllBefore = 0;
+    // The parts of this frame's misfits off the blocks both ways (whole
+    // blocks) not painted over yet, up to kMostMisfitsKept of them, each
+    // with the number of its batch in the frame.
+    struct Misfit {
+        GfxRect r;
+        uint32_t batch;
+    };
+    std::vector<Misfit> misfits;
+    uint32_t batches = 0;  // batches of the frame looked at so far
     uint64_t againAt = 0;  // the frame from which the picture may go to that size again
     uint64_t drawn = 0;    // batches drawn on our side into the picture at that size
     GPUTexture* device = nullptr;  // that picture's pixels a quad is drawn over by the device (OursRectOnDevice)
@@ -280,8 +293,16 @@ FullSize g_Full;
 // 232,000 take 9.7 ms a frame so against 14.3 over patches, an event's
 // outcome, 104,000, 9.2 against 13.1, the side menu's tabs, 129,000, 8.0
 // to 8.4 against 8.5 to 8.9; the first frame of the run set-up's zoom that
-// takes it (entered at a batch part way through) 14 against 7.
+// takes it (entered at a batch part way through) 14 against 7. The event
+// cards' misfits are the town's pictures under the card (its fumes layer at
+// a fractional height, 392 x 72 texels, and a wavy one, 90 x 40), which the
+// card paints over: not counted, their patches ended by the card, the
+// event card takes 12.3 ms against 14.8 at the full size, the sludge's
+// 12.9 against 14.8 (side by side, load average 9 to 18).
 constexpr int64_t kFullSizeArea = 100000;
+// Misfits off the blocks both ways a frame keeps to see painted over (past
+// them the rest count as seen).
+constexpr size_t kMostMisfitsKept = 256;
 
 // Pixels a row of the picture kept on our side.
 int32_t OursWidth() { return g_Ours.fullWidth ? g_Base.surface->width : g_Base.base->width; }
@@ -1685,7 +1706,7 @@ bool OursTake(bool fullWidth = false) {
     o.deviceVertices.clear();
     o.deviceFormat = b.format, o.deviceStride = b.stride, o.deviceTexture = b.texture;
     const BatchQuads& read = g_BatchQuads;
-    const bool wasRead = !fullWidth && read.valid && read.vertices == b.vertices && read.count == b.count;
+    const bool wasRead = read.valid && read.vertices == b.vertices && read.count == b.count;
     for (uint32_t q = 0; q < b.count / 4; ++q) {
         QuadCorners c;
         bool keeps = false;
@@ -2235,40 +2256,224 @@ void OursGoFullSize() {
     g_Full.on = true;
 }
 
+// The number of the texel quad q puts on its pixel (x, y), read as
+// CpuQuad_Draw reads it.
+uint32_t NumberAt(const CpuQuad& q, int32_t x, int32_t y) {
+    const ptrdiff_t down = q.perY == INT32_MAX ? 0 : (q.skipY + (y - q.top)) / q.perY;
+    const ptrdiff_t across = q.perX == INT32_MAX ? 0 : (q.skipX + (x - q.left)) / q.perX;
+    const ptrdiff_t i = (q.bits == 8 ? 0 : q.first) + down * q.stepY * q.texelsARow + across * q.stepX;
+    if (q.bits == 8) return q.texels[i];
+    const int32_t shift = PerByteShift(q.bits);
+    return (q.texels[i >> shift] >> ((i & ((1 << shift) - 1)) * q.bits)) & ((1u << q.bits) - 1);
+}
+
+bool LearntFind(const std::vector<uint32_t>& texels, const uint32_t* colours, size_t count, uint32_t* results,
+                size_t stride);
+
+// Which texel numbers of the batch taken here come out opaque in each of
+// its distinct colours (256 a colour; every one where it is drawn
+// unblended), as the built-in programs tint them or as a user program was
+// learnt to make them; false where that cannot be told yet.
+bool OpaqueNumbers(std::vector<uint8_t>* opaque) {
+    const OurSide& o = g_Ours;
+    const size_t n = std::min<size_t>(o.copy->texels.size(), 256), count = o.distinct.size();
+    opaque->assign((size_t)256 * count, 0);
+    if (o.blend == CpuBlend::Replace) {
+        for (size_t k = 0; k < count; ++k) std::fill(opaque->begin() + (ptrdiff_t)(k * 256), opaque->begin() + (ptrdiff_t)(k * 256 + n), 1);
+        return true;
+    }
+    static std::vector<uint32_t> made;  // main thread only
+    made.assign((size_t)256 * count, 0);
+    if (g_GraphicsUpcalls.userShaderCurrent()) {
+        if (!LearntFind(o.copy->texels, o.distinct.data(), count, made.data(), 256)) return false;
+    } else {
+        for (size_t k = 0; k < count; ++k)
+            for (size_t i = 0; i < n; ++i) made[k * 256 + i] = CpuQuad_Tint(o.copy->texels[i], o.distinct[k]);
+    }
+    for (size_t k = 0; k < count; ++k)
+        for (size_t i = 0; i < n; ++i) (*opaque)[k * 256 + i] = made[k * 256 + i] >> 24 == 255;
+    return true;
+}
+
+// Pixels a frame looks at at the most to tell what its draws paint over
+// (about a millisecond): a frame with many patches under large pictures
+// with clear parts (a wavy picture's rows under a god's card) would
+// otherwise look at each of their pixels for every batch drawn over them.
+constexpr int64_t kPaintScanPixels = 1 << 18;
+struct PaintScan {
+    uint64_t frame = UINT64_MAX;
+    int64_t left = 0;
+};
+PaintScan g_PaintScan;
+
+// The bounds of the pixels of r (within quad q) that q does not put an
+// opaque pixel on, its texel numbers' opacity in `solid` (256, as
+// OpaqueNumbers tells); empty where it paints them all. Told at once where
+// r's corners are all left so (a veil over the view).
+GfxRect UnpaintedBounds(const CpuQuad& q, const uint8_t* solid, const GfxRect& r) {
+    const int32_t right = r.right - 1, bottom = r.bottom - 1;
+    if (!solid[NumberAt(q, r.left, r.top)] && !solid[NumberAt(q, right, r.top)] &&
+        !solid[NumberAt(q, r.left, bottom)] && !solid[NumberAt(q, right, bottom)])
+        return r;
+    // Within the frame's budget of pixels looked at; past it, taken as left
+    // clear (the patches and misfits stay, as they would have).
+    PaintScan& scan = g_PaintScan;
+    if (scan.frame != g_VertexBatch.frameCounter) scan.frame = g_VertexBatch.frameCounter, scan.left = kPaintScanPixels;
+    const int64_t area = (int64_t)(r.right - r.left) * (r.bottom - r.top);
+    if (area > scan.left) {
+        scan.left = 0;
+        return r;
+    }
+    scan.left -= area;
+    GfxRect b{r.right, r.bottom, r.left, r.top};
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        for (int32_t x = r.left; x < r.right; ++x)
+            if (!solid[NumberAt(q, x, y)])
+                b = GfxRect{std::min(b.left, x), std::min(b.top, y), std::max(b.right, x + 1), std::max(b.bottom, y + 1)};
+    return b;
+}
+
+// The pixels of r (within quad q) that q may leave clear or part clear, as
+// up to 2^depth rectangles into *out: the bounds of those pixels, halved
+// along their longer side and each half's own bounds taken in turn (a
+// clear corner and a window apart).
+void UnpaintedPieces(const CpuQuad& q, const uint8_t* solid, const GfxRect& r, int depth, std::vector<GfxRect>* out) {
+    const GfxRect b = UnpaintedBounds(q, solid, r);
+    if (b.right <= b.left || b.bottom <= b.top) return;
+    const bool whole = b.left == r.left && b.top == r.top && b.right == r.right && b.bottom == r.bottom;
+    if (depth == 0 || (whole && (b.right - b.left < 2 && b.bottom - b.top < 2))) {
+        out->push_back(b);
+        return;
+    }
+    GfxRect first = b, second = b;
+    if (b.right - b.left >= b.bottom - b.top) first.right = second.left = (b.left + b.right) / 2;
+    else first.bottom = second.top = (b.top + b.bottom) / 2;
+    UnpaintedPieces(q, solid, first, depth - 1, out);
+    UnpaintedPieces(q, solid, second, depth - 1, out);
+}
+
+// Pieces a rectangle is cut into at the most while it is painted over, and
+// the halvings of what a quad leaves clear over it.
+constexpr size_t kMostUnpaintedPieces = 16;
+constexpr int kUnpaintedDepth = 3;
+
+// r (the picture's pixels) less what the batch taken here (drawn on our
+// side, not by the device) paints over opaque, quad by quad: a quad's part
+// of it but the bounds of the pixels it leaves clear or part clear (a
+// card's rounded corners, a window in it) is painted over. The rest into
+// *left (r itself where nothing was painted, or where it would take more
+// than kMostUnpaintedPieces pieces); answers the pixels painted.
+int64_t OursUnpainted(const GfxRect& r, const std::vector<uint8_t>& opaque, std::vector<GfxRect>* left) {
+    const OurSide& o = g_Ours;
+    left->assign(1, r);
+    if (r.right <= r.left || r.bottom <= r.top) return 0;
+    static std::vector<GfxRect> next, clear;  // main thread only
+    int64_t painted = 0;
+    for (size_t i = 0; i < o.quads.size() && !left->empty(); ++i) {
+        const CpuQuad& q = o.quads[i];
+        if (i < o.viaDevice.size() && o.viaDevice[i] >= 0) continue;
+        const uint8_t* solid = opaque.data() + (size_t)o.quadColours[i] * 256;
+        next.clear();
+        int64_t now = 0;
+        for (const GfxRect& piece : *left) {
+            const GfxRect in{std::max(piece.left, q.left), std::max(piece.top, q.top), std::min(piece.right, q.right),
+                             std::min(piece.bottom, q.bottom)};
+            if (in.right <= in.left || in.bottom <= in.top) {
+                next.push_back(piece);
+                continue;
+            }
+            clear.clear();
+            UnpaintedPieces(q, solid, in, kUnpaintedDepth, &clear);
+            int64_t unpainted = 0;
+            for (const GfxRect& c : clear) unpainted += (int64_t)(c.right - c.left) * (c.bottom - c.top);
+            const int64_t area = (int64_t)(in.right - in.left) * (in.bottom - in.top);
+            if (unpainted == area) {
+                next.push_back(piece);
+                continue;
+            }
+            Subtract(piece, in, &next);
+            next.insert(next.end(), clear.begin(), clear.end());
+            now += area - unpainted;
+        }
+        if (next.size() > kMostUnpaintedPieces) break;
+        left->swap(next);
+        painted += now;
+    }
+    return painted;
+}
+
+// A rectangle of whole blocks as the base picture's pixels, within it, and
+// back.
+GfxRect BasePixelsWithin(const GfxRect& p) {
+    const GfxRect b = BaseTexels(p);
+    return GfxRect{std::max(b.left, 0), std::max(b.top, 0), std::min(b.right, g_Base.base->width),
+                   std::min(b.bottom, g_Base.base->height)};
+}
+GfxRect BlocksOf(const GfxRect& b) {
+    const int32_t s = g_Base.scale;
+    return GfxRect{b.left * s - g_Base.phaseX, b.top * s - g_Base.phaseY, b.right * s - g_Base.phaseX,
+                   b.bottom * s - g_Base.phaseY};
+}
+// The surface's rectangle r within it, and as it is.
+GfxRect SurfacePixelsWithin(const GfxRect& r) {
+    return GfxRect{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, g_Base.surface->width),
+                   std::min(r.bottom, g_Base.surface->height)};
+}
+GfxRect AsItIs(const GfxRect& r) { return r; }
+
+GfxRect& RectOf(GfxRect& r) { return r; }
+GfxRect& RectOf(FullSize::Misfit& m) { return m.r; }
+uint32_t BatchOf(const GfxRect&) { return 0; }
+uint32_t BatchOf(const FullSize::Misfit& m) { return m.batch; }
+
+// Rectangles of the surface (whole blocks) less what the batch taken here
+// paints over opaque (OursUnpainted, in the picture's pixels: `in` takes a
+// rectangle there, `back` a piece back, each pixel there `per` of the
+// surface's), those of batches before `before` alone; the surface pixels
+// painted are taken from *area. The list grows (a rectangle cut into
+// pieces) only while it and `others` beside it stay within `most`.
+template <typename Entry>
+void OursPaintOver(std::vector<Entry>* list, size_t others, size_t most, uint32_t before, const std::vector<uint8_t>& opaque,
+                   GfxRect (*in)(const GfxRect&), GfxRect (*back)(const GfxRect&), int64_t per, int64_t* area) {
+    static std::vector<GfxRect> left;  // main thread only
+    for (size_t k = 0; k < list->size();) {
+        Entry e = (*list)[k];
+        const int64_t painted = BatchOf(e) < before ? OursUnpainted(in(RectOf(e)), opaque, &left) : 0;
+        if (painted == 0 || (left.size() > 1 && list->size() - 1 + left.size() + others > most)) {
+            ++k;
+            continue;
+        }
+        *area = std::max<int64_t>(*area - painted * per, 0);
+        list->erase(list->begin() + (ptrdiff_t)k);
+        for (const GfxRect& piece : left) {
+            RectOf(e) = back(piece);
+            list->insert(list->begin() + (ptrdiff_t)k, e);
+            ++k;
+        }
+    }
+}
+
 // Patches that a batch taken here, none of its quads off the blocks, paints
 // over whole and opaque hold the base picture again: they go, and the batch
 // is not drawn again over them. (A picture over the whole view, drawn first
 // each frame, would otherwise be drawn over the last frame's patches again,
-// and hold its page on the device for that alone.)
+// and hold its page on the device for that alone; a card drawn over a town
+// whose pictures off the blocks took patches ends them.) So do the frame's
+// misfits.
 void OursCoverPatches() {
-    const OurSide& o = g_Ours;
-    if (!o.batch || (g_Base.patches.empty() && g_Base.widePatches.empty())) return;
-    bool opaque = o.blend == CpuBlend::Replace;
-    if (!opaque && !g_GraphicsUpcalls.userShaderCurrent()) {
-        // The built-in programs: a texel's alpha times the colour's.
-        auto solid = [](uint32_t c) { return c >> 24 == 255; };
-        opaque = std::all_of(o.distinct.begin(), o.distinct.end(), solid) &&
-                 std::all_of(o.copy->texels.begin(), o.copy->texels.end(), solid);
-    }
-    if (!opaque) return;
-    const GfxRect base{0, 0, g_Base.base->width, g_Base.base->height};
-    auto covered = [&](const GfxRect& p) {
-        const GfxRect b = BaseTexels(p);
-        const GfxRect r{std::max(b.left, base.left), std::max(b.top, base.top), std::min(b.right, base.right),
-                        std::min(b.bottom, base.bottom)};
-        for (const CpuQuad& q : o.quads)
-            if (q.left <= r.left && q.top <= r.top && q.right >= r.right && q.bottom >= r.bottom) return true;
-        return false;
-    };
-    for (std::vector<GfxRect>* list : {&g_Base.patches, &g_Base.widePatches})
-        for (auto p = list->begin(); p != list->end();) {
-            if (!covered(*p)) {
-                ++p;
-                continue;
-            }
-            g_Base.patchArea -= (int64_t)(p->right - p->left) * (p->bottom - p->top);
-            p = list->erase(p);
-        }
+    static std::vector<uint8_t> opaque;  // main thread only
+    if (!g_Ours.batch || (g_Full.misfits.empty() && g_Base.patches.empty() && g_Base.widePatches.empty()) ||
+        !OpaqueNumbers(&opaque))
+        return;
+    const int64_t per = (int64_t)g_Base.scale * g_Base.scale;
+    OursPaintOver(&g_Full.misfits, 0, kMostMisfitsKept, g_Full.batches, opaque, BasePixelsWithin, BlocksOf, per,
+                  &g_Full.offBoth);
+    // Patches and wide patches cut into pieces within half of kMostPatches
+    // together: the rest is kept for the patches of the batches to come.
+    OursPaintOver(&g_Base.patches, g_Base.widePatches.size(), kMostPatches / 2, 1, opaque, BasePixelsWithin, BlocksOf,
+                  per, &g_Base.patchArea);
+    OursPaintOver(&g_Base.widePatches, g_Base.patches.size(), kMostPatches / 2, 1, opaque, BasePixelsWithin, BlocksOf,
+                  per, &g_Base.patchArea);
 }
 
 // What the current user shader makes of the copy's texels with each of the
@@ -2877,14 +3082,30 @@ bool OursFullSizeShow(GPUTexture* target) {
 // off the blocks both ways), and the count of those begun again.
 bool OursFullSizeAtClear() {
     FullSize& f = g_Full;
-    f.on = g_Ours.enabled && g_Base.scale >= 2 && g_VertexBatch.frameCounter >= f.againAt && f.offBoth >= kFullSizeArea;
-    f.offBothBefore = f.offBoth;
-    f.offBoth = 0;
+    // A frame whose rows off the blocks' columns alone took it to the
+    // surface's width anyway counts every misfit, painted over or not: its
+    // batches are cheaper at the full size than at that width.
+    const int64_t counted = g_Ours.offColumns >= kFullWidthArea ? f.offBothAll : f.offBoth;
+    f.on = g_Ours.enabled && g_Base.scale >= 2 && g_VertexBatch.frameCounter >= f.againAt && counted >= kFullSizeArea;
+    f.offBothBefore = counted;
+    f.offBothAllBefore = f.offBothAll;
+    f.offBoth = f.offBothAll = 0;
+    f.misfits.clear();
+    f.batches = 0;
     if (!f.on && f.device) {  // its pixels are kept in the process (the software renderer's textures)
         GPUTexture_Free(f.device);
         f.device = nullptr;
     }
     return f.on;
+}
+
+// Whether patches could take the misfits as well as those held (their
+// areas added, overlaps and all).
+bool PatchesCouldHold(const std::vector<GfxRect>& misfits) {
+    int64_t area = 0;
+    for (const GfxRect& r : misfits) area += (int64_t)(r.right - r.left) * (r.bottom - r.top);
+    return g_Base.patches.size() + g_Base.widePatches.size() + misfits.size() <= kMostPatches &&
+           (g_Base.patchArea + area) * kPatchShare <= (int64_t)g_Base.surface->width * g_Base.surface->height;
 }
 
 // The open batch with the picture at the surface's full size, or taking
@@ -2894,14 +3115,21 @@ bool OursFullSizeAtClear() {
 // the rest of the frame (the picture put on the surface) and the frames
 // after it drawn as before for a while. False where the batch is not for
 // this path.
-bool OursFullSizeBatch(Keeps keeps, bool rowsOnly) {
+bool OursFullSizeBatch(Keeps keeps, bool rowsOnly, const std::vector<GfxRect>& misfits, bool patchesFailed = false) {
     OurSide& o = g_Ours;
     FullSize& f = g_Full;
     if (f.on && !(o.valid && o.fullWidth)) f.on = false;  // the picture went to the device
     if (!f.on) {
         const bool offBoth = keeps == Keeps::Some && !rowsOnly;
-        if (!offBoth || !o.enabled || !o.valid || g_Base.scale < 2 || g_VertexBatch.frameCounter < f.againAt ||
-            std::max(f.offBoth, f.offBothBefore) < kFullSizeArea)
+        if (!offBoth || !o.enabled || !o.valid || g_Base.scale < 2 || g_VertexBatch.frameCounter < f.againAt)
+            return false;
+        // After a frame whose misfits were painted over (a card over the
+        // town), this frame's are likely to be too: they take patches,
+        // which the same draw ends, unless patches cannot hold them (then
+        // this is asked again, with `patchesFailed`).
+        const bool paintedBefore = f.offBothAllBefore >= kFullSizeArea && f.offBothBefore < kFullSizeArea;
+        if (std::max(f.offBoth, f.offBothBefore) < kFullSizeArea ||
+            (!patchesFailed && f.offBothBefore < kFullSizeArea && paintedBefore && PatchesCouldHold(misfits)))
             return false;
         f.on = true;  // the quads are read for that size
         if (!OursTake(true) || !PatchesOnSurface()) {
@@ -2926,6 +3154,9 @@ bool OursFullSizeBatch(Keeps keeps, bool rowsOnly) {
         g_Base.restFor = 0;
         return true;
     }
+    static std::vector<uint8_t> opaque;  // main thread only
+    if (!f.misfits.empty() && OpaqueNumbers(&opaque))
+        OursPaintOver(&f.misfits, 0, kMostMisfitsKept, f.batches, opaque, SurfacePixelsWithin, AsItIs, 1, &f.offBoth);
     RecordBatch();
     g_Base.batchAgain = ReachesPatch();
     return true;
@@ -3309,9 +3540,14 @@ void BaseSize_CheckBatch() {
             const Keeps keeps = BatchKeepsBlocks(&misfits, &rowsOnly);
             if (keeps == Keeps::Some && rowsOnly)
                 for (const GfxRect& r : misfits) g_Ours.offColumns += (int64_t)(r.right - r.left) * (r.bottom - r.top);
+            const uint32_t batch = ++g_Full.batches;
             if (keeps == Keeps::Some && !rowsOnly)
-                for (const GfxRect& r : misfits) g_Full.offBoth += (int64_t)(r.right - r.left) * (r.bottom - r.top);
-            if (OursFullSizeBatch(keeps, rowsOnly)) return;
+                for (const GfxRect& r : misfits) {
+                    const int64_t area = (int64_t)(r.right - r.left) * (r.bottom - r.top);
+                    g_Full.offBoth += area, g_Full.offBothAll += area;
+                    if (g_Full.misfits.size() < kMostMisfitsKept) g_Full.misfits.push_back({r, batch});
+                }
+            if (OursFullSizeBatch(keeps, rowsOnly, misfits)) return;
             // With the picture at the surface's width: taken at the surface's
             // columns on our side, else drawn into it by the device, or on
             // the surface.
@@ -3329,6 +3565,13 @@ void BaseSize_CheckBatch() {
                 if (PatchFor()) {
                     g_Base.batchOnSurface = g_Base.onSurface = true;
                     Rebind();
+                    return;
+                }
+                // Else the picture goes on to the surface's full size, which
+                // the device draws such a batch into, where it may.
+                if (g_Base.scale >= 2 && g_VertexBatch.frameCounter >= g_Full.againAt && PatchesOnSurface()) {
+                    OursGoFullSize();
+                    OursFullSizeBatch(keeps, rowsOnly, misfits);
                     return;
                 }
                 // Drawn on the surface, and the frames after it drawn as
@@ -3370,7 +3613,9 @@ void BaseSize_CheckBatch() {
                 g_Ours.fullFirstUntil = g_VertexBatch.frameCounter + kFullWidthFirst;
                 LeaveBase();
                 g_Base.restFor = 0;
-            } else {
+            } else if (!OursFullSizeBatch(keeps, rowsOnly, misfits, true)) {
+                // Off the blocks both ways where patches could not hold it:
+                // taken at the surface's full size above, else drawn as before.
                 LeaveBase();
                 // Meanwhile (a page not read yet, say) the next frame tries again;
                 // so does one left for a single textured quad stretched over

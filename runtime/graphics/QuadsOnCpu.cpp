@@ -353,9 +353,13 @@ bool CpuQuad_Span(double a, double b, double ta, double tb, bool textured, CpuQu
     // Pixels of the first texel before the first pixel.
     bool unused = false;
     while (q->skipX + 1 < whole && texelOf(q->left - q->skipX - 1, &unused) == t0) ++q->skipX;
-    // Every pixel's texel as the steps give it, each clear of a texel edge.
-    for (int32_t c = q->left; c < q->right; ++c)
-        if (texelOf(c, &near) != t0 + q->stepX * ((c - q->left + q->skipX) / whole) || near) return false;
+    // Every pixel's texel as the steps give it, each clear of a texel edge
+    // (the texel counted along, not divided out at each pixel).
+    int32_t expected = t0, inTexel = q->skipX;
+    for (int32_t c = q->left; c < q->right; ++c) {
+        if (texelOf(c, &near) != expected || near) return false;
+        if (++inTexel == whole) inTexel = 0, expected += q->stepX;
+    }
     return true;
 }
 
