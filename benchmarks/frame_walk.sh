@@ -909,6 +909,19 @@
 # road): 48.3 -> 43.0 million instructions a frame. The pictures the same
 # byte for byte (--pictures at 14 frames of the road, 7 of them the card).
 #
+# The wave's rows going on from their run into an empty batch too (the
+# flushes counted beside the batch's allocations), and those wholly past
+# the view's top or bottom left out before they are clipped and placed.
+# Figures (Release, the window at scale 1, the road to frame 1700, one core
+# each, side by side, two rounds with the cores swapped; median (mean)):
+# against main's head (load average 10 to 20) the intro card 6.26 and 6.10
+# ms (7.01 and 7.01), mean 6.74 and 6.37 (7.70 and 7.28), the god card 3.52
+# and 3.81 (4.04 and 3.94); against the build before (load average 30 to
+# 56) the intro card 7.08 and 7.36 (7.21 and 7.52), within the spread: the
+# rows past the view are some 200 instructions a row cheaper, about 0.7 of
+# the card's 43 million a frame. The pictures the same byte for byte
+# (--pictures at 9 frames of the card against both builds).
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight|cards|mysteries|extras] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)

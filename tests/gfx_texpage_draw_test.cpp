@@ -723,11 +723,12 @@ TEST_F(GfxTexPageOpaqueCopy, PartsPastTheViewportAreLeftOutAndThePictureIsEveryR
 // the one before, writes the batch the same vertices and shows the same
 // picture as the same rows each drawn the full way: rows of a wave, rows
 // clipped to the entry's stored rectangle, mirrored, coloured, at half
-// alpha, rows in another colour or alpha by turns, at the page's corner, past the
-// view's top, and rows with something between two of them (a flush, the
-// filter turned on, with the batch drawn or not, the view moved, the
-// device viewport made smaller, a depth past the range, another entry
-// drawn, the same entry drawn elsewhere).
+// alpha, rows in another colour or alpha by turns, at the page's corner,
+// past the view's top or bottom (the first of them into an empty batch),
+// and rows with something between two of them (a flush, the filter turned
+// on, with the batch drawn or not, the view moved, the device viewport made
+// smaller, a depth past the range, another entry drawn, the same entry
+// drawn elsewhere).
 TEST_F(GfxTexPageOpaqueCopy, RowsGoingOnFromTheirRunWriteTheVerticesOfRowsDrawnInFull) {
     const int16_t p16 = (int16_t)page;
     const TexturePageEntry frame{4, 2, 150, 140, 0, 0, 150, 140, kCopyPage, kCopyPage, p16};
@@ -737,6 +738,9 @@ TEST_F(GfxTexPageOpaqueCopy, RowsGoingOnFromTheirRunWriteTheVerticesOfRowsDrawnI
     Graphics_GetMatrix(MATRIX_WORLD, world);
     std::copy_n(world, 16, moved);
     moved[12] += 0.25f;
+    float lowered[16];  // the view moved down by five rows
+    std::copy_n(world, 16, lowered);
+    lowered[13] += 5;
     float (*const depth)() = g_TextureServices.drawDepth;
     struct Case {
         const char* name;
@@ -759,6 +763,12 @@ TEST_F(GfxTexPageOpaqueCopy, RowsGoingOnFromTheirRunWriteTheVerticesOfRowsDrawnI
         {"rows in turn another colour, then another alpha", &frame, 3, 10, 20.0f, 10, 1, 0x4080C0, 0.75f, -1, {}},
         {"at the page's corner", &corner, 30, 10, 20.0f, 10, 1, 0xFFFFFF, 1, -1, {}},
         {"past the view's top", &frame, 0, 14, 20.0f, -8, 1, 0xFFFFFF, 1, -1, {}},
+        {"past the view's bottom", &frame, 0, 14, 20.0f, kCopyScreen - 6, 1, 0xFFFFFF, 1, -1, {}},
+        {"clipped to the stored rectangle past the view's top", &trimmed, 14, 14, 20.0f, -10, 1, 0xFFFFFF, 1, -1, {}},
+        {"past the view's top, a flush between rows", &frame, 0, 14, 20.0f, -8, 1, 0xFFFFFF, 1, 3,
+         [] { VertexBatch_Flush(); }},
+        {"past the view's top, the view moved between rows", &frame, 0, 14, 20.0f, -8, 1, 0xFFFFFF, 1, 3,
+         [&] { Graphics_SetMatrix(MATRIX_WORLD, lowered); }},
         {"a flush between rows", &frame, 0, 12, 20.0f, 10, 1, 0xFFFFFF, 1, 5, [] { VertexBatch_Flush(); }},
         {"the filter on between rows", &frame, 0, 12, 20.0f, 10, 1, 0xFFFFFF, 1, 2,
          [] { Graphics_SetInterpolation(true); }},

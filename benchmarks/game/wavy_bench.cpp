@@ -6,6 +6,12 @@
 // (into the batch, emptied undrawn) are timed too, each row going on from
 // the run of the row before and each drawn the full way: on one core,
 // Release, 56.2 against 61.0 us of CPU a frame (load average 60 to 80).
+// With the run going on into an empty batch (122 of the 288 rows, those
+// above the view before anything is written, had each been drawn the full
+// way) and the rows past the view left out before they are clipped and
+// placed: 48.9 against 60.8 us (the build before, side by side on the next
+// core: 57.0 against 60.6; load average 30 to 56); under callgrind 1,929 ->
+// 1,713 instructions a row.
 #include <benchmark/benchmark.h>
 
 #include "benchmarks/game/GameBench.h"

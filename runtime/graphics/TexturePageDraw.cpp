@@ -461,9 +461,11 @@ struct PartRun {
     bool cornerIds = false;
     JoinState join = JoinState::Unknown;  // StripsJoinOn, once asked
     float matrix[16] = {};
+    bool active = false;      // a run to go on from
     bool started = false;     // by the part draw going on now
-    uint64_t allocation = 0;  // the batch's allocations after the draw
-    uint32_t count = 0;       // and its vertices: 0, no run
+    uint64_t allocation = 0;  // the batch's allocations after the draw,
+    uint64_t flushes = 0;     // its flushes (an empty batch's apply waiting states)
+    uint32_t count = 0;       // and its vertices (none, when the rows so far were past the view after a flush)
     uint64_t frame = 0;
 };
 PartRun g_PartRun;  // main thread only
@@ -483,11 +485,24 @@ bool Finite(const float xs[4], const float ys[4]) {
     return true;
 }
 
+// Whether pixel rows from y1 to y2 (either way round) at depth z under the
+// flat view m and viewport v lie past the viewport's top or bottom, by more
+// than GPUTexture_PastViewport asks (a pixel clear) and a margin for the
+// rounding of the corners it is given: then it leaves out any quad within
+// those rows.
+bool RowsPastViewport(const float* m, const int32_t v[4], float z, float y1, float y2) {
+    const float yz = z * m[9];
+    const double a = GPUTexture_FlatRow(m, v, yz, y1), b = GPUTexture_FlatRow(m, v, yz, y2), margin = 1 + 1.0 / 64;
+    const double top = v[1] - margin, bottom = v[1] + v[3] + margin;
+    return (a <= top && b <= top) || (a >= bottom && b >= bottom);
+}
+
 // After the batch took (or left out) a part drawn as the run's: the batch as
 // it left it, so the next part can tell that nothing came between.
 void RunGoesOn() {
     PartRun& run = g_PartRun;
     run.allocation = g_VertexBatch.stats.allocations;
+    run.flushes = g_VertexBatch.stats.flushes;
     run.count = g_VertexBatch.count;
     run.frame = g_VertexBatch.frameCounter;
 }
@@ -498,10 +513,10 @@ void StartRun(const TexturePageEntry* e, TexturePage* p, float left, float width
               float yscale, float angle, const uint32_t given[4], float alpha, const uint32_t corners[4], float z,
               const float xs[4], const float ys[4]) {
     PartRun& run = g_PartRun;
-    run.count = 0;
+    run.active = false;
     const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
     if (!g_KeepPartRuns || !FlatAt(m, z) || !Finite(xs, ys)) return;
-    run.started = true;
+    run.active = run.started = true;
     run.entry = e, run.page = p, run.texture = p->gpuTexture, run.pageIndex = e->pageIndex;
     run.left = left, run.width = width, run.height = height, run.xscale = xscale, run.yscale = yscale;
     run.angle = angle, run.alpha = alpha, run.z = z;
@@ -520,8 +535,8 @@ bool DrawInRun(TexturePageEntry* e, float left, float top, float width, float he
                float yscale, float angle, const uint32_t given[4], float alpha) {
     PartRun& run = g_PartRun;
     const VertexBatch& b = g_VertexBatch;
-    if (e != run.entry || run.count == 0 || b.count != run.count || b.stats.allocations != run.allocation ||
-        b.frameCounter != run.frame || g_RenderStateManager.dirtySummary)
+    if (e != run.entry || !run.active || b.count != run.count || b.stats.allocations != run.allocation ||
+        b.stats.flushes != run.flushes || b.frameCounter != run.frame || g_RenderStateManager.dirtySummary)
         return false;
     if (left != run.left || width != run.width || height != run.height || xscale != run.xscale ||
         yscale != run.yscale || angle != run.angle || alpha != run.alpha || given[0] != run.given[0] ||
@@ -536,6 +551,11 @@ bool DrawInRun(TexturePageEntry* e, float left, float top, float width, float he
     Graphics_GetDeviceViewport(&v[0], &v[1], &v[2], &v[3]);
     const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
     if (z != run.z || std::memcmp(m, run.matrix, sizeof run.matrix) != 0) return false;
+    // A row of a wave past the view's top or bottom, left out before it is
+    // clipped and placed: clipping an unturned part to the stored rectangle
+    // only moves its top down and its bottom up, so its pixel rows lie
+    // within those of the part as given.
+    if (angle == 0 && RowsPastViewport(m, v, z, y, y + height * yscale)) return true;
     FixEntrySize(e);
     ClippedPart part{left, top, width, height, x, y};
     if (!ClipPart(e, Sin(angle), Cos(angle), xscale, yscale, &part)) return true;
@@ -578,7 +598,7 @@ bool DrawInRun(TexturePageEntry* e, float left, float top, float width, float he
 
 void TexturePageEntry_KeepPartRuns(bool on) {
     g_KeepPartRuns = on;
-    g_PartRun.count = 0;
+    g_PartRun.active = false;
 }
 
 const uint32_t* Texture_CornerColours(uint32_t colour, float alpha) {
@@ -732,7 +752,7 @@ bool TexturePageEntry_DrawGeneral(TexturePageEntry* e, float left, float top, fl
     if (!e) return false;
     const uint32_t given[4] = {c1, c2, c3, c4};
     if (DrawInRun(e, left, top, width, height, x, y, xscale, yscale, angle, given, alpha)) return true;
-    g_PartRun.count = 0, g_PartRun.started = false;
+    g_PartRun.active = g_PartRun.started = false;
     TexturePage* p = Texture_GetForDraw(e->pageIndex);
     if (!p) return false;
     FixEntrySize(e);

@@ -262,6 +262,7 @@ void* VertexBatch_AllocOpaqueQuads(GPUTexture* texture, uint32_t format, uint32_
 
 void VertexBatch_Flush() {
     VertexBatch& v = g_VertexBatch;
+    ++v.stats.flushes;
     VertexBatch_JoinRows();
     BaseSize_CheckBatch();
     if (v.primType != -1) {

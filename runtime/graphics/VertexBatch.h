@@ -68,6 +68,7 @@ struct PoolBuffer {
 
 struct VertexBatchStats {
     uint64_t allocations = 0, drawCalls = 0, verticesThisFrame = 0, clears = 0;
+    uint64_t flushes = 0;  // VertexBatch_Flush calls, an empty batch's too (they apply waiting states)
     uint64_t unblendedDraws = 0;  // opaque batches drawn with blending off
     uint64_t drawsWithoutBlending = 0;  // draws made with blending off, whatever the reason
     uint64_t whiteColourDraws = 0;  // batches drawn through a white-colour program (built-in or user)
