@@ -183,7 +183,8 @@ DrawStateRecord WarmState(const GLStateWarmer::ProgramSource& p, GfxFormat page,
 }
 
 // The thread builds nothing before the first frame is shown, then each
-// state whose program's sources it has, in order; one the device met first,
+// state whose program's sources it has, in order, then each textured one
+// with its page of the other making; one the device met first,
 // whose program does not compile, or whose program was never made, is
 // passed over; then it is through.
 TEST(GfxDrawStateWarmer, ListedStatesAreBuiltOnceTheFirstFrameIsShownUnlessMetFirstOrWithoutTheirProgram) {
@@ -209,8 +210,11 @@ TEST(GfxDrawStateWarmer, ListedStatesAreBuiltOnceTheFirstFrameIsShownUnlessMetFi
     warmer->Begin();
     ASSERT_TRUE(warmer->WaitIdle(5000));
     EXPECT_TRUE(warmer->Finished());
-    EXPECT_EQ(warmer->Built(), 2);
-    EXPECT_EQ(warmer->Skipped(), 3);
+    // The two listed and each textured state's other kind of page (made
+    // whole ahead or from data) after them: the met state's other kind is
+    // built too; the two without a program are passed over in both kinds.
+    EXPECT_EQ(warmer->Built(), 5);
+    EXPECT_EQ(warmer->Skipped(), 5);
     warmer->Stop();
     EXPECT_TRUE(warmer->Finished());
 }

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "runtime/core/PlatformThread.h"
 #include "runtime/graphics/gl/GLContext.h"
@@ -433,6 +434,21 @@ void GLStateWarmer::Shared::Run() {
 
 GLStateWarmer* GLStateWarmer::Start(GLContext* main, std::vector<DrawStateRecord> states, std::string* error) {
     auto prepare = [&](Shared& w) {
+        // A page the texture maker made whole ahead and one made from data
+        // are of two kinds to the renderer, and which one a screen first
+        // draws with turns on timing (whether the maker was through with the
+        // page by then): a walk records one of them. Each textured state's
+        // other kind goes after the list, so the first draw of either finds
+        // its code built.
+        const size_t listed = states.size();
+        std::unordered_set<std::string> lines;
+        for (const DrawStateRecord& s : states) lines.insert(DrawStateList_Format(s));
+        for (size_t i = 0; i < listed; ++i) {
+            if (states[i].textures.empty()) continue;
+            DrawStateRecord twin = states[i];
+            for (DrawStateRecord::Texture& t : twin.textures) t.made = !t.made;
+            if (lines.insert(DrawStateList_Format(twin)).second) states.push_back(std::move(twin));
+        }
         w.states = std::move(states);
         w.status.assign(w.states.size(), kWarmPending);
         w.met.reset(new std::atomic<bool>[w.states.size()]);

@@ -11,7 +11,9 @@
 // cache, where the device's first draw with the state finds it in well under
 // a millisecond. The thread runs at the lowest priority, so on a shared core
 // it takes what the frames leave. States go in the list's order, a state
-// once its program's sources are there; one the device has drawn with
+// once its program's sources are there, and then each textured state again
+// with its pages of the other making (made whole ahead, or from data: which
+// one a screen meets first turns on timing); one the device has drawn with
 // already is passed over. After each state the thread waits a moment: the
 // renderer writes its cache on a thread of the idle class, which must have
 // the core for the code to be found there.
