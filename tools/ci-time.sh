@@ -491,7 +491,7 @@ for t, text in lines:
     m = re.match(r"\s*\d+/\d+ Test\s+#\d+: (\S+) .*?(Passed|Failed|\*\*\*\S+|Not Run).*?([\d.]+) sec", text)
     if m and stages:
         # A shard ("PROGRAM.I", KV_TEST_SHARDS) belongs to its program.
-        shard = re.match(r"(kv_\w+_tests)\.\d+$", m.group(1))
+        shard = re.match(r"(kv_\w+_tests)\.(\d+|together)$", m.group(1))
         key = (stages[-1][0], owner.get(m.group(1), shard.group(1) if shard else "other"))
         progs[key] = progs.get(key, 0.0) + float(m.group(3))
 if stages and stages[-1][2] is None: stages[-1][2] = end
