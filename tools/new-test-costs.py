@@ -7,7 +7,7 @@ instead of after every test it knows.
 
 The record's lines are "NAME RUNS SECONDS", then a line "---" and the names
 of the tests that failed last (a line of three fields there is read as a
-test's time). The runtime programs' shards ("PROGRAM.I")
+test's time). The runtime programs' shards ("PROGRAM.I", "PROGRAM.together")
 start first by their own COST property and are left out of the longest.
 """
 import re
@@ -25,7 +25,7 @@ for line in times:
     if len(parts) != 3:
         continue
     known.add(parts[0])
-    if not re.fullmatch(r"kv_\w+_tests\.\d+", parts[0]):
+    if not re.fullmatch(r"kv_\w+_tests\.(\d+|together)", parts[0]):
         longest = max(longest, float(parts[2]))
 new = [name for name in (l.strip() for l in sys.stdin) if name and name not in known]
 for line in times + ["%s 1 %g" % (name, longest) for name in new] + (failed or ["---"]):
