@@ -85,10 +85,10 @@ TEST(HeadlessSwitches, AFatalSignalLeavesItsStackOnTheRunsLog) {
         {"bus", SIGBUS, "Exception happened code=00000007"},
     };
     for (const Case& c : cases) {
-        // A signal that lands while the main thread runs code the renderer made
-        // at run time (its shaders: no unwind tables) shows that code's bare
-        // address after the signal frame and no frame below it; that stack
-        // cannot be walked by anyone, so the signal is sent again in a new run.
+        // A signal that lands while the main thread runs code without unwind
+        // tables (the renderer's shaders made at run time, the GL library's
+        // entry stubs) leaves a stack no one can walk past that place: the
+        // signal is sent again in a new run.
         for (int attempt = 1;; ++attempt) {
             const std::string home = game_program::Home(std::string("fatal_") + c.name), log = home + "/log.txt";
             std::system(("rm -rf '" + home + "' && mkdir -p '" + home + "/KELDRAVEN'").c_str());
@@ -125,11 +125,16 @@ TEST(HeadlessSwitches, AFatalSignalLeavesItsStackOnTheRunsLog) {
             }
             game_program::KeepCrashReport(home);
             const std::string text = ReadLog(log);
-            const size_t signalFrame = text.find("libc.so.6(+0x");
-            const size_t next = signalFrame == std::string::npos ? signalFrame : text.find('\n', signalFrame);
-            if (attempt < 4 && !ended && next != std::string::npos && text.compare(next + 1, 3, "[0x") == 0 &&
-                text.find("Runner_Main") == std::string::npos)
-                continue;
+            // The walk ends in the signal frame's caller: past it no frame of
+            // the program, only the place the signal landed outside it.
+            const size_t stack = text.find("Native stack (program loaded at "), named = text.find("The native stack's frames:");
+            bool unwalkable = false;
+            if (stack != std::string::npos && named != std::string::npos && named > stack) {
+                const size_t lastStart = text.rfind('\n', text.find_last_not_of('\n', named - 1)) + 1;
+                const std::string last = text.substr(lastStart, named - lastStart);
+                unwalkable = last.find("keldraven") == std::string::npos;
+            }
+            if (attempt < 6 && !ended && unwalkable && text.find("Runner_Main") == std::string::npos) continue;
             ASSERT_FALSE(ended) << c.name << ": the run ended before the signal\n" << text;
             ASSERT_TRUE(WIFEXITED(status)) << c.name << ": killed by signal " << WTERMSIG(status) << "\n" << text;
             EXPECT_EQ(WEXITSTATUS(status), 1) << c.name << "\n" << text;
