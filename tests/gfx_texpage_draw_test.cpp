@@ -846,6 +846,41 @@ TEST_F(GfxTexPageOpaqueCopy, RowsGoingOnFromTheirRunWriteTheVerticesOfRowsDrawnI
     g_TextureServices.drawDepth = depth;
 }
 
+// Rows turned a quarter round from above or below the view: unturned, each
+// would lie past the view's top or bottom, turned it reaches down or up
+// into the view. Going on from their run, they are drawn as in full, not
+// left out as the unturned rows there are.
+TEST_F(GfxTexPageOpaqueCopy, TurnedRowsFromPastTheViewGoingOnFromTheirRunAreDrawnAsInFull) {
+    const int16_t p16 = (int16_t)page;
+    const TexturePageEntry frame{4, 2, 150, 140, 0, 0, 150, 140, kCopyPage, kCopyPage, p16};
+    struct Case {
+        const char* name;
+        float y, angle;
+    };
+    const Case cases[] = {{"from above the view, turned down", -8, 270}, {"from below the view, turned up", kCopyScreen + 6, 90}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto draw = [&](bool runs) {
+            TexturePageEntry_KeepPartRuns(runs);
+            PlainStates();
+            Graphics_SetViewport(0, 0, kCopyScreen, kCopyScreen);
+            ClearScreen(Rgba(40, 80, 120));
+            VertexBatch_Flush();
+            for (int row = 0; row < 12; ++row) {
+                TexturePageEntry e = frame;
+                EXPECT_TRUE(TexturePageEntry_DrawGeneral(&e, 0, (float)row, 150, 1, 20.0f + 3 * (float)row, k.y - (float)row, 1, 1,
+                                                         k.angle, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1));
+            }
+            VertexBatch_Flush();
+            return ReadScreen(0, 0, kCopyScreen, kCopyScreen);
+        };
+        const std::vector<uint32_t> full = draw(false), run = draw(true);
+        EXPECT_NE(full, std::vector<uint32_t>(full.size(), Rgba(40, 80, 120))) << "the turned rows reach into the view";
+        EXPECT_TRUE(run == full);
+    }
+    TexturePageEntry_KeepPartRuns(true);
+}
+
 // The cell mask against its definition, texel by texel: a cell is filled
 // when a texel in it or in the one-texel ring around it has alpha, opaque
 // when every texel in it has full alpha. Sizes whole and partial in cells,

@@ -17,8 +17,10 @@
 #include "runtime/datawriter/DataWriter_Drawn.h"
 #include "runtime/datawriter/DataWriter_Sprite.h"
 #include "runtime/datawriter/DataWriter_Texture.h"
+#include "runtime/graphics/BaseSizeDraw.h"
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/GraphicsUpcalls.h"
+#include "runtime/graphics/Surface.h"
 #include "runtime/graphics/TexturePage.h"
 #include "runtime/graphics/TexturePrefetch.h"
 #include "runtime/graphics/TextureResidency.h"
@@ -64,18 +66,19 @@ protected:
         return room;
     }
 
-    // Five 8 x 8 sprites, each on a page of its own; the card (sprite 0) is
-    // a child of the base and the room holds one card; the third object has
-    // no sprite and no instance.
-    static DataFile CardGame() {
+    // Five 8 x 8 sprites, each on a page of its own (`side` texels square);
+    // the card (sprite 0) is a child of the base and the room holds one
+    // card; the third object has no sprite and no instance.
+    static DataFile CardGame(int32_t side = 8) {
         DataFile f;
         TextureChunks c;
         std::vector<SpriteRecord> sprites;
         for (int16_t i = 0; i < 5; ++i) {
-            std::vector<uint32_t> px(64, 0xFF000000u | (uint32_t)(0x112233 * (i + 1)));
+            std::vector<uint32_t> px((size_t)side * side, 0xFF000000u | (uint32_t)(0x112233 * (i + 1)));
+            for (size_t k = 1; k < px.size(); k += 2) px[k] ^= 0x000080u;  // two colours: numbers take room
             TextureRecord t;
-            t.width = t.height = 8;
-            t.blob = EncodeTextureBlob(px.data(), 8, 8, BlobKind::Png);
+            t.width = t.height = side;
+            t.blob = EncodeTextureBlob(px.data(), side, side, BlobKind::Png);
             c.textures.push_back(t);
             SpriteRecord s;
             s.name = "spr_" + std::to_string(i);
@@ -480,6 +483,72 @@ TEST_F(RoomPages, TheFramesTheCodeDrawsByNumberAreQueuedAndKeptWhileItsInstanceI
     EXPECT_EQ(DrawnSprites_Of(0)->sprites, std::vector<int32_t>{0});
     EXPECT_TRUE(DrawnSprites_Of(0)->frames.empty());
     Runner_ShutdownGame();
+}
+
+// The pages a room's code may draw past the budget of those decoded for the
+// device are queued as numbers alone, for drawing on our side, within a
+// budget of their own, and only where our side wants numbers: never put on
+// the device from there, and let go at the next room's start, which queues
+// its own again, though its objects' pages were queued before. Five
+// sprites on pages of 1024 x 1024: the card's own, and four its code draws
+// (the first of them within the device's budget, two more within the
+// numbers', the last past both).
+TEST_F(RoomPages, PagesTheCodeMayDrawPastTheBudgetAreQueuedAsNumbersAtEachStartWhereOurSideWantsThem) {
+    DataFile f = CardGame(1024);
+    f.raw.push_back(DrawnChunk({{1, 4, {1, 2, 3, 4}}}));
+    ASSERT_TRUE(Start(f));
+    GfxWorld world;
+    if (!world.Start(16, 16) || GR_D3D_Device->Caps().driverType != GFX_DRIVER_WARP) {
+        world.Stop();
+        Runner_ShutdownGame();
+        GTEST_SKIP() << "no software device can be created here";
+    }
+    const int32_t surface = Surface_Create(16, 16, -1);
+    ASSERT_GE(surface, 0);
+    // A view tells the decoders whether our side wants numbers.
+    auto numbersWanted = [&](bool on) {
+        BaseSize_SetEnabled(on);
+        BaseSize_BeginView(Surface_GetGPUTexture(surface));
+        BaseSize_EndViews();
+        BaseSize_SetEnabled(true);
+        ASSERT_EQ(BaseSize_PageNumbersWanted(), on);
+    };
+    std::vector<int32_t> pages;
+    for (int32_t s = 0; s < 5; ++s) pages.push_back(g_TextureServices.spriteFirstTexture(s));
+    for (const bool wanted : {false, true}) {
+        SCOPED_TRACE(wanted ? "our side wants numbers" : "our side wants none");
+        numbersWanted(wanted);
+        TexturePrefetch_Reset();
+        RoomPages_Reset();
+        Run_SwitchRoom(0);
+        EXPECT_EQ(Queued(), (std::vector<bool>{true, true, wanted, wanted, false}));
+        if (!wanted) continue;
+        EXPECT_EQ(TexturePrefetch_NumbersBytes(), 0u) << "counted before they are decoded";
+        // All four decoded (the numbers in the guesses' time, once the
+        // room's first frames are through), the first two put on the device
+        // at the frame boundaries.
+        ASSERT_TRUE(Within5s([&] {
+            TexturePrefetch_FrameBoundary();
+            TexturePrefetch_WaitDecoded();
+            return TexturePrefetch_Counts().decodedAhead == 4 && !TexturePrefetch_Holds(pages[0]) &&
+                   !TexturePrefetch_Holds(pages[1]);
+        }));
+        EXPECT_GT(TexturePrefetch_NumbersBytes(), 0u);
+        for (int i = 0; i < 4; ++i) TexturePrefetch_FrameBoundary();
+        EXPECT_EQ(Queued(), (std::vector<bool>{false, false, true, true, false}));
+        for (const int32_t s : {2, 3})
+            EXPECT_EQ(Texture_Lookup(pages[(size_t)s])->gpuTexture->deviceObjects, nullptr) << "sprite " << s << " on the device";
+        // The room started again lets them go and queues them anew.
+        Run_SwitchRoom(0);
+        EXPECT_EQ(TexturePrefetch_NumbersBytes(), 0u) << "the last start's numbers kept";
+        EXPECT_EQ(Queued(), (std::vector<bool>{false, false, true, true, false}));
+    }
+    numbersWanted(false);
+    Surface_Free(surface, true);
+    TextureResidency_Reset();
+    TexturePrefetch_Reset();
+    Runner_ShutdownGame();
+    world.Stop();
 }
 
 TEST_F(RoomPages, ADamagedDrawnSpriteChunkIsRefusedWithWhatIsWrong) {

@@ -115,11 +115,13 @@ struct Pages {
             if (const DrawnSpriteList* l = DrawnSprites_Of(o->index))
                 for (const auto& [sprite, frame] : l->frames) Frame(sprite, frame);
     }
-    // The object and its parents, each once a game.
-    void Object(int32_t object) {
+    // The object and its parents, each once a game; with `again`, each once
+    // here, queued before or not.
+    void Object(int32_t object, bool again = false) {
         int32_t steps = 0;
         for (ObjectDefinition* o = Object_Get(object); o && steps < 1024; o = o->parent, ++steps)
-            if (TakeObject(o->index)) objects.push_back(o->index);
+            if (again ? std::find(objects.begin(), objects.end(), o->index) == objects.end() : TakeObject(o->index))
+                objects.push_back(o->index);
     }
     // A room as its data holds it: the pages its instances show at once
     // (their sprites' first frames), their sprites' other frames, then what
@@ -214,9 +216,17 @@ void RoomPages_QueueRoom(CRoom* room) {
     for (CInstance* inst = room->active.head; inst; inst = inst->nextInRoom) frames.Frames(inst->objectIndex);
     KeepFrames(p, own, frames);
     // The rest of what the room's code may draw, as numbers alone, where
-    // drawing on our side wants them; the last room's go.
+    // drawing on our side wants them; the last room's go. Its objects are
+    // looked at whether their lists were queued before or not (a room come
+    // back to): the numbers of the last stay are gone.
+    Pages numbers;
+    for (CInstance* inst = room->active.head; inst; inst = inst->nextInRoom) {
+        numbers.Sprite(inst->spriteIndex);
+        numbers.Object(inst->objectIndex, true);
+    }
+    numbers.Lists(false);
     TexturePrefetch_DropNumbers();
-    g_RoomNumbers = p.list;
+    g_RoomNumbers = numbers.list;
     QueueRoomNumbers();
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
@@ -215,6 +216,34 @@ std::string TrainWalk() {
     return walk;
 }
 
+// Whether the map in a picture offers the bus stop: its mark, a light face
+// on a dark plate (room pixels 29 to 45 across, 242 to 258 down, the face
+// 32 to 42 and 245 to 255), stands there; `at` gives a room pixel's colour.
+// The plate's top and the face's top left alone are looked at: the pointer
+// may rest on the mark's middle.
+bool BusStopOffered(const std::function<uint32_t(int, int)>& at) {
+    const uint32_t plate = at(29, 242), face = at(32, 245);
+    if (plate == face) return false;
+    for (int y = 242; y <= 244; ++y)
+        for (int x = 29; x <= 45; ++x)
+            if (at(x, y) != plate) return false;
+    for (int y = 245; y <= 248; ++y)
+        for (int x = 32; x <= 36; ++x)
+            if (at(x, y) != face) return false;
+    return true;
+}
+
+// The same for a picture at the default full screen, and for one in the
+// window at scale 1 (its room box mapped as game_program::Picture maps it).
+bool BusStopOffered(const full_screen::Picture& p) {
+    return BusStopOffered([&](int x, int y) { return p.At(x + 0.5, y + 0.5); });
+}
+bool BusStopOffered(const game_program::Picture& p) {
+    return BusStopOffered([&](int x, int y) {
+        return p.pixels[(size_t)(int)((y + 0.5 + 20) * p.h / 356) * (size_t)p.w + (size_t)(int)((x + 0.5 - 1) * p.w / 668)];
+    });
+}
+
 TEST(Mystery17Program, TheTrainRouteRunsFromTheBoardToTheBusStop) {
     const std::string name = "train_road", base = game_program::Home(name);
     std::string saved = game_program::SavedRun(name);
@@ -245,6 +274,13 @@ TEST(Mystery17Program, TheTrainRouteRunsFromTheBoardToTheBusStop) {
         }
         EXPECT_GE(seen, 5) << f;
     }
+    // The road's end: the map at the route's last stage offers the bus stop,
+    // which the stages before it did not.
+    full_screen::Picture end, before;
+    ASSERT_TRUE(end.Load(base + ".png"));
+    ASSERT_TRUE(before.Load(game_program::PictureAt(base + ".png", 2050)));
+    EXPECT_TRUE(BusStopOffered(end)) << "the route's end offers no bus stop";
+    EXPECT_FALSE(BusStopOffered(before)) << "the bus stop offered before the route's end";
 }
 
 // The village road, in the window at scale 1: the path to the village and
@@ -259,7 +295,7 @@ TEST(Mystery17Program, TheVillageRoadRunsToTheBusStopByTheLake) {
                              Clicks({{1760, {302, 217}}, {1950, {256, 250}}, {2100, {256, 250}}}) + game_program::Move(2200, {246, 256}) +
                              Clicks({{2210, {246, 256}}, {2400, {128, 250}}, {2550, {256, 250}}}) + game_program::Move(2650, {149, 225}) +
                              Clicks({{2660, {149, 225}}});
-    const std::string environment = game_program::Seed(77) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({1900});
+    const std::string environment = game_program::Seed(77) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({1900, 2650});
     ASSERT_EQ(game_program::RunAgain(name, walk, 2750, base + ".png", environment), 0) << game_program::Log(name);
     EXPECT_EQ(game_program::Log(name).find("ERROR"), std::string::npos) << game_program::Log(name);
     const auto [texts, shows, hides] = game_program::WalkTextChecks(base);
@@ -269,6 +305,12 @@ TEST(Mystery17Program, TheVillageRoadRunsToTheBusStopByTheLake) {
     const visibility_check::Screen screen{picture.w, picture.h, picture.Rgb()};
     for (const std::string& u : visibility_check::InkGone(screen, visibility_check::ReadRecord(base + ".vis")))
         ADD_FAILURE() << "a text does not show: " << u;
+    // By the lake the route's stage offers the bus stop, which the stage
+    // before it (the map as the lake is pressed) did not.
+    EXPECT_TRUE(BusStopOffered(picture)) << "the lake's stage offers no bus stop";
+    game_program::Picture before;
+    ASSERT_TRUE(before.Load(game_program::PictureAt(base + ".png", 2650)));
+    EXPECT_FALSE(BusStopOffered(before)) << "the bus stop offered before the lake";
 }
 
 // The train route's third stage in the one-bit look: the left page's
