@@ -1377,9 +1377,44 @@ struct BatchQuads {
     uint32_t count = 0;
     std::vector<QuadCorners> corners;
     std::vector<uint8_t> kinds;
+    float matrix[16] = {};   // the matrices and viewport that placed them
+    int32_t viewport[4] = {};
     bool valid = false;
 };
 BatchQuads g_BatchQuads;
+
+// Whether the corners read last are those of the open batch as it lies now:
+// the same vertices, placed by the same matrices into the same viewport, so
+// that each quad's surface pixels are what PixelOf tells of them again.
+bool BatchQuadsHold() {
+    const BatchQuads& read = g_BatchQuads;
+    const VertexBatch& b = g_VertexBatch;
+    if (!read.valid || read.vertices != b.vertices || read.count != b.count || b.count % 4 != 0) return false;
+    int32_t v[4];
+    Graphics_GetDeviceViewport(&v[0], &v[1], &v[2], &v[3]);
+    return std::memcmp(v, read.viewport, sizeof v) == 0 &&
+           std::memcmp(g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION], read.matrix, sizeof read.matrix) == 0;
+}
+
+// The surface pixels of quad q's corners into bounds: those read (when they
+// hold, BatchQuadsHold) or told again. False where one cannot be told.
+bool AddSurfaceCorners(uint32_t q, bool held, uint32_t positionAt, SurfaceBounds* bounds) {
+    const BatchQuads& read = g_BatchQuads;
+    if (held && read.kinds[q] != BatchQuads::kMadeAnew) {
+        const QuadCorners& c = read.corners[q];
+        for (int i = 0; i < 4; ++i) bounds->Add(c.sx[i], c.sy[i]);
+        return true;
+    }
+    const VertexBatch& b = g_VertexBatch;
+    for (uint32_t i = q * 4; i < q * 4 + 4; ++i) {
+        float pos[3];
+        std::memcpy(pos, b.vertices + (size_t)i * b.stride + positionAt, sizeof pos);
+        double x, y;
+        if (!PixelOf(pos[0], pos[1], pos[2], false, &x, &y)) return false;
+        bounds->Add(x, y);
+    }
+    return true;
+}
 
 // The open batch, quad by quad; for Some, the surface's pixels its misfits
 // may touch, and whether each of them keeps the blocks' rows (the wide
@@ -1418,6 +1453,8 @@ Keeps BatchKeepsBlocks(std::vector<GfxRect>* misfits, bool* rowsOnly) {
         }
     }
     read.vertices = b.vertices, read.count = b.count, read.valid = true;
+    std::memcpy(read.matrix, g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION], sizeof read.matrix);
+    Graphics_GetDeviceViewport(&read.viewport[0], &read.viewport[1], &read.viewport[2], &read.viewport[3]);
     return misfits->empty() ? Keeps::All : Keeps::Some;
 }
 
@@ -1533,6 +1570,11 @@ bool BatchBounds(GfxRect* out) {
     uint32_t positionAt, colourAt, uvAt;
     if (b.count == 0 || !Layout(b.format, &positionAt, &colourAt, &uvAt)) return false;
     SurfaceBounds bounds;
+    if (BatchQuadsHold()) {
+        for (uint32_t q = 0; q < b.count / 4; ++q)
+            if (!AddSurfaceCorners(q, true, positionAt, &bounds)) return false;
+        return bounds.Blocks(out);
+    }
     for (uint32_t i = 0; i < b.count; ++i) {
         float pos[3];
         std::memcpy(pos, b.vertices + (size_t)i * b.stride + positionAt, sizeof pos);
@@ -1590,16 +1632,10 @@ void AgainRects() {
     g_Base.quadBounds.clear();
     if (vb.quads && vb.count % 4 == 0 && Layout(vb.format, &positionAt, &colourAt, &uvAt)) {
         g_Base.quadBounds.resize(vb.count / 4);
+        const bool held = BatchQuadsHold();
         for (uint32_t q = 0; q < vb.count / 4; ++q) {
             SurfaceBounds bounds;
-            bool told = true;
-            for (uint32_t i = q * 4; i < q * 4 + 4; ++i) {
-                float pos[3];
-                std::memcpy(pos, vb.vertices + (size_t)i * vb.stride + positionAt, sizeof pos);
-                double x, y;
-                told = told && PixelOf(pos[0], pos[1], pos[2], false, &x, &y);
-                if (told) bounds.Add(x, y);
-            }
+            const bool told = AddSurfaceCorners(q, held, positionAt, &bounds);
             // One that cannot be told reaches everything.
             GfxRect& r = g_Base.quadBounds[q];
             if (!told || !bounds.Blocks(&r)) r = BaseArea();
