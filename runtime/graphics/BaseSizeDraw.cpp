@@ -749,27 +749,34 @@ void LeaveBase() {
     if (wasActive) Rebind();
 }
 
-// Where a point of the current space lands on the target: in base pixels
-// (the base texture's viewport) or in the surface's pixels.
-bool PixelOf(float x, float y, float z, bool base, double* column, double* row) {
+// Where points of the current space land on the target: in base pixels
+// (the base texture's viewport) or in the surface's pixels; the matrices
+// and viewports as they are when it is made.
+struct Placer {
     const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
-    double cx = x * m[0] + y * m[4] + z * m[8] + m[12];
-    double cy = x * m[1] + y * m[5] + z * m[9] + m[13];
-    double cw = x * m[3] + y * m[7] + z * m[11] + m[15];
-    // Clipping by depth takes the same parts of a draw at any size.
-    if (!(cw > 0)) return false;
-    if (cw != 1) cx /= cw, cy /= cw;  // a flat view's w is 1, which divides nothing
-    float v[4];
-    if (base) {
-        std::copy(g_Base.viewport, g_Base.viewport + 4, v);
-    } else {
+    float base[4], surface[4];
+    Placer() {
+        std::copy(g_Base.viewport, g_Base.viewport + 4, base);
         int32_t vx, vy, vw, vh;
         Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
-        v[0] = (float)vx, v[1] = (float)vy, v[2] = (float)vw, v[3] = (float)vh;
+        surface[0] = (float)vx, surface[1] = (float)vy, surface[2] = (float)vw, surface[3] = (float)vh;
     }
-    *column = v[0] + (cx + 1) * 0.5 * v[2];
-    *row = v[1] + (1 - cy) * 0.5 * v[3];
-    return true;
+    bool At(float x, float y, float z, bool inBase, double* column, double* row) const {
+        double cx = x * m[0] + y * m[4] + z * m[8] + m[12];
+        double cy = x * m[1] + y * m[5] + z * m[9] + m[13];
+        double cw = x * m[3] + y * m[7] + z * m[11] + m[15];
+        // Clipping by depth takes the same parts of a draw at any size.
+        if (!(cw > 0)) return false;
+        if (cw != 1) cx /= cw, cy /= cw;  // a flat view's w is 1, which divides nothing
+        const float* v = inBase ? base : surface;
+        *column = v[0] + (cx + 1) * 0.5 * v[2];
+        *row = v[1] + (1 - cy) * 0.5 * v[3];
+        return true;
+    }
+};
+
+bool PixelOf(float x, float y, float z, bool base, double* column, double* row) {
+    return Placer().At(x, y, z, base, column, row);
 }
 
 // The surface pixel of a vertex placed by the draw's matrices, worked out
@@ -925,6 +932,7 @@ struct QuadCorners {
 };
 bool ReadCorners(uint32_t q, uint32_t positionAt, uint32_t colourAt, uint32_t uvAt, bool surface, QuadCorners* c) {
     const VertexBatch& b = g_VertexBatch;
+    const Placer placer;
     for (int i = 0; i < 4; ++i) {
         const uint8_t* vertex = b.vertices + (size_t)(q * 4 + i) * b.stride;
         float pos[3];
@@ -935,8 +943,8 @@ bool ReadCorners(uint32_t q, uint32_t positionAt, uint32_t colourAt, uint32_t uv
             std::memcpy(&c->v[i], vertex + uvAt + 4, 4);
         }
         c->z = pos[2];
-        if (!PixelOf(pos[0], pos[1], pos[2], true, &c->px[i], &c->py[i]) ||
-            (surface && !PixelOf(pos[0], pos[1], pos[2], false, &c->sx[i], &c->sy[i])))
+        if (!placer.At(pos[0], pos[1], pos[2], true, &c->px[i], &c->py[i]) ||
+            (surface && !placer.At(pos[0], pos[1], pos[2], false, &c->sx[i], &c->sy[i])))
             return false;
     }
     return true;
@@ -1406,11 +1414,12 @@ bool AddSurfaceCorners(uint32_t q, bool held, uint32_t positionAt, SurfaceBounds
         return true;
     }
     const VertexBatch& b = g_VertexBatch;
+    const Placer placer;
     for (uint32_t i = q * 4; i < q * 4 + 4; ++i) {
         float pos[3];
         std::memcpy(pos, b.vertices + (size_t)i * b.stride + positionAt, sizeof pos);
         double x, y;
-        if (!PixelOf(pos[0], pos[1], pos[2], false, &x, &y)) return false;
+        if (!placer.At(pos[0], pos[1], pos[2], false, &x, &y)) return false;
         bounds->Add(x, y);
     }
     return true;
@@ -1575,11 +1584,12 @@ bool BatchBounds(GfxRect* out) {
             if (!AddSurfaceCorners(q, true, positionAt, &bounds)) return false;
         return bounds.Blocks(out);
     }
+    const Placer placer;
     for (uint32_t i = 0; i < b.count; ++i) {
         float pos[3];
         std::memcpy(pos, b.vertices + (size_t)i * b.stride + positionAt, sizeof pos);
         double x, y;
-        if (!PixelOf(pos[0], pos[1], pos[2], false, &x, &y)) return false;
+        if (!placer.At(pos[0], pos[1], pos[2], false, &x, &y)) return false;
         bounds.Add(x, y);
     }
     return bounds.Blocks(out);
