@@ -45,6 +45,21 @@ void PlainDraw(uint32_t* picture, int32_t width, const CpuQuad& q, CpuBlend blen
         }
 }
 
+// The quad drawn by the routine and by the plain reading into two like
+// pictures of width x height pixels: the same pixels.
+void ExpectDrawnPlainly(const CpuQuad& q, CpuBlend blend, int width, int height) {
+    std::vector<uint32_t> ours((size_t)width * height), plain(ours.size());
+    for (size_t p = 0; p < ours.size(); ++p) ours[p] = plain[p] = 0x9C000000u | (uint32_t)(p * 0x000A0B0Du);
+    CpuQuad_Draw(ours.data(), width, q, blend);
+    PlainDraw(plain.data(), width, q, blend);
+    int wrong = 0;
+    for (size_t p = 0; p < ours.size(); ++p)
+        if (ours[p] != plain[p] && ++wrong <= 3)
+            ADD_FAILURE() << "pixel (" << p % width << ", " << p / width << ") is 0x" << std::hex << ours[p]
+                          << ", plainly 0x" << plain[p];
+    EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace
 
 // Every pairing of a source channel, a picture's channel and an alpha: a
@@ -129,17 +144,7 @@ TEST(QuadsOnCpu, QuadsDrawThePixelsTheirFieldsSay) {
                         const ptrdiff_t first = (ptrdiff_t)firstY * kT + firstX;
                         if (bits == 8) q.texels = bytes.data() + first;
                         else q.texels = packed.data(), q.first = first;
-                        std::vector<uint32_t> ours((size_t)64 * 16), plain(ours.size());
-                        for (size_t p = 0; p < ours.size(); ++p)
-                            ours[p] = plain[p] = 0x9C000000u | (uint32_t)(p * 0x000A0B0Du);
-                        CpuQuad_Draw(ours.data(), 64, q, blend);
-                        PlainDraw(plain.data(), 64, q, blend);
-                        int wrong = 0;
-                        for (size_t p = 0; p < ours.size(); ++p)
-                            if (ours[p] != plain[p] && ++wrong <= 3)
-                                ADD_FAILURE() << "pixel (" << p % 64 << ", " << p / 64 << ") is 0x" << std::hex
-                                              << ours[p] << ", plainly 0x" << plain[p];
-                        EXPECT_EQ(wrong, 0);
+                        ExpectDrawnPlainly(q, blend, 64, 16);
                     }
     }
 }
@@ -190,17 +195,7 @@ TEST(QuadsOnCpu, EvenStretchesOfTexelsDrawThePixelsTheirFieldsSay) {
                             q.bits = bits;
                             q.colours = colours.data();
                             q.texels = packed.data(), q.first = (ptrdiff_t)(r * kT + start);
-                            std::vector<uint32_t> ours((size_t)160 * 4), plain(ours.size());
-                            for (size_t p = 0; p < ours.size(); ++p)
-                                ours[p] = plain[p] = 0x9C000000u | (uint32_t)(p * 0x000A0B0Du);
-                            CpuQuad_Draw(ours.data(), 160, q, blend);
-                            PlainDraw(plain.data(), 160, q, blend);
-                            int wrong = 0;
-                            for (size_t p = 0; p < ours.size(); ++p)
-                                if (ours[p] != plain[p] && ++wrong <= 3)
-                                    ADD_FAILURE() << "pixel (" << p % 160 << ", " << p / 160 << ") is 0x" << std::hex
-                                                  << ours[p] << ", plainly 0x" << plain[p];
-                            EXPECT_EQ(wrong, 0);
+                            ExpectDrawnPlainly(q, blend, 160, 4);
                         }
     }
 }
