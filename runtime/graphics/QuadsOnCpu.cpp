@@ -192,17 +192,20 @@ inline void PackedRowByBytes(const uint8_t* texels, ptrdiff_t i, uint32_t* o, ui
         }
     };
     while (o < end) {
-        // Four bytes alike (a picture's even areas, a clear margin): their
-        // entry is looked up once for the four.
+        // Four whole bytes at a time: four alike (a picture's even areas, a
+        // clear margin) take their entry once for the four, others each
+        // their own, with no second look at them.
         if (phase == 0 && end - o >= 4 * kPerByte) {
             uint32_t four;
             std::memcpy(&four, t, sizeof four);
             const uint32_t byte = four & 0xFF;
             if (four == byte * 0x01010101u) {
                 putBytes(o, byte, 4);
-                t += 4, o += 4 * kPerByte;
-                continue;
+            } else {
+                for (int k = 0; k < 4; ++k) putBytes(o + k * kPerByte, t[k], 1);
             }
+            t += 4, o += 4 * kPerByte;
+            continue;
         }
         const uint32_t byte = *t++;
         if (phase == 0 && end - o >= kPerByte) {
