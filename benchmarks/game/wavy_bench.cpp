@@ -11,7 +11,13 @@
 // way) and the rows past the view left out before they are clipped and
 // placed: 48.9 against 60.8 us (the build before, side by side on the next
 // core: 57.0 against 60.6; load average 30 to 56); under callgrind 1,929 ->
-// 1,713 instructions a row.
+// 1,713 instructions a row. With a plain number of the instance's own cell
+// read and written inline (the row counter `i`): 46.7 against 50.1 us a
+// frame (the build before, side by side on the next core, Release, median
+// of three, load average near 97). BM_WavyBatchRowsJoinedAtItsFlush times
+// the pass at the batch's flush that joins rows the drawing left apart,
+// which now tells a quad's steadiness only where the next row would go on
+// it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
