@@ -932,8 +932,8 @@
 # object's own cell read and written inline. Under callgrind (the main
 # thread, seeded, unpaced, frames 1446 to 1495 of the road, the window at
 # scale 1): the intro card 41.1 -> 35.5 million instructions a frame (the
-# pixels put on our side 6.6 -> 4.4, the batch rows' pass 1.39 -> 0.73, the
-# bounds 1.36 -> 0.2), the god card (frames 1096 to 1135) 9.0 -> 8.0.
+# pixels put on our side 6.6 -> 4.4, the batch rows' pass 1.39 -> 0.76, the
+# bounds 1.36 -> 0.35), the god card (frames 1096 to 1135) 9.0 -> 8.0.
 # Side by side (Release, one core each, the road to frame 2400, two rounds
 # with the cores swapped, load average 64 to 93 on 15 cores; median (mean),
 # before in brackets): the intro card 7.17 and 6.42 ms (7.74 and 6.95), mean
