@@ -922,6 +922,27 @@
 # the card's 43 million a frame. The pictures the same byte for byte
 # (--pictures at 9 frames of the card against both builds).
 #
+# The flush's checks and the quads on our side cut for the wave's batches:
+# a quad's steadiness told only where the next row would go on it
+# (BatchRows.cpp); a batch's bounds and its quads' bounds drawn again over
+# patches taken from the corners its check of the blocks read, and a quad's
+# corners placed through matrices and viewports read once for the quad
+# (BaseSizeDraw.cpp); four packed texel bytes put at once, once from their
+# entry where they are alike (QuadsOnCpu.cpp); and a plain number of an
+# object's own cell read and written inline. Under callgrind (the main
+# thread, seeded, unpaced, frames 1446 to 1495 of the road, the window at
+# scale 1): the intro card 41.1 -> 35.5 million instructions a frame (the
+# pixels put on our side 6.6 -> 4.4, the batch rows' pass 1.39 -> 0.76, the
+# bounds 1.36 -> 0.35), the god card (frames 1096 to 1135) 9.0 -> 8.0.
+# Side by side (Release, one core each, the road to frame 2400, two rounds
+# with the cores swapped, load average 64 to 93 on 15 cores; median (mean),
+# before in brackets): the intro card 7.17 and 6.42 ms (7.74 and 6.95), mean
+# 7.71 and 6.57 (7.89 and 7.22); the god card 4.45 and 3.79 (4.61 and 4.06);
+# the other screens 0.0 to 0.5 ms lower. The pictures the same pixel for
+# pixel at 12 frames of the card in the window and 9 at full screen, seeded
+# (but for a few pixels at the window's bottom edge that differ from run to
+# run of either build).
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight|cards|mysteries|extras] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)

@@ -803,9 +803,15 @@ KIV_COMPARISONS(KIV_NUMBER_COMPARE)
 class Var {
 public:
     Var(QVObjectBase* holder, int32_t id) : holder_(holder), id_(id) {}
+    // A plain number of the holder's own cell is read in place; anything
+    // else goes the whole way (getWhole).
     Value get() const {
         Value out;
         if (!GlobalBuiltin() && Variable_ReadPlainOwn(holder_, id_, &out.v)) return out;
+        return getWhole();
+    }
+    [[gnu::noinline]] Value getWhole() const {
+        Value out;
         RValue r = RValue_Unset();
         if (GlobalBuiltin()) {
             if (Variable_GetBuiltin(reinterpret_cast<CInstance*>(holder_), id_, ARRAY_INDEX_WHOLE, &r)) {
@@ -827,6 +833,9 @@ public:
     operator Value() const { return get(); }
     Var& operator=(const Value& value) {
         if (!GlobalBuiltin() && Variable_WritePlainOwn(holder_, id_, &value.v)) return *this;
+        return setWhole(value);
+    }
+    [[gnu::noinline]] Var& setWhole(const Value& value) {
         if (GlobalBuiltin())
             Variable_SetBuiltin(reinterpret_cast<CInstance*>(holder_), id_, ARRAY_INDEX_WHOLE, const_cast<RValue*>(&value.v));
         else if (holder_)

@@ -45,6 +45,21 @@ void PlainDraw(uint32_t* picture, int32_t width, const CpuQuad& q, CpuBlend blen
         }
 }
 
+// The quad drawn by the routine and by the plain reading into two like
+// pictures of width x height pixels: the same pixels.
+void ExpectDrawnPlainly(const CpuQuad& q, CpuBlend blend, int width, int height) {
+    std::vector<uint32_t> ours((size_t)width * height), plain(ours.size());
+    for (size_t p = 0; p < ours.size(); ++p) ours[p] = plain[p] = 0x9C000000u | (uint32_t)(p * 0x000A0B0Du);
+    CpuQuad_Draw(ours.data(), width, q, blend);
+    PlainDraw(plain.data(), width, q, blend);
+    int wrong = 0;
+    for (size_t p = 0; p < ours.size(); ++p)
+        if (ours[p] != plain[p] && ++wrong <= 3)
+            ADD_FAILURE() << "pixel (" << p % width << ", " << p / width << ") is 0x" << std::hex << ours[p]
+                          << ", plainly 0x" << plain[p];
+    EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace
 
 // Every pairing of a source channel, a picture's channel and an alpha: a
@@ -129,17 +144,58 @@ TEST(QuadsOnCpu, QuadsDrawThePixelsTheirFieldsSay) {
                         const ptrdiff_t first = (ptrdiff_t)firstY * kT + firstX;
                         if (bits == 8) q.texels = bytes.data() + first;
                         else q.texels = packed.data(), q.first = first;
-                        std::vector<uint32_t> ours((size_t)64 * 16), plain(ours.size());
-                        for (size_t p = 0; p < ours.size(); ++p)
-                            ours[p] = plain[p] = 0x9C000000u | (uint32_t)(p * 0x000A0B0Du);
-                        CpuQuad_Draw(ours.data(), 64, q, blend);
-                        PlainDraw(plain.data(), 64, q, blend);
-                        int wrong = 0;
-                        for (size_t p = 0; p < ours.size(); ++p)
-                            if (ours[p] != plain[p] && ++wrong <= 3)
-                                ADD_FAILURE() << "pixel (" << p % 64 << ", " << p / 64 << ") is 0x" << std::hex
-                                              << ours[p] << ", plainly 0x" << plain[p];
-                        EXPECT_EQ(wrong, 0);
+                        ExpectDrawnPlainly(q, blend, 64, 16);
                     }
+    }
+}
+
+// Rows of long even stretches (one number over many bytes: opaque, clear,
+// or opaque and clear texels alternating within each byte) between short
+// ones, drawn a texel a pixel from every texel of a byte on and ending part
+// way into a stretch: the bytes alike are drawn as the plain reading draws
+// them, with colours all opaque and each opaque or clear.
+TEST(QuadsOnCpu, EvenStretchesOfTexelsDrawThePixelsTheirFieldsSay) {
+    constexpr int kT = 160;  // texels a row of the page
+    // A row's stretches: (number, texels), repeated along the row.
+    const std::vector<std::pair<uint8_t, int>> rows[] = {
+        {{1, kT}},                               // one opaque number throughout
+        {{0, kT}},                               // clear throughout
+        {{1, 37}, {3, 5}, {0, 50}, {2, 20}, {1, 48}},
+        {{2, 1}, {0, 1}},                        // opaque and clear by turns
+        {{0, 70}, {1, 3}, {0, 2}, {1, 85}},
+    };
+    const std::vector<uint32_t> alphaSets[] = {{0, 255, 255, 0, 255}, {255}};
+    for (int bits : {1, 2, 4}) {
+        std::vector<uint8_t> packed(((size_t)kT * std::size(rows) * bits + 7) / 8, 0);
+        for (size_t r = 0; r < std::size(rows); ++r) {
+            size_t x = 0;
+            while (x < (size_t)kT)
+                for (const auto& [number, texels] : rows[r])
+                    for (int k = 0; k < texels && x < (size_t)kT; ++k, ++x) {
+                        const size_t i = r * kT + x;
+                        packed[i * bits / 8] |= (uint8_t)((number % (1u << bits)) << (i * bits % 8));
+                    }
+        }
+        for (const std::vector<uint32_t>& alphas : alphaSets)
+            for (size_t r = 0; r < std::size(rows); ++r)
+                for (int start : {0, 1, 3, 5, 7, 8, 13})
+                    for (int width : {9, 31, 64, 97, 140})
+                        for (CpuBlend blend : {CpuBlend::Replace, CpuBlend::Over}) {
+                            if (start + width > kT) continue;
+                            SCOPED_TRACE(testing::Message() << bits << " bits, row " << r << ", from texel " << start
+                                                            << ", " << width << " wide" << (blend == CpuBlend::Over ? ", blended" : "")
+                                                            << (alphas.size() == 1 ? ", all opaque" : ", opaque or clear"));
+                            std::vector<uint32_t> colours(256);
+                            for (uint32_t i = 0; i < 256; ++i)
+                                colours[i] = alphas[i % alphas.size()] << 24 | (i * 0x00130507u + 0x00402010u) % 0x01000000u;
+                            CpuQuad q;
+                            q.left = 5, q.top = 1, q.right = q.left + width, q.bottom = q.top + 2;
+                            q.perY = INT32_MAX, q.stepY = 0;  // the row twice over
+                            q.texelsARow = 0;
+                            q.bits = bits;
+                            q.colours = colours.data();
+                            q.texels = packed.data(), q.first = (ptrdiff_t)(r * kT + start);
+                            ExpectDrawnPlainly(q, blend, 160, 4);
+                        }
     }
 }

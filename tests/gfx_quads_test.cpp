@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/graphics/BaseSizeDraw.h"
+#include "runtime/graphics/BatchRows.h"
 #include "runtime/graphics/DrawState.h"
 #include "runtime/graphics/QuadsOnCpu.h"
 #include "runtime/graphics/Surface.h"
@@ -267,6 +268,58 @@ TEST(QuadsOnGL, TheRowsOfAWavyPictureInOneBatchAreJoinedAndArePixelForPixelEachR
     // Rows that round to the same pixel edges went as one quad (six indices).
     EXPECT_LT(drawn, (uint64_t)kH * 6 / 2);
     EXPECT_GT(drawn, (uint64_t)6 * 4);  // the shifts take several quads
+    GPUTexture_Free(picture);
+}
+
+// Rows go on the rectangle above them only when both round steadily to
+// their pixel edges: a row whose left edge lies within a thousandth of a
+// pixel centre is not joined, whether it comes first or second, nor is a
+// row past it.
+TEST(QuadsOnGL, OnlySteadyRowsJoinTheRectangleAboveThem) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 96, 72);
+    GPUTexture* picture = WavyPicture();
+    ASSERT_NE(picture, nullptr);
+    const double tw = picture->width, th = picture->height;
+    struct Row {
+        float left;
+        uint32_t colour = 0xFFFFFFFFu;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Row> rows;  // one under another, a texel row each, from the top
+        uint32_t quads;         // left after the join
+    };
+    const Case cases[] = {
+        {"two rows shifted alike", {{20.2f}, {20.3f}}, 1},
+        {"a row on a pixel centre, then one under it", {{20.4996f}, {20.3f}}, 2},
+        {"a row, then one on a pixel centre", {{20.3f}, {20.4996f}}, 2},
+        {"two rows, then one on a pixel centre", {{20.3f}, {20.2f}, {20.4996f}}, 2},
+        {"a row on a pixel centre between two", {{20.3f}, {20.4996f}, {20.2f}}, 3},
+        {"a row of another colour between two", {{20.3f}, {20.3f, 0xFF808080u}, {20.2f}}, 3},
+        {"four rows, the last two a pixel on", {{20.3f}, {20.1f}, {21.2f}, {21.3f}}, 2},
+    };
+    // A batch array with room for every case's rows, so that none starts a batch of its own.
+    VertexBatch_Alloc(PRIM_TRIANGLELIST, nullptr, 24, 64);
+    VertexBatch_Unalloc(64);
+    for (const Case& c : cases) {
+        VertexBatch_Flush();
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            const uint32_t words[4] = {c.rows[i].colour, c.rows[i].colour, c.rows[i].colour, c.rows[i].colour};
+            const float l = c.rows[i].left, r = l + 2 * kWavyW, t = (float)(4 + 2 * i), b = t + 2;
+            Texture_EmitQuad(picture, l, t, r, t, r, b, l, b, 0, (float)(i / th), (float)(kWavyW / tw),
+                             (float)((i + 1) / th), words);
+        }
+        ASSERT_EQ(g_VertexBatch.count, (uint32_t)c.rows.size() * 4) << c.what;
+        VertexBatch_JoinRows();
+        EXPECT_EQ(g_VertexBatch.count, c.quads * 4) << c.what;
+        // The last quad reaches the last row's bottom, in place and texels.
+        const auto* v = (const Vertex24*)g_VertexBatch.vertices + (g_VertexBatch.count - 4);
+        const float bottom = (float)(4 + 2 * c.rows.size()), vBottom = (float)(c.rows.size() / th);
+        EXPECT_EQ(std::max({v[0].y, v[1].y, v[2].y, v[3].y}), bottom) << c.what;
+        EXPECT_EQ(std::max({v[0].v, v[1].v, v[2].v, v[3].v}), vBottom) << c.what;
+    }
+    VertexBatch_Flush();
     GPUTexture_Free(picture);
 }
 

@@ -11,10 +11,20 @@
 // way) and the rows past the view left out before they are clipped and
 // placed: 48.9 against 60.8 us (the build before, side by side on the next
 // core: 57.0 against 60.6; load average 30 to 56); under callgrind 1,929 ->
-// 1,713 instructions a row.
+// 1,713 instructions a row. With a plain number of the instance's own cell
+// read and written inline (the row counter `i`): 46.7 against 50.1 us a
+// frame (the build before, side by side on the next core, Release, median
+// of three, load average near 97). BM_WavyBatchRowsJoinedAtItsFlush times
+// the pass at the batch's flush that joins rows the drawing left apart,
+// which now tells a quad's steadiness only where the next row would go on
+// it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "benchmarks/game/GameBench.h"
+#include "runtime/graphics/BatchRows.h"
 #include "runtime/graphics/TexturePage.h"
 
 namespace {
@@ -77,6 +87,29 @@ void WavyRows(benchmark::State& state, bool runs) {
 void BM_WavyRowsGoingOnFromTheirRun(benchmark::State& state) { WavyRows(state, true); }
 void BM_WavyRowsEachDrawnInFull(benchmark::State& state) { WavyRows(state, false); }
 
+// The pass that joins the rows of a batch (VertexBatch_JoinRows, at every
+// flush) over the wave's batch as its rows left it (joined as they were
+// drawn where they could be), timed alone: the rows are written once and
+// the pass run on a copy each time.
+void BM_WavyBatchRowsJoinedAtItsFlush(benchmark::State& state) {
+    if (!Game().ok) {
+        state.SkipWithError("the game cannot be loaded on a headless device here");
+        return;
+    }
+    kiv::Var(g_GlobalObject, kv_global::wavy_ini.id) = kiv::Value(1);
+    RunScript(kiv_Script_draw_wavy, {RValue_Real(0), RValue_Real(0), RValue_Real(kv_sprite::spr_028), RValue_Real(0),
+                                  RValue_Real(2), RValue_Real(0.05), RValue_Real(0)});
+    const uint32_t count = g_VertexBatch.count;
+    const std::vector<uint8_t> rows(g_VertexBatch.vertices, g_VertexBatch.vertices + (size_t)count * g_VertexBatch.stride);
+    for (auto _ : state) {
+        std::copy(rows.begin(), rows.end(), g_VertexBatch.vertices);
+        g_VertexBatch.count = count;
+        benchmark::DoNotOptimize(VertexBatch_JoinRows());
+    }
+    VertexBatch_Unalloc(g_VertexBatch.count);
+    state.SetItemsProcessed(state.iterations() * (count / 4));
+}
+
 void BM_TiledAreaFullScreen(benchmark::State& state) {
     if (!Game().ok) {
         state.SkipWithError("the game cannot be loaded on a headless device here");
@@ -96,4 +129,5 @@ BENCHMARK(BM_WavyFullScreenSprite)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_WavySpriteHalfPastTheView)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WavyRowsGoingOnFromTheirRun)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WavyRowsEachDrawnInFull)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WavyBatchRowsJoinedAtItsFlush)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TiledAreaFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();

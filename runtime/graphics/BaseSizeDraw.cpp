@@ -749,27 +749,34 @@ void LeaveBase() {
     if (wasActive) Rebind();
 }
 
-// Where a point of the current space lands on the target: in base pixels
-// (the base texture's viewport) or in the surface's pixels.
-bool PixelOf(float x, float y, float z, bool base, double* column, double* row) {
+// Where points of the current space land on the target: in base pixels
+// (the base texture's viewport) or in the surface's pixels; the matrices
+// and viewports as they are when it is made.
+struct Placer {
     const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
-    double cx = x * m[0] + y * m[4] + z * m[8] + m[12];
-    double cy = x * m[1] + y * m[5] + z * m[9] + m[13];
-    double cw = x * m[3] + y * m[7] + z * m[11] + m[15];
-    // Clipping by depth takes the same parts of a draw at any size.
-    if (!(cw > 0)) return false;
-    if (cw != 1) cx /= cw, cy /= cw;  // a flat view's w is 1, which divides nothing
-    float v[4];
-    if (base) {
-        std::copy(g_Base.viewport, g_Base.viewport + 4, v);
-    } else {
+    float base[4], surface[4];
+    Placer() {
+        std::copy(g_Base.viewport, g_Base.viewport + 4, base);
         int32_t vx, vy, vw, vh;
         Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
-        v[0] = (float)vx, v[1] = (float)vy, v[2] = (float)vw, v[3] = (float)vh;
+        surface[0] = (float)vx, surface[1] = (float)vy, surface[2] = (float)vw, surface[3] = (float)vh;
     }
-    *column = v[0] + (cx + 1) * 0.5 * v[2];
-    *row = v[1] + (1 - cy) * 0.5 * v[3];
-    return true;
+    bool At(float x, float y, float z, bool inBase, double* column, double* row) const {
+        double cx = x * m[0] + y * m[4] + z * m[8] + m[12];
+        double cy = x * m[1] + y * m[5] + z * m[9] + m[13];
+        double cw = x * m[3] + y * m[7] + z * m[11] + m[15];
+        // Clipping by depth takes the same parts of a draw at any size.
+        if (!(cw > 0)) return false;
+        if (cw != 1) cx /= cw, cy /= cw;  // a flat view's w is 1, which divides nothing
+        const float* v = inBase ? base : surface;
+        *column = v[0] + (cx + 1) * 0.5 * v[2];
+        *row = v[1] + (1 - cy) * 0.5 * v[3];
+        return true;
+    }
+};
+
+bool PixelOf(float x, float y, float z, bool base, double* column, double* row) {
+    return Placer().At(x, y, z, base, column, row);
 }
 
 // The surface pixel of a vertex placed by the draw's matrices, worked out
@@ -925,6 +932,7 @@ struct QuadCorners {
 };
 bool ReadCorners(uint32_t q, uint32_t positionAt, uint32_t colourAt, uint32_t uvAt, bool surface, QuadCorners* c) {
     const VertexBatch& b = g_VertexBatch;
+    const Placer placer;
     for (int i = 0; i < 4; ++i) {
         const uint8_t* vertex = b.vertices + (size_t)(q * 4 + i) * b.stride;
         float pos[3];
@@ -935,8 +943,8 @@ bool ReadCorners(uint32_t q, uint32_t positionAt, uint32_t colourAt, uint32_t uv
             std::memcpy(&c->v[i], vertex + uvAt + 4, 4);
         }
         c->z = pos[2];
-        if (!PixelOf(pos[0], pos[1], pos[2], true, &c->px[i], &c->py[i]) ||
-            (surface && !PixelOf(pos[0], pos[1], pos[2], false, &c->sx[i], &c->sy[i])))
+        if (!placer.At(pos[0], pos[1], pos[2], true, &c->px[i], &c->py[i]) ||
+            (surface && !placer.At(pos[0], pos[1], pos[2], false, &c->sx[i], &c->sy[i])))
             return false;
     }
     return true;
@@ -1377,9 +1385,45 @@ struct BatchQuads {
     uint32_t count = 0;
     std::vector<QuadCorners> corners;
     std::vector<uint8_t> kinds;
+    float matrix[16] = {};   // the matrices and viewport that placed them
+    int32_t viewport[4] = {};
     bool valid = false;
 };
 BatchQuads g_BatchQuads;
+
+// Whether the corners read last are those of the open batch as it lies now:
+// the same vertices, placed by the same matrices into the same viewport, so
+// that each quad's surface pixels are what PixelOf tells of them again.
+bool BatchQuadsHold() {
+    const BatchQuads& read = g_BatchQuads;
+    const VertexBatch& b = g_VertexBatch;
+    if (!read.valid || read.vertices != b.vertices || read.count != b.count || b.count % 4 != 0) return false;
+    int32_t v[4];
+    Graphics_GetDeviceViewport(&v[0], &v[1], &v[2], &v[3]);
+    return std::memcmp(v, read.viewport, sizeof v) == 0 &&
+           std::memcmp(g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION], read.matrix, sizeof read.matrix) == 0;
+}
+
+// The surface pixels of quad q's corners into bounds: those read (when they
+// hold, BatchQuadsHold) or told again. False where one cannot be told.
+bool AddSurfaceCorners(uint32_t q, bool held, uint32_t positionAt, SurfaceBounds* bounds) {
+    const BatchQuads& read = g_BatchQuads;
+    if (held && read.kinds[q] != BatchQuads::kMadeAnew) {
+        const QuadCorners& c = read.corners[q];
+        for (int i = 0; i < 4; ++i) bounds->Add(c.sx[i], c.sy[i]);
+        return true;
+    }
+    const VertexBatch& b = g_VertexBatch;
+    const Placer placer;
+    for (uint32_t i = q * 4; i < q * 4 + 4; ++i) {
+        float pos[3];
+        std::memcpy(pos, b.vertices + (size_t)i * b.stride + positionAt, sizeof pos);
+        double x, y;
+        if (!placer.At(pos[0], pos[1], pos[2], false, &x, &y)) return false;
+        bounds->Add(x, y);
+    }
+    return true;
+}
 
 // The open batch, quad by quad; for Some, the surface's pixels its misfits
 // may touch, and whether each of them keeps the blocks' rows (the wide
@@ -1418,6 +1462,8 @@ Keeps BatchKeepsBlocks(std::vector<GfxRect>* misfits, bool* rowsOnly) {
         }
     }
     read.vertices = b.vertices, read.count = b.count, read.valid = true;
+    std::memcpy(read.matrix, g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION], sizeof read.matrix);
+    Graphics_GetDeviceViewport(&read.viewport[0], &read.viewport[1], &read.viewport[2], &read.viewport[3]);
     return misfits->empty() ? Keeps::All : Keeps::Some;
 }
 
@@ -1533,11 +1579,17 @@ bool BatchBounds(GfxRect* out) {
     uint32_t positionAt, colourAt, uvAt;
     if (b.count == 0 || !Layout(b.format, &positionAt, &colourAt, &uvAt)) return false;
     SurfaceBounds bounds;
+    if (BatchQuadsHold()) {
+        for (uint32_t q = 0; q < b.count / 4; ++q)
+            if (!AddSurfaceCorners(q, true, positionAt, &bounds)) return false;
+        return bounds.Blocks(out);
+    }
+    const Placer placer;
     for (uint32_t i = 0; i < b.count; ++i) {
         float pos[3];
         std::memcpy(pos, b.vertices + (size_t)i * b.stride + positionAt, sizeof pos);
         double x, y;
-        if (!PixelOf(pos[0], pos[1], pos[2], false, &x, &y)) return false;
+        if (!placer.At(pos[0], pos[1], pos[2], false, &x, &y)) return false;
         bounds.Add(x, y);
     }
     return bounds.Blocks(out);
@@ -1590,16 +1642,10 @@ void AgainRects() {
     g_Base.quadBounds.clear();
     if (vb.quads && vb.count % 4 == 0 && Layout(vb.format, &positionAt, &colourAt, &uvAt)) {
         g_Base.quadBounds.resize(vb.count / 4);
+        const bool held = BatchQuadsHold();
         for (uint32_t q = 0; q < vb.count / 4; ++q) {
             SurfaceBounds bounds;
-            bool told = true;
-            for (uint32_t i = q * 4; i < q * 4 + 4; ++i) {
-                float pos[3];
-                std::memcpy(pos, vb.vertices + (size_t)i * vb.stride + positionAt, sizeof pos);
-                double x, y;
-                told = told && PixelOf(pos[0], pos[1], pos[2], false, &x, &y);
-                if (told) bounds.Add(x, y);
-            }
+            const bool told = AddSurfaceCorners(q, held, positionAt, &bounds);
             // One that cannot be told reaches everything.
             GfxRect& r = g_Base.quadBounds[q];
             if (!told || !bounds.Blocks(&r)) r = BaseArea();

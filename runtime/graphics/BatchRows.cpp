@@ -148,19 +148,27 @@ uint32_t VertexBatch_JoinRows() {
     const double tw = texture ? texture->width : 0, th = texture ? texture->height : 0;
     const uint32_t quads = b.count / 4;
     uint32_t out = 0;       // quads kept so far
-    bool open = false;      // quad out - 1 is a row that may go on
+    // Quad out - 1 is a rectangle that rows may go on from: its first row's
+    // steadiness is told only when a row would go on it (most rows of a
+    // batch go on nothing: the wave's were joined as they were drawn).
+    bool open = false;
+    enum : int8_t { kUntold, kSteady, kUnsteady } openSteady = kUntold;
     Row joined{}, row{};
     for (uint32_t q = 0; q < quads; ++q) {
-        const bool steady = ReadRow(b, q, map, &row) && Steady(row, tw, th);
-        if (open && steady && Continues(joined, row, tw, th)) {
-            Extend(b, out - 1, joined.bottom, row);
-            joined.bottom = row.bottom, joined.vBottom = row.vBottom, joined.pxBottom = row.pxBottom;
-            continue;
+        const bool read = ReadRow(b, q, map, &row);
+        if (open && read && Continues(joined, row, tw, th)) {
+            if (openSteady == kUntold) openSteady = Steady(joined, tw, th) ? kSteady : kUnsteady;
+            if (openSteady == kSteady && Steady(row, tw, th)) {
+                Extend(b, out - 1, joined.bottom, row);
+                joined.bottom = row.bottom, joined.vBottom = row.vBottom, joined.pxBottom = row.pxBottom;
+                continue;
+            }
         }
         if (out != q) std::memcpy(b.vertices + (size_t)out * 4 * sizeof(Vertex24),
                                   b.vertices + (size_t)q * 4 * sizeof(Vertex24), 4 * sizeof(Vertex24));
         ++out;
-        open = steady;
+        open = read;
+        openSteady = kUntold;
         joined = row;
     }
     const uint32_t gone = quads - out;

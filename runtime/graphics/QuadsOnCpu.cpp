@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -177,15 +178,38 @@ inline void PackedRowByBytes(const uint8_t* texels, ptrdiff_t i, uint32_t* o, ui
         const uint32_t c = colours[n];
         if (!kEach || c >> 31) *at = c;
     };
+    // The pixels of `times` bytes alike from at on: their entry's colours,
+    // all of them or those opaque.
+    auto putBytes = [&](uint32_t* at, uint32_t byte, int times) {
+        const uint32_t opaque = table.Opaque(byte), take = kEach ? opaque : kAll;
+        const uint32_t* c = table.colour[byte];
+        if (take == kAll) {
+            for (int n = 0; n < times; ++n) std::copy_n(c, kPerByte, at + n * kPerByte);
+        } else if (take != 0) {
+            for (int n = 0; n < times; ++n)
+                for (int k = 0; k < kPerByte; ++k)
+                    if ((take >> k) & 1) at[n * kPerByte + k] = c[k];
+        }
+    };
     while (o < end) {
+        // Four whole bytes at a time: four alike (a picture's even areas, a
+        // clear margin) take their entry once for the four, others each
+        // their own, with no second look at them.
+        if (phase == 0 && end - o >= 4 * kPerByte) {
+            uint32_t four;
+            std::memcpy(&four, t, sizeof four);
+            const uint32_t byte = four & 0xFF;
+            if (four == byte * 0x01010101u) {
+                putBytes(o, byte, 4);
+            } else {
+                for (int k = 0; k < 4; ++k) putBytes(o + k * kPerByte, t[k], 1);
+            }
+            t += 4, o += 4 * kPerByte;
+            continue;
+        }
         const uint32_t byte = *t++;
         if (phase == 0 && end - o >= kPerByte) {
-            const uint32_t opaque = table.Opaque(byte), take = kEach ? opaque : kAll;
-            const uint32_t* c = table.colour[byte];
-            if (take == kAll) std::copy_n(c, kPerByte, o);
-            else if (take != 0)
-                for (int k = 0; k < kPerByte; ++k)
-                    if ((take >> k) & 1) o[k] = c[k];
+            putBytes(o, byte, 1);
             o += kPerByte;
             continue;
         }

@@ -325,16 +325,9 @@ int32_t Variable_WriteSlot(RValue* cell, const RValue* value, QVObjectBase* self
 
 namespace {
 
-bool IsInstanceBuiltin(QVObjectBase* o, int32_t id) {
-    return id >= 0 && id <= VARIABLE_BUILTIN_LIMIT && o->objectKind == OBJECT_KIND_INSTANCE &&
-           id < g_BuiltinInstanceBoundary;
-}
+bool IsInstanceBuiltin(QVObjectBase* o, int32_t id) { return Variable_IsInstanceBuiltin(o, id); }
 
-RValue* OwnCell(QVObjectBase* o, int32_t id) {
-    if (o == g_GlobalObject && id >= VARIABLE_ID_BASE) id -= VARIABLE_ID_BASE;  // global k in slot k
-    if (o->slots) return (id >= 0 && (uint32_t)id < o->slotCount) ? &o->slots[id] : nullptr;
-    return o->members ? o->members->Lookup(id) : nullptr;  // ObjectBase_FindSlot, inlined
-}
+RValue* OwnCell(QVObjectBase* o, int32_t id) { return Variable_OwnCell(o, id); }
 
 struct SlotContainerScope {
     explicit SlotContainerScope(QVObjectBase* c) { g_CurrentSlotContainer = c; }
@@ -378,22 +371,6 @@ RValue* ReadCell(QVObjectBase* o, int32_t id, bool make, QVObjectBase** containe
 }
 
 }  // namespace
-
-bool Variable_ReadPlainOwn(QVObjectBase* o, int32_t id, RValue* out) {
-    if (!o || IsInstanceBuiltin(o, id)) return false;
-    const RValue* cell = OwnCell(o, id);
-    if (!cell || !Variable_IsPlainKind(cell->kind)) return false;
-    *out = *cell;
-    return true;
-}
-
-bool Variable_WritePlainOwn(QVObjectBase* o, int32_t id, const RValue* value) {
-    if (!o || g_RollbackWriteCheck || !Variable_IsPlainKind(value->kind) || IsInstanceBuiltin(o, id)) return false;
-    RValue* cell = OwnCell(o, id);
-    if (!cell || !Variable_IsPlainKind(cell->kind)) return false;
-    *cell = *value;
-    return true;
-}
 
 bool Variable_GetFromObject(QVObjectBase* o, int32_t id, int32_t index, RValue* out, bool referenceMode, bool grow) {
     *out = RValue_Unset();

@@ -12,9 +12,9 @@
 
 #include <cstdint>
 
+#include "runtime/values/BuiltinVariable.h"
+#include "runtime/values/ObjectBase.h"
 #include "runtime/values/RValue.h"
-
-class QVObjectBase;
 
 constexpr int32_t VARIABLE_ID_BASE = 100000;
 constexpr int32_t VARIABLE_BUILTIN_LIMIT = 9999;
@@ -61,13 +61,14 @@ inline bool Variable_IsPlainKind(uint32_t kind) {
 // A whole read of variable id of o where o's own cell holds a plain value:
 // its copy in out (which must hold nothing to release), true. False, out
 // untouched, for anything else (a builtin, a cell o lacks, any other
-// value): Variable_GetFromObject gives what the read comes to.
-bool Variable_ReadPlainOwn(QVObjectBase* o, int32_t id, RValue* out);
+// value): Variable_GetFromObject gives what the read comes to. Inline
+// (below): compiled code reads its own instance's numbers in its loops.
+inline bool Variable_ReadPlainOwn(QVObjectBase* o, int32_t id, RValue* out);
 // A whole write of a plain value to variable id of o where o's own cell
 // holds a plain value: stored, true. False, nothing written, for anything
 // else (a builtin, a cell o lacks, a watched write): Variable_SetOnObject
 // does it.
-bool Variable_WritePlainOwn(QVObjectBase* o, int32_t id, const RValue* value);
+inline bool Variable_WritePlainOwn(QVObjectBase* o, int32_t id, const RValue* value);
 // a[i][j] = value on variable id of object: row i is read as a reference
 // (the outer array grown, made or copied on write, and the row made an array
 // when it is not one), then element j of the row is written, with
@@ -106,3 +107,38 @@ extern RollbackWriteCheck g_RollbackWriteCheck;
 // ids lives in BuiltinVariable.h; the instance's object name for messages.
 using InstanceNameFn = const char* (*)(QVObjectBase* instance);
 extern InstanceNameFn g_InstanceObjectName;
+
+// ---------------------------------------------------------------------------
+// The plain reads and writes of an object's own cells, inline.
+
+// Object o's own cell of variable id (its slot or its member), or null: no
+// prototype, no static struct, nothing made.
+inline RValue* Variable_OwnCell(QVObjectBase* o, int32_t id) {
+    if (o == g_GlobalObject && id >= VARIABLE_ID_BASE) id -= VARIABLE_ID_BASE;  // global k in slot k
+    if (o->slots) return (id >= 0 && (uint32_t)id < o->slotCount) ? &o->slots[id] : nullptr;
+    return o->members ? o->members->Lookup(id) : nullptr;
+}
+
+// A builtin of the instance's own (x, image_index): read and written
+// through the instance layer, never from a cell.
+inline bool Variable_IsInstanceBuiltin(const QVObjectBase* o, int32_t id) {
+    return id >= 0 && id <= VARIABLE_BUILTIN_LIMIT && o->objectKind == OBJECT_KIND_INSTANCE &&
+           id < g_BuiltinInstanceBoundary;
+}
+
+inline bool Variable_ReadPlainOwn(QVObjectBase* o, int32_t id, RValue* out) {
+    if (!o || Variable_IsInstanceBuiltin(o, id)) return false;
+    const RValue* cell = Variable_OwnCell(o, id);
+    if (!cell || !Variable_IsPlainKind(cell->kind)) return false;
+    *out = *cell;
+    return true;
+}
+
+inline bool Variable_WritePlainOwn(QVObjectBase* o, int32_t id, const RValue* value) {
+    if (!o || g_RollbackWriteCheck || !Variable_IsPlainKind(value->kind) || Variable_IsInstanceBuiltin(o, id))
+        return false;
+    RValue* cell = Variable_OwnCell(o, id);
+    if (!cell || !Variable_IsPlainKind(cell->kind)) return false;
+    *cell = *value;
+    return true;
+}
