@@ -54,22 +54,12 @@ bool SameTexels(const TexFormat& to, const TexFormat& from) {
 }
 
 // A four-bit page's texels as the renderer keeps them, from the bytes a
-// page gives: blue in the lowest four bits, then green, red and alpha. The
-// renderer stores these as they come, where from bytes it converts each
-// texel, about three times the time of a page's making. The page's channels
-// are multiples of 17 (what four bits keep exactly), so each one's top four
-// bits are its value.
+// page gives: the renderer stores these as they come, where from bytes it
+// converts each texel, about three times the time of a page's making.
 const uint16_t* FourBitTexels(const void* data, uint32_t width, uint32_t height, uint32_t rowPitch,
                               std::vector<uint16_t>* scratch) {
     scratch->resize((size_t)width * height);
-    uint16_t* out = scratch->data();
-    for (uint32_t y = 0; y < height; ++y) {
-        const auto* row = (const uint32_t*)((const uint8_t*)data + (size_t)y * rowPitch);
-        for (uint32_t x = 0; x < width; ++x) {
-            const uint32_t n = (row[x] >> 4) & 0x0F0F0F0Fu;  // each channel's top bits, red lowest
-            *out++ = (uint16_t)(((n >> 16) & 0xFu) | ((n >> 4) & 0xF0u) | ((n & 0xFu) << 8) | ((n >> 12) & 0xF000u));
-        }
-    }
+    Gfx_FourBitTexels(data, width, height, rowPitch, scratch->data());
     return scratch->data();
 }
 
@@ -1164,8 +1154,11 @@ void GLDevice::MakeLevels(GLTextureImpl* t, const GfxSubresourceData* initial) {
     uint32_t bytes = Gfx_FormatBytes(t->desc.format);
     for (uint32_t level = 0; level < t->levels; ++level) {
         const void* data = initial ? initial[level].data : nullptr;
-        const bool fourBitData = data && f.internal == GL_RGBA4;
-        if (data && bytes && !fourBitData)
+        const bool texels = data && f.internal == GL_RGBA4 && initial[level].fourBitTexels;
+        const bool fourBitData = data && f.internal == GL_RGBA4 && !texels;
+        if (texels)
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, (GLint)(initial[level].rowPitch / 2));
+        else if (data && bytes && !fourBitData)
             glPixelStorei(GL_UNPACK_ROW_LENGTH, (GLint)(initial[level].rowPitch / bytes));
         glTexImage2D(GL_TEXTURE_2D, (GLint)level, (GLint)f.internal, (GLsizei)w, (GLsizei)h, 0, f.format, f.type,
                      fourBitData ? nullptr : data);
