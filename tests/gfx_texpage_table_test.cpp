@@ -517,7 +517,14 @@ TEST_F(GfxTexPrefetch, ALowColourPageDecodedAtItsFirstDrawIsNotHeldWholeBesideIt
     GPUTexture_Bind(0, t);
     ASSERT_TRUE(t->deviceObjects);
     const int64_t decodedBytes = (int64_t)w * h * 4;
-    EXPECT_LT(status("VmHWM:") - before, decodedBytes + (2 << 20));
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool kBlocksShrinkInPlace = false;  // the sanitizer's resize copies, and holds the old block a while
+#else
+    constexpr bool kBlocksShrinkInPlace = true;
+#endif
+    if (kBlocksShrinkInPlace) {
+        EXPECT_LT(status("VmHWM:") - before, decodedBytes + (2 << 20));
+    }
     GPUTexture_Bind(0, nullptr);
     EXPECT_EQ(t->format, GPU_FORMAT_RGBA4);
     uint32_t* read = GPUTexture_ReadRect(t, 0, 0, w, h);
