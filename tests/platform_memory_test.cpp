@@ -240,7 +240,7 @@ TEST_F(MemoryManagerTest, ANewChunksPagesComeInOnlyAsItsCellsAreTaken) {
             EXPECT_EQ(last, first + (uintptr_t)(i + 1) * c.cell);  // in address order
         }
         // The chunk's header fills the cells before its first.
-        const uintptr_t end = first - std::max<uintptr_t>(c.cell, 16) + c.chunk;
+        const uintptr_t end = (first - std::max<uintptr_t>(c.cell, 16) + c.chunk) & ~(page - 1);  // its last whole page
         const uintptr_t from = (last + c.cell + 2 * page) & ~(page - 1);
         ASSERT_LT(from, end);
         std::vector<unsigned char> resident((end - from) / page);
