@@ -655,26 +655,16 @@ TEST_F(RenderTest, AFourBitPageGoesUpInBandsWithEveryRowInPlace) {
 
     // The highest resident size while a 16 MB four-bit page is made from its
     // 32 MB of bytes (already in memory), from the moment before.
-    auto status = [](const char* key) {
-        long kb = 0;
-        char line[256];
-        FILE* f = std::fopen("/proc/self/status", "r");
-        while (f && std::fgets(line, sizeof line, f))
-            if (std::strncmp(line, key, std::strlen(key)) == 0) kb = std::strtol(line + std::strlen(key), nullptr, 10);
-        if (f) std::fclose(f);
-        return (int64_t)kb << 10;
-    };
     const uint32_t lw = 4096, lh = 2048;
     std::vector<uint32_t> large((size_t)lw * lh, 0xFF112233u);
-    FILE* reset = std::fopen("/proc/self/clear_refs", "w");
-    if (!reset || std::fputs("5", reset) < 0 || std::fclose(reset) != 0) GTEST_SKIP() << "no way to reset the peak";
-    const int64_t before = status("VmRSS:");
+    int64_t before = 0;
+    if (!GfxTest_ResetPeakResident(&before)) GTEST_SKIP() << "no way to reset the peak";
     desc.width = lw;
     desc.height = lh;
     data = {large.data(), lw * 4};
     ASSERT_EQ(d->CreateTexture2D(desc, &data, &t), GFX_OK);
     const int64_t pageBytes = (int64_t)lw * lh * 2;
-    EXPECT_LT(status("VmHWM:") - before, pageBytes + (4 << 20));
+    EXPECT_LT(GfxTest_PeakResidentSince(before), pageBytes + (4 << 20));
     Gfx_SafeRelease(t);
 }
 

@@ -499,20 +499,10 @@ TEST_F(GfxTexPrefetch, ALowColourPageDecodedAtItsFirstDrawIsNotHeldWholeBesideIt
     ASSERT_FALSE(blobs.back().empty());
     int32_t page = Texture_CreateForChunk(blobs.back().data(), (uint32_t)blobs.back().size(), false);
     Texture_Lookup(page)->fileIndex = page;
-    auto status = [](const char* key) {
-        long kb = 0;
-        char line[256];
-        FILE* f = std::fopen("/proc/self/status", "r");
-        while (f && std::fgets(line, sizeof line, f))
-            if (std::strncmp(line, key, std::strlen(key)) == 0) kb = std::strtol(line + std::strlen(key), nullptr, 10);
-        if (f) std::fclose(f);
-        return (int64_t)kb << 10;
-    };
-    FILE* reset = std::fopen("/proc/self/clear_refs", "w");
-    if (!reset || std::fputs("5", reset) < 0 || std::fclose(reset) != 0) GTEST_SKIP() << "no way to reset the peak";
     // Made where a draw first binds it (the draw itself left out: the
     // renderer's first draw of a kind brings in code of its own).
-    const int64_t before = status("VmRSS:");
+    int64_t before = 0;
+    if (!GfxTest_ResetPeakResident(&before)) GTEST_SKIP() << "no way to reset the peak";
     GPUTexture* t = Texture_Lookup(page)->gpuTexture;
     GPUTexture_Bind(0, t);
     ASSERT_TRUE(t->deviceObjects);
@@ -523,7 +513,7 @@ TEST_F(GfxTexPrefetch, ALowColourPageDecodedAtItsFirstDrawIsNotHeldWholeBesideIt
     constexpr bool kBlocksShrinkInPlace = true;
 #endif
     if (kBlocksShrinkInPlace) {
-        EXPECT_LT(status("VmHWM:") - before, decodedBytes + (2 << 20));
+        EXPECT_LT(GfxTest_PeakResidentSince(before), decodedBytes + (2 << 20));
     }
     GPUTexture_Bind(0, nullptr);
     EXPECT_EQ(t->format, GPU_FORMAT_RGBA4);
