@@ -176,6 +176,37 @@
 # title, about 0.5 MB less): peak resident 197.2-198.1 MB against
 # 194.5-198.0 without it in three runs side by side, no gain to measure.
 #
+# With a four-bit page's texels converted a band of rows at a time on
+# their way up, the memory manager's new chunks carved as their cells are
+# handed out, and a four-bit page decoded for its making packed into the
+# first half of its own block (the rest given back) before its texture is
+# made (Release, headless, one core each, side by side with the build
+# before; load average 17 to 73 on 15 cores): peak resident at the default
+# full screen's title 187.1-189.3 MB over five runs (before 198.8-202.4),
+# its highest frame 185.3-187.3 MB (191.0-192.4); over the 3,000-frame map
+# walk 213.1-221.1 MB (227.0-230.2); the window's title 161.1-163.3 MB
+# (168.6-169.5). Where the title's peak was (the kernel's high-water mark
+# read around each stage of a frame): the frame that first draws its 2048
+# x 1152 page (frame 52) held the page decoded (9.4 MB), its four-bit texels
+# converted whole for the upload (4.7 MB) and the texture (4.7 MB) at once,
+# 14 MB over the frames either side; now 4.7 MB. The manager's chunks held
+# 6.1 MB of cells no block had used, all in memory, the free list having
+# been linked through every cell of a new chunk. Frame times as before within
+# the runs' spread (frame_walk.sh's road walk, anchor / build median CPU by
+# room: the window 1.03, 1.04, 1.01, the full screen 1.08, 0.97, 1.00; the
+# fight walk at the full screen, three runs at load 60 to 70, 0.91 to 1.08
+# either way); the pictures the same byte for byte (KV_SEED=1, the fight
+# walk's frames 100 to 1200 at the full screen). What is left at the title's
+# highest frame (heaptrack, the process stopped there): the renderer, its
+# compiler and the libraries' code 88 MB of files; the renderer's texture
+# storage about 50 MB, of it the data file's pages 21-25 MB and the
+# application surface and the screen target 7.9 MB each (both 1920 x 1080:
+# the game may read the surface after it is drawn onto the screen, so the
+# two are not one); the programs the game's draws use about 24 MB. Tried
+# and left out: the C library giving back its free
+# pages (malloc_trim every 50 ms) or mapping every block over 128 KB of its
+# own (no gain to measure, 0.5 MB at most).
+#
 # Usage: benchmarks/memory_walk.sh BUILD [BUILD_BEFORE] [--walk title|map|fight|road|school|screens|end|cards|mysteries|extras] [--screen window|full|both] [--frames N] [--windowed] [--cores "3 4"] [--logs DIR]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <set>
 #include <utility>
@@ -607,6 +609,63 @@ TEST_F(RenderTest, ADepthClearOfABufferNotInUseWaitsAndTakesNoMemory) {
     EXPECT_EQ(got[0], Rgba(0, 0, 255));
     MemoryManager_Free(got);
     Surface_Free(surface, true);
+}
+
+// A four-bit page goes up a band of rows at a time, both when it is made
+// with its texels and when a rectangle of it is put up later: every row
+// lands where it belongs (the bands' joins and the last short band), and
+// making a large page takes little more memory than the page itself (not a
+// second copy of it converted whole).
+TEST_F(RenderTest, AFourBitPageGoesUpInBandsWithEveryRowInPlace) {
+    GfxDevice* d = GR_D3D_Device;
+    // Channels that are multiples of 17, as four bits keep them exactly.
+    auto texel = [](uint32_t x, uint32_t y, uint32_t salt) {
+        uint32_t n = x * 7 + y * 13 + salt;
+        return (n % 16) * 17u | (n / 3 % 16) * 17u << 8 | (n / 5 % 16) * 17u << 16 | (n / 7 % 16) * 17u << 24;
+    };
+    auto readBack = [&](GfxTexture* t, uint32_t w, uint32_t h) {
+        std::vector<uint32_t> got((size_t)w * h, 0xDEADBEEF);
+        EXPECT_EQ(d->ReadTexture(t, 0, 0, w, h, got.data(), w * 4), GFX_OK);
+        return got;
+    };
+    const uint32_t w = 300, h = 700;  // bands of 218 rows: three whole and a short one
+    std::vector<uint32_t> page((size_t)w * h);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) page[(size_t)y * w + x] = texel(x, y, 0);
+    GfxTextureDesc desc;
+    desc.width = w;
+    desc.height = h;
+    desc.format = GFX_FORMAT_B4G4R4A4_UNORM;
+    desc.bindFlags = GFX_BIND_SHADER_RESOURCE;
+    GfxSubresourceData data{page.data(), w * 4};
+    GfxTexture* t = nullptr;
+    ASSERT_EQ(d->CreateTexture2D(desc, &data, &t), GFX_OK);
+    EXPECT_EQ(readBack(t, w, h), page);
+
+    // A rectangle from a wider picture (its rows further apart than its width).
+    const uint32_t rx = 7, ry = 100, rw = 250, rh = 500, pitch = 320;
+    std::vector<uint32_t> picture((size_t)pitch * rh);
+    for (uint32_t y = 0; y < rh; ++y)
+        for (uint32_t x = 0; x < pitch; ++x) picture[(size_t)y * pitch + x] = texel(x, y, 5);
+    d->UpdateTexture(t, 0, (int32_t)rx, (int32_t)ry, rw, rh, picture.data(), pitch * 4);
+    for (uint32_t y = 0; y < rh; ++y)
+        for (uint32_t x = 0; x < rw; ++x) page[(size_t)(ry + y) * w + rx + x] = picture[(size_t)y * pitch + x];
+    EXPECT_EQ(readBack(t, w, h), page);
+    Gfx_SafeRelease(t);
+
+    // The highest resident size while a 16 MB four-bit page is made from its
+    // 32 MB of bytes (already in memory), from the moment before.
+    const uint32_t lw = 4096, lh = 2048;
+    std::vector<uint32_t> large((size_t)lw * lh, 0xFF112233u);
+    int64_t before = 0;
+    if (!GfxTest_ResetPeakResident(&before)) GTEST_SKIP() << "no way to reset the peak";
+    desc.width = lw;
+    desc.height = lh;
+    data = {large.data(), lw * 4};
+    ASSERT_EQ(d->CreateTexture2D(desc, &data, &t), GFX_OK);
+    const int64_t pageBytes = (int64_t)lw * lh * 2;
+    EXPECT_LT(GfxTest_PeakResidentSince(before), pageBytes + (4 << 20));
+    Gfx_SafeRelease(t);
 }
 
 // The swap chain's buffer gets its storage at its first use, with the clear

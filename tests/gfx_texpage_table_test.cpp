@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <fstream>
@@ -478,6 +481,46 @@ TEST_F(GfxTexPrefetch, APageOfLowColourArtTakesFourBitsAndKeepsEveryPixel) {
         ExpectPixels(page, pixels.size() - 1);
         EXPECT_EQ(DrawnTopLeft(page), TopLeft(pixels.size() - 1));
     }
+}
+
+// A low-colour page of the game's own codec decoded at its first draw goes
+// on the device at four bits with every pixel as it was, and its decoded
+// pixels are never in memory whole beside the texture: their block takes
+// the four-bit texels and gives back its second half before the texture is
+// made.
+TEST_F(GfxTexPrefetch, ALowColourPageDecodedAtItsFirstDrawIsNotHeldWholeBesideItsTexture) {
+    constexpr int32_t w = 2048, h = 1024;  // 8 MB decoded, 4 MB on the device
+    std::vector<uint32_t> px((size_t)w * h);
+    for (size_t i = 0; i < px.size(); ++i) {
+        uint32_t n = (uint32_t)(i * 2654435761u >> 7);
+        px[i] = (n & 15) * 17u | (n >> 4 & 15) * 17u << 8 | (n >> 8 & 15) * 17u << 16 | (n >> 12 & 1 ? 255u : 0u) << 24;
+    }
+    blobs.push_back(DataWriter::EncodeTextureBlob(px.data(), w, h, DataWriter::BlobKind::Fioq));
+    ASSERT_FALSE(blobs.back().empty());
+    int32_t page = Texture_CreateForChunk(blobs.back().data(), (uint32_t)blobs.back().size(), false);
+    Texture_Lookup(page)->fileIndex = page;
+    // Made where a draw first binds it (the draw itself left out: the
+    // renderer's first draw of a kind brings in code of its own).
+    int64_t before = 0;
+    if (!GfxTest_ResetPeakResident(&before)) GTEST_SKIP() << "no way to reset the peak";
+    GPUTexture* t = Texture_Lookup(page)->gpuTexture;
+    GPUTexture_Bind(0, t);
+    ASSERT_TRUE(t->deviceObjects);
+    const int64_t decodedBytes = (int64_t)w * h * 4;
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool kBlocksShrinkInPlace = false;  // the sanitizer's resize copies, and holds the old block a while
+#else
+    constexpr bool kBlocksShrinkInPlace = true;
+#endif
+    if (kBlocksShrinkInPlace) {
+        EXPECT_LT(GfxTest_PeakResidentSince(before), decodedBytes + (2 << 20));
+    }
+    GPUTexture_Bind(0, nullptr);
+    EXPECT_EQ(t->format, GPU_FORMAT_RGBA4);
+    uint32_t* read = GPUTexture_ReadRect(t, 0, 0, w, h);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(std::equal(px.begin(), px.end(), read));
+    MemoryManager_Free(read);
 }
 
 // A page a sampler stage shows (a shader's second texture, set once) is in

@@ -2,6 +2,10 @@
 // reallocation, statistics and the out-of-memory report.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -200,6 +204,50 @@ TEST_F(MemoryManagerTest, UnregisteredBucketsRefuseOtherBlocks) {
     EXPECT_TRUE(MemoryManager_FreePoolCell(cell));
     EXPECT_EQ(MemoryManager_AllocPoolCell(), cell);  // handed out again
     MemoryManager_FreePoolCell(cell);
+}
+
+// A bucket's new chunk is carved as its cells are handed out: the pages
+// past the cells taken so far are not brought into memory (a free list
+// linked through every cell at once would bring in the whole chunk).
+TEST_F(MemoryManagerTest, ANewChunksPagesComeInOnlyAsItsCellsAreTaken) {
+    const struct {
+        const char* what;
+        void* (*alloc)();
+        bool (*release)(void*);
+        uintptr_t cell, chunk;
+    } cases[] = {{"pool cells", MemoryManager_AllocPoolCell, MemoryManager_FreePoolCell, 16, 1 << 20},
+                 {"stack blocks", MemoryManager_AllocStackBlock, MemoryManager_FreeStackBlock, 32768, 1 << 20}};
+    const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
+    // Chunks from pages never used before (not a block other tests gave
+    // back, whose pages are in memory already).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Taken until a chunk starts (the bucket's free bytes grow with the
+        // cell that starts it), then three cells more.
+        std::vector<void*> taken;
+        uintptr_t first = 0, last = 0;
+        for (uintptr_t i = 0; i < 3 * c.chunk / c.cell && !first; ++i) {
+            const int64_t before = MemoryManager_BucketBytes();
+            taken.push_back(c.alloc());
+            ASSERT_NE(taken.back(), nullptr);
+            if (MemoryManager_BucketBytes() > before) first = (uintptr_t)taken.back();
+        }
+        ASSERT_NE(first, 0u) << "no new chunk began";
+        for (int i = 0; i < 3; ++i) {
+            taken.push_back(c.alloc());
+            last = (uintptr_t)taken.back();
+            EXPECT_EQ(last, first + (uintptr_t)(i + 1) * c.cell);  // in address order
+        }
+        // The chunk's header fills the cells before its first.
+        const uintptr_t end = (first - std::max<uintptr_t>(c.cell, 16) + c.chunk) & ~(page - 1);  // its last whole page
+        const uintptr_t from = (last + c.cell + 2 * page) & ~(page - 1);
+        ASSERT_LT(from, end);
+        std::vector<unsigned char> resident((end - from) / page);
+        ASSERT_EQ(mincore((void*)from, end - from, resident.data()), 0);
+        EXPECT_EQ(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return (r & 1) != 0; }), 0);
+        for (void* p : taken) EXPECT_TRUE(c.release(p));
+    }
 }
 
 // Several threads take, fill and free small cells at once, and free cells

@@ -113,6 +113,7 @@ public:
     virtual void Initialise() {
         chunks_ = nullptr;
         free_ = nullptr;
+        fresh_ = freshEnd_ = nullptr;
         freeCount_ = 0;
         usedCount_ = 0;
     }
@@ -151,9 +152,9 @@ public:
     // thread caches' refill); the count taken.
     int32_t TakeCells(char** list, int32_t n) {
         int32_t taken = 0;
-        while (taken < n && (free_ || NewChunk())) {
-            char* cell = free_;
-            free_ = NextFree(cell);
+        while (taken < n) {
+            char* cell = NextCell();
+            if (!cell) break;
             std::memcpy(cell, list, sizeof(char*));
             *list = cell;
             --freeCount_;
@@ -184,10 +185,9 @@ public:
     void SetClassIndex(int32_t i) { classIndex_ = i; }
 
     void* AllocCell(bool zero) {
-        if (!free_ && !NewChunk()) return nullptr;
-        char* cell = free_;
+        char* cell = NextCell();
+        if (!cell) return nullptr;
         KV_UNPOISON(cell, cellSize_);
-        std::memcpy(&free_, cell, sizeof(char*));
         --freeCount_;
         ++usedCount_;
         if (zero) std::memset(cell, 0, cellSize_);
@@ -230,6 +230,20 @@ private:
         return next;
     }
 
+    // The cell handed out next: the last freed, else the newest chunk's
+    // next cell never handed out, else the first of a new chunk; null when
+    // no chunk can be had. Off every list, poisoned as a free cell is.
+    char* NextCell() {
+        if (char* cell = free_) {
+            free_ = NextFree(cell);
+            return cell;
+        }
+        if (fresh_ == freshEnd_ && !NewChunk()) return nullptr;
+        char* cell = fresh_;
+        fresh_ += cellSize_;
+        return cell;
+    }
+
     void PushFree(char* cell) {
         KV_UNPOISON(cell, cellSize_);
         std::memcpy(cell, &free_, sizeof(char*));
@@ -252,8 +266,14 @@ private:
         chunks_ = h;
         size_t first = FirstCellOffset();
         size_t n = std::min(chunkSize_ / cellSize_ - 1, (chunkSize_ - first) / cellSize_);
-        char* cells = (char*)mem + first;
-        for (size_t i = n; i-- > 0;) PushFree(cells + i * cellSize_);  // lowest address handed out first
+        // Its cells are handed out in address order as they are wanted, not
+        // linked up front: a page of the chunk comes into memory only when
+        // a cell on it is first used (a list through every cell would bring
+        // the whole chunk in at once).
+        fresh_ = (char*)mem + first;
+        freshEnd_ = fresh_ + n * cellSize_;
+        freeCount_ += (int64_t)n;
+        KV_POISON(fresh_, n * cellSize_);
         if (registered_) ChunkMap_Add((const char*)mem, chunkSize_);
         return true;
     }
@@ -266,6 +286,8 @@ private:
     int32_t cacheLimit_;        // CacheLimit, worked out once
     ChunkHeader* chunks_ = nullptr;
     char* free_ = nullptr;
+    char* fresh_ = nullptr;     // the newest chunk's cells never handed out: [fresh_, freshEnd_)
+    char* freshEnd_ = nullptr;
     int64_t freeCount_ = 0;
     int64_t usedCount_ = 0;
     int32_t classIndex_ = -1;

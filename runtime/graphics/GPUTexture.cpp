@@ -423,6 +423,17 @@ void SetupDeviceTexture(GPUTexture* t, int32_t mipMode, const uint32_t* given = 
         // elsewhere when one is there: only its texels go up here.
         if (pixels && levels == 1 && bytes == 4 && t->blob && d->TakeSpareTexture2D(desc, &rec->texture))
             d->UpdateTexture(rec->texture, 0, 0, 0, (uint32_t)w, (uint32_t)h, pixels, (uint32_t)w * 4);
+        // A four-bit page decoded here (or ahead) for its making: its
+        // texels take the first half of its own block, the rest given back,
+        // before the texture is made, so that the page is not in memory in
+        // full beside the texture.
+        if (!rec->texture && levels == 1 && format == GFX_FORMAT_B4G4R4A4_UNORM && decoded.owned &&
+            pixels == decoded.owned) {
+            Gfx_FourBitTexels(decoded.owned, (uint32_t)w, (uint32_t)h, (uint32_t)w * 4, decoded.owned);
+            decoded.owned = (uint32_t*)MemoryManager_Realloc(decoded.owned, (size_t)w * h * 4, (size_t)w * h * 2);
+            pixels = decoded.pixels = decoded.owned;
+            data[0] = {pixels, (uint32_t)w * 2, true};
+        }
         if (!rec->texture)
             Graphics_CheckResult(d->CreateTexture2D(desc, pixels ? data.data() : nullptr, &rec->texture),
                                  "GR_D3D_Device->CreateTexture2D", __FILE__, __LINE__);

@@ -2,7 +2,32 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+
+void Gfx_FourBitTexels(const void* from, uint32_t width, uint32_t height, uint32_t fromPitch, void* to) {
+    // A run of pixels at a time through buffers of their own, so that the
+    // texels written never reach pixels not yet read, whatever the two
+    // pointers share.
+    constexpr uint32_t kRun = 256;
+    uint32_t pixels[kRun];
+    uint16_t texels[kRun];
+    auto* out = (uint8_t*)to;
+    for (uint32_t y = 0; y < height; ++y) {
+        const auto* row = (const uint8_t*)from + (size_t)y * fromPitch;
+        for (uint32_t x = 0; x < width; x += kRun) {
+            const uint32_t n = std::min(kRun, width - x);
+            std::memcpy(pixels, row + (size_t)x * 4, (size_t)n * 4);
+            for (uint32_t i = 0; i < n; ++i) {
+                const uint32_t c = (pixels[i] >> 4) & 0x0F0F0F0Fu;  // each channel's top bits, red lowest
+                texels[i] = (uint16_t)(((c >> 16) & 0xFu) | ((c >> 4) & 0xF0u) | ((c & 0xFu) << 8) | ((c >> 12) & 0xF000u));
+            }
+            std::memcpy(out, texels, (size_t)n * 2);
+            out += (size_t)n * 2;
+        }
+    }
+}
 
 uint32_t Gfx_FormatBytes(GfxFormat format) {
     switch (format) {

@@ -67,6 +67,13 @@ enum GfxFormat : uint32_t {
 };
 // Bytes per pixel of an uncompressed format, 0 for the others.
 uint32_t Gfx_FormatBytes(GfxFormat format);
+// The four-bit texels (blue in the lowest four bits, then green, red and
+// alpha) of pixels whose every channel is a multiple of 17, as four bits keep
+// them exactly (each channel's top four bits are its value), rows
+// `fromPitch` bytes apart into rows of `width` texels. `to` may be `from`
+// itself when its rows lie together (each texel is read before its place is
+// written).
+void Gfx_FourBitTexels(const void* from, uint32_t width, uint32_t height, uint32_t fromPitch, void* to);
 
 // Bind flags.
 constexpr uint32_t GFX_BIND_VERTEX_BUFFER = 0x1;
@@ -162,6 +169,9 @@ struct GfxTextureDesc {
 struct GfxSubresourceData {
     const void* data = nullptr;
     uint32_t rowPitch = 0;
+    // A four-bit texture's texels as the device keeps them (Gfx_FourBitTexels),
+    // two bytes each, in place of the four bytes of a pixel it takes otherwise.
+    bool fourBitTexels = false;
 };
 
 struct GfxRenderTargetBlend {

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -54,6 +55,27 @@ inline void GfxTest_KeepDriversLoaded() {
         },
         nullptr);
 }
+
+// The highest the process's resident size has been since the last
+// GfxTest_ResetPeakResident (the kernel's high-water mark), over its resident
+// size then: what a step held at its highest moment. The reset is false
+// where the kernel does not allow it.
+inline int64_t GfxTest_StatusBytes(const char* key) {
+    long kb = 0;
+    char line[256];
+    FILE* f = std::fopen("/proc/self/status", "r");
+    while (f && std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, key, std::strlen(key)) == 0) kb = std::strtol(line + std::strlen(key), nullptr, 10);
+    if (f) std::fclose(f);
+    return (int64_t)kb << 10;
+}
+inline bool GfxTest_ResetPeakResident(int64_t* residentNow) {
+    FILE* reset = std::fopen("/proc/self/clear_refs", "w");
+    if (!reset || std::fputs("5", reset) < 0 || std::fclose(reset) != 0) return false;
+    *residentNow = GfxTest_StatusBytes("VmRSS:");
+    return true;
+}
+inline int64_t GfxTest_PeakResidentSince(int64_t residentThen) { return GfxTest_StatusBytes("VmHWM:") - residentThen; }
 
 // Console lines written while a GfxConsoleCapture lives.
 class GfxConsoleCapture {

@@ -54,29 +54,20 @@ bool SameTexels(const TexFormat& to, const TexFormat& from) {
 }
 
 // A four-bit page's texels as the renderer keeps them, from the bytes a
-// page gives: blue in the lowest four bits, then green, red and alpha. The
-// renderer stores these as they come, where from bytes it converts each
-// texel, about three times the time of a page's making. The page's channels
-// are multiples of 17 (what four bits keep exactly), so each one's top four
-// bits are its value.
+// page gives: the renderer stores these as they come, where from bytes it
+// converts each texel, about three times the time of a page's making.
 const uint16_t* FourBitTexels(const void* data, uint32_t width, uint32_t height, uint32_t rowPitch,
                               std::vector<uint16_t>* scratch) {
     scratch->resize((size_t)width * height);
-    uint16_t* out = scratch->data();
-    for (uint32_t y = 0; y < height; ++y) {
-        const auto* row = (const uint32_t*)((const uint8_t*)data + (size_t)y * rowPitch);
-        for (uint32_t x = 0; x < width; ++x) {
-            const uint32_t n = (row[x] >> 4) & 0x0F0F0F0Fu;  // each channel's top bits, red lowest
-            *out++ = (uint16_t)(((n >> 16) & 0xFu) | ((n >> 4) & 0xF0u) | ((n & 0xFu) << 8) | ((n >> 12) & 0xF000u));
-        }
-    }
+    Gfx_FourBitTexels(data, width, height, rowPitch, scratch->data());
     return scratch->data();
 }
 
-// Gives back a large page's scratch once its texels are up.
-void TrimScratch(std::vector<uint16_t>* scratch) {
-    if (scratch->capacity() > (size_t)1024 * 1024) std::vector<uint16_t>().swap(*scratch);
-}
+// The texels of four-bit rows converted at a time on their way up: a page
+// converted whole would hold a second copy of half its size beside the
+// bytes given and the texture made, the process's highest moment where a
+// large page is made in the frame that first draws it.
+constexpr uint32_t kFourBitBandTexels = 64 * 1024;
 
 // Drains the error queue; the first error decides the result.
 GfxResult TakeGLError() {
@@ -313,7 +304,7 @@ private:
     GLTextureMaker* maker = nullptr;
     bool makerTried = false;
     std::unordered_map<uint64_t, GfxTextureDesc> requested;  // what each ticket asked for
-    std::vector<uint16_t> fourBits;  // a four-bit page's texels on their way up
+    std::vector<uint16_t> fourBits;  // a band of a four-bit page's texels on their way up
     std::vector<uint32_t> magnifyRows;  // MagnifyHere's rows read back and magnified
     std::vector<GfxRect> stretchTo, stretchFromRects;  // StretchTextures' pieces left to draw
     // StretchTexture on our side, for a whole-number magnification of a large
@@ -462,6 +453,10 @@ private:
     // the clear waiting with it.
     void MakeStorage(GLTextureImpl* t);
     void MakeLevels(GLTextureImpl* t, const GfxSubresourceData* initial);
+    // Four-bit texels from the bytes given, put into the bound texture's
+    // level a band of rows at a time.
+    void PutFourBitRows(const TexFormat& f, uint32_t level, int32_t x, int32_t y, uint32_t width, uint32_t height,
+                        const void* data, uint32_t rowPitch);
     void ClearColourAside(GLTextureImpl* t, const float rgba[4]);
     // CreateTexture2D, where a texture made with nothing in it may wait for
     // its storage until its first use.
@@ -1159,13 +1154,17 @@ void GLDevice::MakeLevels(GLTextureImpl* t, const GfxSubresourceData* initial) {
     uint32_t bytes = Gfx_FormatBytes(t->desc.format);
     for (uint32_t level = 0; level < t->levels; ++level) {
         const void* data = initial ? initial[level].data : nullptr;
-        if (data && f.internal == GL_RGBA4)
-            data = FourBitTexels(data, w, h, initial[level].rowPitch ? initial[level].rowPitch : w * 4, &fourBits);
-        else if (data && bytes)
+        const bool texels = data && f.internal == GL_RGBA4 && initial[level].fourBitTexels;
+        const bool fourBitData = data && f.internal == GL_RGBA4 && !texels;
+        if (texels)
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, (GLint)(initial[level].rowPitch / 2));
+        else if (data && bytes && !fourBitData)
             glPixelStorei(GL_UNPACK_ROW_LENGTH, (GLint)(initial[level].rowPitch / bytes));
-        glTexImage2D(GL_TEXTURE_2D, (GLint)level, (GLint)f.internal, (GLsizei)w, (GLsizei)h, 0, f.format, f.type, data);
+        glTexImage2D(GL_TEXTURE_2D, (GLint)level, (GLint)f.internal, (GLsizei)w, (GLsizei)h, 0, f.format, f.type,
+                     fourBitData ? nullptr : data);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        TrimScratch(&fourBits);
+        if (fourBitData)
+            PutFourBitRows(f, level, 0, 0, w, h, data, initial[level].rowPitch ? initial[level].rowPitch : w * 4);
         w = std::max(w / 2, 1u);
         h = std::max(h / 2, 1u);
     }
@@ -1174,6 +1173,18 @@ void GLDevice::MakeLevels(GLTextureImpl* t, const GfxSubresourceData* initial) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, (GLint)t->levels - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t->levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+void GLDevice::PutFourBitRows(const TexFormat& f, uint32_t level, int32_t x, int32_t y, uint32_t width,
+                              uint32_t height, const void* data, uint32_t rowPitch) {
+    const uint32_t band = std::max(kFourBitBandTexels / width, 1u);
+    for (uint32_t row = 0; row < height; row += band) {
+        const uint32_t rows = std::min(band, height - row);
+        const uint16_t* texels =
+            FourBitTexels((const uint8_t*)data + (size_t)row * rowPitch, width, rows, rowPitch, &fourBits);
+        glTexSubImage2D(GL_TEXTURE_2D, (GLint)level, x, y + (GLint)row, (GLsizei)width, (GLsizei)rows, f.format, f.type,
+                        texels);
+    }
 }
 
 void GLDevice::MakeStorage(GLTextureImpl* t) {
@@ -1638,14 +1649,13 @@ void GLDevice::UpdateTexture(GfxTexture* texture, uint32_t level, int32_t x, int
     uint32_t bytes = Gfx_FormatBytes(t->desc.format);
     BindForUpload(t);
     if (t->format.internal == GL_RGBA4) {
-        data = FourBitTexels(data, width, height, rowPitch ? rowPitch : width * 4, &fourBits);
-        bytes = 0;
+        PutFourBitRows(t->format, level, x, y, width, height, data, rowPitch ? rowPitch : width * 4);
+    } else {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, bytes ? (GLint)(rowPitch / bytes) : 0);
+        glTexSubImage2D(GL_TEXTURE_2D, (GLint)level, x, y, (GLsizei)width, (GLsizei)height, t->format.format,
+                        t->format.type, data);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, bytes ? (GLint)(rowPitch / bytes) : 0);
-    glTexSubImage2D(GL_TEXTURE_2D, (GLint)level, x, y, (GLsizei)width, (GLsizei)height, t->format.format,
-                    t->format.type, data);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    TrimScratch(&fourBits);
     if (census && level == 0) census->Upload(t->id, t->desc.width, t->desc.height, (uint64_t)width * height);
 }
 
