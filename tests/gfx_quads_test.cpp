@@ -883,7 +883,9 @@ TEST_F(BaseSizeOnGL, APageOurSideBeganToTakeAndTheDeviceDrewInTheSameFlushIsDeco
         Texture_Free(page);
     }
     // Taken by our side alone, the page's pixels go with the frame: the
-    // device's first draw of it in a later frame decodes it.
+    // device's first draw of it in a later frame decodes it. A page past
+    // 512 x 512 texels keeps none even for the same flush (its pixels are
+    // not held through the frame).
     GfxWorld world;
     GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
     const std::vector<uint32_t> px((size_t)kT * kTH, Rgba(200, 30, 90));
@@ -899,6 +901,20 @@ TEST_F(BaseSizeOnGL, APageOurSideBeganToTakeAndTheDeviceDrewInTheSameFlushIsDeco
     EXPECT_NE(t->deviceObjects, nullptr);
     EXPECT_EQ(TexturePrefetch_Counts().decodedInPlace, inPlace + 2) << "its pixels kept past the frame";
     Texture_Free(page);
+    std::vector<uint32_t> large((size_t)513 * 512);
+    for (size_t i = 0; i < large.size(); ++i) large[i] = (i / 7) % 2 ? Rgba(10, 200, 30) : Rgba(250, 250, 0, 128);
+    const int32_t big = PageOfTheDataFile(large, 513, 512, true);
+    ASSERT_GE(big, 0);
+    GPUTexture* b = Texture_Lookup(big)->gpuTexture;
+    const int64_t bigBefore = TexturePrefetch_Counts().decodedInPlace;
+    ViewShownOneToOne(2, true, [&] {
+        const float u = (float)kT / 513, v = (float)kTH / 512;  // a corner of it, a texel a pixel
+        Texture_EmitQuad(b, 3, 4, 3 + kT, 4, 3 + kT, 4 + kTH, 3, 4 + kTH, 0, 0, u, v, Texture_CornerColours(0x80C0FF, 0.75));
+        Texture_EmitQuad(b, 80, 10, 80 + kT, 14, 76 + kT, 14 + kTH, 76, 10 + kTH, 0, 0, u, v, Texture_CornerColours(0xFFFFFF, 1));
+    });
+    EXPECT_NE(b->deviceObjects, nullptr);
+    EXPECT_EQ(TexturePrefetch_Counts().decodedInPlace, bigBefore + 2) << "a page past 512 x 512 held through the frame";
+    Texture_Free(big);
 }
 
 // A page kept as numbers alone (a page a room's code may draw, decoded in

@@ -164,7 +164,10 @@ void ReleaseBlobPixels(GPUTextureBlobPixels* b) {
 // the page in the same flush, and the device's setup takes these instead of
 // decoding the page a second time (a dozen such pages on a screen's first
 // frame, a millisecond each). One page at a time: the setups of a frame
-// come one batch after another.
+// come one batch after another; a page of up to 512 x 512 texels (the
+// data file's own; a larger one, the title's picture, is decoded again
+// rather than held through the frame's highest moment).
+constexpr int64_t kKeptApartMostTexels = 512 * 512;
 struct KeptApart {
     GPUTexture* texture = nullptr;
     GPUTextureBlobPixels pixels;
@@ -925,7 +928,7 @@ bool GPUTexture_SetUpApart(GPUTexture* t) {
             t->flags |= GPUTEX_HELD_APART;
         }
     }
-    if (apart && decoded.owned && !decoded.pngReader) {
+    if (apart && decoded.owned && !decoded.pngReader && (int64_t)decoded.width * decoded.height <= kKeptApartMostTexels) {
         DropKeptApart();
         g_KeptApart.texture = t;
         g_KeptApart.pixels = decoded;
