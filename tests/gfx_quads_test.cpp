@@ -619,10 +619,12 @@ void RoomQuad(float x1, float y1, float x2, float y2, const uint32_t colours[4])
 }
 
 // A page of w x h texels as the data file gives one (its texels never
-// change), point-sampled: its number, -1 where it cannot be made.
-int32_t PageOfTheDataFile(const std::vector<uint32_t>& texels, int32_t w, int32_t h) {
+// change; `encoded`: in the data file's own encoding, which a setup decodes
+// into memory of its own), point-sampled: its number, -1 where it cannot be
+// made.
+int32_t PageOfTheDataFile(const std::vector<uint32_t>& texels, int32_t w, int32_t h, bool encoded = false) {
     size_t size = 0;
-    uint8_t* blob = TextureBlob_MakeRaw32(texels.data(), w, h, &size);
+    uint8_t* blob = encoded ? TextureCodec_Encode(texels.data(), w, h, &size) : TextureBlob_MakeRaw32(texels.data(), w, h, &size);
     const int32_t page = Texture_CreateFromData(w, h, blob, (uint32_t)size);
     MemoryManager_Free(blob);
     g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
@@ -877,6 +879,95 @@ TEST_F(BaseSizeOnGL, APageNewToTheDeviceIsDrawnOnOurSideInItsFirstFrame) {
         EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, "a new page"), 0);
         Texture_Free(page);
     }
+}
+
+// A page first met by a batch that our side starts to take (its setup
+// decodes it for our side's copy, the device left without it) and then
+// hands to the device whole in the same flush is decoded once: the device's
+// setup takes the pixels decoded for the copy. The picture is the one the
+// device draws alone.
+TEST_F(BaseSizeOnGL, APageOurSideBeganToTakeAndTheDeviceDrewInTheSameFlushIsDecodedOnce) {
+    constexpr int kT = 37, kTH = 23;
+    struct Case {
+        const char* what;
+        std::function<void(GPUTexture*)> draw;
+    };
+    auto quad = [](GPUTexture* t, float x, float y, float w, float h) {
+        Texture_EmitQuad(t, x, y, x + w, y, x + w, y + h, x, y + h, 0, 0, 1, 1, Texture_CornerColours(0x80C0FF, 0.75));
+    };
+    const Case cases[] = {
+        {"on the blocks, then turned", [quad](GPUTexture* t) {
+             quad(t, 3, 4, kT, kTH);
+             Texture_EmitQuad(t, 80, 10, 80 + kT, 14, 76 + kT, 14 + kTH, 76, 10 + kTH, 0, 0, 1, 1,
+                              Texture_CornerColours(0xFFFFFF, 1));
+         }},
+        {"half a block off in x, then off both ways", [quad](GPUTexture* t) {
+             quad(t, 3.5f, 4, kT, kTH);
+             quad(t, 60.3f, 40.3f, kT * 1.5f, kTH * 1.5f);
+         }},
+        {"off both ways, stretched", [quad](GPUTexture* t) { quad(t, 10.3f, 20.3f, 3.3f * kT, 3.3f * kTH); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GfxWorld world;
+        GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+        std::vector<uint32_t> px((size_t)kT * kTH);
+        for (size_t i = 0; i < px.size(); ++i) {
+            const uint32_t n = (uint32_t)((i * 5 + i / kT) % 7);
+            px[i] = Rgba(n * 37, 255 - n * 30, n * 11, n % 3 == 0 ? 128 : 255);
+        }
+        const int32_t page = PageOfTheDataFile(px, kT, kTH, true);
+        ASSERT_GE(page, 0);
+        GPUTexture* t = Texture_Lookup(page)->gpuTexture;
+        ASSERT_EQ(t->deviceObjects, nullptr);
+        uint64_t made = 0, madeAhead = 0, madeNow = 0, madeAheadNow = 0;
+        BaseSize_CopiesAtSetUp(&made, &madeAhead);
+        const int64_t inPlace = TexturePrefetch_Counts().decodedInPlace;
+        const auto atBase = ViewShownOneToOne(2, true, [&] { c.draw(t); });
+        BaseSize_CopiesAtSetUp(&madeNow, &madeAheadNow);
+        EXPECT_EQ(madeNow, made + 1) << "no copy made for our side";
+        EXPECT_NE(t->deviceObjects, nullptr) << "not drawn by the device";
+        EXPECT_EQ(TexturePrefetch_Counts().decodedInPlace, inPlace + 1) << "decoded again for the device";
+        VertexBatch_EndFrame();
+        TexturePrefetch_FrameBoundary();
+        const auto own = ViewShownOneToOne(2, false, [&] { c.draw(t); });
+        ASSERT_EQ(atBase.first.size(), own.first.size());
+        EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, "a page decoded once"), 0);
+        Texture_Free(page);
+    }
+    // Taken by our side alone, the page's pixels go with the frame: the
+    // device's first draw of it in a later frame decodes it. A page past
+    // 512 x 512 texels keeps none even for the same flush (its pixels are
+    // not held through the frame).
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+    const std::vector<uint32_t> px((size_t)kT * kTH, Rgba(200, 30, 90));
+    const int32_t page = PageOfTheDataFile(px, kT, kTH, true);
+    ASSERT_GE(page, 0);
+    GPUTexture* t = Texture_Lookup(page)->gpuTexture;
+    const int64_t inPlace = TexturePrefetch_Counts().decodedInPlace;
+    ViewShownOneToOne(2, true, [&] { quad(t, 3, 4, kT, kTH); });
+    EXPECT_EQ(t->deviceObjects, nullptr) << "not taken by our side alone";
+    VertexBatch_EndFrame();
+    TexturePrefetch_FrameBoundary();
+    ViewShownOneToOne(2, false, [&] { quad(t, 3, 4, kT, kTH); });
+    EXPECT_NE(t->deviceObjects, nullptr);
+    EXPECT_EQ(TexturePrefetch_Counts().decodedInPlace, inPlace + 2) << "its pixels kept past the frame";
+    Texture_Free(page);
+    std::vector<uint32_t> large((size_t)513 * 512);
+    for (size_t i = 0; i < large.size(); ++i) large[i] = (i / 7) % 2 ? Rgba(10, 200, 30) : Rgba(250, 250, 0, 128);
+    const int32_t big = PageOfTheDataFile(large, 513, 512, true);
+    ASSERT_GE(big, 0);
+    GPUTexture* b = Texture_Lookup(big)->gpuTexture;
+    const int64_t bigBefore = TexturePrefetch_Counts().decodedInPlace;
+    ViewShownOneToOne(2, true, [&] {
+        const float u = (float)kT / 513, v = (float)kTH / 512;  // a corner of it, a texel a pixel
+        Texture_EmitQuad(b, 3, 4, 3 + kT, 4, 3 + kT, 4 + kTH, 3, 4 + kTH, 0, 0, u, v, Texture_CornerColours(0x80C0FF, 0.75));
+        Texture_EmitQuad(b, 80, 10, 80 + kT, 14, 76 + kT, 14 + kTH, 76, 10 + kTH, 0, 0, u, v, Texture_CornerColours(0xFFFFFF, 1));
+    });
+    EXPECT_NE(b->deviceObjects, nullptr);
+    EXPECT_EQ(TexturePrefetch_Counts().decodedInPlace, bigBefore + 2) << "a page past 512 x 512 held through the frame";
+    Texture_Free(big);
 }
 
 // A page kept as numbers alone (a page a room's code may draw, decoded in

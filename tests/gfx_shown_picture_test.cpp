@@ -124,6 +124,27 @@ TEST(ShownPicture, EachFrameIsThePictureWalkedWhole) {
              Fill(f, 0, 4, W, 20, 0xFF606060u);
              f->look = (uint32_t)i * 1000;
          }},
+        {"counted anew as rows repeated in pairs and a dither of three, then those colours gone a part at a time",
+         [](int i, Frame* f) {
+             // A new size counts the picture whole: its rows come in pairs
+             // (the last one alone), a colour block across one pair; the
+             // block goes in two steps, then every colour but one.
+             if (i == 1) {
+                 f->width = W + 3, f->height = H + 2;
+                 f->pixels.resize((size_t)f->width * f->height);
+                 const uint32_t three[3] = {0xFF202020u, 0xFF606060u, 0xFF0000FFu};
+                 for (int32_t y = 0; y < f->height; ++y)
+                     for (int32_t x = 0; x < f->width; ++x)
+                         f->pixels[(size_t)y * f->width + x] = y / 2 == 5 && x >= 10 && x < 50 ? 0xFFAA5500u : three[(x + y / 2) % 3];
+                 f->pixels.back() = 0xFF00AA00u;
+             }
+             if (i == 2) Fill(f, 10, 10, 30, 12, 0xFF202020u);
+             if (i == 3) Fill(f, 30, 10, 50, 12, 0xFF202020u);
+             if (i == 4) {
+                 Fill(f, 0, 0, f->width, f->height, 0xFF0000FFu);
+                 f->pixels.back() = 0xFF00AA00u;
+             }
+         }},
         {"a frame's map left out", [](int i, Frame* f) {
              Fill(f, 10 * i, 5, 10 * i + 4, 9, 0xFFAA0000u + (uint32_t)i);
              f->mapped = i != 2;

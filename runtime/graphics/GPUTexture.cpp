@@ -158,6 +158,35 @@ void ReleaseBlobPixels(GPUTextureBlobPixels* b) {
     *b = GPUTextureBlobPixels{};
 }
 
+// The pixels the last page set up apart decoded (or took decoded ahead),
+// kept to the next frame boundary: a batch whose quads our side first takes
+// (which sets its page up apart) may still go to the device whole, binding
+// the page in the same flush, and the device's setup takes these instead of
+// decoding the page a second time (a dozen such pages on a screen's first
+// frame, a millisecond each). One page at a time: the setups of a frame
+// come one batch after another; a page of up to 512 x 512 texels (the
+// data file's own; a larger one, the title's picture, is decoded again
+// rather than held through the frame's highest moment).
+constexpr int64_t kKeptApartMostTexels = 512 * 512;
+struct KeptApart {
+    GPUTexture* texture = nullptr;
+    GPUTextureBlobPixels pixels;
+};
+KeptApart g_KeptApart;
+
+void DropKeptApart() {
+    ReleaseBlobPixels(&g_KeptApart.pixels);
+    g_KeptApart.texture = nullptr;
+}
+
+// The texture's kept pixels into `out` (its owner now): false where none are kept for it.
+bool TakeKeptApart(GPUTexture* t, GPUTextureBlobPixels* out) {
+    if (!t || g_KeptApart.texture != t) return false;
+    *out = g_KeptApart.pixels;
+    g_KeptApart = KeptApart{};
+    return out->pixels && out->width == t->width && out->height == t->height;
+}
+
 }  // namespace
 
 struct GPUTextureStrips {
@@ -324,8 +353,11 @@ void SetupDeviceTexture(GPUTexture* t, int32_t mipMode, const uint32_t* given = 
         w = givenWidth;
         h = givenHeight;
     } else if (!t->pixels && t->blob) {
-        timer.decodedHere = true;
-        DecodeBlob(t, &decoded);
+        if (!TakeKeptApart(t, &decoded)) {
+            ReleaseBlobPixels(&decoded);
+            timer.decodedHere = true;
+            DecodeBlob(t, &decoded);
+        }
         // A blob that decodes to nothing still gives a texture of its recorded size.
         if (decoded.pixels) {
             pixels = decoded.pixels;
@@ -578,6 +610,7 @@ void GPUTexture_ReleaseAllDeviceObjects() {
 void GPUTexture_Free(GPUTexture* t) {
     if (!t) return;
     BaseSize_Forget(t);
+    if (g_KeptApart.texture == t) DropKeptApart();
     if (g_VertexBatch.texture == t) g_VertexBatch.texture = nullptr;
     if (t != g_ScreenTarget) {
         for (int32_t level = 0; level <= g_TargetTop; ++level)
@@ -906,6 +939,12 @@ bool GPUTexture_SetUpApart(GPUTexture* t) {
             t->flags |= GPUTEX_HELD_APART;
         }
     }
+    if (apart && decoded.owned && !decoded.pngReader && (int64_t)decoded.width * decoded.height <= kKeptApartMostTexels) {
+        DropKeptApart();
+        g_KeptApart.texture = t;
+        g_KeptApart.pixels = decoded;
+        decoded = GPUTextureBlobPixels{};
+    }
     // No copy of them for our side (too many distinct texels, or another
     // size): the device takes the pixels decoded for it, as at a bind.
     if (!apart)
@@ -916,6 +955,8 @@ bool GPUTexture_SetUpApart(GPUTexture* t) {
     if (TextureDebugLevel) TextureLog_Unpacked(t->pageIndex);
     return true;
 }
+
+void GPUTexture_DropKeptApart() { DropKeptApart(); }
 
 void GPUTexture_UploadPixels(GPUTexture* t, const uint32_t* pixels, int32_t width, int32_t height,
                              TextureCellMask* cells) {

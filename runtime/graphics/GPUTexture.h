@@ -221,6 +221,9 @@ void GPUTexture_Prefetch(GPUTexture* texture);
 // that is on the device or going up in strips, or is not a page the data
 // file decodes; the caller sets it up as usual. Main thread.
 bool GPUTexture_SetUpApart(GPUTexture* texture);
+// Lets go of the pixels the last page set up apart decoded, kept for a
+// device setup of that page in the same frame (a frame boundary).
+void GPUTexture_DropKeptApart();
 // Sets a blob texture up from pixels decoded elsewhere (a job worker) in
 // place of its blob; nothing without a device.
 // `cells`, when given and made from these pixels, becomes the texture's cell

@@ -44,17 +44,46 @@ int32_t ShownPicture::EntryOf(uint32_t colour) {
 
 // Counts seen_ from nothing, into a table of its colours alone (a colour
 // gone from the picture leaves it). False where it holds more colours than
-// the table can.
+// the table can. Counted a row at a time into the row's own tally: a row
+// the same as the one before it (a picture magnified, each block's rows
+// alike) adds that tally again after a compare of whole words, and the
+// last two colours met are tried before the table (a dithered background
+// of two colours, one pixel a run, takes no look-up).
 bool ShownPicture::CountAll() {
     slots_.assign(kSlots, 0);
     entries_.clear();
     piecesChanged_ = (seen_.size() + kPiece - 1) / kPiece;
     const size_t n = seen_.size();
-    int32_t last = -1;
-    for (size_t i = 0; i < n; ++i) {
-        if (last < 0 || entries_[(size_t)last].colour != seen_[i]) last = EntryOf(seen_[i]);
-        if (last < 0) return false;
-        ++entries_[(size_t)last].count;
+    if (n == 0) return true;
+    const size_t w = width_ > 0 && n % (size_t)width_ == 0 ? (size_t)width_ : n;
+    rowTally_.assign(kMostEntries, 0);
+    rowTouched_.clear();
+    uint32_t c0 = 0, c1 = 0;
+    int32_t e0 = -1, e1 = -1;
+    for (size_t from = 0; from < n;) {
+        const uint32_t* row = seen_.data() + from;
+        for (size_t i = 0; i < w; ++i) {
+            const uint32_t v = row[i];
+            if (e0 < 0 || v != c0) {
+                if (e1 >= 0 && v == c1) {
+                    std::swap(c0, c1), std::swap(e0, e1);
+                } else {
+                    const int32_t e = EntryOf(v);
+                    if (e < 0) return false;
+                    c1 = c0, e1 = e0, c0 = v, e0 = e;
+                }
+            }
+            if (rowTally_[(size_t)e0]++ == 0) rowTouched_.push_back(e0);
+        }
+        uint32_t times = 1;
+        while (from + (size_t)times * w < n && std::memcmp(seen_.data() + from + (size_t)times * w, row, w * 4) == 0)
+            ++times;
+        for (int32_t e : rowTouched_) {
+            entries_[(size_t)e].count += rowTally_[(size_t)e] * times;
+            rowTally_[(size_t)e] = 0;
+        }
+        rowTouched_.clear();
+        from += (size_t)times * w;
     }
     return true;
 }

@@ -72,5 +72,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<uint32_t> colours_;
     std::vector<int32_t> colourEntries_;  // the entry of each of colours_
+    std::vector<uint32_t> rowTally_;      // CountAll's pixels of each entry in the row counted (0 between rows)
+    std::vector<int32_t> rowTouched_;     // the entries that row met
     size_t piecesChanged_ = 0;
 };

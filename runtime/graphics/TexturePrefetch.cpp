@@ -528,6 +528,7 @@ bool Advance(Prefetch& s, Record* r, int64_t budgetMicros) {
 }  // namespace
 
 void TexturePrefetch_FrameBoundary() {
+    GPUTexture_DropKeptApart();  // a page set up apart in the frame gone is not bound in it
     Prefetch& s = State_();
     {
         std::lock_guard<std::mutex> guard(s.lock);
