@@ -48,6 +48,7 @@ public:
     }
     Walk& Move(int frame, int x, int y) { return Step(frame, "move " + Pos(x, y)); }
     Walk& Key(int frame, const char* key) { return Step(frame, std::string("key ") + key + " tap"); }
+    Walk& Type(int frame, const std::string& text) { return Step(frame, "type " + text); }
     // `held`: the frame is held to the visibility check, which reads the
     // two-bit grey palette's white and black (not another palette's).
     Walk& Picture(int frame, bool held = true) {
@@ -146,6 +147,40 @@ TEST(TitleFullScreenProgram, TheEventEditorShowsItsWayOutAndKeepsItsControlsInTh
     for (int f : {315, 355}) {
         EXPECT_TRUE(run.Shows(f, "EVENT EDITOR")) << "back on the mods list: " << run.Texts(f);
         EXPECT_FALSE(run.Shows(f, "< BACK TO MODS")) << run.Texts(f);
+    }
+}
+
+// A new player's first mod: with no mods folder yet, the event editor's
+// form named and given a file name, "generate", and back to the mods list,
+// by Escape and then by the way out's button: the list names each file
+// generated the moment it shows again, with no press on the folder's
+// button to read the folder anew (it said the folder held no mods).
+TEST(TitleFullScreenProgram, TheModsListShowsAModTheEditorHasJustGenerated) {
+    Walk w;
+    w.Click(200, 79, 293).Click(230, 310, 57);                     // mods, then EVENT EDITOR
+    w.Click(240, 576, 38).Type(243, "Lamps").Click(246, 576, 38);  // NAME, typed and committed
+    w.Click(250, 398, 11).Type(253, "lamps").Click(256, 398, 11);  // FILENAME
+    w.Click(260, 398, 33).Move(263, 600, 330);                     // GENERATE
+    w.Key(270, "escape").Move(275, 600, 330).Picture(290);
+    w.Click(300, 310, 57);                                         // the editor again
+    w.Click(310, 576, 38).Type(313, "Tide").Click(316, 576, 38);
+    w.Click(320, 398, 11).Type(323, "tide").Click(326, 398, 11);
+    w.Click(330, 398, 33).Click(340, 81, 277).Move(345, 600, 330).Picture(360);
+    TitleRun run("title_fs_generated");
+    run.Play(w, 365);
+
+    const std::string folder = run.base + "/KELDRAVEN/custom/";
+    EXPECT_TRUE(std::filesystem::exists(folder + "lamps.ekr"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "tide.ekr"));
+    struct Listed {
+        int frame;
+        bool tide;
+    };
+    for (const Listed& l : {Listed{290, false}, Listed{360, true}}) {
+        SCOPED_TRACE(l.frame);
+        EXPECT_TRUE(run.Shows(l.frame, "EVENT EDITOR")) << "back on the mods list: " << run.Texts(l.frame);
+        EXPECT_TRUE(run.Shows(l.frame, R"(\"LAMPS\" [by ])")) << run.Texts(l.frame);
+        EXPECT_EQ(run.Shows(l.frame, R"(\"TIDE\" [by ])"), l.tide) << run.Texts(l.frame);
     }
 }
 
