@@ -184,6 +184,33 @@ TEST(TitleFullScreenProgram, TheModsListShowsAModTheEditorHasJustGenerated) {
     }
 }
 
+// A folder of more mods than the list's window shows: the rows scrolled
+// out under the status line are not the pointer's there, so the status line
+// keeps the folder's count (it named the author of the hidden row) and a
+// right click on it opens no preview; a row inside the window still shows
+// its author under the pointer.
+TEST(TitleFullScreenProgram, TheModsListsHiddenRowsAreNotThePointersUnderTheStatusLine) {
+    Walk w;
+    w.Click(200, 79, 293).Move(215, 500, 300).Picture(225);  // mods, the pointer on the status line
+    w.Click(230, 500, 290, " right").Picture(240);
+    w.Move(245, 500, 100).Picture(250);  // on the third row
+    std::vector<std::pair<std::string, std::string>> mods;
+    for (int i = 1; i <= 13; ++i) {
+        const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+        mods.push_back({"custom/m" + n + ".ekr", "[event]\nname=Tale " + n + "\nauthor=Writer" + n + "\nlocation=forest\n"});
+    }
+    TitleRun run("title_fs_hidden_rows");
+    run.Play(w, 255, mods);
+
+    for (int f : {225, 240}) {
+        SCOPED_TRACE(f);
+        EXPECT_TRUE(run.Shows(f, "13 mods in this folder.")) << run.Texts(f);
+        EXPECT_FALSE(run.Shows(f, "Writer12")) << run.Texts(f);
+        EXPECT_TRUE(run.Shows(f, "EVENT EDITOR")) << "still the list, no preview: " << run.Texts(f);
+    }
+    EXPECT_TRUE(run.Shows(250, "Writer03")) << run.Texts(250);
+}
+
 // The mods tab's folder switch: the captions fit their buttons, the folder
 // in use is marked on its button and named in the header, a press on an
 // existing folder moves the mark and the header there, one on a missing
