@@ -113,9 +113,9 @@ private:
 // The list's window, the opening in its frame (rows 29 to 279): a row's
 // band counts as the pointer's only where the window shows it, so a row
 // scrolled out under the footer or the header is neither detailed nor
-// opened by a pointer that stands on them.
-// The row bands' own test gives the pointer's x; this one reads its y alone
-// (a hover box would stand in the screen's record as a control of its own).
+// opened by a pointer that stands on them. The bands' own test gives the
+// pointer's x; this one reads its y alone (a hover box would stand in the
+// screen's record as a control of its own).
 bool ModsTabInWindow(kiv::Frame& frame) { return Gt(Self(mouse_y), 29) && Lt(Self(mouse_y), 279); }
 
 // A right press inside the row opens its preview: the threat mechanic off
