@@ -48,6 +48,7 @@ public:
     }
     Walk& Move(int frame, int x, int y) { return Step(frame, "move " + Pos(x, y)); }
     Walk& Key(int frame, const char* key) { return Step(frame, std::string("key ") + key + " tap"); }
+    Walk& Type(int frame, const std::string& text) { return Step(frame, "type " + text); }
     // `held`: the frame is held to the visibility check, which reads the
     // two-bit grey palette's white and black (not another palette's).
     Walk& Picture(int frame, bool held = true) {
@@ -147,6 +148,67 @@ TEST(TitleFullScreenProgram, TheEventEditorShowsItsWayOutAndKeepsItsControlsInTh
         EXPECT_TRUE(run.Shows(f, "EVENT EDITOR")) << "back on the mods list: " << run.Texts(f);
         EXPECT_FALSE(run.Shows(f, "< BACK TO MODS")) << run.Texts(f);
     }
+}
+
+// A new player's first mod: with no mods folder yet, the event editor's
+// form named and given a file name, "generate", and back to the mods list,
+// by Escape and then by the way out's button: the list names each file
+// generated the moment it shows again, with no press on the folder's
+// button to read the folder anew (it said the folder held no mods).
+TEST(TitleFullScreenProgram, TheModsListShowsAModTheEditorHasJustGenerated) {
+    Walk w;
+    w.Click(200, 79, 293).Click(230, 310, 57);                     // mods, then EVENT EDITOR
+    w.Click(240, 576, 38).Type(243, "Lamps").Click(246, 576, 38);  // NAME, typed and committed
+    w.Click(250, 398, 11).Type(253, "lamps").Click(256, 398, 11);  // FILENAME
+    w.Click(260, 398, 33).Move(263, 600, 330);                     // GENERATE
+    w.Key(270, "escape").Move(275, 600, 330).Picture(290);
+    w.Click(300, 310, 57);                                         // the editor again
+    w.Click(310, 576, 38).Type(313, "Tide").Click(316, 576, 38);
+    w.Click(320, 398, 11).Type(323, "tide").Click(326, 398, 11);
+    w.Click(330, 398, 33).Click(340, 81, 277).Move(345, 600, 330).Picture(360);
+    TitleRun run("title_fs_generated");
+    run.Play(w, 365);
+
+    const std::string folder = run.base + "/KELDRAVEN/custom/";
+    EXPECT_TRUE(std::filesystem::exists(folder + "lamps.ekr"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "tide.ekr"));
+    struct Listed {
+        int frame;
+        bool tide;
+    };
+    for (const Listed& l : {Listed{290, false}, Listed{360, true}}) {
+        SCOPED_TRACE(l.frame);
+        EXPECT_TRUE(run.Shows(l.frame, "EVENT EDITOR")) << "back on the mods list: " << run.Texts(l.frame);
+        EXPECT_TRUE(run.Shows(l.frame, R"(\"LAMPS\" [by ])")) << run.Texts(l.frame);
+        EXPECT_EQ(run.Shows(l.frame, R"(\"TIDE\" [by ])"), l.tide) << run.Texts(l.frame);
+    }
+}
+
+// A folder of more mods than the list's window shows: the rows scrolled
+// out under the status line are not the pointer's there, so the status line
+// keeps the folder's count (it named the author of the hidden row) and a
+// right click on it opens no preview; a row inside the window still shows
+// its author under the pointer.
+TEST(TitleFullScreenProgram, TheModsListsHiddenRowsAreNotThePointersUnderTheStatusLine) {
+    Walk w;
+    w.Click(200, 79, 293).Move(215, 500, 300).Picture(225);  // mods, the pointer on the status line
+    w.Click(230, 500, 290, " right").Picture(240);
+    w.Move(245, 500, 100).Picture(250);  // on the third row
+    std::vector<std::pair<std::string, std::string>> mods;
+    for (int i = 1; i <= 13; ++i) {
+        const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+        mods.push_back({"custom/m" + n + ".ekr", "[event]\nname=Tale " + n + "\nauthor=Writer" + n + "\nlocation=forest\n"});
+    }
+    TitleRun run("title_fs_hidden_rows");
+    run.Play(w, 255, mods);
+
+    for (int f : {225, 240}) {
+        SCOPED_TRACE(f);
+        EXPECT_TRUE(run.Shows(f, "13 mods in this folder.")) << run.Texts(f);
+        EXPECT_FALSE(run.Shows(f, "Writer12")) << run.Texts(f);
+        EXPECT_TRUE(run.Shows(f, "EVENT EDITOR")) << "still the list, no preview: " << run.Texts(f);
+    }
+    EXPECT_TRUE(run.Shows(250, "Writer03")) << run.Texts(250);
 }
 
 // The mods tab's folder switch: the captions fit their buttons, the folder

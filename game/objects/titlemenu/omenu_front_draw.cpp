@@ -248,7 +248,9 @@ void Summary(kiv::Frame& frame) {
 // The way out of the event editor, the menu's own as the editor never
 // changes `tab`: a button on the sheet's plate under option A's strip, and
 // Escape while no field is in entry, back to the mods list the editor was
-// opened from.
+// opened from. The list is read again from the folder, so a file the
+// editor has just generated stands in it (the list the tab was left with
+// would still say the folder holds no mods).
 void EditorWayOut(kiv::Frame& frame) {
     Line(175); Script(text_init, 2, 0, 1, 1);
     Line(176); Script(clickable_text, 10, 265, 152, 289, Str("editorback"), 0, G(newvalign)[2] - kiv::Value(1),
@@ -258,6 +260,7 @@ void EditorWayOut(kiv::Frame& frame) {
     Line(179);     Script(thing);
     Line(180);     Script(audio_play_sound_ext, 27, 1, 0);
     Line(181);     Self(tab) = 4;
+    Line(182);     Script(modevent_quickinit);
                }
 }
 

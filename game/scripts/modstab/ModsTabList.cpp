@@ -110,6 +110,14 @@ private:
     kiv::Value kept_;
 };
 
+// The list's window, the opening in its frame (rows 29 to 279): a row's
+// band counts as the pointer's only where the window shows it, so a row
+// scrolled out under the footer or the header is neither detailed nor
+// opened by a pointer that stands on them. The bands' own test gives the
+// pointer's x; this one reads its y alone (a hover box would stand in the
+// screen's record as a control of its own).
+bool ModsTabInWindow(kiv::Frame& frame) { return Gt(Self(mouse_y), 29) && Lt(Self(mouse_y), 279); }
+
 // A right press inside the row opens its preview: the threat mechanic off
 // for the loader, then for an event the stock picture drawn, the mode, the
 // loader. Each opening loads the mod's pictures again: they go into the
@@ -118,7 +126,7 @@ private:
 // its loader has just set, on the menu's own variables).
 void ModsTabSelect(kiv::Frame& frame, int k, bool enemy, double o) {
     Line(60); if (!Eq(Call(mouse_check_button_pressed, 2), true) ||
-                  !Script(check_mousehover, 378, o + 81, 664, o + 105).truth())
+                  !Script(check_mousehover, 378, o + 81, 664, o + 105).truth() || !ModsTabInWindow(frame))
                   return;
     ModsTabThreatOff threat(frame);
     kv_mods::PictureReuse pictures(enemy ? kv_global::mod_enemy_preview_sprites : kv_global::mod_event_preview_sprites);
@@ -175,7 +183,8 @@ void List(kiv::Frame& frame) {
 
 void Details(kiv::Frame& frame) {
     Line(80); if (!Gt(Self(n).get() - kiv::Value(1), 0)) return;
-    Line(81); for (int k = 0; k <= 30; ++k) {
+    const bool inWindow = ModsTabInWindow(frame);
+    Line(81); for (int k = 0; k <= 30 && inWindow; ++k) {
                   double top = 81 + k * Self(tyy).get().real() - Self(new_y).get().real();
                   // The band of an entry past the list is never the pointer's (the
                   // hover test draws nothing, so it comes second).
