@@ -2,6 +2,7 @@
 // atomic replacement of save files.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -40,6 +41,38 @@ TEST_F(IoPaths, SaveDirectoryDefaultsToLocalShareWithoutAbsoluteXdg) {
         EXPECT_EQ(Runner_GetSaveDirectory(), root + "/home/.local/share/KELDRAVEN/") << "XDG_DATA_HOME=" << value;
     }
     ::setenv("HOME", oldHome.c_str(), 1);
+}
+
+// One process at a time holds the save folder (made when missing): another
+// open of it cannot lock it meanwhile, holding another folder lets it go, and
+// a folder held elsewhere is refused until let go. A folder that cannot be
+// there at all (a file in its place) is not refused: the save's own reads
+// say what is wrong with it.
+TEST_F(IoPaths, TheSaveFolderIsHeldByOneProcessAtATime) {
+    auto heldElsewhere = [](const std::string& folder) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+        ::close(fd);
+        return -1;
+    };
+    ASSERT_FALSE(std::filesystem::exists(save));
+    EXPECT_TRUE(Runner_HoldSaveDirectory());
+    EXPECT_TRUE(std::filesystem::is_directory(save));
+    EXPECT_EQ(heldElsewhere(save), -1);
+    EXPECT_TRUE(Runner_HoldSaveDirectory()) << "held already, by this process";
+
+    Runner_SetProjectName("Other Game");
+    EXPECT_TRUE(Runner_HoldSaveDirectory());
+    const int other = heldElsewhere(save);
+    ASSERT_GE(other, 0) << "the first folder was let go";
+    Runner_SetProjectName("KELDRAVEN");
+    EXPECT_FALSE(Runner_HoldSaveDirectory());
+    ::close(other);
+    EXPECT_TRUE(Runner_HoldSaveDirectory());
+
+    { std::ofstream(xdg + "/A File") << "not a folder"; }
+    Runner_SetProjectName("A File");
+    EXPECT_TRUE(Runner_HoldSaveDirectory());
 }
 
 TEST_F(IoPaths, SaveResolverMovesNamesIntoTheSaveArea) {

@@ -1,7 +1,11 @@
 #include "runtime/files/RunnerDirectories.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <mutex>
@@ -19,6 +23,8 @@ struct Directories {
     bool gameKnown = false;
     bool saveKnown = false;
     bool sandboxOff = false;
+    int heldFolder = -1;  // the save folder held, open (-1: none)
+    std::string heldPath;
 };
 
 Directories& State() {
@@ -139,6 +145,30 @@ bool Runner_IsSandboxOff() {
     Directories& d = State();
     std::lock_guard<std::mutex> guard(d.lock);
     return d.sandboxOff;
+}
+
+bool Runner_HoldSaveDirectory() {
+    const std::string folder = Runner_GetSaveDirectory();
+    Directories& d = State();
+    std::lock_guard<std::mutex> guard(d.lock);
+    if (d.heldFolder >= 0 && d.heldPath == folder) return true;
+    if (d.heldFolder >= 0) ::close(d.heldFolder);
+    d.heldFolder = -1;
+    d.heldPath.clear();
+    if (folder.empty() || !FS_CreateFolders(folder)) return true;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;
+    // A lock on the folder itself: no file of ours among the player's, and
+    // the kernel lets it go with the process that took it, so a game that
+    // crashed or was killed leaves nothing that keeps the next one out.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool taken = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !taken;
+    }
+    d.heldFolder = fd;
+    d.heldPath = folder;
+    return true;
 }
 
 void Runner_ResetDirectories() {

@@ -36,6 +36,16 @@ std::string Runner_GetProjectName();
 void Runner_SetSandboxOff(bool off);
 bool Runner_IsSandboxOff();
 
+// Holds the save directory for this process (the folder is made when
+// missing), so that a second game started on the same folder can be told
+// and kept from writing over the first's progress. False only when another
+// live process holds it; true when held, and when the folder cannot be held
+// at all (none can be made there, a file system without locks), which the
+// save's own reads and writes then report. The hold lasts until the process
+// ends, however it ends; a child made by fork shares it, a program it starts
+// does not. Holding another folder later lets the first go.
+bool Runner_HoldSaveDirectory();
+
 // Forgets the computed folders and the data-file folder (tests; shut-down).
 void Runner_ResetDirectories();
 // Works the save directory out again from the environment (XDG_DATA_HOME)

@@ -48,6 +48,7 @@
 #include "runtime/linux/RunnerGraphics.h"
 #include "runtime/core/JobWorkerPool.h"
 #include "runtime/datafile/DataFileUpcalls.h"
+#include "runtime/files/RunnerDirectories.h"
 #include "runtime/builtins/BuiltinsUpcalls.h"
 #include "runtime/core/Console.h"
 
@@ -140,8 +141,26 @@ void ChooseDrawStates() {
     DrawStateList_SetAhead(std::move(states));
 }
 
+// One save folder serves one running game. A second game on it would keep
+// its own idea of the progress in memory, and its full saves write every
+// mark from there: what the first saved meanwhile would be written over.
+// The second game does not start and says why; the first plays on.
+bool PrepareHoldingSaveFolder() {
+    if (!Runner_HoldSaveDirectory()) {
+        const std::string text = "Unable to start the game: another copy of it is running with the save folder " +
+                                 Runner_GetSaveDirectory() +
+                                 " (close that one first; this one does not start, so neither writes over the "
+                                 "other's progress)";
+        GameData_NoteError(text.c_str(), true);
+        Runner_ShowMessageBox(text.c_str());
+        return false;
+    }
+    return Game_Prepare();
+}
+
 void InstallPlatformHooks() {
     ErrorDialog_Install();
+    g_DataFileUpcalls.gamePrepare = PrepareHoldingSaveFolder;
     // A full log or save over the file-size limit fails its write, not the game.
     FS_IgnoreFileSizeLimitSignal();
     ChooseDrawStates();

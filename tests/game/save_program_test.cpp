@@ -3,8 +3,15 @@
 // whole beside it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <iterator>
 
@@ -191,6 +198,65 @@ TEST(SaveProgram, ARunThatCannotBeSavedGoesOnAndTheMessageLogSaysSo) {
     const std::string town = game_program::RecordTexts(base + ".vis");
     EXPECT_NE(town.find("\"GO HOME\""), std::string::npos) << town;
     EXPECT_NE(town.find("\"THE LIGHTHOUSE\""), std::string::npos) << town;
+}
+
+// Starts the game on the home's save folder and leaves it playing (paced,
+// with no frame limit) with its output in `log`; its process id.
+pid_t StartLeftPlaying(const std::string& home, const std::string& log) {
+    std::ofstream(home + "/first_input.txt") << game_program::ToTheMenu();
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || chdir(KV_BUILD_DIR) != 0) _exit(127);
+    dup2(out, 1);
+    dup2(out, 2);
+    for (const char* variable : {"KV_SCREENSHOT", "KV_SCREENSHOT_AT", "KV_VISIBILITY", "KV_FRAMES", "KV_UNPACED"})
+        unsetenv(variable);
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    setenv("KV_HEADLESS", "1", 1);
+    setenv("KV_INPUT", (home + "/first_input.txt").c_str(), 1);
+    execl(KV_GAME_PROGRAM, KV_GAME_PROGRAM, (char*)nullptr);
+    _exit(127);
+}
+
+// A second game started on a save folder that a running game uses would
+// keep the progress it read at its start and write it back over what the
+// first saved since. It does not start, says why, and writes nothing; once
+// the first has ended (killed, here) the next start plays and saves as
+// usual.
+TEST(SaveProgram, ASecondGameOnTheSameSaveFolderDoesNotStartAndWritesNothing) {
+    const std::string name = "save_second_game", base = game_program::Home(name);
+    const std::string file = HomeWithSettingsAt(name, "save.ekr");
+    const std::string firstLog = base + "/first_log.txt";
+    const pid_t first = StartLeftPlaying(base, firstLog);
+    ASSERT_GT(first, 0);
+    // The first game holds the folder once it is prepared, before its
+    // first room.
+    bool playing = false;
+    for (int i = 0; i < 1800 && !playing; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        playing = ReadFile(firstLog).find("Entering main loop") != std::string::npos;
+        if (waitpid(first, nullptr, WNOHANG) == first) break;
+    }
+    // "options", the music's "+" on its sheet, the pointer off it.
+    const std::string change = game_program::ToTheMenu() + game_program::Clicks({{200, {79, 253}}, {250, {362, 118}}}) +
+                               "at frame 252 move " + game_program::At(600, 330) + "\n";
+    const int second = playing ? game_program::RunAgain(name, change, 270, "") : -1;
+    const bool firstWasPlaying = waitpid(first, nullptr, WNOHANG) == 0;
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    ASSERT_TRUE(playing) << ReadFile(firstLog);
+    EXPECT_TRUE(firstWasPlaying) << "the second game ended the first\n" << ReadFile(firstLog);
+    EXPECT_EQ(second, 1) << game_program::Log(name);
+    EXPECT_NE(game_program::Log(name).find("Unable to start the game: another copy of it is running with the save folder " +
+                                           base + "/KELDRAVEN/"),
+              std::string::npos)
+        << game_program::Log(name);
+    EXPECT_EQ(ReadFile(file), game_program::kTwoBitSave);
+
+    ASSERT_EQ(game_program::RunAgain(name, change, 270, ""), 0) << game_program::Log(name);
+    EXPECT_EQ(game_program::Log(name).find("another copy"), std::string::npos) << game_program::Log(name);
+    EXPECT_NE(ReadFile(file).find("volume=\"0.900000\""), std::string::npos) << ReadFile(file);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "RealGame.h"
 #include "SaveText.h"
+#include "game/scripts/save/RunKeys.h"
 #include "game/Switches.h"
 #include "runtime/loop/RunLoop.h"
 #include "runtime/rooms/Room.h"
@@ -335,6 +336,45 @@ TEST_F(Save, TheQuickSaveChangesOnlyItsThirtyOneKeys) {
     EXPECT_EQ(after["options"]["language"], "7.000000");
     EXPECT_EQ(after["town"]["character[0,3]"], "Ada");
     EXPECT_EQ(after["extra"]["note"], "mine");
+}
+
+// A full save that cannot be written (a read-only file here; a full disk
+// fails the same way) leaves what it was to store in memory alone. The next
+// save of the settings, made once the file can be written again, stores it
+// all: the settings written over the file as it was would let the title
+// menu's notice go while the progress was lost (a language picked restarts
+// the game from the file). Once written, the quick save is quick again.
+TEST_F(Save, AFullSaveThatCouldNotBeWrittenIsMadeByTheNextQuickSave) {
+    SaveFile("save.ekr", "[extra]\r\nnote=\"mine\"\r\n");
+    Load();
+    namespace fs = std::filesystem;
+    fs::permissions(Path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Gv(kv_global::achiev).set(2, 2, "yes");
+    Gv(kv_global::check_enemy).set(4, 0, "seen");
+    Gv(kv_global::can_load) = 1;
+    FullSave();
+    ExpectNoScriptError();
+    EXPECT_EQ(Bytes(), "[extra]\r\nnote=\"mine\"\r\n");
+    EXPECT_EQ(Gv(kv_global::continue_refused).get().real(), run_keys::kRefusedSaveFailed);
+
+    fs::permissions(Path(), fs::perms::owner_write, fs::perm_options::add);
+    Gv(kv_global::language) = 7;
+    Run(kiv_Script_scr_systemsave_quick, {});
+    ExpectNoScriptError();
+    Ini after = Parse(Bytes());
+    EXPECT_EQ(after["achievement"]["2,2"], "yes");
+    EXPECT_EQ(after["enemies"]["004"], "seen");
+    EXPECT_EQ(after["town"]["status"], "1.000000");
+    EXPECT_EQ(after["options"]["language"], "7.000000");
+    EXPECT_EQ(after["extra"]["note"], "mine");
+    EXPECT_EQ(Gv(kv_global::continue_refused).get().real(), run_keys::kRefusedNone);
+
+    Gv(kv_global::check_enemy).set(4, 0, "");  // not a quick-save key
+    Run(kiv_Script_scr_systemsave_quick, {});
+    EXPECT_EQ(Parse(Bytes())["enemies"]["004"], "seen");
+    Load();
+    EXPECT_EQ(Text(Gv(kv_global::check_enemy).get()[4][0]), "seen");
+    ExpectNoScriptError();
 }
 
 // The reset erases its 484 keys (and adds the few it writes that nothing

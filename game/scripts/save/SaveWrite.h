@@ -56,6 +56,17 @@ inline void CloseConsole(kiv::Frame& frame) {
     Line(5); G(console_savetext) = text;
 }
 
+// Whether the last full save of the desktop form could not be written: the
+// progress it was to store (the marks, endings, bestiary, the run's status)
+// is then in memory alone, and the next save of the settings writes it all
+// (scr_systemsave_quick). A full save written, or a load (memory and file
+// alike again), ends it.
+inline bool g_fullSavePending = false;
+inline void NoteFullSave(IniCloseOutcome outcome) {
+    if (outcome == INI_CLOSE_FAILED) g_fullSavePending = true;
+    if (outcome == INI_CLOSE_WRITTEN) g_fullSavePending = false;
+}
+
 // One [options] key from its global.
 inline void WriteOption(kiv::Frame& frame, int i) {
     Call(ini_write_real, Str("options"), save_keys::OptionKey(i), GId(save_keys::kOptions[i].global.id));

@@ -34,6 +34,7 @@
 #include "runtime/builtins/Function_Ini.h"
 #include "game/scripts/save/RunKeys.h"
 #include "game/scripts/save/SaveKeys.h"
+#include "game/scripts/save/SaveWrite.h"
 
 namespace {
 
@@ -227,6 +228,8 @@ KIV_SCRIPT(scr_systemload) {
     // that cannot be rebuilt is not offered.
     Line(35); ReadRun(frame);
     Line(36); G(continue_refused) = kRefusedNone;
+              // What memory holds is what the file holds again.
+              save_write::g_fullSavePending = false;
               if (Eq(G(can_load), 1)) CheckRun(frame);
               else CheckLostStatus(frame);
               // A save file that cannot be read is never written over, so

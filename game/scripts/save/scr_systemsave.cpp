@@ -3,7 +3,8 @@
 // a saved run waits to be continued) and every progress section. On the
 // desktop the file keeps the keys it already held that this save does not
 // write (the saved run's among them); the console save is written whole from
-// the empty text.
+// the empty text. A desktop save that could not be written is made again by
+// the next save of the settings (see save_write::g_fullSavePending).
 #include "game/Switches.h"
 #include "game/kiv.h"
 #include "game/scripts/save/SaveKeys.h"
@@ -34,6 +35,7 @@ KIV_SCRIPT(scr_systemsave) {
     Line(29);     save_write::CloseConsole(frame);
               } else if (Eq(G(target_platform), 0)) {
     Line(30);     Script(scr_closeini);
+                  save_write::NoteFullSave(Ini_LastCloseOutcome());
               }
     return result;
 }

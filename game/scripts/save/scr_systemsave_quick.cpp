@@ -7,6 +7,14 @@
 #include "game/scripts/save/SaveWrite.h"
 
 KIV_SCRIPT(scr_systemsave_quick) {
+             // The last full save could not be written: what it held is in
+             // memory alone, and writing the settings over the file as it
+             // was would let the title menu's notice go while that is lost
+             // (a language picked restarts the game from the file).
+             if (save_write::g_fullSavePending) {
+                 Script(scr_systemsave);
+                 return result;
+             }
     Line(1); save_write::Open(frame, save_write::ConsoleStart());
     Line(2); save_write::WriteSettings(frame, false);
     Line(3); if (Eq(G(target_platform), 1)) {
