@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameProgram.h"
+#include "SavedRun.h"
 #include "VisibilityCheck.h"
 #include "WalkPicture.h"
 
@@ -32,7 +33,7 @@ constexpr std::pair<int, int> kFirstSlot{225, 78}, kNextPage{266, 233}, kBegin{3
 // apartment's case board, its introduction's button), the first slot
 // pointed at, then chosen; the stages follow, each place's card about
 // 120 frames after its "investigate".
-std::string JanitorWalk() {
+std::string JanitorStages() {
     return game_program::CircleWalk() +
            Clicks({{1200, {88, 17}}, {1250, {417, 189}}, {1310, {60, 232}}, {1380, {195, 247}}}) +
            "at frame 1405 move " + game_program::At(kFirstSlot.first, kFirstSlot.second) + "\n" +
@@ -44,9 +45,10 @@ std::string JanitorWalk() {
                    // The third: the school again, its card's first option and "move on".
                    {2370, kInvestigate}, {2500, kFirstOption}, {2570, kMoveOn},
                    // The fourth: the boiler house, its card.
-                   {2660, kSpecial}, {2690, kInvestigate}, {2840, kMoveOn}}) +
-           "at frame 2920 end\n";
+                   {2660, kSpecial}, {2690, kInvestigate}, {2840, kMoveOn}});
 }
+
+std::string JanitorWalk() { return JanitorStages() + "at frame 2920 end\n"; }
 
 TEST(Mysteries1to6Program, TheJanitorMysteryIsPlayedFromTheBoardThroughItsFirstFourStages) {
     const std::string name = "janitor_road", base = game_program::Home(name);
@@ -117,6 +119,118 @@ TEST(Mysteries1to6Program, TheJanitorMysteryIsPlayedFromTheBoardThroughItsFirstF
         const bool popup = f == 2820;
         ASSERT_TRUE(game_program::ExpectFrameSeen(base, f, popup));
         EXPECT_EQ(texts(f).find("[LOC_"), std::string::npos) << "a grid row not written: " << texts(f);
+    }
+}
+
+// The rest of the janitor's stages, to the fight in the boiler room: the
+// fifth downtown (its thief caught), the sixth downtown again (its
+// labyrinth walked), the seventh at the school (its smog run from), the
+// map's "< SOLUTION >" plate, the solution card's "fight him" and the
+// fight's opening line clicked away. The fight's wheel is open from 4640.
+std::string ToTheJanitorFight() {
+    return JanitorStages() + Clicks({{3000, kDowntown}, {3030, kInvestigate}, {3180, {256, 270}}, {3300, kMoveOn},
+                                     {3400, kInvestigate}, {3570, {106, 268}}, {3690, kMoveOn},
+                                     {3800, kSchool}, {3830, kInvestigate}, {4010, {381, 268}}, {4130, kMoveOn},
+                                     {4260, kInvestigate}, {4410, {303, 260}}, {4580, {256, 144}}});
+}
+
+// A move of the fight's third tab ("DE"), from the extra column left of the
+// wheel (its upper cell burns the boiler house, the one below it claws at
+// the manhole), and "launch".
+std::string StoryMove(int f, int row) {
+    return Clicks({{f, {320, 237}}, {f + 10, {431, 216 + 21 * row}}, {f + 20, {317, 259}}});
+}
+
+// The janitor's fight ended as a player ends it in two of its ways, each
+// on to the aftermath card, the closing card and the town: the boiler house
+// burned (the fire's extra text on the closing card, the burned town among
+// the town's troubles), played at the default full screen in one bit and
+// saved at home, then continued; and the janitor run off down the manhole
+// after four tries at its cover, in the window in two bits. Each ending
+// sets its own flag, which the saved run keeps.
+struct JanitorEnding {
+    const char* name;
+    bool fullScreen;
+    char bits;
+    std::string moves;  // from the fight's wheel on
+    int frames;
+    int aftermath, closing, town;  // frames that show them
+    const char* aftermathTitle;
+    const char* flag;
+};
+
+TEST(Mysteries1to6Program, TheJanitorsFightEndsInTheFireOrHisFlightAndTheRunKeepsTheEnding) {
+    std::string manhole;
+    for (int turn = 0; turn < 4; ++turn) manhole += StoryMove(4650 + 150 * turn, 1);
+    const JanitorEnding endings[] = {
+        // The burn, "leave", "continue", "close the case", the town's news
+        // and its card's close box, home, the mailbox, the apartment's save
+        // button and its prompt's "save".
+        {"janitor_fire", true, '1',
+         StoryMove(4650, 0) + Clicks({{4800, {400, 250}}, {4960, {303, 260}}, {5060, {394, 247}}, {5200, {250, 20}},
+                                      {5260, {497, 176}}, {5300, {88, 17}}, {5350, {417, 189}}, {5420, {36, 256}},
+                                      {5480, {370, 273}}}),
+         5560, 4950, 5050, 5300, "THE FIRE", "janitor_c"},
+        {"janitor_ran", false, '2', manhole + Clicks({{5250, {400, 250}}, {5330, {303, 260}}, {5420, {394, 247}}}),
+         5500, 5320, 5410, 5490, "HE RAN", "janitor_b"},
+    };
+    for (const JanitorEnding& e : endings) {
+        SCOPED_TRACE(e.name);
+        const std::string base = game_program::Home(e.name);
+        const std::string save = std::string("[options]\nful=\"") + (e.fullScreen ? '1' : '0') + "\"\nscale=\"" +
+                                 (e.fullScreen ? '2' : '1') + "\"\nbit=\"" + e.bits + "\"\n";
+        std::string walk = ToTheJanitorFight() + e.moves + "at frame " + std::to_string(e.frames) + " end\n";
+        if (e.fullScreen) walk = full_screen::Walk(walk);
+        const std::vector<int> frames = {e.aftermath, e.closing, e.town};
+        const std::string environment =
+            game_program::Seed(77) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+        ASSERT_EQ(game_program::RunGame(e.name, walk, e.frames, base + ".png", save, environment), 0)
+            << game_program::Log(e.name);
+        const std::string log = game_program::Log(e.name);
+        EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+        const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
+        shows(e.aftermath, e.aftermathTitle);
+        shows(e.aftermath, "CONTINUE");
+        // The closing card: the fire's extra text only after the fire.
+        shows(e.closing, "---CASE CLOSED---");
+        shows(e.closing, "CLOSE THE CASE");
+        if (e.fullScreen) shows(e.closing, "The boiler house burned to the ground");
+        else lacks(e.closing, "The boiler house burned to the ground");
+        shows(e.town, "GO HOME");
+        lacks(e.town, "CLOSE THE CASE");
+        if (!e.fullScreen) {
+            for (int f : frames) {
+                SCOPED_TRACE(f);
+                EXPECT_TRUE(game_program::ExpectFrameSeen(base, f));
+            }
+            continue;
+        }
+        // The town's troubles hold the burned town, then the run is saved at
+        // home with the one ending's flag set.
+        shows(e.town, "TOWN TROUBLES");
+        const std::string saved = game_program::ReadFile(base + "/KELDRAVEN/save.ekr");
+        ASSERT_NE(saved.find("\nstatus=\"1.000000\""), std::string::npos) << saved;
+        for (int k = kv_token::kMysteryFirst[0]; k < kv_token::kMysteryFirst[1]; ++k) {
+            const kv_token::MysteryToken& t = kv_token::kMystery[k];
+            const std::string line = "\n" + std::string(t.flag) + "=\"" + (t.flag == std::string(e.flag) ? t.token : "") + "\"";
+            const size_t at = saved.find("\n" + std::string(t.flag) + "=");
+            EXPECT_NE(saved.find(line), std::string::npos)
+                << "the save holds " << (at == std::string::npos ? "no flag" : saved.substr(at + 1, saved.find('\n', at + 1) - at - 1))
+                << " in place of " << line.substr(1);
+        }
+        // Continued from the title, the board no longer offers the solved
+        // case in its first slot.
+        const std::string continued = game_program::ToTheMenu() +
+                                      Clicks({{200, {79, 213}}, {520, {337, 314}}, {620, {88, 17}}, {670, {417, 189}},
+                                              {730, {60, 232}}, {800, {195, 247}}}) +
+                                      game_program::Move(830, kFirstSlot) + "at frame 900 end\n";
+        ASSERT_EQ(game_program::RunAgain(e.name, full_screen::Walk(continued), 900, base + "_again.png",
+                                         game_program::Seed(77) + "KV_VISIBILITY='" + base + "_again.vis' "),
+                  0)
+            << game_program::Log(e.name);
+        const std::string board = game_program::RecordTexts(base + "_again.vis");
+        EXPECT_NE(board.find("Pick a mystery to investigate."), std::string::npos) << board;
+        EXPECT_EQ(board.find("\"THE JANITOR'S LAST SHIFT\""), std::string::npos) << board;
     }
 }
 
