@@ -8,6 +8,7 @@
 // page. Each pictured screen is held to the visibility check.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,71 @@ TEST(Mysteries1to6Program, TheJanitorsFightEndsInTheFireOrHisFlightAndTheRunKeep
         const std::string board = game_program::RecordTexts(base + "_again.vis");
         EXPECT_NE(board.find("Pick a mystery to investigate."), std::string::npos) << board;
         EXPECT_EQ(board.find("\"THE JANITOR'S LAST SHIFT\""), std::string::npos) << board;
+    }
+}
+
+// The sailor's return played as a continued run whose board offers it
+// first, at the default full screen: its three intro pages, then the eight
+// stages (downtown twice, the dead officer's revolver taken; the mansion
+// twice; the seaside four times, the burning man's fight escaped from the
+// defence tab), the solution card's two pages and the ending card. The
+// side quest (two items given to the sea) is not done, so the card opens
+// on its second ending, whose closing card adds its paragraph; "close the
+// case", the town's news, home and the save keep the ending's flag.
+std::string SailorWalk() {
+    constexpr std::pair<int, int> kMansion{318, 242}, kSeaside{318, 221}, kContinue{303, 260};
+    return game_program::ContinuedToTheFirstCase() +
+           Clicks({{950, kNextPage}, {1000, kNextPage}, {1070, kBegin}, {1150, kTipClose},
+                   // Downtown: its card, then the officer's revolver.
+                   {1180, kDowntown}, {1210, kInvestigate}, {1370, kMoveOn}, {1470, kInvestigate}, {1620, {85, 250}},
+                   // The mansion: the frozen footprints followed, the reading room left alone.
+                   {1770, kMoveOn}, {1860, kMansion}, {1890, kInvestigate}, {2040, {106, 268}}, {2160, kMoveOn},
+                   {2260, kInvestigate}, {2410, {421, 250}}, {2530, kMoveOn},
+                   // The seaside: the waves, the burning man escaped from and left,
+                   // the invisible watcher, the solution.
+                   {2630, kSeaside}, {2660, kInvestigate}, {2810, kMoveOn}, {2910, kInvestigate}, {3070, {256, 144}},
+                   {3130, {320, 237}}, {3140, {474, 216}}, {3150, {317, 259}}, {3260, {400, 250}},
+                   {3400, kInvestigate}, {3560, kMoveOn}, {3660, kInvestigate},
+                   // The solution card's two pages, the ending card, the closing card.
+                   {3830, kContinue}, {3930, kContinue}, {4100, kContinue}, {4300, {394, 247}},
+                   // The town's news and its card's close box, home, the mailbox, the save.
+                   {4440, {250, 20}}, {4500, {497, 176}}, {4540, {88, 17}}, {4590, {417, 189}}, {4660, {36, 256}},
+                   {4720, {370, 273}}}) +
+           "at frame 4800 end\n";
+}
+
+TEST(Mysteries1to6Program, TheSailorsReturnIsPlayedToItsEndingWithoutTheSideQuestAndTheRunKeepsIt) {
+    const std::string name = "sailor_ending", base = game_program::Home(name);
+    const std::string saved = game_program::SavedRun(name);
+    ASSERT_FALSE(saved.empty());
+    std::ofstream(base + "/KELDRAVEN/save.ekr", std::ios::binary)
+        << game_program::WithTown(game_program::AtFullScreen(saved), "story[0,0]", "5");
+    const std::vector<int> frames = {3810, 3920, 4090, 4290, 4430, 4790};
+    const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+    ASSERT_EQ(game_program::RunAgain(name, full_screen::Walk(SailorWalk()), 4800, base + ".png", environment), 0)
+        << game_program::Log(name);
+    const std::string log = game_program::Log(name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
+    shows(3810, "THE BEACH");
+    shows(3810, "The drowned sailor stands");
+    shows(3920, "You tell him she is gone.");
+    // The ending card's page of the side quest left undone, one button.
+    shows(4090, "THE LONELY TIDE");
+    shows(4090, "CONTINUE");
+    // The closing card: the second ending's page and its extra paragraph.
+    shows(4290, "The sailor walks the beach alone now");
+    shows(4290, "You wake every night with the taste of salt");
+    shows(4290, "---CASE CLOSED---");
+    shows(4290, "CLOSE THE CASE");
+    shows(4430, "GO HOME");
+    lacks(4430, "CLOSE THE CASE");
+    shows(4790, "SAVE YOUR PROGRESS?");
+    const std::string kept = game_program::ReadFile(base + "/KELDRAVEN/save.ekr");
+    for (int k = kv_token::kMysteryFirst[5]; k < kv_token::kMysteryFirst[6]; ++k) {
+        const kv_token::MysteryToken& t = kv_token::kMystery[k];
+        const std::string line = "\n" + std::string(t.flag) + "=\"" + (t.flag == std::string("sailor_b") ? t.token : "") + "\"";
+        EXPECT_NE(kept.find(line), std::string::npos) << line.substr(1) << " not in the save";
     }
 }
 
