@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -235,68 +236,112 @@ TEST(Mysteries1to6Program, TheJanitorsFightEndsInTheFireOrHisFlightAndTheRunKeep
     }
 }
 
-// The sailor's return played as a continued run whose board offers it
-// first, at the default full screen: its three intro pages, then the eight
-// stages (downtown twice, the dead officer's revolver taken; the mansion
-// twice; the seaside four times, the burning man's fight escaped from the
-// defence tab), the solution card's two pages and the ending card. The
-// side quest (two items given to the sea) is not done, so the card opens
-// on its second ending, whose closing card adds its paragraph; "close the
-// case", the town's news, home and the save keep the ending's flag.
+// From a closing card on frame f: "close the case", the town's news and
+// its card's close box, home, the mailbox, the apartment's save button and
+// its prompt's "save"; the prompt stands from f + 490.
+std::string CloseAndSave(int f) {
+    return Clicks({{f, {394, 247}}, {f + 140, {250, 20}}, {f + 200, {497, 176}}, {f + 240, {88, 17}}, {f + 290, {417, 189}},
+                   {f + 360, {36, 256}}, {f + 420, {370, 273}}});
+}
+
+constexpr std::pair<int, int> kContinue{303, 260}, kMansion{318, 242}, kSeaside{318, 221}, kHospital{339, 200};
+
+// The sailor's return from the board: its three intro pages, then the
+// eight stages (downtown twice, the dead officer's revolver taken; the
+// mansion twice; the seaside four times, the burning man's fight escaped
+// from on the defence tab), the solution card's two pages and the ending
+// card. The side quest (two items given to the sea) is not done, so the
+// card opens on its second ending.
 std::string SailorWalk() {
-    constexpr std::pair<int, int> kMansion{318, 242}, kSeaside{318, 221}, kContinue{303, 260};
     return game_program::ContinuedToTheFirstCase() +
            Clicks({{950, kNextPage}, {1000, kNextPage}, {1070, kBegin}, {1150, kTipClose},
-                   // Downtown: its card, then the officer's revolver.
                    {1180, kDowntown}, {1210, kInvestigate}, {1370, kMoveOn}, {1470, kInvestigate}, {1620, {85, 250}},
-                   // The mansion: the frozen footprints followed, the reading room left alone.
                    {1770, kMoveOn}, {1860, kMansion}, {1890, kInvestigate}, {2040, {106, 268}}, {2160, kMoveOn},
                    {2260, kInvestigate}, {2410, {421, 250}}, {2530, kMoveOn},
-                   // The seaside: the waves, the burning man escaped from and left,
-                   // the invisible watcher, the solution.
                    {2630, kSeaside}, {2660, kInvestigate}, {2810, kMoveOn}, {2910, kInvestigate}, {3070, {256, 144}},
                    {3130, {320, 237}}, {3140, {474, 216}}, {3150, {317, 259}}, {3260, {400, 250}},
                    {3400, kInvestigate}, {3560, kMoveOn}, {3660, kInvestigate},
-                   // The solution card's two pages, the ending card, the closing card.
-                   {3830, kContinue}, {3930, kContinue}, {4100, kContinue}, {4300, {394, 247}},
-                   // The town's news and its card's close box, home, the mailbox, the save.
-                   {4440, {250, 20}}, {4500, {497, 176}}, {4540, {88, 17}}, {4590, {417, 189}}, {4660, {36, 256}},
-                   {4720, {370, 273}}}) +
-           "at frame 4800 end\n";
+                   {3830, kContinue}, {3930, kContinue}, {4100, kContinue}}) +
+           CloseAndSave(4300);
 }
 
-TEST(Mysteries1to6Program, TheSailorsReturnIsPlayedToItsEndingWithoutTheSideQuestAndTheRunKeepsIt) {
-    const std::string name = "sailor_ending", base = game_program::Home(name);
-    const std::string saved = game_program::SavedRun(name);
-    ASSERT_FALSE(saved.empty());
-    std::ofstream(base + "/KELDRAVEN/save.ekr", std::ios::binary)
-        << game_program::WithTown(game_program::AtFullScreen(saved), "story[0,0]", "5");
-    const std::vector<int> frames = {3810, 3920, 4090, 4290, 4430, 4790};
-    const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
-    ASSERT_EQ(game_program::RunAgain(name, full_screen::Walk(SailorWalk()), 4800, base + ".png", environment), 0)
-        << game_program::Log(name);
-    const std::string log = game_program::Log(name);
-    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
-    const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
-    shows(3810, "THE BEACH");
-    shows(3810, "The drowned sailor stands");
-    shows(3920, "You tell him she is gone.");
-    // The ending card's page of the side quest left undone, one button.
-    shows(4090, "THE LONELY TIDE");
-    shows(4090, "CONTINUE");
-    // The closing card: the second ending's page and its extra paragraph.
-    shows(4290, "The sailor walks the beach alone now");
-    shows(4290, "You wake every night with the taste of salt");
-    shows(4290, "---CASE CLOSED---");
-    shows(4290, "CLOSE THE CASE");
-    shows(4430, "GO HOME");
-    lacks(4430, "CLOSE THE CASE");
-    shows(4790, "SAVE YOUR PROGRESS?");
-    const std::string kept = game_program::ReadFile(base + "/KELDRAVEN/save.ekr");
-    for (int k = kv_token::kMysteryFirst[5]; k < kv_token::kMysteryFirst[6]; ++k) {
-        const kv_token::MysteryToken& t = kv_token::kMystery[k];
-        const std::string line = "\n" + std::string(t.flag) + "=\"" + (t.flag == std::string("sailor_b") ? t.token : "") + "\"";
-        EXPECT_NE(kept.find(line), std::string::npos) << line.substr(1) << " not in the save";
+// The waking coma from the board: its two intro pages, the school, downtown
+// (a prayer for the dead officer), the hospital twice (the humming left,
+// the paranoid patient calmed), downtown twice, the hospital twice, and the
+// ending card without the Dust of Seeing: "shake her awake" and its page.
+std::string ComaWalk() {
+    return game_program::ContinuedToTheFirstCase() +
+           Clicks({{950, kNextPage}, {1070, kBegin}, {1150, kTipClose}, {1180, kSchool}, {1210, kInvestigate},
+                   {1370, kMoveOn}, {1470, kDowntown}, {1500, kInvestigate}, {1650, {421, 250}}, {1770, kMoveOn},
+                   {1870, kHospital}, {1900, kInvestigate}, {2050, {106, 268}}, {2170, kMoveOn},
+                   {2270, kInvestigate}, {2420, {106, 268}}, {2540, kMoveOn},
+                   {2640, kDowntown}, {2670, kInvestigate}, {2820, kMoveOn}, {2920, kInvestigate}, {3070, kMoveOn},
+                   {3170, kHospital}, {3200, kInvestigate}, {3350, kMoveOn}, {3450, kInvestigate},
+                   {3610, kContinue}, {3720, kContinue}}) +
+           CloseAndSave(3900);
+}
+
+// A mystery played as a continued run whose board offers it first (its
+// number in the saved run's first slot), at the default full screen, to
+// one of its endings: the ending's cards, its closing card, the town, and
+// the save at home that keeps the ending's flag and no other of the
+// mystery's.
+struct ContinuedEnding {
+    const char* name;
+    const char* story;  // the board's entry of the mystery
+    char bits;
+    std::string (*walk)();
+    int closing;  // a frame of the closing card; the save's prompt stands 500 frames on
+    std::vector<std::pair<int, const char*>> shown;
+    int mystery;  // 0 for the first
+    const char* flag;
+};
+
+TEST(Mysteries1to6Program, TheSailorsReturnAndTheWakingComaArePlayedToAnEndingAndTheRunKeepsIt) {
+    const ContinuedEnding endings[] = {
+        // The second ending: the lonely tide, and its closing card's extra
+        // paragraph.
+        {"sailor_ending", "5", '2', SailorWalk, 4290,
+         {{3810, "THE BEACH"}, {3810, "The drowned sailor stands"}, {3920, "You tell him she is gone."},
+          {4090, "THE LONELY TIDE"}, {4090, "CONTINUE"}, {4290, "The sailor walks the beach alone now"},
+          {4290, "You wake every night with the taste of salt"}},
+         5, "sailor_b"},
+        // The first ending, in one bit: the girl shaken awake.
+        {"coma_ending", "3", '1', ComaWalk, 3890,
+         {{3590, "THE SLEEPING WARD"}, {3590, "shake her awake"}, {3710, "You shake her until she screams"},
+          {3710, "CONTINUE"}, {3890, "The girl wakes and cries for her mother."}},
+         3, "coma_b"},
+    };
+    for (const ContinuedEnding& e : endings) {
+        SCOPED_TRACE(e.name);
+        const std::string base = game_program::Home(e.name);
+        const std::string saved = game_program::SavedRun(e.name);
+        ASSERT_FALSE(saved.empty());
+        std::ofstream(base + "/KELDRAVEN/save.ekr", std::ios::binary) << std::regex_replace(
+            game_program::WithTown(game_program::AtFullScreen(saved), "story[0,0]", e.story), std::regex("\nbit=\"[^\"]*\""),
+            std::string("\nbit=\"") + e.bits + "\"");
+        const int town = e.closing + 140, prompt = e.closing + 500;
+        std::vector<int> frames = {town, prompt};
+        for (const auto& [f, text] : e.shown) frames.push_back(f);
+        const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+        const std::string walk = e.walk() + "at frame " + std::to_string(prompt + 10) + " end\n";
+        ASSERT_EQ(game_program::RunAgain(e.name, full_screen::Walk(walk), prompt + 10, base + ".png", environment), 0)
+            << game_program::Log(e.name);
+        const std::string log = game_program::Log(e.name);
+        EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+        const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
+        for (const auto& [f, text] : e.shown) shows(f, text);
+        shows(e.closing, "---CASE CLOSED---");
+        shows(e.closing, "CLOSE THE CASE");
+        shows(town, "GO HOME");
+        lacks(town, "CLOSE THE CASE");
+        shows(prompt, "SAVE YOUR PROGRESS?");
+        const std::string kept = game_program::ReadFile(base + "/KELDRAVEN/save.ekr");
+        for (int k = kv_token::kMysteryFirst[e.mystery]; k < kv_token::kMysteryFirst[e.mystery + 1]; ++k) {
+            const kv_token::MysteryToken& t = kv_token::kMystery[k];
+            const std::string line = "\n" + std::string(t.flag) + "=\"" + (t.flag == std::string(e.flag) ? t.token : "") + "\"";
+            EXPECT_NE(kept.find(line), std::string::npos) << line.substr(1) << " not in the save";
+        }
     }
 }
 
