@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -160,11 +161,12 @@ struct JanitorEnding {
     const char* aftermathTitle;
     const char* flag;
 };
+void PrintTo(const JanitorEnding& e, std::ostream* out) { *out << e.name; }
 
-TEST(Mysteries1to6Program, TheJanitorsFightEndsInTheFireOrHisFlightAndTheRunKeepsTheEnding) {
+std::vector<JanitorEnding> JanitorEndings() {
     std::string manhole;
     for (int turn = 0; turn < 4; ++turn) manhole += StoryMove(4650 + 150 * turn, 1);
-    const JanitorEnding endings[] = {
+    return {
         // The burn, "leave", "continue", "close the case", the town's news
         // and its card's close box, home, the mailbox, the apartment's save
         // button and its prompt's "save".
@@ -176,64 +178,71 @@ TEST(Mysteries1to6Program, TheJanitorsFightEndsInTheFireOrHisFlightAndTheRunKeep
         {"janitor_ran", false, '2', manhole + Clicks({{5250, {400, 250}}, {5330, {303, 260}}, {5420, {394, 247}}}),
          5500, 5320, 5410, 5490, "HE RAN", "janitor_b"},
     };
-    for (const JanitorEnding& e : endings) {
-        SCOPED_TRACE(e.name);
-        const std::string base = game_program::Home(e.name);
-        const std::string save = std::string("[options]\nful=\"") + (e.fullScreen ? '1' : '0') + "\"\nscale=\"" +
-                                 (e.fullScreen ? '2' : '1') + "\"\nbit=\"" + e.bits + "\"\n";
-        std::string walk = ToTheJanitorFight() + e.moves + "at frame " + std::to_string(e.frames) + " end\n";
-        if (e.fullScreen) walk = full_screen::Walk(walk);
-        const std::vector<int> frames = {e.aftermath, e.closing, e.town};
-        const std::string environment =
-            game_program::Seed(77) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
-        ASSERT_EQ(game_program::RunGame(e.name, walk, e.frames, base + ".png", save, environment), 0)
-            << game_program::Log(e.name);
-        const std::string log = game_program::Log(e.name);
-        EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
-        const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
-        shows(e.aftermath, e.aftermathTitle);
-        shows(e.aftermath, "CONTINUE");
-        // The closing card: the fire's extra text only after the fire.
-        shows(e.closing, "---CASE CLOSED---");
-        shows(e.closing, "CLOSE THE CASE");
-        if (e.fullScreen) shows(e.closing, "The boiler house burned to the ground");
-        else lacks(e.closing, "The boiler house burned to the ground");
-        shows(e.town, "GO HOME");
-        lacks(e.town, "CLOSE THE CASE");
-        if (!e.fullScreen) {
-            for (int f : frames) {
-                SCOPED_TRACE(f);
-                EXPECT_TRUE(game_program::ExpectFrameSeen(base, f));
-            }
-            continue;
+}
+
+// A play test of each ending (ctest runs them side by side).
+class JanitorEndingProgram : public ::testing::TestWithParam<JanitorEnding> {};
+
+INSTANTIATE_TEST_SUITE_P(Mysteries1to6, JanitorEndingProgram, ::testing::ValuesIn(JanitorEndings()),
+                         [](const ::testing::TestParamInfo<JanitorEnding>& info) { return std::string(info.param.name); });
+
+TEST_P(JanitorEndingProgram, TheFightEndsThroughTheAftermathAndClosingCardsInTheTownAndTheRunKeepsTheEnding) {
+    const JanitorEnding& e = GetParam();
+    const std::string base = game_program::Home(e.name);
+    const std::string save = std::string("[options]\nful=\"") + (e.fullScreen ? '1' : '0') + "\"\nscale=\"" +
+                             (e.fullScreen ? '2' : '1') + "\"\nbit=\"" + e.bits + "\"\n";
+    std::string walk = ToTheJanitorFight() + e.moves + "at frame " + std::to_string(e.frames) + " end\n";
+    if (e.fullScreen) walk = full_screen::Walk(walk);
+    const std::vector<int> frames = {e.aftermath, e.closing, e.town};
+    const std::string environment =
+        game_program::Seed(77) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+    ASSERT_EQ(game_program::RunGame(e.name, walk, e.frames, base + ".png", save, environment), 0)
+        << game_program::Log(e.name);
+    const std::string log = game_program::Log(e.name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
+    shows(e.aftermath, e.aftermathTitle);
+    shows(e.aftermath, "CONTINUE");
+    // The closing card: the fire's extra text only after the fire.
+    shows(e.closing, "---CASE CLOSED---");
+    shows(e.closing, "CLOSE THE CASE");
+    if (e.fullScreen) shows(e.closing, "The boiler house burned to the ground");
+    else lacks(e.closing, "The boiler house burned to the ground");
+    shows(e.town, "GO HOME");
+    lacks(e.town, "CLOSE THE CASE");
+    if (!e.fullScreen) {
+        for (int f : frames) {
+            SCOPED_TRACE(f);
+            EXPECT_TRUE(game_program::ExpectFrameSeen(base, f));
         }
-        // The town's troubles hold the burned town, then the run is saved at
-        // home with the one ending's flag set.
-        shows(e.town, "TOWN TROUBLES");
-        const std::string saved = game_program::ReadFile(base + "/KELDRAVEN/save.ekr");
-        ASSERT_NE(saved.find("\nstatus=\"1.000000\""), std::string::npos) << saved;
-        for (int k = kv_token::kMysteryFirst[0]; k < kv_token::kMysteryFirst[1]; ++k) {
-            const kv_token::MysteryToken& t = kv_token::kMystery[k];
-            const std::string line = "\n" + std::string(t.flag) + "=\"" + (t.flag == std::string(e.flag) ? t.token : "") + "\"";
-            const size_t at = saved.find("\n" + std::string(t.flag) + "=");
-            EXPECT_NE(saved.find(line), std::string::npos)
-                << "the save holds " << (at == std::string::npos ? "no flag" : saved.substr(at + 1, saved.find('\n', at + 1) - at - 1))
-                << " in place of " << line.substr(1);
-        }
-        // Continued from the title, the board no longer offers the solved
-        // case in its first slot.
-        const std::string continued = game_program::ToTheMenu() +
-                                      Clicks({{200, {79, 213}}, {520, {337, 314}}, {620, {88, 17}}, {670, {417, 189}},
-                                              {730, {60, 232}}, {800, {195, 247}}}) +
-                                      game_program::Move(830, kFirstSlot) + "at frame 900 end\n";
-        ASSERT_EQ(game_program::RunAgain(e.name, full_screen::Walk(continued), 900, base + "_again.png",
-                                         game_program::Seed(77) + "KV_VISIBILITY='" + base + "_again.vis' "),
-                  0)
-            << game_program::Log(e.name);
-        const std::string board = game_program::RecordTexts(base + "_again.vis");
-        EXPECT_NE(board.find("Pick a mystery to investigate."), std::string::npos) << board;
-        EXPECT_EQ(board.find("\"THE JANITOR'S LAST SHIFT\""), std::string::npos) << board;
+        return;
     }
+    // The town's troubles hold the burned town, then the run is saved at
+    // home with the one ending's flag set.
+    shows(e.town, "TOWN TROUBLES");
+    const std::string saved = game_program::ReadFile(base + "/KELDRAVEN/save.ekr");
+    ASSERT_NE(saved.find("\nstatus=\"1.000000\""), std::string::npos) << saved;
+    for (int k = kv_token::kMysteryFirst[0]; k < kv_token::kMysteryFirst[1]; ++k) {
+        const kv_token::MysteryToken& t = kv_token::kMystery[k];
+        const std::string line = "\n" + std::string(t.flag) + "=\"" + (t.flag == std::string(e.flag) ? t.token : "") + "\"";
+        const size_t at = saved.find("\n" + std::string(t.flag) + "=");
+        EXPECT_NE(saved.find(line), std::string::npos)
+            << "the save holds " << (at == std::string::npos ? "no flag" : saved.substr(at + 1, saved.find('\n', at + 1) - at - 1))
+            << " in place of " << line.substr(1);
+    }
+    // Continued from the title, the board no longer offers the solved
+    // case in its first slot.
+    const std::string continued = game_program::ToTheMenu() +
+                                  Clicks({{200, {79, 213}}, {520, {337, 314}}, {620, {88, 17}}, {670, {417, 189}},
+                                          {730, {60, 232}}, {800, {195, 247}}}) +
+                                  game_program::Move(830, kFirstSlot) + "at frame 900 end\n";
+    ASSERT_EQ(game_program::RunAgain(e.name, full_screen::Walk(continued), 900, base + "_again.png",
+                                     game_program::Seed(77) + "KV_VISIBILITY='" + base + "_again.vis' "),
+              0)
+        << game_program::Log(e.name);
+    const std::string board = game_program::RecordTexts(base + "_again.vis");
+    EXPECT_NE(board.find("Pick a mystery to investigate."), std::string::npos) << board;
+    EXPECT_EQ(board.find("\"THE JANITOR'S LAST SHIFT\""), std::string::npos) << board;
 }
 
 // From a closing card on frame f: "close the case", the town's news and
@@ -281,6 +290,28 @@ std::string ComaWalk() {
            CloseAndSave(3900);
 }
 
+// The quiet household from the board: its one intro page, the school (the
+// park guest's spot rested on until the scare has passed), downtown (a
+// prayer for the dead officer), the seaside, the mansion (the garden shed
+// searched), then the mansion's rooms searched one by one, their cards
+// answered or, for the man-eating plant, escaped, until the way down is
+// found; the cave's "look closer" in the dark and back, and "leave it
+// asleep" with the radio left untuned.
+std::string HouseholdWalk() {
+    constexpr std::pair<int, int> kRoom[2][3] = {{{316, 180}, {337, 180}, {358, 180}}, {{316, 201}, {337, 201}, {358, 201}}};
+    return game_program::ContinuedToTheFirstCase() +
+           Clicks({{950, kBegin}, {1030, kTipClose}, {1060, kSchool}, {1090, kInvestigate}}) + game_program::Move(1240, {165, 160}) +
+           Clicks({{1560, kDowntown}, {1590, kInvestigate}, {1740, {421, 250}}, {1860, kMoveOn},
+                   {1960, kSeaside}, {1990, kInvestigate}, {2140, kMoveOn},
+                   {2240, kMansion}, {2270, kInvestigate}, {2420, {381, 268}}, {2540, kMoveOn},
+                   {2640, kRoom[0][0]}, {2800, kMoveOn}, {2900, kRoom[0][1]}, {3060, {421, 250}}, {3180, kMoveOn},
+                   {3280, kRoom[0][2]}, {3440, {256, 144}}, {3500, {320, 237}}, {3510, {474, 216}}, {3520, {317, 259}},
+                   {3630, {400, 250}}, {3750, kRoom[1][0]}, {3910, {381, 268}}, {4030, kMoveOn},
+                   {4130, kRoom[1][1]}, {4290, {256, 250}}, {4410, kMoveOn}, {4510, kRoom[1][2]},
+                   {4680, kContinue}, {4800, {440, 260}}, {4910, kContinue}, {5010, kContinue}}) +
+           CloseAndSave(5200);
+}
+
 // A mystery played as a continued run whose board offers it first (its
 // number in the saved run's first slot), at the default full screen, to
 // one of its endings: the ending's cards, its closing card, the town, and
@@ -296,9 +327,10 @@ struct ContinuedEnding {
     int mystery;  // 0 for the first
     const char* flag;
 };
+void PrintTo(const ContinuedEnding& e, std::ostream* out) { *out << e.name; }
 
-TEST(Mysteries1to6Program, TheSailorsReturnAndTheWakingComaArePlayedToAnEndingAndTheRunKeepsIt) {
-    const ContinuedEnding endings[] = {
+std::vector<ContinuedEnding> ContinuedEndings() {
+    return {
         // The second ending: the lonely tide, and its closing card's extra
         // paragraph.
         {"sailor_ending", "5", '2', SailorWalk, 4290,
@@ -311,37 +343,48 @@ TEST(Mysteries1to6Program, TheSailorsReturnAndTheWakingComaArePlayedToAnEndingAn
          {{3590, "THE SLEEPING WARD"}, {3590, "shake her awake"}, {3710, "You shake her until she screams"},
           {3710, "CONTINUE"}, {3890, "The girl wakes and cries for her mother."}},
          3, "coma_b"},
+        // The third ending: the cave left asleep, untuned.
+        {"household_ending", "4", '2', HouseholdWalk, 5190,
+         {{4660, "THE WAY DOWN"}, {4790, "THE CAVE"}, {4790, "leave it asleep"}, {4790, "look closer"},
+          {4900, "It is too dark to see the radio."}, {5190, "You never go back to the mansion."}},
+         4, "household_c"},
     };
-    for (const ContinuedEnding& e : endings) {
-        SCOPED_TRACE(e.name);
-        const std::string base = game_program::Home(e.name);
-        const std::string saved = game_program::SavedRun(e.name);
-        ASSERT_FALSE(saved.empty());
-        std::ofstream(base + "/KELDRAVEN/save.ekr", std::ios::binary) << std::regex_replace(
-            game_program::WithTown(game_program::AtFullScreen(saved), "story[0,0]", e.story), std::regex("\nbit=\"[^\"]*\""),
-            std::string("\nbit=\"") + e.bits + "\"");
-        const int town = e.closing + 140, prompt = e.closing + 500;
-        std::vector<int> frames = {town, prompt};
-        for (const auto& [f, text] : e.shown) frames.push_back(f);
-        const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
-        const std::string walk = e.walk() + "at frame " + std::to_string(prompt + 10) + " end\n";
-        ASSERT_EQ(game_program::RunAgain(e.name, full_screen::Walk(walk), prompt + 10, base + ".png", environment), 0)
-            << game_program::Log(e.name);
-        const std::string log = game_program::Log(e.name);
-        EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
-        const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
-        for (const auto& [f, text] : e.shown) shows(f, text);
-        shows(e.closing, "---CASE CLOSED---");
-        shows(e.closing, "CLOSE THE CASE");
-        shows(town, "GO HOME");
-        lacks(town, "CLOSE THE CASE");
-        shows(prompt, "SAVE YOUR PROGRESS?");
-        const std::string kept = game_program::ReadFile(base + "/KELDRAVEN/save.ekr");
-        for (int k = kv_token::kMysteryFirst[e.mystery]; k < kv_token::kMysteryFirst[e.mystery + 1]; ++k) {
-            const kv_token::MysteryToken& t = kv_token::kMystery[k];
-            const std::string line = "\n" + std::string(t.flag) + "=\"" + (t.flag == std::string(e.flag) ? t.token : "") + "\"";
-            EXPECT_NE(kept.find(line), std::string::npos) << line.substr(1) << " not in the save";
-        }
+}
+
+class ContinuedEndingProgram : public ::testing::TestWithParam<ContinuedEnding> {};
+
+INSTANTIATE_TEST_SUITE_P(Mysteries1to6, ContinuedEndingProgram, ::testing::ValuesIn(ContinuedEndings()),
+                         [](const ::testing::TestParamInfo<ContinuedEnding>& info) { return std::string(info.param.name); });
+
+TEST_P(ContinuedEndingProgram, TheMysteryIsPlayedToTheEndingAndTheRunKeepsIt) {
+    const ContinuedEnding& e = GetParam();
+    const std::string base = game_program::Home(e.name);
+    const std::string saved = game_program::SavedRun(e.name);
+    ASSERT_FALSE(saved.empty());
+    std::ofstream(base + "/KELDRAVEN/save.ekr", std::ios::binary) << std::regex_replace(
+        game_program::WithTown(game_program::AtFullScreen(saved), "story[0,0]", e.story), std::regex("\nbit=\"[^\"]*\""),
+        std::string("\nbit=\"") + e.bits + "\"");
+    const int town = e.closing + 140, prompt = e.closing + 500;
+    std::vector<int> frames = {town, prompt};
+    for (const auto& [f, text] : e.shown) frames.push_back(f);
+    const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+    const std::string walk = e.walk() + "at frame " + std::to_string(prompt + 10) + " end\n";
+    ASSERT_EQ(game_program::RunAgain(e.name, full_screen::Walk(walk), prompt + 10, base + ".png", environment), 0)
+        << game_program::Log(e.name);
+    const std::string log = game_program::Log(e.name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
+    for (const auto& [f, text] : e.shown) shows(f, text);
+    shows(e.closing, "---CASE CLOSED---");
+    shows(e.closing, "CLOSE THE CASE");
+    shows(town, "GO HOME");
+    lacks(town, "CLOSE THE CASE");
+    shows(prompt, "SAVE YOUR PROGRESS?");
+    const std::string kept = game_program::ReadFile(base + "/KELDRAVEN/save.ekr");
+    for (int k = kv_token::kMysteryFirst[e.mystery]; k < kv_token::kMysteryFirst[e.mystery + 1]; ++k) {
+        const kv_token::MysteryToken& t = kv_token::kMystery[k];
+        const std::string line = "\n" + std::string(t.flag) + "=\"" + (t.flag == std::string(e.flag) ? t.token : "") + "\"";
+        EXPECT_NE(kept.find(line), std::string::npos) << line.substr(1) << " not in the save";
     }
 }
 
