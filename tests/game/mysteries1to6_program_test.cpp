@@ -253,7 +253,13 @@ std::string CloseAndSave(int f) {
                    {f + 360, {36, 256}}, {f + 420, {370, 273}}});
 }
 
-constexpr std::pair<int, int> kContinue{303, 260}, kMansion{318, 242}, kSeaside{318, 221}, kHospital{339, 200};
+constexpr std::pair<int, int> kContinue{303, 260}, kMansion{318, 242}, kSeaside{318, 221}, kHospital{339, 200}, kVillage{339, 242};
+
+// A fight met on the way, left: its opening line clicked away on frame f,
+// the defence tab's escape and "launch", then "leave".
+std::string Escape(int f) {
+    return Clicks({{f, {256, 144}}, {f + 60, {320, 237}}, {f + 70, {474, 216}}, {f + 80, {317, 259}}, {f + 190, {400, 250}}});
+}
 
 // The sailor's return from the board: its three intro pages, then the
 // eight stages (downtown twice, the dead officer's revolver taken; the
@@ -267,9 +273,9 @@ std::string SailorWalk() {
                    {1180, kDowntown}, {1210, kInvestigate}, {1370, kMoveOn}, {1470, kInvestigate}, {1620, {85, 250}},
                    {1770, kMoveOn}, {1860, kMansion}, {1890, kInvestigate}, {2040, {106, 268}}, {2160, kMoveOn},
                    {2260, kInvestigate}, {2410, {421, 250}}, {2530, kMoveOn},
-                   {2630, kSeaside}, {2660, kInvestigate}, {2810, kMoveOn}, {2910, kInvestigate}, {3070, {256, 144}},
-                   {3130, {320, 237}}, {3140, {474, 216}}, {3150, {317, 259}}, {3260, {400, 250}},
-                   {3400, kInvestigate}, {3560, kMoveOn}, {3660, kInvestigate},
+                   {2630, kSeaside}, {2660, kInvestigate}, {2810, kMoveOn}, {2910, kInvestigate}}) +
+           Escape(3070) +
+           Clicks({{3400, kInvestigate}, {3560, kMoveOn}, {3660, kInvestigate},
                    {3830, kContinue}, {3930, kContinue}, {4100, kContinue}}) +
            CloseAndSave(4300);
 }
@@ -305,11 +311,33 @@ std::string HouseholdWalk() {
                    {1960, kSeaside}, {1990, kInvestigate}, {2140, kMoveOn},
                    {2240, kMansion}, {2270, kInvestigate}, {2420, {381, 268}}, {2540, kMoveOn},
                    {2640, kRoom[0][0]}, {2800, kMoveOn}, {2900, kRoom[0][1]}, {3060, {421, 250}}, {3180, kMoveOn},
-                   {3280, kRoom[0][2]}, {3440, {256, 144}}, {3500, {320, 237}}, {3510, {474, 216}}, {3520, {317, 259}},
-                   {3630, {400, 250}}, {3750, kRoom[1][0]}, {3910, {381, 268}}, {4030, kMoveOn},
+                   {3280, kRoom[0][2]}}) +
+           Escape(3440) +
+           Clicks({{3750, kRoom[1][0]}, {3910, {381, 268}}, {4030, kMoveOn},
                    {4130, kRoom[1][1]}, {4290, {256, 250}}, {4410, kMoveOn}, {4510, kRoom[1][2]},
                    {4680, kContinue}, {4800, {440, 260}}, {4910, kContinue}, {5010, kContinue}}) +
            CloseAndSave(5200);
+}
+
+// The whispers in the pine forest from the board: its three intro pages,
+// the school, downtown (a prayer for the dead officer), the village (eyes
+// closed on the shattered illusion), then the forest's cells searched row
+// by row, their cards answered or, for the leech girl and the ribcage
+// woman, escaped, until the hollow pine is found on the tenth search; its
+// first button takes the tapes and closes the case.
+std::string ForestWalk() {
+    auto cell = [](int row, int column) { return std::pair<int, int>{316 + 21 * column, 180 + 21 * row}; };
+    return game_program::ContinuedToTheFirstCase() +
+           Clicks({{950, kNextPage}, {1000, kNextPage}, {1070, kBegin}, {1150, kTipClose}, {1180, kSchool}, {1210, kInvestigate},
+                   {1370, kMoveOn}, {1470, kDowntown}, {1500, kInvestigate}, {1650, {421, 250}}, {1770, kMoveOn},
+                   {1870, kVillage}, {1900, kInvestigate}, {2050, {106, 268}}, {2170, kMoveOn},
+                   {2270, cell(0, 0)}, {2430, {381, 268}}, {2550, kMoveOn}, {2650, cell(0, 1)}}) +
+           Escape(2810) +
+           Clicks({{3120, cell(0, 2)}, {3280, {421, 250}}, {3400, kMoveOn}, {3500, cell(0, 3)}, {3660, kMoveOn},
+                   {3760, cell(1, 0)}, {3920, {256, 250}}, {4040, kMoveOn}, {4140, cell(1, 1)}, {4300, {106, 268}},
+                   {4420, kMoveOn}, {4520, cell(1, 2)}, {4680, {381, 268}}, {4800, kMoveOn}, {4900, cell(1, 3)},
+                   {5060, {421, 250}}, {5180, kMoveOn}, {5280, cell(2, 0)}}) +
+           Escape(5440) + Clicks({{5750, cell(2, 1)}, {5910, kContinue}}) + CloseAndSave(6100);
 }
 
 // A mystery played as a continued run whose board offers it first (its
@@ -348,6 +376,12 @@ std::vector<ContinuedEnding> ContinuedEndings() {
          {{4660, "THE WAY DOWN"}, {4790, "THE CAVE"}, {4790, "leave it asleep"}, {4790, "look closer"},
           {4900, "It is too dark to see the radio."}, {5190, "You never go back to the mansion."}},
          4, "household_c"},
+        // The first ending: the tapes taken, the forest the more dangerous
+        // for it.
+        {"forest_ending", "1", '2', ForestWalk, 6090,
+         {{5900, "THE HOLLOW PINE"}, {5900, "take the tapes"}, {5900, "enter the pine"},
+          {6000, "The tapes in your bag are"}, {6000, "The pine forest has grown more dangerous."}},
+         1, "forest_c"},
     };
 }
 
@@ -365,7 +399,7 @@ TEST_P(ContinuedEndingProgram, TheMysteryIsPlayedToTheEndingAndTheRunKeepsIt) {
         game_program::WithTown(game_program::AtFullScreen(saved), "story[0,0]", e.story), std::regex("\nbit=\"[^\"]*\""),
         std::string("\nbit=\"") + e.bits + "\"");
     const int town = e.closing + 140, prompt = e.closing + 500;
-    std::vector<int> frames = {town, prompt};
+    std::vector<int> frames = {e.closing, town, prompt};
     for (const auto& [f, text] : e.shown) frames.push_back(f);
     const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
     const std::string walk = e.walk() + "at frame " + std::to_string(prompt + 10) + " end\n";
