@@ -340,14 +340,35 @@ std::string ForestWalk() {
            Escape(5440) + Clicks({{5750, cell(2, 1)}, {5910, kContinue}}) + CloseAndSave(6100);
 }
 
+// The janitor's last shift on the second timeline, from the board: its two
+// intro pages, downtown (a prayer for the dead officer), the school (the
+// park guest's scare waited out, then the stalker girl escaped), the boiler
+// house, downtown twice, the school twice (the newspapers' top page read),
+// and the solution card of that timeline: "leave him be", "feed it a
+// friend" (the ally and 2 reason), "leave the room", and the closing
+// card's page arrow to its second page.
+std::string JanitorTimelineWalk() {
+    return game_program::ContinuedToTheFirstCase() +
+           Clicks({{950, kNextPage}, {1020, kBegin}, {1100, kTipClose}, {1130, kDowntown}, {1160, kInvestigate},
+                   {1310, {421, 250}}, {1430, kMoveOn}, {1530, kSchool}, {1560, kInvestigate}}) +
+           game_program::Move(1710, {165, 160}) + Clicks({{2040, kInvestigate}}) + Escape(2190) +
+           Clicks({{2500, kSpecial}, {2530, kInvestigate}, {2680, kMoveOn}, {2780, kDowntown}, {2810, kInvestigate},
+                   {2960, kMoveOn}, {3060, kInvestigate}, {3210, kMoveOn}, {3310, kSchool}, {3340, kInvestigate},
+                   {3490, {256, 250}}, {3610, kMoveOn}, {3710, kInvestigate},
+                   {3870, {440, 260}}, {3990, {440, 260}}, {4200, kContinue}, {4400, {265, 266}}}) +
+           CloseAndSave(4500);
+}
+
 // A mystery played as a continued run whose board offers it first (its
-// number in the saved run's first slot), at the default full screen, to
+// number in the saved run's first slot, on the timeline the test gives its
+// run), at the default full screen, to
 // one of its endings: the ending's cards, its closing card, the town, and
 // the save at home that keeps the ending's flag and no other of the
 // mystery's.
 struct ContinuedEnding {
     const char* name;
-    const char* story;  // the board's entry of the mystery
+    const char* story;     // the board's entry of the mystery
+    const char* timeline;  // the run's timeline (0 or 1)
     char bits;
     std::string (*walk)();
     int closing;  // a frame of the closing card; the save's prompt stands 500 frames on
@@ -361,27 +382,34 @@ std::vector<ContinuedEnding> ContinuedEndings() {
     return {
         // The second ending: the lonely tide, and its closing card's extra
         // paragraph.
-        {"sailor_ending", "5", '2', SailorWalk, 4290,
+        {"sailor_ending", "5", "0", '2', SailorWalk, 4290,
          {{3810, "THE BEACH"}, {3810, "The drowned sailor stands"}, {3920, "You tell him she is gone."},
           {4090, "THE LONELY TIDE"}, {4090, "CONTINUE"}, {4290, "The sailor walks the beach alone now"},
           {4290, "You wake every night with the taste of salt"}},
          5, "sailor_b"},
         // The first ending, in one bit: the girl shaken awake.
-        {"coma_ending", "3", '1', ComaWalk, 3890,
+        {"coma_ending", "3", "0", '1', ComaWalk, 3890,
          {{3590, "THE SLEEPING WARD"}, {3590, "shake her awake"}, {3710, "You shake her until she screams"},
           {3710, "CONTINUE"}, {3890, "The girl wakes and cries for her mother."}},
          3, "coma_b"},
         // The third ending: the cave left asleep, untuned.
-        {"household_ending", "4", '2', HouseholdWalk, 5190,
+        {"household_ending", "4", "0", '2', HouseholdWalk, 5190,
          {{4660, "THE WAY DOWN"}, {4790, "THE CAVE"}, {4790, "leave it asleep"}, {4790, "look closer"},
           {4900, "It is too dark to see the radio."}, {5190, "You never go back to the mansion."}},
          4, "household_c"},
         // The first ending: the tapes taken, the forest the more dangerous
         // for it.
-        {"forest_ending", "1", '2', ForestWalk, 6090,
+        {"forest_ending", "1", "0", '2', ForestWalk, 6090,
          {{5900, "THE HOLLOW PINE"}, {5900, "take the tapes"}, {5900, "enter the pine"},
           {6000, "The tapes in your bag are"}, {6000, "The pine forest has grown more dangerous."}},
          1, "forest_c"},
+        // The fifth ending, on the second timeline: a friend fed to the
+        // furnace, and the closing card's two pages.
+        {"janitor_timeline_ending", "0", "1", '2', JanitorTimelineWalk, 4490,
+         {{3850, "fight him"}, {3850, "leave him be"}, {3970, "THE PRICE"}, {3970, "feed it a friend"},
+          {4090, "A FRIEND LEFT BEHIND"}, {4090, "leave the room"}, {4300, "On the night of masks"},
+          {4490, "Somewhere the janitor sweeps"}},
+         0, "janitor_e"},
     };
 }
 
@@ -396,7 +424,9 @@ TEST_P(ContinuedEndingProgram, TheMysteryIsPlayedToTheEndingAndTheRunKeepsIt) {
     const std::string saved = game_program::SavedRun(e.name);
     ASSERT_FALSE(saved.empty());
     std::ofstream(base + "/KELDRAVEN/save.ekr", std::ios::binary) << std::regex_replace(
-        game_program::WithTown(game_program::AtFullScreen(saved), "story[0,0]", e.story), std::regex("\nbit=\"[^\"]*\""),
+        game_program::WithTown(game_program::WithTown(game_program::AtFullScreen(saved), "story[0,0]", e.story), "key[1]",
+                               e.timeline),
+        std::regex("\nbit=\"[^\"]*\""),
         std::string("\nbit=\"") + e.bits + "\"");
     const int town = e.closing + 140, prompt = e.closing + 500;
     std::vector<int> frames = {e.closing, town, prompt};
