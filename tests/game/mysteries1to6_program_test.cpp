@@ -125,6 +125,19 @@ TEST(Mysteries1to6Program, TheJanitorMysteryIsPlayedFromTheBoardThroughItsFirstF
     }
 }
 
+// The saved run holds the token of the one ending `flag` of mystery
+// `mystery` (0 for the first) and an empty flag for each other ending of it.
+void ExpectTheOneEnding(const std::string& saved, int mystery, const std::string& flag) {
+    for (int k = kv_token::kMysteryFirst[mystery]; k < kv_token::kMysteryFirst[mystery + 1]; ++k) {
+        const kv_token::MysteryToken& t = kv_token::kMystery[k];
+        const std::string line = "\n" + std::string(t.flag) + "=\"" + (t.flag == flag ? t.token : "") + "\"";
+        const size_t at = saved.find("\n" + std::string(t.flag) + "=");
+        EXPECT_NE(saved.find(line), std::string::npos)
+            << "the save holds " << (at == std::string::npos ? "no flag" : saved.substr(at + 1, saved.find('\n', at + 1) - at - 1))
+            << " in place of " << line.substr(1);
+    }
+}
+
 // The rest of the janitor's stages, to the fight in the boiler room: the
 // fifth downtown (its thief caught), the sixth downtown again (its
 // labyrinth walked), the seventh at the school (its smog run from), the
@@ -222,14 +235,7 @@ TEST_P(JanitorEndingProgram, TheFightEndsThroughTheAftermathAndClosingCardsInThe
     shows(e.town, "TOWN TROUBLES");
     const std::string saved = game_program::ReadFile(base + "/KELDRAVEN/save.ekr");
     ASSERT_NE(saved.find("\nstatus=\"1.000000\""), std::string::npos) << saved;
-    for (int k = kv_token::kMysteryFirst[0]; k < kv_token::kMysteryFirst[1]; ++k) {
-        const kv_token::MysteryToken& t = kv_token::kMystery[k];
-        const std::string line = "\n" + std::string(t.flag) + "=\"" + (t.flag == std::string(e.flag) ? t.token : "") + "\"";
-        const size_t at = saved.find("\n" + std::string(t.flag) + "=");
-        EXPECT_NE(saved.find(line), std::string::npos)
-            << "the save holds " << (at == std::string::npos ? "no flag" : saved.substr(at + 1, saved.find('\n', at + 1) - at - 1))
-            << " in place of " << line.substr(1);
-    }
+    ExpectTheOneEnding(saved, 0, e.flag);
     // Continued from the title, the board no longer offers the solved
     // case in its first slot.
     const std::string continued = game_program::ToTheMenu() +
@@ -445,11 +451,7 @@ TEST_P(ContinuedEndingProgram, TheMysteryIsPlayedToTheEndingAndTheRunKeepsIt) {
     lacks(town, "CLOSE THE CASE");
     shows(prompt, "SAVE YOUR PROGRESS?");
     const std::string kept = game_program::ReadFile(base + "/KELDRAVEN/save.ekr");
-    for (int k = kv_token::kMysteryFirst[e.mystery]; k < kv_token::kMysteryFirst[e.mystery + 1]; ++k) {
-        const kv_token::MysteryToken& t = kv_token::kMystery[k];
-        const std::string line = "\n" + std::string(t.flag) + "=\"" + (t.flag == std::string(e.flag) ? t.token : "") + "\"";
-        EXPECT_NE(kept.find(line), std::string::npos) << line.substr(1) << " not in the save";
-    }
+    ExpectTheOneEnding(kept, e.mystery, e.flag);
 }
 
 }  // namespace
