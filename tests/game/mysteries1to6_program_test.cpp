@@ -8,10 +8,14 @@
 // page. Each pictured screen is held to the visibility check.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "GameProgram.h"
+#include "SavedRun.h"
 #include "VisibilityCheck.h"
 #include "WalkPicture.h"
 
@@ -32,7 +36,7 @@ constexpr std::pair<int, int> kFirstSlot{225, 78}, kNextPage{266, 233}, kBegin{3
 // apartment's case board, its introduction's button), the first slot
 // pointed at, then chosen; the stages follow, each place's card about
 // 120 frames after its "investigate".
-std::string JanitorWalk() {
+std::string JanitorStages() {
     return game_program::CircleWalk() +
            Clicks({{1200, {88, 17}}, {1250, {417, 189}}, {1310, {60, 232}}, {1380, {195, 247}}}) +
            "at frame 1405 move " + game_program::At(kFirstSlot.first, kFirstSlot.second) + "\n" +
@@ -44,9 +48,10 @@ std::string JanitorWalk() {
                    // The third: the school again, its card's first option and "move on".
                    {2370, kInvestigate}, {2500, kFirstOption}, {2570, kMoveOn},
                    // The fourth: the boiler house, its card.
-                   {2660, kSpecial}, {2690, kInvestigate}, {2840, kMoveOn}}) +
-           "at frame 2920 end\n";
+                   {2660, kSpecial}, {2690, kInvestigate}, {2840, kMoveOn}});
 }
+
+std::string JanitorWalk() { return JanitorStages() + "at frame 2920 end\n"; }
 
 TEST(Mysteries1to6Program, TheJanitorMysteryIsPlayedFromTheBoardThroughItsFirstFourStages) {
     const std::string name = "janitor_road", base = game_program::Home(name);
@@ -118,6 +123,335 @@ TEST(Mysteries1to6Program, TheJanitorMysteryIsPlayedFromTheBoardThroughItsFirstF
         ASSERT_TRUE(game_program::ExpectFrameSeen(base, f, popup));
         EXPECT_EQ(texts(f).find("[LOC_"), std::string::npos) << "a grid row not written: " << texts(f);
     }
+}
+
+// The saved run holds the token of the one ending `flag` of mystery
+// `mystery` (0 for the first) and an empty flag for each other ending of it.
+void ExpectTheOneEnding(const std::string& saved, int mystery, const std::string& flag) {
+    for (int k = kv_token::kMysteryFirst[mystery]; k < kv_token::kMysteryFirst[mystery + 1]; ++k) {
+        const kv_token::MysteryToken& t = kv_token::kMystery[k];
+        const std::string line = "\n" + std::string(t.flag) + "=\"" + (t.flag == flag ? t.token : "") + "\"";
+        const size_t at = saved.find("\n" + std::string(t.flag) + "=");
+        EXPECT_NE(saved.find(line), std::string::npos)
+            << "the save holds " << (at == std::string::npos ? "no flag" : saved.substr(at + 1, saved.find('\n', at + 1) - at - 1))
+            << " in place of " << line.substr(1);
+    }
+}
+
+// The rest of the janitor's stages, to the fight in the boiler room: the
+// fifth downtown (its thief caught), the sixth downtown again (its
+// labyrinth walked), the seventh at the school (its smog run from), the
+// map's "< SOLUTION >" plate, the solution card's "fight him" and the
+// fight's opening line clicked away. The fight's wheel is open from 4640.
+std::string ToTheJanitorFight() {
+    return JanitorStages() + Clicks({{3000, kDowntown}, {3030, kInvestigate}, {3180, {256, 270}}, {3300, kMoveOn},
+                                     {3400, kInvestigate}, {3570, {106, 268}}, {3690, kMoveOn},
+                                     {3800, kSchool}, {3830, kInvestigate}, {4010, {381, 268}}, {4130, kMoveOn},
+                                     {4260, kInvestigate}, {4410, {303, 260}}, {4580, {256, 144}}});
+}
+
+// A move of the fight's third tab ("DE"), from the extra column left of the
+// wheel (its upper cell burns the boiler house, the one below it claws at
+// the manhole), and "launch".
+std::string StoryMove(int f, int row) {
+    return Clicks({{f, {320, 237}}, {f + 10, {431, 216 + 21 * row}}, {f + 20, {317, 259}}});
+}
+
+// The janitor's fight ended as a player ends it in two of its ways, each
+// on to the aftermath card, the closing card and the town: the boiler house
+// burned (the fire's extra text on the closing card, the burned town among
+// the town's troubles), played at the default full screen in one bit and
+// saved at home, then continued; and the janitor run off down the manhole
+// after four tries at its cover, in the window in two bits. Each ending
+// sets its own flag, which the saved run keeps.
+struct JanitorEnding {
+    const char* name;
+    bool fullScreen;
+    char bits;
+    std::string moves;  // from the fight's wheel on
+    int frames;
+    int aftermath, closing, town;  // frames that show them
+    const char* aftermathTitle;
+    const char* flag;
+};
+void PrintTo(const JanitorEnding& e, std::ostream* out) { *out << e.name; }
+
+std::vector<JanitorEnding> JanitorEndings() {
+    std::string manhole;
+    for (int turn = 0; turn < 4; ++turn) manhole += StoryMove(4650 + 150 * turn, 1);
+    return {
+        // The burn, "leave", "continue", "close the case", the town's news
+        // and its card's close box, home, the mailbox, the apartment's save
+        // button and its prompt's "save".
+        {"janitor_fire", true, '1',
+         StoryMove(4650, 0) + Clicks({{4800, {400, 250}}, {4960, {303, 260}}, {5060, {394, 247}}, {5200, {250, 20}},
+                                      {5260, {497, 176}}, {5300, {88, 17}}, {5350, {417, 189}}, {5420, {36, 256}},
+                                      {5480, {370, 273}}}),
+         5560, 4950, 5050, 5300, "THE FIRE", "janitor_c"},
+        {"janitor_ran", false, '2', manhole + Clicks({{5250, {400, 250}}, {5330, {303, 260}}, {5420, {394, 247}}}),
+         5500, 5320, 5410, 5490, "HE RAN", "janitor_b"},
+    };
+}
+
+// A play test of each ending (ctest runs them side by side).
+class JanitorEndingProgram : public ::testing::TestWithParam<JanitorEnding> {};
+
+INSTANTIATE_TEST_SUITE_P(Mysteries1to6, JanitorEndingProgram, ::testing::ValuesIn(JanitorEndings()),
+                         [](const ::testing::TestParamInfo<JanitorEnding>& info) { return std::string(info.param.name); });
+
+TEST_P(JanitorEndingProgram, TheFightEndsThroughTheAftermathAndClosingCardsInTheTownAndTheRunKeepsTheEnding) {
+    const JanitorEnding& e = GetParam();
+    const std::string base = game_program::Home(e.name);
+    const std::string save = std::string("[options]\nful=\"") + (e.fullScreen ? '1' : '0') + "\"\nscale=\"" +
+                             (e.fullScreen ? '2' : '1') + "\"\nbit=\"" + e.bits + "\"\n";
+    std::string walk = ToTheJanitorFight() + e.moves + "at frame " + std::to_string(e.frames) + " end\n";
+    if (e.fullScreen) walk = full_screen::Walk(walk);
+    const std::vector<int> frames = {e.aftermath, e.closing, e.town};
+    const std::string environment =
+        game_program::Seed(77) + "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+    ASSERT_EQ(game_program::RunGame(e.name, walk, e.frames, base + ".png", save, environment), 0)
+        << game_program::Log(e.name);
+    const std::string log = game_program::Log(e.name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
+    shows(e.aftermath, e.aftermathTitle);
+    shows(e.aftermath, "CONTINUE");
+    // The closing card: the fire's extra text only after the fire.
+    shows(e.closing, "---CASE CLOSED---");
+    shows(e.closing, "CLOSE THE CASE");
+    if (e.fullScreen) shows(e.closing, "The boiler house burned to the ground");
+    else lacks(e.closing, "The boiler house burned to the ground");
+    shows(e.town, "GO HOME");
+    lacks(e.town, "CLOSE THE CASE");
+    if (!e.fullScreen) {
+        for (int f : frames) {
+            SCOPED_TRACE(f);
+            EXPECT_TRUE(game_program::ExpectFrameSeen(base, f));
+        }
+        return;
+    }
+    // The town's troubles hold the burned town, then the run is saved at
+    // home with the one ending's flag set.
+    shows(e.town, "TOWN TROUBLES");
+    const std::string saved = game_program::ReadFile(base + "/KELDRAVEN/save.ekr");
+    ASSERT_NE(saved.find("\nstatus=\"1.000000\""), std::string::npos) << saved;
+    ExpectTheOneEnding(saved, 0, e.flag);
+    // Continued from the title, the board no longer offers the solved
+    // case in its first slot.
+    const std::string continued = game_program::ToTheMenu() +
+                                  Clicks({{200, {79, 213}}, {520, {337, 314}}, {620, {88, 17}}, {670, {417, 189}},
+                                          {730, {60, 232}}, {800, {195, 247}}}) +
+                                  game_program::Move(830, kFirstSlot) + "at frame 900 end\n";
+    ASSERT_EQ(game_program::RunAgain(e.name, full_screen::Walk(continued), 900, base + "_again.png",
+                                     game_program::Seed(77) + "KV_VISIBILITY='" + base + "_again.vis' "),
+              0)
+        << game_program::Log(e.name);
+    const std::string board = game_program::RecordTexts(base + "_again.vis");
+    EXPECT_NE(board.find("Pick a mystery to investigate."), std::string::npos) << board;
+    EXPECT_EQ(board.find("\"THE JANITOR'S LAST SHIFT\""), std::string::npos) << board;
+}
+
+// From a closing card on frame f: "close the case", the town's news and
+// its card's close box, home, the mailbox, the apartment's save button and
+// its prompt's "save"; the prompt stands from f + 490.
+std::string CloseAndSave(int f) {
+    return Clicks({{f, {394, 247}}, {f + 140, {250, 20}}, {f + 200, {497, 176}}, {f + 240, {88, 17}}, {f + 290, {417, 189}},
+                   {f + 360, {36, 256}}, {f + 420, {370, 273}}});
+}
+
+constexpr std::pair<int, int> kContinue{303, 260}, kMansion{318, 242}, kSeaside{318, 221}, kHospital{339, 200}, kVillage{339, 242};
+
+// A fight met on the way, left: its opening line clicked away on frame f,
+// the defence tab's escape and "launch", then "leave".
+std::string Escape(int f) {
+    return Clicks({{f, {256, 144}}, {f + 60, {320, 237}}, {f + 70, {474, 216}}, {f + 80, {317, 259}}, {f + 190, {400, 250}}});
+}
+
+// The sailor's return from the board: its three intro pages, then the
+// eight stages (downtown twice, the dead officer's revolver taken; the
+// mansion twice; the seaside four times, the burning man's fight escaped
+// from on the defence tab), the solution card's two pages and the ending
+// card. The side quest (two items given to the sea) is not done, so the
+// card opens on its second ending.
+std::string SailorWalk() {
+    return game_program::ContinuedToTheFirstCase() +
+           Clicks({{950, kNextPage}, {1000, kNextPage}, {1070, kBegin}, {1150, kTipClose},
+                   {1180, kDowntown}, {1210, kInvestigate}, {1370, kMoveOn}, {1470, kInvestigate}, {1620, {85, 250}},
+                   {1770, kMoveOn}, {1860, kMansion}, {1890, kInvestigate}, {2040, {106, 268}}, {2160, kMoveOn},
+                   {2260, kInvestigate}, {2410, {421, 250}}, {2530, kMoveOn},
+                   {2630, kSeaside}, {2660, kInvestigate}, {2810, kMoveOn}, {2910, kInvestigate}}) +
+           Escape(3070) +
+           Clicks({{3400, kInvestigate}, {3560, kMoveOn}, {3660, kInvestigate},
+                   {3830, kContinue}, {3930, kContinue}, {4100, kContinue}}) +
+           CloseAndSave(4300);
+}
+
+// The waking coma from the board: its two intro pages, the school, downtown
+// (a prayer for the dead officer), the hospital twice (the humming left,
+// the paranoid patient calmed), downtown twice, the hospital twice, and the
+// ending card without the Dust of Seeing: "shake her awake" and its page.
+std::string ComaWalk() {
+    return game_program::ContinuedToTheFirstCase() +
+           Clicks({{950, kNextPage}, {1070, kBegin}, {1150, kTipClose}, {1180, kSchool}, {1210, kInvestigate},
+                   {1370, kMoveOn}, {1470, kDowntown}, {1500, kInvestigate}, {1650, {421, 250}}, {1770, kMoveOn},
+                   {1870, kHospital}, {1900, kInvestigate}, {2050, {106, 268}}, {2170, kMoveOn},
+                   {2270, kInvestigate}, {2420, {106, 268}}, {2540, kMoveOn},
+                   {2640, kDowntown}, {2670, kInvestigate}, {2820, kMoveOn}, {2920, kInvestigate}, {3070, kMoveOn},
+                   {3170, kHospital}, {3200, kInvestigate}, {3350, kMoveOn}, {3450, kInvestigate},
+                   {3610, kContinue}, {3720, kContinue}}) +
+           CloseAndSave(3900);
+}
+
+// The quiet household from the board: its one intro page, the school (the
+// park guest's spot rested on until the scare has passed), downtown (a
+// prayer for the dead officer), the seaside, the mansion (the garden shed
+// searched), then the mansion's rooms searched one by one, their cards
+// answered or, for the man-eating plant, escaped, until the way down is
+// found; the cave's "look closer" in the dark and back, and "leave it
+// asleep" with the radio left untuned.
+std::string HouseholdWalk() {
+    constexpr std::pair<int, int> kRoom[2][3] = {{{316, 180}, {337, 180}, {358, 180}}, {{316, 201}, {337, 201}, {358, 201}}};
+    return game_program::ContinuedToTheFirstCase() +
+           Clicks({{950, kBegin}, {1030, kTipClose}, {1060, kSchool}, {1090, kInvestigate}}) + game_program::Move(1240, {165, 160}) +
+           Clicks({{1560, kDowntown}, {1590, kInvestigate}, {1740, {421, 250}}, {1860, kMoveOn},
+                   {1960, kSeaside}, {1990, kInvestigate}, {2140, kMoveOn},
+                   {2240, kMansion}, {2270, kInvestigate}, {2420, {381, 268}}, {2540, kMoveOn},
+                   {2640, kRoom[0][0]}, {2800, kMoveOn}, {2900, kRoom[0][1]}, {3060, {421, 250}}, {3180, kMoveOn},
+                   {3280, kRoom[0][2]}}) +
+           Escape(3440) +
+           Clicks({{3750, kRoom[1][0]}, {3910, {381, 268}}, {4030, kMoveOn},
+                   {4130, kRoom[1][1]}, {4290, {256, 250}}, {4410, kMoveOn}, {4510, kRoom[1][2]},
+                   {4680, kContinue}, {4800, {440, 260}}, {4910, kContinue}, {5010, kContinue}}) +
+           CloseAndSave(5200);
+}
+
+// The whispers in the pine forest from the board: its three intro pages,
+// the school, downtown (a prayer for the dead officer), the village (eyes
+// closed on the shattered illusion), then the forest's cells searched row
+// by row, their cards answered or, for the leech girl and the ribcage
+// woman, escaped, until the hollow pine is found on the tenth search; its
+// first button takes the tapes and closes the case.
+std::string ForestWalk() {
+    auto cell = [](int row, int column) { return std::pair<int, int>{316 + 21 * column, 180 + 21 * row}; };
+    return game_program::ContinuedToTheFirstCase() +
+           Clicks({{950, kNextPage}, {1000, kNextPage}, {1070, kBegin}, {1150, kTipClose}, {1180, kSchool}, {1210, kInvestigate},
+                   {1370, kMoveOn}, {1470, kDowntown}, {1500, kInvestigate}, {1650, {421, 250}}, {1770, kMoveOn},
+                   {1870, kVillage}, {1900, kInvestigate}, {2050, {106, 268}}, {2170, kMoveOn},
+                   {2270, cell(0, 0)}, {2430, {381, 268}}, {2550, kMoveOn}, {2650, cell(0, 1)}}) +
+           Escape(2810) +
+           Clicks({{3120, cell(0, 2)}, {3280, {421, 250}}, {3400, kMoveOn}, {3500, cell(0, 3)}, {3660, kMoveOn},
+                   {3760, cell(1, 0)}, {3920, {256, 250}}, {4040, kMoveOn}, {4140, cell(1, 1)}, {4300, {106, 268}},
+                   {4420, kMoveOn}, {4520, cell(1, 2)}, {4680, {381, 268}}, {4800, kMoveOn}, {4900, cell(1, 3)},
+                   {5060, {421, 250}}, {5180, kMoveOn}, {5280, cell(2, 0)}}) +
+           Escape(5440) + Clicks({{5750, cell(2, 1)}, {5910, kContinue}}) + CloseAndSave(6100);
+}
+
+// The janitor's last shift on the second timeline, from the board: its two
+// intro pages, downtown (a prayer for the dead officer), the school (the
+// park guest's scare waited out, then the stalker girl escaped), the boiler
+// house, downtown twice, the school twice (the newspapers' top page read),
+// and the solution card of that timeline: "leave him be", "feed it a
+// friend" (the ally and 2 reason), "leave the room", and the closing
+// card's page arrow to its second page.
+std::string JanitorTimelineWalk() {
+    return game_program::ContinuedToTheFirstCase() +
+           Clicks({{950, kNextPage}, {1020, kBegin}, {1100, kTipClose}, {1130, kDowntown}, {1160, kInvestigate},
+                   {1310, {421, 250}}, {1430, kMoveOn}, {1530, kSchool}, {1560, kInvestigate}}) +
+           game_program::Move(1710, {165, 160}) + Clicks({{2040, kInvestigate}}) + Escape(2190) +
+           Clicks({{2500, kSpecial}, {2530, kInvestigate}, {2680, kMoveOn}, {2780, kDowntown}, {2810, kInvestigate},
+                   {2960, kMoveOn}, {3060, kInvestigate}, {3210, kMoveOn}, {3310, kSchool}, {3340, kInvestigate},
+                   {3490, {256, 250}}, {3610, kMoveOn}, {3710, kInvestigate},
+                   {3870, {440, 260}}, {3990, {440, 260}}, {4200, kContinue}, {4400, {265, 266}}}) +
+           CloseAndSave(4500);
+}
+
+// A mystery played as a continued run whose board offers it first (its
+// number in the saved run's first slot, on the timeline the test gives its
+// run), at the default full screen, to
+// one of its endings: the ending's cards, its closing card, the town, and
+// the save at home that keeps the ending's flag and no other of the
+// mystery's.
+struct ContinuedEnding {
+    const char* name;
+    const char* story;     // the board's entry of the mystery
+    const char* timeline;  // the run's timeline (0 or 1)
+    char bits;
+    std::string (*walk)();
+    int closing;  // a frame of the closing card; the save's prompt stands 500 frames on
+    std::vector<std::pair<int, const char*>> shown;
+    int mystery;  // 0 for the first
+    const char* flag;
+};
+void PrintTo(const ContinuedEnding& e, std::ostream* out) { *out << e.name; }
+
+std::vector<ContinuedEnding> ContinuedEndings() {
+    return {
+        // The second ending: the lonely tide, and its closing card's extra
+        // paragraph.
+        {"sailor_ending", "5", "0", '2', SailorWalk, 4290,
+         {{3810, "THE BEACH"}, {3810, "The drowned sailor stands"}, {3920, "You tell him she is gone."},
+          {4090, "THE LONELY TIDE"}, {4090, "CONTINUE"}, {4290, "The sailor walks the beach alone now"},
+          {4290, "You wake every night with the taste of salt"}},
+         5, "sailor_b"},
+        // The first ending, in one bit: the girl shaken awake.
+        {"coma_ending", "3", "0", '1', ComaWalk, 3890,
+         {{3590, "THE SLEEPING WARD"}, {3590, "shake her awake"}, {3710, "You shake her until she screams"},
+          {3710, "CONTINUE"}, {3890, "The girl wakes and cries for her mother."}},
+         3, "coma_b"},
+        // The third ending: the cave left asleep, untuned.
+        {"household_ending", "4", "0", '2', HouseholdWalk, 5190,
+         {{4660, "THE WAY DOWN"}, {4790, "THE CAVE"}, {4790, "leave it asleep"}, {4790, "look closer"},
+          {4900, "It is too dark to see the radio."}, {5190, "You never go back to the mansion."}},
+         4, "household_c"},
+        // The first ending: the tapes taken, the forest the more dangerous
+        // for it.
+        {"forest_ending", "1", "0", '2', ForestWalk, 6090,
+         {{5900, "THE HOLLOW PINE"}, {5900, "take the tapes"}, {5900, "enter the pine"},
+          {6000, "The tapes in your bag are"}, {6000, "The pine forest has grown more dangerous."}},
+         1, "forest_c"},
+        // The fifth ending, on the second timeline: a friend fed to the
+        // furnace, and the closing card's two pages.
+        {"janitor_timeline_ending", "0", "1", '2', JanitorTimelineWalk, 4490,
+         {{3850, "fight him"}, {3850, "leave him be"}, {3970, "THE PRICE"}, {3970, "feed it a friend"},
+          {4090, "A FRIEND LEFT BEHIND"}, {4090, "leave the room"}, {4300, "On the night of masks"},
+          {4490, "Somewhere the janitor sweeps"}},
+         0, "janitor_e"},
+    };
+}
+
+class ContinuedEndingProgram : public ::testing::TestWithParam<ContinuedEnding> {};
+
+INSTANTIATE_TEST_SUITE_P(Mysteries1to6, ContinuedEndingProgram, ::testing::ValuesIn(ContinuedEndings()),
+                         [](const ::testing::TestParamInfo<ContinuedEnding>& info) { return std::string(info.param.name); });
+
+TEST_P(ContinuedEndingProgram, TheMysteryIsPlayedToTheEndingAndTheRunKeepsIt) {
+    const ContinuedEnding& e = GetParam();
+    const std::string base = game_program::Home(e.name);
+    const std::string saved = game_program::SavedRun(e.name);
+    ASSERT_FALSE(saved.empty());
+    std::ofstream(base + "/KELDRAVEN/save.ekr", std::ios::binary) << std::regex_replace(
+        game_program::WithTown(game_program::WithTown(game_program::AtFullScreen(saved), "story[0,0]", e.story), "key[1]",
+                               e.timeline),
+        std::regex("\nbit=\"[^\"]*\""),
+        std::string("\nbit=\"") + e.bits + "\"");
+    const int town = e.closing + 140, prompt = e.closing + 500;
+    std::vector<int> frames = {e.closing, town, prompt};
+    for (const auto& [f, text] : e.shown) frames.push_back(f);
+    const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+    const std::string walk = e.walk() + "at frame " + std::to_string(prompt + 10) + " end\n";
+    ASSERT_EQ(game_program::RunAgain(e.name, full_screen::Walk(walk), prompt + 10, base + ".png", environment), 0)
+        << game_program::Log(e.name);
+    const std::string log = game_program::Log(e.name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
+    for (const auto& [f, text] : e.shown) shows(f, text);
+    shows(e.closing, "---CASE CLOSED---");
+    shows(e.closing, "CLOSE THE CASE");
+    shows(town, "GO HOME");
+    lacks(town, "CLOSE THE CASE");
+    shows(prompt, "SAVE YOUR PROGRESS?");
+    const std::string kept = game_program::ReadFile(base + "/KELDRAVEN/save.ekr");
+    ExpectTheOneEnding(kept, e.mystery, e.flag);
 }
 
 }  // namespace
