@@ -1,6 +1,7 @@
 #include "runtime/input/InputScript.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cstdlib>
 #include <cerrno>
@@ -70,8 +71,17 @@ bool Button(const std::string& word, int32_t* button) {
     return true;
 }
 
-void Put(std::vector<uint8_t>& b, int32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back((uint8_t)((uint32_t)v >> (8 * i)));
+// One frame's values as a recording holds them: the mouse of device 0 (its
+// position, last and current button, each button's held, released and
+// pressed, the wheel), then the keyboard (last and current key, each key's
+// held, released and pressed, the three overrides).
+constexpr size_t kFrameValues = 4 + 3 * IO_BUTTON_COUNT + 2 + 2 + 3 * IO_KEY_COUNT + 3;
+
+// Little-endian, written where `p` points, which moves on past it.
+void Put(uint8_t*& p, int32_t v) {
+    const uint32_t u = (uint32_t)v;
+    p[0] = (uint8_t)u, p[1] = (uint8_t)(u >> 8), p[2] = (uint8_t)(u >> 16), p[3] = (uint8_t)(u >> 24);
+    p += 4;
 }
 
 }  // namespace
@@ -191,7 +201,6 @@ bool InputScript::SameBefore(const InputScript& other, int32_t frame) const {
 }
 
 void InputScript::NextFrame(std::vector<uint8_t>* out) {
-    std::vector<uint8_t>& b = *out;
     bool pressed[IO_BUTTON_COUNT] = {}, released[IO_BUTTON_COUNT] = {};
     bool kp[IO_KEY_COUNT] = {}, kr[IO_KEY_COUNT] = {};
     typed_.clear();
@@ -226,6 +235,11 @@ void InputScript::NextFrame(std::vector<uint8_t>* out) {
     int32_t current = 0;
     for (int i = 0; i < IO_BUTTON_COUNT && !current; ++i)
         if (held_[i]) current = i + 1;
+    // Made in place, the frame's size known (a play script makes one each
+    // frame it runs).
+    const size_t start = out->size();
+    out->resize(start + 4 * kFrameValues);
+    uint8_t* b = out->data() + start;
     Put(b, mx_);
     Put(b, my_);
     Put(b, lastButton_);
@@ -250,4 +264,5 @@ void InputScript::NextFrame(std::vector<uint8_t>* out) {
     Put(b, 0);
     Put(b, 0);
     Put(b, 0);
+    assert(b == out->data() + out->size());
 }

@@ -1,6 +1,5 @@
 #include "runtime/rooms/RoomPages.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "runtime/datafile/AssetTables.h"
@@ -80,13 +79,27 @@ bool TakeObject(int32_t object) {
     return true;
 }
 
+// Whether `n` is marked in `marks` (by number), marking it: false the first
+// time. Looked up by number, not by a search of what was taken so far: the
+// lists of every object in the room are gathered every few frames, and
+// a room of many objects that draw many frames by number names hundreds
+// of pages.
+bool Marked(std::vector<uint8_t>& marks, int32_t n) {
+    if ((size_t)n >= marks.size()) marks.resize((size_t)n + 1, 0);
+    uint8_t& mark = marks.data()[n];
+    if (mark) return true;
+    mark = 1;
+    return false;
+}
+
 // Pages in the order they are likely needed, each once.
 struct Pages {
     std::vector<int32_t> list;
     std::vector<int32_t> objects;  // whose lists are to follow, parents after their children
+    std::vector<uint8_t> listed;   // by page: in `list` already
 
     void Add(int32_t page) {
-        if (page >= 0 && std::find(list.begin(), list.end(), page) == list.end()) list.push_back(page);
+        if (page >= 0 && !Marked(listed, page)) list.push_back(page);
     }
     // The page of the sprite's first frame, which a new instance shows.
     void First(int32_t sprite) {
@@ -264,12 +277,10 @@ void RoomPages_FrameBoundary(CRoom* room) {
     static uint32_t frames = 0;
     if (!room || ++frames < kKeepRefreshFrames) return;
     frames = 0;
-    std::vector<int32_t> objects;
+    std::vector<uint8_t> looked;  // by object
     Pages kept;
     for (CInstance* inst = room->active.head; inst; inst = inst->nextInRoom) {
-        if (!Instance_IsAlive(inst) || std::find(objects.begin(), objects.end(), inst->objectIndex) != objects.end())
-            continue;
-        objects.push_back(inst->objectIndex);
+        if (!Instance_IsAlive(inst) || inst->objectIndex < 0 || Marked(looked, inst->objectIndex)) continue;
         kept.Frames(inst->objectIndex);
     }
     TextureResidency_ForgetKept();
