@@ -10,12 +10,14 @@ KIV_SCRIPT(draw_wavy) {
                         step = Arg(5), phase = Arg(6);
     Line(2); if (Eq(G(wavy_ini), 1)) {
     Line(3);     Self(i) = 0;
-    Line(4);     while (Lt(Self(i), Call(sprite_get_height, sprite))) {
-    Line(5);         const kiv::Value row = Self(i);  // read once for the part's top and its place
-                     Call(draw_sprite_part, sprite, subimg, 0, row, Call(sprite_get_width, sprite), 1,
+                 // The counter is read once a row, by the loop's test: nothing in the row
+                 // writes it before its step, so that read is the part's top, its place and
+                 // what the step adds one to.
+    Line(4);     for (kiv::Value row; Lt(row = Self(i), Call(sprite_get_height, sprite));) {
+    Line(5);         Call(draw_sprite_part, sprite, subimg, 0, row, Call(sprite_get_width, sprite), 1,
                           x + Call(sin, phase) * amplitude, y + row);
     Line(6);         phase += step;
-    Line(7);         Self(i) += 1;
+    Line(7);         Self(i) = row + 1;
                  }
              }
     Line(8); if (Eq(G(wavy_ini), 0)) Call(draw_sprite, sprite, subimg, x, y);
