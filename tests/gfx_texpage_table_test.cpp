@@ -666,6 +666,31 @@ TEST_F(GfxTexPrefetch, ARoomsCodePagesStopAtTheirBudget) {
     for (int32_t p : {own, drawn}) ExpectPixels(p, (size_t)(p == own ? 0 : 1));
 }
 
+// A room's numbers let go at the next room's start while one of their pages
+// decodes: that decode ends with nothing held and nothing counted against
+// the next room's budget, which queues a page of its own in full; a page
+// the next room queues again keeps the numbers its decode makes.
+TEST_F(GfxTexPrefetch, NumbersLetGoWhileTheirPageDecodesAreNotKept) {
+    const uint64_t onePage = (uint64_t)kW * kH * 5 / 8;  // a page's numbers and mask, as queuing counts them
+    blobs.reserve(4);
+    for (const bool queuedAgain : {false, true}) {
+        SCOPED_TRACE(queuedAgain ? "queued again by the next room" : "the next room's own page");
+        const int32_t left = Page(queuedAgain ? 3 : 1), next = Page(queuedAgain ? 4 : 2);
+        TexturePrefetch_PauseDecodes(true);
+        ASSERT_EQ(TexturePrefetch_SubmitNumbers(&left, 1, onePage), 1);
+        ASSERT_TRUE(Within5s([&] { return TexturePrefetch_Decoding(left); }));
+        TexturePrefetch_DropNumbers();
+        const int32_t nextRoom[] = {queuedAgain ? left : next};
+        EXPECT_EQ(TexturePrefetch_SubmitNumbers(nextRoom, 1, onePage), queuedAgain ? 0 : 1);
+        TexturePrefetch_PauseDecodes(false);
+        TexturePrefetch_WaitDecoded();
+        EXPECT_EQ(TexturePrefetch_Holds(left), queuedAgain);
+        EXPECT_EQ(TexturePrefetch_Holds(next), !queuedAgain);
+        EXPECT_GT(TexturePrefetch_NumbersBytes(), 0u);
+        TexturePrefetch_DropNumbers();
+    }
+}
+
 // The thread builds a page's cell mask with its decode: the page put on the
 // device at a frame boundary and the one a bind takes decoded both arrive
 // with the mask of their pixels, and the main thread builds none.
