@@ -507,8 +507,10 @@ TEST_F(GfxTexPrefetch, ALowColourPageDecodedAtItsFirstDrawIsNotHeldWholeBesideIt
     GPUTexture_Bind(0, t);
     ASSERT_TRUE(t->deviceObjects);
     const int64_t decodedBytes = (int64_t)w * h * 4;
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr bool kBlocksShrinkInPlace = false;  // the sanitizer's resize copies, and holds the old block a while
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers' resize copies and holds the old block a while; the
+    // thread sanitizer's shadow of the bytes touched is resident besides.
+    constexpr bool kBlocksShrinkInPlace = false;
 #else
     constexpr bool kBlocksShrinkInPlace = true;
 #endif
