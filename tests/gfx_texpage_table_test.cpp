@@ -671,10 +671,11 @@ TEST_F(GfxTexPrefetch, ARoomsCodePagesStopAtTheirBudget) {
 // A room's numbers let go at the next room's start while one of their pages
 // decodes: that decode ends with nothing held and nothing counted against
 // the next room's budget, which queues a page of its own in full; a page
-// the next room queues again keeps the numbers its decode makes.
+// the next room queues again keeps the numbers its decode makes, and so
+// does one a first draw waits for.
 TEST_F(GfxTexPrefetch, NumbersLetGoWhileTheirPageDecodesAreNotKept) {
     const uint64_t onePage = (uint64_t)kW * kH * 5 / 8;  // a page's numbers and mask, as queuing counts them
-    blobs.reserve(4);
+    blobs.reserve(5);
     for (const bool queuedAgain : {false, true}) {
         SCOPED_TRACE(queuedAgain ? "queued again by the next room" : "the next room's own page");
         const int32_t left = Page(queuedAgain ? 3 : 1), next = Page(queuedAgain ? 4 : 2);
@@ -691,6 +692,23 @@ TEST_F(GfxTexPrefetch, NumbersLetGoWhileTheirPageDecodesAreNotKept) {
         EXPECT_GT(TexturePrefetch_NumbersBytes(), 0u);
         TexturePrefetch_DropNumbers();
     }
+    // A first draw that waits for such a page's decode takes what it makes,
+    // and the record goes with the take.
+    const int32_t waited = Page(5);
+    TexturePrefetch_PauseDecodes(true);
+    ASSERT_EQ(TexturePrefetch_SubmitNumbers(&waited, 1, onePage), 1);
+    ASSERT_TRUE(Within5s([&] { return TexturePrefetch_Decoding(waited); }));
+    TexturePrefetch_DropNumbers();
+    std::thread watcher([] {
+        Within5s([] { return TexturePrefetch_Counts().waited == 1; });
+        TexturePrefetch_PauseDecodes(false);
+    });
+    TextureCellMask cells;
+    TexturePrefetch_TakeNumbers(Texture_Lookup(waited)->gpuTexture, &cells);
+    watcher.join();
+    EXPECT_EQ(TexturePrefetch_Counts().waited, 1);
+    EXPECT_FALSE(TexturePrefetch_Holds(waited));
+    EXPECT_EQ(TexturePrefetch_NumbersBytes(), 0u);
 }
 
 // The thread builds a page's cell mask with its decode: the page put on the
