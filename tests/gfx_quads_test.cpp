@@ -672,6 +672,27 @@ int DifferingPixels(const std::vector<uint32_t>& atBase, const std::vector<uint3
     return wrong;
 }
 
+// The two pictures of a scene at twice the base size (ViewShownOneToOne):
+// the one drawn at the base size, shown from it, is the one drawn at the
+// surface's own size, pixel for pixel.
+void ExpectTheRenderersPicture(const std::pair<std::vector<uint32_t>, bool>& atBase,
+                               const std::pair<std::vector<uint32_t>, bool>& own, const char* what) {
+    ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
+    ASSERT_EQ(atBase.first.size(), own.first.size());
+    EXPECT_TRUE(atBase.second) << "not shown from the base size";
+    EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, what), 0);
+}
+
+// A picture of w x h texels of `kinds` kinds, texel i of kind
+// (step * i + its row) % kinds, in the colour `colour` gives the kind: each
+// row the one above it moved on a texel.
+std::vector<uint32_t> Patterned(int32_t w, int32_t h, size_t step, uint32_t kinds,
+                                const std::function<uint32_t(uint32_t)>& colour) {
+    std::vector<uint32_t> px((size_t)w * h);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = colour((uint32_t)((i * step + i / (size_t)w) % kinds));
+    return px;
+}
+
 // The pages a check made, and the table that holds them, go with it.
 class BaseSizeOnGL : public ::testing::Test {
 protected:
@@ -781,11 +802,9 @@ TEST_F(BaseSizeOnGL, PicturesCutPartWayIntoAPixelAreDrawnOnOurSideWithoutPatches
         const float f = scale == 2 ? 0.2f : 0.4f;
         GfxWorld world;
         GFX_START_OR_SKIP(world, scale * kBaseW, scale * kBaseH);
-        std::vector<uint32_t> px((size_t)kT * kTH);
-        for (size_t i = 0; i < px.size(); ++i) {
-            const uint32_t n = (uint32_t)((i * 5 + i / kT) % 23);
-            px[i] = Rgba(n * 41 & 255, n * 83 & 255, 255 - n * 9, n % 4 == 0 ? 96 : 255);
-        }
+        const std::vector<uint32_t> px = Patterned(kT, kTH, 5, 23, [](uint32_t n) {
+            return Rgba(n * 41 & 255, n * 83 & 255, 255 - n * 9, n % 4 == 0 ? 96 : 255);
+        });
         const int32_t page = PageOfTheDataFile(px, kT, kTH);
         ASSERT_GE(page, 0);
         GPUTexture* t = Texture_Lookup(page)->gpuTexture;
@@ -873,10 +892,7 @@ TEST_F(BaseSizeOnGL, APageNewToTheDeviceIsDrawnOnOurSideInItsFirstFrame) {
         VertexBatch_EndFrame();
         const auto own = ViewShownOneToOne(2, false, draw);
         EXPECT_NE(t->deviceObjects, nullptr) << "not made for the device's draw";
-        ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
-        ASSERT_EQ(atBase.first.size(), own.first.size());
-        EXPECT_TRUE(atBase.second) << "not shown from the base size";
-        EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, "a new page"), 0);
+        ExpectTheRenderersPicture(atBase, own, "a new page");
         Texture_Free(page);
     }
 }
@@ -911,11 +927,9 @@ TEST_F(BaseSizeOnGL, APageOurSideBeganToTakeAndTheDeviceDrewInTheSameFlushIsDeco
         SCOPED_TRACE(c.what);
         GfxWorld world;
         GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
-        std::vector<uint32_t> px((size_t)kT * kTH);
-        for (size_t i = 0; i < px.size(); ++i) {
-            const uint32_t n = (uint32_t)((i * 5 + i / kT) % 7);
-            px[i] = Rgba(n * 37, 255 - n * 30, n * 11, n % 3 == 0 ? 128 : 255);
-        }
+        const std::vector<uint32_t> px = Patterned(kT, kTH, 5, 7, [](uint32_t n) {
+            return Rgba(n * 37, 255 - n * 30, n * 11, n % 3 == 0 ? 128 : 255);
+        });
         const int32_t page = PageOfTheDataFile(px, kT, kTH, true);
         ASSERT_GE(page, 0);
         GPUTexture* t = Texture_Lookup(page)->gpuTexture;
@@ -982,11 +996,9 @@ TEST_F(BaseSizeOnGL, APageKeptAsNumbersIsDrawnOnOurSideWithoutADecodeAndNamedGoe
         SCOPED_TRACE(named ? "then shown at once by a room" : "drawn from its numbers");
         GfxWorld world;
         GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
-        std::vector<uint32_t> px((size_t)kT * kTH);
-        for (size_t i = 0; i < px.size(); ++i) {
-            const uint32_t n = (uint32_t)((i * 7 + i / kT) % 5);
-            px[i] = n == 0 ? 0 : Rgba(n * 50, 255 - n * 40, n * 20, 255);
-        }
+        const std::vector<uint32_t> px = Patterned(kT, kTH, 7, 5, [](uint32_t n) {
+            return n == 0 ? 0 : Rgba(n * 50, 255 - n * 40, n * 20, 255);
+        });
         std::vector<uint8_t> png;
         const int32_t page = PageOfTheDataFileChunk(px, kT, kTH, &png);
         ASSERT_GE(page, 0);
@@ -1032,10 +1044,7 @@ TEST_F(BaseSizeOnGL, APageKeptAsNumbersIsDrawnOnOurSideWithoutADecodeAndNamedGoe
         EXPECT_EQ(TexturePrefetch_NumbersBytes(), 0u);
         VertexBatch_EndFrame();
         const auto own = ViewShownOneToOne(2, false, draw);
-        ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
-        ASSERT_EQ(atBase.first.size(), own.first.size());
-        EXPECT_TRUE(atBase.second) << "not shown from the base size";
-        EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, "a page kept as numbers"), 0);
+        ExpectTheRenderersPicture(atBase, own, "a page kept as numbers");
         Texture_Free(page);
     }
 }
@@ -1568,11 +1577,9 @@ TEST_F(BaseSizeOnGL, QuadsOffTheBlocksBothWaysAreDrawnOnOurSideAtTheSurfacesFull
     GfxWorld world;
     GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
     constexpr int kT = 20, kTH = 14;
-    std::vector<uint32_t> px((size_t)kT * kTH);
-    for (size_t i = 0; i < px.size(); ++i) {
-        const uint32_t n = (uint32_t)((i * 7 + i / kT) % 29);
-        px[i] = Rgba(n * 37 & 255, n * 91 & 255, 255 - n * 8, n % 5 == 0 ? 120 : 255);
-    }
+    const std::vector<uint32_t> px = Patterned(kT, kTH, 7, 29, [](uint32_t n) {
+        return Rgba(n * 37 & 255, n * 91 & 255, 255 - n * 8, n % 5 == 0 ? 120 : 255);
+    });
     const int32_t page = PageOfTheDataFile(px, kT, kTH);
     ASSERT_GE(page, 0);
     GPUTexture* t = Texture_Lookup(page)->gpuTexture;
@@ -1640,10 +1647,7 @@ TEST_F(BaseSizeOnGL, QuadsOffTheBlocksBothWaysAreDrawnOnOurSideAtTheSurfacesFull
             VertexBatch_EndFrame();
             const auto own = ViewShownOneToOne(2, false, scene, off, off);
             VertexBatch_EndFrame();
-            ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
-            ASSERT_EQ(atBase.first.size(), own.first.size());
-            EXPECT_TRUE(atBase.second) << "not shown from the base size";
-            EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, "off both ways"), 0);
+            ExpectTheRenderersPicture(atBase, own, "off both ways");
         }
     }
     Texture_Free(manyPage);
@@ -1676,12 +1680,10 @@ TEST_F(BaseSizeOnGL, BandsDrawnOverWithTheSameTexelsAreLeftOutAndThePictureIsThe
         SCOPED_TRACE(c.what);
         GfxWorld world;
         GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
-        std::vector<uint32_t> px((size_t)kT * kTH);
-        for (size_t i = 0; i < px.size(); ++i) {
-            const uint32_t n = (uint32_t)((i * 5 + i / kT) % 11);
+        const std::vector<uint32_t> px = Patterned(kT, kTH, 5, 11, [&](uint32_t n) {
             const uint32_t alpha = n == 3 ? 0 : (c.halfClear && n == 7) ? 128 : 255;
-            px[i] = Rgba(n * 23 & 255, n * 71 & 255, 255 - n * 13, alpha);
-        }
+            return Rgba(n * 23 & 255, n * 71 & 255, 255 - n * 13, alpha);
+        });
         const int32_t page = PageOfTheDataFile(px, kT, kTH);
         ASSERT_GE(page, 0);
         GPUTexture* t = Texture_Lookup(page)->gpuTexture;
@@ -1800,10 +1802,7 @@ TEST_F(BaseSizeOnGL, PicturesOffTheBlocksPaintedOverLaterKeepTheFrameAtTheBaseSi
                 VertexBatch_EndFrame();
                 if (c.fullSize) EXPECT_GT(full, 0u) << "not drawn at the surface's full size";
                 else EXPECT_EQ(full, 0u) << "drawn at the surface's full size";
-                ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
-                ASSERT_EQ(atBase.first.size(), own.first.size());
-                EXPECT_TRUE(atBase.second) << "not shown from the base size";
-                EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, c.what), 0);
+                ExpectTheRenderersPicture(atBase, own, c.what);
             }
         }
         Texture_Free(cardPage);
@@ -1853,10 +1852,7 @@ TEST_F(BaseSizeOnGL, PatchesPaintedOverInPiecesLeaveRoomForTheFramesLaterPatches
         VertexBatch_EndFrame();
         const auto own = ViewShownOneToOne(2, false, draw);
         VertexBatch_EndFrame();
-        ASSERT_EQ(own.first.size(), (size_t)4 * kBaseW * kBaseH);
-        ASSERT_EQ(atBase.first.size(), own.first.size());
-        EXPECT_TRUE(atBase.second) << "not shown from the base size";
-        EXPECT_EQ(DifferingPixels(atBase.first, own.first, 2 * kBaseW, "patches in pieces"), 0);
+        ExpectTheRenderersPicture(atBase, own, "patches in pieces");
     }
     Texture_Free(cardPage);
     Texture_Free(picturePage);

@@ -507,8 +507,10 @@ TEST_F(GfxTexPrefetch, ALowColourPageDecodedAtItsFirstDrawIsNotHeldWholeBesideIt
     GPUTexture_Bind(0, t);
     ASSERT_TRUE(t->deviceObjects);
     const int64_t decodedBytes = (int64_t)w * h * 4;
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr bool kBlocksShrinkInPlace = false;  // the sanitizer's resize copies, and holds the old block a while
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers' resize copies and holds the old block a while; the
+    // thread sanitizer's shadow of the bytes touched is resident besides.
+    constexpr bool kBlocksShrinkInPlace = false;
 #else
     constexpr bool kBlocksShrinkInPlace = true;
 #endif
@@ -664,6 +666,49 @@ TEST_F(GfxTexPrefetch, ARoomsCodePagesStopAtTheirBudget) {
     TexturePrefetch_WaitDecoded();
     for (int i = 0; i < 3; ++i) TexturePrefetch_FrameBoundary();
     for (int32_t p : {own, drawn}) ExpectPixels(p, (size_t)(p == own ? 0 : 1));
+}
+
+// A room's numbers let go at the next room's start while one of their pages
+// decodes: that decode ends with nothing held and nothing counted against
+// the next room's budget, which queues a page of its own in full; a page
+// the next room queues again keeps the numbers its decode makes, and so
+// does one a first draw waits for.
+TEST_F(GfxTexPrefetch, NumbersLetGoWhileTheirPageDecodesAreNotKept) {
+    const uint64_t onePage = (uint64_t)kW * kH * 5 / 8;  // a page's numbers and mask, as queuing counts them
+    blobs.reserve(5);
+    for (const bool queuedAgain : {false, true}) {
+        SCOPED_TRACE(queuedAgain ? "queued again by the next room" : "the next room's own page");
+        const int32_t left = Page(queuedAgain ? 3 : 1), next = Page(queuedAgain ? 4 : 2);
+        TexturePrefetch_PauseDecodes(true);
+        ASSERT_EQ(TexturePrefetch_SubmitNumbers(&left, 1, onePage), 1);
+        ASSERT_TRUE(Within5s([&] { return TexturePrefetch_Decoding(left); }));
+        TexturePrefetch_DropNumbers();
+        const int32_t nextRoom[] = {queuedAgain ? left : next};
+        EXPECT_EQ(TexturePrefetch_SubmitNumbers(nextRoom, 1, onePage), queuedAgain ? 0 : 1);
+        TexturePrefetch_PauseDecodes(false);
+        TexturePrefetch_WaitDecoded();
+        EXPECT_EQ(TexturePrefetch_Holds(left), queuedAgain);
+        EXPECT_EQ(TexturePrefetch_Holds(next), !queuedAgain);
+        EXPECT_GT(TexturePrefetch_NumbersBytes(), 0u);
+        TexturePrefetch_DropNumbers();
+    }
+    // A first draw that waits for such a page's decode takes what it makes,
+    // and the record goes with the take.
+    const int32_t waited = Page(5);
+    TexturePrefetch_PauseDecodes(true);
+    ASSERT_EQ(TexturePrefetch_SubmitNumbers(&waited, 1, onePage), 1);
+    ASSERT_TRUE(Within5s([&] { return TexturePrefetch_Decoding(waited); }));
+    TexturePrefetch_DropNumbers();
+    std::thread watcher([] {
+        Within5s([] { return TexturePrefetch_Counts().waited == 1; });
+        TexturePrefetch_PauseDecodes(false);
+    });
+    TextureCellMask cells;
+    TexturePrefetch_TakeNumbers(Texture_Lookup(waited)->gpuTexture, &cells);
+    watcher.join();
+    EXPECT_EQ(TexturePrefetch_Counts().waited, 1);
+    EXPECT_FALSE(TexturePrefetch_Holds(waited));
+    EXPECT_EQ(TexturePrefetch_NumbersBytes(), 0u);
 }
 
 // The thread builds a page's cell mask with its decode: the page put on the

@@ -492,10 +492,13 @@ TEST_F(RoomPages, TheFramesTheCodeDrawsByNumberAreQueuedAndKeptWhileItsInstanceI
 // its own again, though its objects' pages were queued before. Five
 // sprites on pages of 1024 x 1024: the card's own, and four its code draws
 // (the first of them within the device's budget, two more within the
-// numbers', the last past both).
+// numbers', the last past both). Two cards, and a parent that draws one of
+// them too: each page is queued once.
 TEST_F(RoomPages, PagesTheCodeMayDrawPastTheBudgetAreQueuedAsNumbersAtEachStartWhereOurSideWantsThem) {
     DataFile f = CardGame(1024);
-    f.raw.push_back(DrawnChunk({{1, 4, {1, 2, 3, 4}}}));
+    f.rooms[0].instances.push_back(f.rooms[0].instances[0]);
+    f.rooms[0].instances.back().id = 100002;
+    f.raw.push_back(DrawnChunk({{1, 4, {1, 2, 3, 4}}, {0, 1, {2}}}));
     ASSERT_TRUE(Start(f));
     GfxWorld world;
     if (!world.Start(16, 16) || GR_D3D_Device->Caps().driverType != GFX_DRIVER_WARP) {
@@ -522,6 +525,7 @@ TEST_F(RoomPages, PagesTheCodeMayDrawPastTheBudgetAreQueuedAsNumbersAtEachStartW
         RoomPages_Reset();
         Run_SwitchRoom(0);
         EXPECT_EQ(Queued(), (std::vector<bool>{true, true, wanted, wanted, false}));
+        EXPECT_EQ(RoomPages_RoomNumbers(), pages);
         if (!wanted) continue;
         EXPECT_EQ(TexturePrefetch_NumbersBytes(), 0u) << "counted before they are decoded";
         // All four decoded (the numbers in the guesses' time, once the

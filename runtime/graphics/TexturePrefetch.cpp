@@ -67,6 +67,10 @@ struct Record {
     // Only its numbers for our side are kept (with its cell mask), its pixels
     // freed once they are made: never put on the device from here.
     bool numbersOnly = false;
+    // Numbers let go while their page decoded (a room's start): the decode
+    // ends with the record gone, unless a wait for it is under way.
+    bool dropped = false;
+    int32_t waiters = 0;  // main-thread waits for its decode under way (WaitDecoding)
     uint64_t heldBytes = 0;  // of numbers and mask, once decoded so
     int32_t deferred = 0;  // frame boundaries that left its device texture to the idle time
     State state = State::Queued;
@@ -180,6 +184,13 @@ struct Prefetch {
             if (r->numbersOnly) {
                 // Named meanwhile, a page keeps its pixels for the device.
                 MemoryManager_Free(pixels);
+                if (r->dropped && r->waiters == 0) {
+                    // Only the main thread holds a record across a wait (and
+                    // a ready one, which this never was): nobody has it now.
+                    Drop(r);
+                    decoded.notify_all();
+                    continue;
+                }
                 r->heldBytes = NumbersBytes(r);
                 numbersBytes += r->heldBytes;
             } else {
@@ -236,7 +247,9 @@ struct Prefetch {
 
     // Under the lock: waits while the record is being decoded.
     void WaitDecoding(std::unique_lock<std::mutex>& guard, Record* r) {
+        ++r->waiters;
         decoded.wait(guard, [&] { return r->state != State::Decoding; });
+        --r->waiters;
     }
 
     // Under the lock: a record for a page that still decodes its blob at its
@@ -375,9 +388,13 @@ int32_t TexturePrefetch_SubmitNumbers(const int32_t* pages, int32_t count, uint6
     std::lock_guard<std::mutex> guard(s.lock);
     // A page's numbers at four bits a texel and its mask, until they are made.
     auto estimate = [](const GPUTexture* t) { return (uint64_t)t->width * (uint64_t)t->height * 5 / 8; };
+    // A page let go while it decodes is not this room's, unless it names it again.
+    for (int32_t i = 0; i < count; ++i)
+        if (GPUTexture* t = PendingTexture(pages[i]))
+            if (auto it = s.byTexture.find(t); it != s.byTexture.end()) it->second->dropped = false;
     uint64_t used = s.numbersBytes;
     for (auto& [texture, r] : s.byTexture)
-        if (r->numbersOnly && r->state != State::Decoded) used += estimate(texture);
+        if (r->numbersOnly && !r->dropped && r->state != State::Decoded) used += estimate(texture);
     int32_t queued = 0;
     for (int32_t i = 0; i < count; ++i) {
         GPUTexture* t = PendingTexture(pages[i]);
@@ -401,8 +418,11 @@ void TexturePrefetch_DropNumbers() {
     Prefetch& s = State_();
     std::lock_guard<std::mutex> guard(s.lock);
     std::vector<Record*> gone;
-    for (auto& [texture, r] : s.byTexture)
-        if (r->numbersOnly && r->state != State::Decoding) gone.push_back(r);
+    for (auto& [texture, r] : s.byTexture) {
+        // One being decoded is the thread's until its decode ends, which lets it go.
+        if (r->numbersOnly && r->state == State::Decoding) r->dropped = true;
+        else if (r->numbersOnly) gone.push_back(r);
+    }
     for (Record* r : gone) s.Drop(r);
 }
 
@@ -659,8 +679,9 @@ void TexturePrefetch_Forget(GPUTexture* t) {
     std::unique_lock<std::mutex> guard(s.lock);
     auto it = s.byTexture.find(t);
     if (it == s.byTexture.end()) return;
-    s.WaitDecoding(guard, it->second);
-    s.Drop(it->second);
+    Record* r = it->second;  // the thread may drop other records meanwhile
+    s.WaitDecoding(guard, r);
+    s.Drop(r);
     s.wake.notify_all();
 }
 

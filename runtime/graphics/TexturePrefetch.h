@@ -88,7 +88,9 @@ int32_t TexturePrefetch_SubmitGuess(const int32_t* pages, int32_t count, uint64_
 // for the device as any other.
 int32_t TexturePrefetch_SubmitNumbers(const int32_t* pages, int32_t count, uint64_t budgetBytes);
 // Drops the pages kept or queued as numbers alone (a room's start: the
-// screens of the room left are no longer to come).
+// screens of the room left are no longer to come); one being decoded goes
+// when its decode ends, counted nowhere meanwhile, unless numbers are
+// queued for it again or a first draw waits for it.
 void TexturePrefetch_DropNumbers();
 // A page's first draw on our side: true with the numbers and cell mask kept
 // for it (waited for while it decodes), its record gone; false where none

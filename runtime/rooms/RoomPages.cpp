@@ -1,5 +1,6 @@
 #include "runtime/rooms/RoomPages.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "runtime/datafile/AssetTables.h"
@@ -286,6 +287,8 @@ void RoomPages_FrameBoundary(CRoom* room) {
     TextureResidency_ForgetKept();
     KeepFrames(Pages(), 0, kept);
 }
+
+const std::vector<int32_t>& RoomPages_RoomNumbers() { return g_RoomNumbers; }
 
 void RoomPages_Reset() {
     g_Queued.clear();

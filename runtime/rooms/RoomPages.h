@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct CRoom;
 
@@ -36,3 +37,6 @@ void RoomPages_QueueObject(int32_t object);
 void RoomPages_FrameBoundary(CRoom* room);
 // The game ends: every object queues its lists again in the next.
 void RoomPages_Reset();
+// The pages the room's start queued as numbers alone, each once, in their
+// order (tests).
+const std::vector<int32_t>& RoomPages_RoomNumbers();

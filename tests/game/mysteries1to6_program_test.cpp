@@ -128,14 +128,17 @@ TEST(Mysteries1to6Program, TheJanitorMysteryIsPlayedFromTheBoardThroughItsFirstF
 // The saved run holds the token of the one ending `flag` of mystery
 // `mystery` (0 for the first) and an empty flag for each other ending of it.
 void ExpectTheOneEnding(const std::string& saved, int mystery, const std::string& flag) {
+    bool named = false;  // a flag of no ending of the mystery would ask for every one empty
     for (int k = kv_token::kMysteryFirst[mystery]; k < kv_token::kMysteryFirst[mystery + 1]; ++k) {
         const kv_token::MysteryToken& t = kv_token::kMystery[k];
+        named = named || t.flag == flag;
         const std::string line = "\n" + std::string(t.flag) + "=\"" + (t.flag == flag ? t.token : "") + "\"";
         const size_t at = saved.find("\n" + std::string(t.flag) + "=");
         EXPECT_NE(saved.find(line), std::string::npos)
             << "the save holds " << (at == std::string::npos ? "no flag" : saved.substr(at + 1, saved.find('\n', at + 1) - at - 1))
             << " in place of " << line.substr(1);
     }
+    EXPECT_TRUE(named) << flag << " is no ending of mystery " << mystery;
 }
 
 // The rest of the janitor's stages, to the fight in the boiler room: the
