@@ -60,27 +60,45 @@ TEST(SaveProgram, ADamagedSaveIsKeptAsideAndTheGameReachesTheTitleMenu) {
     EXPECT_GT(p.Count(0xFFFFFF, 2, 250, 100, 318), 2000);
 }
 
-// A saved run in a file cut short may have lost keys: it is not offered,
-// the file is kept aside, and the title menu says so beside the continue
+// A saved run the game cannot continue: in a file cut short, which may
+// have lost keys, or with a status no writer of this game writes (a later
+// version's). It is not offered, the file is kept aside whole before any
+// save could write over it, and the title menu says why beside the continue
 // button, which is off.
-TEST(SaveProgram, ARunInAFileCutShortIsNotOfferedAndTheTitleSaysWhy) {
-    std::string cut = std::string(game_program::kTwoBitSave) +
-                      "[town]\r\nstatus=\"1.000000\"\r\ndoom[0,0]=\"40.000000\"\r\ncharacter[0,3]=\"ICHI";
-    const std::string name = "save_run_cut";
-    std::string picture = game_program::Home(name) + ".png";
-    std::remove(picture.c_str());
-    EXPECT_EQ(game_program::RunGame(name, game_program::ToTheMenu(), 130, picture, cut), 0)
-        << game_program::Log(name);
-    std::string log = game_program::Log(name);
-    EXPECT_NE(log.find("[LOAD]: the saved run is not offered: the save file is damaged"), std::string::npos) << log;
-    const std::string folder = game_program::Home(name) + "/KELDRAVEN/";
-    std::ifstream kept(folder + "save.ekr.damaged", std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), cut);
-    game_program::Picture p;
-    ASSERT_TRUE(p.Load(picture));
-    // The notice's two lines of light text right of the menu panel, where
-    // nothing is drawn otherwise.
-    EXPECT_GT(p.Count(0xFFFFFF, 166, 205, 520, 232), 150);
+TEST(SaveProgram, ARunThatCannotBeContinuedIsKeptAsideAndTheTitleSaysWhy) {
+    const std::string run = std::string(game_program::kTwoBitSave) + "[town]\r\n";
+    struct Case {
+        const char* name;
+        std::string save;
+        const char* line;    // the console's
+        const char* notice;  // the title menu's first line
+    };
+    const Case cases[] = {
+        {"save_run_cut", run + "status=\"1.000000\"\r\ndoom[0,0]=\"40.000000\"\r\ncharacter[0,3]=\"ICHI",
+         "[LOAD]: the saved run is not offered: the save file is damaged",
+         "The saved run cannot be continued: the save file was damaged."},
+        {"save_run_later_status", run + "status=\"2.000000\"\r\ndoom[0,0]=\"40.000000\"\r\ncharacter[0,3]=\"ICHI\"\r\n",
+         "[LOAD]: the saved run is not offered: town \"status\" holds \"2.000000\", which the run cannot use",
+         "The saved run cannot be continued: some of its values are unreadable."},
+    };
+    for (const Case& c : cases) {
+        const std::string base = game_program::Home(c.name), picture = base + ".png";
+        std::remove(picture.c_str());
+        EXPECT_EQ(game_program::RunGame(c.name, game_program::ToTheMenu(), 130, picture, c.save,
+                                        "KV_VISIBILITY='" + base + ".vis' "),
+                  0)
+            << game_program::Log(c.name);
+        std::string log = game_program::Log(c.name);
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        EXPECT_EQ(ReadFile(base + "/KELDRAVEN/save.ekr.damaged"), c.save) << c.name;
+        const std::string texts = game_program::RecordTexts(base + ".vis");
+        EXPECT_NE(texts.find(std::string("\"") + c.notice + "\""), std::string::npos) << c.name << "\n" << texts;
+        game_program::Picture p;
+        ASSERT_TRUE(p.Load(picture));
+        // The notice's two lines of light text right of the menu panel, where
+        // nothing is drawn otherwise.
+        EXPECT_GT(p.Count(0xFFFFFF, 166, 205, 520, 232), 150) << c.name;
+    }
 }
 
 // A folder where the save belongs cannot be read, so the game starts on its

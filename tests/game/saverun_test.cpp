@@ -489,6 +489,11 @@ TEST_F(SaveRun, ASavedRunTakesDefaultsForMissingKeysAndRefusesOneItCannotRead) {
         {"vary[0]", "2.000000", kUnreadable, -1, -1, 0},
         {"vary[0]", "-1.000000", kUnreadable, -1, -1, 0},
         {"board[3]", "THE FERRYMAN", 0, -1, -1, 0},
+        // A status no writer of this game writes (a later version's, a
+        // damaged one) is no sign that the run ended: the next run save
+        // would write over the run unseen.
+        {"status", "2.000000", kUnreadable, -1, -1, 0},
+        {"status", "abc", kUnreadable, -1, -1, 0},
         // One key lost: the run comes back with that key's default.
         {"kyoto[1,5]", nullptr, 0, 11, 5, 0},
         {"inventory[0,2]", nullptr, 0, 5, 2, 0},
