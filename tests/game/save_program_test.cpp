@@ -158,6 +158,39 @@ TEST(SaveProgram, ASaveThatCannotBeWrittenIsSaidOnTheTitleMenu) {
         << game_program::RecordTexts(base + ".vis");
 }
 
+// A language picked while the save file cannot be written (read-only here,
+// after a setting changed on the sheet was not saved either) would restart
+// the game from the file as it was: the change, and the title menu's notice,
+// gone. The pick waits: no restart, the language as it was, the console and
+// the notice (below the sheet while it is open) say why.
+TEST(SaveProgram, ALanguagePickedWhenTheSaveCannotBeWrittenWaitsAndLosesNothing) {
+    const std::string name = "save_language_read_only", base = game_program::Home(name);
+    const std::string file = HomeWithSettingsAt(name, "save.ekr");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    // "options", the music's "+", the language page, its English row, then
+    // the sheet's close box; the pointer off what it pressed each time.
+    const std::string away = game_program::At(600, 330);
+    const std::string walk =
+        game_program::ToTheMenu() +
+        game_program::Clicks({{200, {79, 253}}, {250, {362, 118}}, {270, {500, 92}}, {290, {370, 120}}, {340, {323, 73}}}) +
+        "at frame 252 move " + away + "\nat frame 292 move " + away + "\nat frame 342 move " + away + "\n";
+    const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({320});
+    ASSERT_EQ(game_program::RunAgain(name, walk, 370, base + ".png", environment), 0) << game_program::Log(name);
+    const std::string log = game_program::Log(name);
+    EXPECT_NE(log.find("[SAVE]: the language is not changed: the settings could not be saved"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(ReadFile(file), game_program::kTwoBitSave);
+    // The sheet after the pick, the music as it was set, and below it why.
+    const std::string notice = "\"The last save could not be written, so recent progress is not saved.\"";
+    const std::string sheet = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 320));
+    EXPECT_NE(sheet.find("\"Music volume: 0.90\""), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("\"ENGLISH\""), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find(notice), std::string::npos) << sheet;
+    const std::string menu = game_program::RecordTexts(base + ".vis");
+    EXPECT_NE(menu.find(notice), std::string::npos) << menu;
+}
+
 // A save file that holds its settings twice (a hand edit, two files pasted
 // together): a setting changed on the options sheet is the one the next
 // start reads, not the one the file held before the change.

@@ -67,6 +67,21 @@ inline void NoteFullSave(IniCloseOutcome outcome) {
     if (outcome == INI_CLOSE_WRITTEN) g_fullSavePending = false;
 }
 
+// After the settings save a language pick makes: whether the game may
+// restart to load the language. Not when the desktop save could not be
+// written (nor the full save made in its place): the restart reads the file
+// back, and what memory alone holds would go with it (settings changed
+// since, a failed full save's marks, endings and bestiary), and with it the
+// title menu's notice that the save was not written. The pick waits: the
+// language stays as it was, the console says why, and the notice stays.
+inline bool MayRestartForLanguage(kiv::Frame& frame, const kiv::Value& before) {
+    if (!Eq(G(target_platform), 0) || Ini_LastCloseOutcome() != INI_CLOSE_FAILED) return true;
+    G(language) = before;
+    Call(show_debug_message, Str("[SAVE]: the language is not changed: the settings could not be saved, and the restart "
+                                 "that loads the language would lose what is not saved"));
+    return false;
+}
+
 // One [options] key from its global.
 inline void WriteOption(kiv::Frame& frame, int i) {
     Call(ini_write_real, Str("options"), save_keys::OptionKey(i), GId(save_keys::kOptions[i].global.id));
