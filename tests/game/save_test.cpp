@@ -377,6 +377,35 @@ TEST_F(Save, AFullSaveThatCouldNotBeWrittenIsMadeByTheNextQuickSave) {
     ExpectNoScriptError();
 }
 
+// A save file cut (or written over with damaged bytes) while the game runs,
+// after the start read it whole: the next settings save would write its few
+// keys over what can still be read, and the next start would find the rest
+// of the progress gone. It writes the full save instead, from memory, which
+// holds it all; the damaged bytes are kept aside whole.
+TEST_F(Save, ASaveDamagedWhileTheGameRunsGetsAllOfMemoryFromTheNextQuickSave) {
+    Load();
+    Gv(kv_global::achiev).set(2, 2, "yes");
+    Gv(kv_global::check_enemy).set(4, 0, "seen");
+    FullSave();
+    const std::string whole = Bytes();
+    const size_t at = whole.find("004=\"seen\"");
+    ASSERT_NE(at, std::string::npos) << whole;
+    const std::string cut = whole.substr(0, at + 7);
+    SaveFile("save.ekr", cut);
+    Gv(kv_global::volume_ini) = 0.3;
+    Run(kiv_Script_scr_systemsave_quick, {});
+    ExpectNoScriptError();
+    EXPECT_EQ(Bytes("save.ekr.damaged"), cut);
+    Ini after = Parse(Bytes());
+    EXPECT_EQ(after["achievement"]["2,2"], "yes");
+    EXPECT_EQ(after["enemies"]["004"], "seen");
+    EXPECT_EQ(after["options"]["volume"], "0.300000");
+    Gv(kv_global::achiev).set(2, 2, "");
+    Load();
+    EXPECT_EQ(Text(Gv(kv_global::achiev).get()[2][2]), "yes");
+    ExpectNoScriptError();
+}
+
 // The reset erases its 484 keys (and adds the few it writes that nothing
 // reads), leaves the rest of the file as it was, and restarts the game.
 TEST_F(Save, TheResetErasesItsKeysAndRestarts) {

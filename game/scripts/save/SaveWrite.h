@@ -62,9 +62,19 @@ inline void CloseConsole(kiv::Frame& frame) {
 // (scr_systemsave_quick). A full save written, or a load (memory and file
 // alike again), ends it.
 inline bool g_fullSavePending = false;
+// Whether memory holds all that the desktop save file held when it was last
+// read or written: the start-up load read it whole (or found none), or a
+// full save wrote it. A settings save that then finds the file damaged (cut
+// or written over while the game ran) makes the full save: its few keys
+// over what could be read would leave the rest of the progress in memory
+// and the copy kept aside alone, and the next start would read it lost.
+inline bool g_memoryWhole = false;
 inline void NoteFullSave(IniCloseOutcome outcome) {
     if (outcome == INI_CLOSE_FAILED) g_fullSavePending = true;
-    if (outcome == INI_CLOSE_WRITTEN) g_fullSavePending = false;
+    if (outcome == INI_CLOSE_WRITTEN) {
+        g_fullSavePending = false;
+        g_memoryWhole = true;
+    }
 }
 
 // After the settings save a language pick makes: whether the game may
