@@ -252,9 +252,11 @@ TEST(SaveProgram, ARunThatCannotBeSavedGoesOnAndTheMessageLogSaysSo) {
 }
 
 // Starts the game on the home's save folder and leaves it playing (paced,
-// with no frame limit) with its output in `log`; its process id.
-pid_t StartLeftPlaying(const std::string& home, const std::string& log) {
-    std::ofstream(home + "/first_input.txt") << game_program::ToTheMenu();
+// with no frame limit unless `frames` gives one) the input script, with its
+// output in `log`; its process id.
+pid_t StartLeftPlaying(const std::string& home, const std::string& log,
+                       const std::string& input = game_program::ToTheMenu(), int frames = 0) {
+    std::ofstream(home + "/first_input.txt") << input;
     const pid_t pid = fork();
     if (pid != 0) return pid;
     const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -266,6 +268,7 @@ pid_t StartLeftPlaying(const std::string& home, const std::string& log) {
     setenv("XDG_DATA_HOME", home.c_str(), 1);
     setenv("KV_HEADLESS", "1", 1);
     setenv("KV_INPUT", (home + "/first_input.txt").c_str(), 1);
+    if (frames > 0) setenv("KV_FRAMES", std::to_string(frames).c_str(), 1);
     execl(KV_GAME_PROGRAM, KV_GAME_PROGRAM, (char*)nullptr);
     _exit(127);
 }
@@ -308,6 +311,43 @@ TEST(SaveProgram, ASecondGameOnTheSameSaveFolderDoesNotStartAndWritesNothing) {
     ASSERT_EQ(game_program::RunAgain(name, change, 270, ""), 0) << game_program::Log(name);
     EXPECT_EQ(game_program::Log(name).find("another copy"), std::string::npos) << game_program::Log(name);
     EXPECT_NE(ReadFile(file).find("volume=\"0.900000\""), std::string::npos) << ReadFile(file);
+}
+
+// A save file cut while the game plays (a sync tool, a disk that failed),
+// after the start read it whole: the next setting changed on the options
+// sheet writes all the progress the game holds back over it, and keeps the
+// cut bytes aside; the settings alone over what could still be read would
+// leave the next start without the progress cut off.
+TEST(SaveProgram, ASaveCutWhileTheGamePlaysGetsBackAllItHeldAtTheNextSettingChanged) {
+    const std::string name = "save_cut_in_play", base = game_program::Home(name);
+    const std::string file = HomeWithSettingsAt(name, "save.ekr");
+    const std::string held = std::string(game_program::kTwoBitSave) + "[achievement]\n2,2=\"yes\"\n[enemies]\n004=\"seen\"\n";
+    const std::string cut = std::string(game_program::kTwoBitSave) + "[achievement]\n2,2=\"y";
+    std::ofstream(file) << held;
+    // "options", the music's "+" on its sheet, the pointer off it.
+    const std::string change = game_program::ToTheMenu() + game_program::Clicks({{200, {79, 253}}, {250, {362, 118}}}) +
+                               "at frame 252 move " + game_program::At(600, 330) + "\n";
+    const std::string log = base + "/first_log.txt";
+    const pid_t game = StartLeftPlaying(base, log, change, 280);
+    ASSERT_GT(game, 0);
+    // The title menu's first steps, long after the start read the file and
+    // long before the options sheet opens: the file is cut there.
+    bool atTheMenu = false;
+    for (int i = 0; i < 1800 && !atTheMenu; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        atTheMenu = ReadFile(log).find("[INIT]: Codex check started!") != std::string::npos;
+        if (waitpid(game, nullptr, WNOHANG) == game) break;
+    }
+    if (atTheMenu) std::ofstream(file, std::ios::binary | std::ios::trunc) << cut;
+    int status = -1;
+    waitpid(game, &status, 0);
+    ASSERT_TRUE(atTheMenu) << ReadFile(log);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(log);
+    EXPECT_EQ(ReadFile(log).find("ERROR"), std::string::npos) << ReadFile(log);
+    EXPECT_EQ(ReadFile(file + ".damaged"), cut);
+    const std::string saved = ReadFile(file);
+    for (const char* line : {"2,2=\"yes\"", "004=\"seen\"", "volume=\"0.900000\""})
+        EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
 }
 
 }  // namespace
