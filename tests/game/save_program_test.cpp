@@ -313,41 +313,50 @@ TEST(SaveProgram, ASecondGameOnTheSameSaveFolderDoesNotStartAndWritesNothing) {
     EXPECT_NE(ReadFile(file).find("volume=\"0.900000\""), std::string::npos) << ReadFile(file);
 }
 
-// A save file cut while the game plays (a sync tool, a disk that failed),
-// after the start read it whole: the next setting changed on the options
-// sheet writes all the progress the game holds back over it, and keeps the
-// cut bytes aside; the settings alone over what could still be read would
-// leave the next start without the progress cut off.
-TEST(SaveProgram, ASaveCutWhileTheGamePlaysGetsBackAllItHeldAtTheNextSettingChanged) {
-    const std::string name = "save_cut_in_play", base = game_program::Home(name);
-    const std::string file = HomeWithSettingsAt(name, "save.ekr");
+// A save file deleted or cut while the game plays (a sync tool, a disk that
+// failed), after the start read it whole: the next setting changed on the
+// options sheet writes all the progress the game holds back, and keeps cut
+// bytes aside; the settings alone, or over what could still be read, would
+// leave the next start without the progress.
+TEST(SaveProgram, ASaveGoneOrCutWhileTheGamePlaysGetsBackAllItHeldAtTheNextSettingChanged) {
     const std::string held = std::string(game_program::kTwoBitSave) + "[achievement]\n2,2=\"yes\"\n[enemies]\n004=\"seen\"\n";
+    struct Case {
+        const char* name;
+        const char* bytes;  // null: the file is deleted
+    };
     const std::string cut = std::string(game_program::kTwoBitSave) + "[achievement]\n2,2=\"y";
-    std::ofstream(file) << held;
+    const Case cases[] = {{"save_cut_in_play", cut.c_str()}, {"save_deleted_in_play", nullptr}};
     // "options", the music's "+" on its sheet, the pointer off it.
     const std::string change = game_program::ToTheMenu() + game_program::Clicks({{200, {79, 253}}, {250, {362, 118}}}) +
                                "at frame 252 move " + game_program::At(600, 330) + "\n";
-    const std::string log = base + "/first_log.txt";
-    const pid_t game = StartLeftPlaying(base, log, change, 280);
-    ASSERT_GT(game, 0);
-    // The title menu's first steps, long after the start read the file and
-    // long before the options sheet opens: the file is cut there.
-    bool atTheMenu = false;
-    for (int i = 0; i < 1800 && !atTheMenu; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        atTheMenu = ReadFile(log).find("[INIT]: Codex check started!") != std::string::npos;
-        if (waitpid(game, nullptr, WNOHANG) == game) break;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string base = game_program::Home(c.name);
+        const std::string file = HomeWithSettingsAt(c.name, "save.ekr");
+        std::ofstream(file) << held;
+        const std::string log = base + "/first_log.txt";
+        const pid_t game = StartLeftPlaying(base, log, change, 280);
+        ASSERT_GT(game, 0);
+        // The title menu's first steps, long after the start read the file
+        // and long before the options sheet opens: the file changes there.
+        bool atTheMenu = false;
+        for (int i = 0; i < 1800 && !atTheMenu; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            atTheMenu = ReadFile(log).find("[INIT]: Codex check started!") != std::string::npos;
+            if (waitpid(game, nullptr, WNOHANG) == game) break;
+        }
+        if (atTheMenu && c.bytes) std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        if (atTheMenu && !c.bytes) std::filesystem::remove(file);
+        int status = -1;
+        waitpid(game, &status, 0);
+        ASSERT_TRUE(atTheMenu) << ReadFile(log);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(log);
+        EXPECT_EQ(ReadFile(log).find("ERROR"), std::string::npos) << ReadFile(log);
+        EXPECT_EQ(ReadFile(file + ".damaged"), c.bytes ? c.bytes : "");
+        const std::string saved = ReadFile(file);
+        for (const char* line : {"2,2=\"yes\"", "004=\"seen\"", "volume=\"0.900000\""})
+            EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
     }
-    if (atTheMenu) std::ofstream(file, std::ios::binary | std::ios::trunc) << cut;
-    int status = -1;
-    waitpid(game, &status, 0);
-    ASSERT_TRUE(atTheMenu) << ReadFile(log);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(log);
-    EXPECT_EQ(ReadFile(log).find("ERROR"), std::string::npos) << ReadFile(log);
-    EXPECT_EQ(ReadFile(file + ".damaged"), cut);
-    const std::string saved = ReadFile(file);
-    for (const char* line : {"2,2=\"yes\"", "004=\"seen\"", "volume=\"0.900000\""})
-        EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/scripts/save/RunKeys.h"
 #include "game/scripts/save/SaveKeys.h"
 #include "runtime/builtins/Function_Ini.h"
+#include "runtime/files/LoadSave.h"
 
 namespace save_write {
 
@@ -63,11 +64,12 @@ inline void CloseConsole(kiv::Frame& frame) {
 // alike again), ends it.
 inline bool g_fullSavePending = false;
 // Whether memory holds all that the desktop save file held when it was last
-// read or written: the start-up load read it whole (or found none), or a
-// full save wrote it. A settings save that then finds the file damaged (cut
-// or written over while the game ran) makes the full save: its few keys
-// over what could be read would leave the rest of the progress in memory
-// and the copy kept aside alone, and the next start would read it lost.
+// read or written: the start-up load read it whole, or a full save wrote
+// it. A settings save that then finds the file gone or damaged (deleted,
+// cut or written over while the game ran) makes the full save: its few
+// keys alone, or over what could be read, would leave the rest of the
+// progress in memory (and a copy kept aside) only, and the next start would
+// read it lost.
 inline bool g_memoryWhole = false;
 inline void NoteFullSave(IniCloseOutcome outcome) {
     if (outcome == INI_CLOSE_FAILED) g_fullSavePending = true;

@@ -231,7 +231,8 @@ KIV_SCRIPT(scr_systemload) {
     Line(36); G(continue_refused) = kRefusedNone;
               // What memory holds is what the file holds again.
               save_write::g_fullSavePending = false;
-              save_write::g_memoryWhole = !Ini_OpenWasDamaged() && !Ini_OpenCouldNotBeRead();
+              save_write::g_memoryWhole =
+                  File_ExistsInSaveArea("save.ekr") && !Ini_OpenWasDamaged() && !Ini_OpenCouldNotBeRead();
               if (run_keys::StatusClaimsRun(frame)) CheckRun(frame);
               else CheckLostStatus(frame);
               // A save file that cannot be read is never written over, so

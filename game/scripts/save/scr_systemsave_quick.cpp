@@ -4,8 +4,8 @@
 // other key of the save keeps its value, on the console too, where the
 // document starts from the console save as last loaded or written. A
 // desktop file that cannot hold the settings alone without losing progress
-// (a full save that failed, a file damaged since it was read whole) gets the
-// full save instead.
+// (a full save that failed, a file gone or damaged since it was read whole)
+// gets the full save instead.
 #include "game/kiv.h"
 #include "game/scripts/save/SaveWrite.h"
 
@@ -18,10 +18,16 @@ KIV_SCRIPT(scr_systemsave_quick) {
                  Script(scr_systemsave);
                  return result;
              }
+             // A file gone since memory held it whole: all of it again.
+             const bool desktop = Eq(G(target_platform), 0);
+             if (desktop && save_write::g_memoryWhole && !File_ExistsInSaveArea("save.ekr")) {
+                 Script(scr_systemsave);
+                 return result;
+             }
     Line(1); save_write::Open(frame, save_write::ConsoleStart());
-             // A file damaged since memory held it whole: what could be read
-             // (the damaged mark with it) goes back first, then all of it.
-             if (Eq(G(target_platform), 0) && Ini_OpenWasDamaged() && save_write::g_memoryWhole) {
+             // One damaged since: what could be read (the damaged mark with
+             // it) goes back first, then all of it.
+             if (desktop && save_write::g_memoryWhole && Ini_OpenWasDamaged()) {
                  Call(ini_close);
                  Script(scr_systemsave);
                  return result;
