@@ -273,6 +273,17 @@ pid_t StartLeftPlaying(const std::string& home, const std::string& log,
     _exit(127);
 }
 
+// Whether the game StartLeftPlaying started writes `line` to its log within
+// three minutes; false at once when it ends first (it is reaped then).
+bool WaitForLine(pid_t game, const std::string& log, const std::string& line) {
+    for (int i = 0; i < 3600; ++i) {
+        if (ReadFile(log).find(line) != std::string::npos) return true;
+        if (waitpid(game, nullptr, WNOHANG) == game) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 // A second game started on a save folder that a running game uses would
 // keep the progress it read at its start and write it back over what the
 // first saved since. It does not start, says why, and writes nothing; once
@@ -286,12 +297,7 @@ TEST(SaveProgram, ASecondGameOnTheSameSaveFolderDoesNotStartAndWritesNothing) {
     ASSERT_GT(first, 0);
     // The first game holds the folder once it is prepared, before its
     // first room.
-    bool playing = false;
-    for (int i = 0; i < 1800 && !playing; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        playing = ReadFile(firstLog).find("Entering main loop") != std::string::npos;
-        if (waitpid(first, nullptr, WNOHANG) == first) break;
-    }
+    const bool playing = WaitForLine(first, firstLog, "Entering main loop");
     // "options", the music's "+" on its sheet, the pointer off it.
     const std::string change = game_program::ToTheMenu() + game_program::Clicks({{200, {79, 253}}, {250, {362, 118}}}) +
                                "at frame 252 move " + game_program::At(600, 330) + "\n";
@@ -339,12 +345,7 @@ TEST(SaveProgram, ASaveGoneOrCutWhileTheGamePlaysGetsBackAllItHeldAtTheNextSetti
         ASSERT_GT(game, 0);
         // The title menu's first steps, long after the start read the file
         // and long before the options sheet opens: the file changes there.
-        bool atTheMenu = false;
-        for (int i = 0; i < 1800 && !atTheMenu; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            atTheMenu = ReadFile(log).find("[INIT]: Codex check started!") != std::string::npos;
-            if (waitpid(game, nullptr, WNOHANG) == game) break;
-        }
+        const bool atTheMenu = WaitForLine(game, log, "[INIT]: Codex check started!");
         if (atTheMenu && c.bytes) std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
         if (atTheMenu && !c.bytes) std::filesystem::remove(file);
         int status = -1;
