@@ -19,6 +19,7 @@
 // The fixture first: the helper layer's Call() macro would rename its method.
 #include "support/LoopGameFixture.h"
 
+#include "BuiltinRecorder.h"
 #include "GameForkServer.h"
 #include "TestOutput.h"
 
@@ -46,6 +47,11 @@ protected:
         // A child of the booted game keeps the state it was forked with.
         if (game_fork::CurrentMode() == game_fork::Mode::Speculative) return SetUpFromTheCheckpoint();
         LoopGameTest::SetUp();
+        // A test before this one in the process may have left builtins
+        // recorded, or the calls it recorded: a test starts with none, as it
+        // does forked from the booted game.
+        builtin_recorder::StopRecording();
+        builtin_recorder::Calls().clear();
         // As the program starts: its builtin variables and module hooks.
         GlobalVariables_Install();
         Runner_InstallModules();

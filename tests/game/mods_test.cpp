@@ -454,6 +454,26 @@ TEST_F(ModsLoader, HostileModFilesAreRefusedLineByLineAndTheRestIsRead) {
     EXPECT_EQ(Entries(&kv_global::seaside_fanlist), List{"ok.ekr"});
 }
 
+// A file the folder listed and that is gone when it is read (deleted, or
+// being replaced, since the list was made; the mods tab's preview reads the
+// list's name): one console line names it, it reads as empty, nothing
+// raises. A file that is there says nothing of the kind.
+TEST_F(ModsLoader, AFileGoneSinceItsFolderWasListedIsNamedAndReadsAsEmpty) {
+    SaveFile("custom/gone.ekr", "[event]\nname=Gone\nlocation=seaside\n");
+    SaveFile("custom/kept.ekr", "[event]\nname=Kept\nlocation=seaside\n");
+    Rescan("custom");
+    EXPECT_EQ(Count("file: not in its folder"), 0);
+    std::filesystem::remove(Runner_GetSaveDirectory() + "custom/gone.ekr");
+    for (const char* file : {"gone.ekr", "kept.ekr"}) {
+        Lines().clear();
+        Run(kiv_Script_customevent_init, {file}, menu_);
+        EXPECT_EQ(Count(std::string("mod ") + file + ": file: not in its folder (gone since the folder was read), read as empty"),
+                  std::string(file) == "gone.ekr" ? 1 : 0)
+            << file;
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
 TEST(ModsGuard, NamesThatLeaveTheirFolderAreRefused) {
     struct Case { const char* name; bool refused; };
     for (const Case& c : {Case{"look.png", false}, Case{"sub/look.png", false}, Case{"sub\\look.png", false},

@@ -172,8 +172,10 @@ TEST_F(MysteryModsLoader, AListedFileGoneBeforeItsReadFillsItsRowWithTheDefaults
     EXPECT_EQ(Text(Row(0)[38]), "downtown");
     EXPECT_EQ(Row(0)[43].real(), 1);
     EXPECT_EQ(Fanlist(), std::vector<std::string>{"gone.ekr"});
-    EXPECT_EQ(Own(), (std::vector<std::string>{"sprite found: ", "mystery loaded: ", "Ini closing..."}))
-        << "a later file logs no intro-picture line";
+    EXPECT_EQ(Own(), (std::vector<std::string>{"mod gone.ekr: file: not in its folder (gone since the folder was read), "
+                                                "read as empty",
+                                                "sprite found: ", "mystery loaded: ", "Ini closing..."}))
+        << "the file named, and a later file logs no intro-picture line";
 }
 
 TEST_F(MysteryModsLoader, EveryFileOfTheFolderIsLoadedIntoTheSlotTheShuffleGaveIt) {

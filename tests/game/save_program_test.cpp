@@ -60,27 +60,45 @@ TEST(SaveProgram, ADamagedSaveIsKeptAsideAndTheGameReachesTheTitleMenu) {
     EXPECT_GT(p.Count(0xFFFFFF, 2, 250, 100, 318), 2000);
 }
 
-// A saved run in a file cut short may have lost keys: it is not offered,
-// the file is kept aside, and the title menu says so beside the continue
+// A saved run the game cannot continue: in a file cut short, which may
+// have lost keys, or with a status no writer of this game writes (a later
+// version's). It is not offered, the file is kept aside whole before any
+// save could write over it, and the title menu says why beside the continue
 // button, which is off.
-TEST(SaveProgram, ARunInAFileCutShortIsNotOfferedAndTheTitleSaysWhy) {
-    std::string cut = std::string(game_program::kTwoBitSave) +
-                      "[town]\r\nstatus=\"1.000000\"\r\ndoom[0,0]=\"40.000000\"\r\ncharacter[0,3]=\"ICHI";
-    const std::string name = "save_run_cut";
-    std::string picture = game_program::Home(name) + ".png";
-    std::remove(picture.c_str());
-    EXPECT_EQ(game_program::RunGame(name, game_program::ToTheMenu(), 130, picture, cut), 0)
-        << game_program::Log(name);
-    std::string log = game_program::Log(name);
-    EXPECT_NE(log.find("[LOAD]: the saved run is not offered: the save file is damaged"), std::string::npos) << log;
-    const std::string folder = game_program::Home(name) + "/KELDRAVEN/";
-    std::ifstream kept(folder + "save.ekr.damaged", std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), cut);
-    game_program::Picture p;
-    ASSERT_TRUE(p.Load(picture));
-    // The notice's two lines of light text right of the menu panel, where
-    // nothing is drawn otherwise.
-    EXPECT_GT(p.Count(0xFFFFFF, 166, 205, 520, 232), 150);
+TEST(SaveProgram, ARunThatCannotBeContinuedIsKeptAsideAndTheTitleSaysWhy) {
+    const std::string run = std::string(game_program::kTwoBitSave) + "[town]\r\n";
+    struct Case {
+        const char* name;
+        std::string save;
+        const char* line;    // the console's
+        const char* notice;  // the title menu's first line
+    };
+    const Case cases[] = {
+        {"save_run_cut", run + "status=\"1.000000\"\r\ndoom[0,0]=\"40.000000\"\r\ncharacter[0,3]=\"ICHI",
+         "[LOAD]: the saved run is not offered: the save file is damaged",
+         "The saved run cannot be continued: the save file was damaged."},
+        {"save_run_later_status", run + "status=\"2.000000\"\r\ndoom[0,0]=\"40.000000\"\r\ncharacter[0,3]=\"ICHI\"\r\n",
+         "[LOAD]: the saved run is not offered: town \"status\" holds \"2.000000\", which the run cannot use",
+         "The saved run cannot be continued: some of its values are unreadable."},
+    };
+    for (const Case& c : cases) {
+        const std::string base = game_program::Home(c.name), picture = base + ".png";
+        std::remove(picture.c_str());
+        EXPECT_EQ(game_program::RunGame(c.name, game_program::ToTheMenu(), 130, picture, c.save,
+                                        "KV_VISIBILITY='" + base + ".vis' "),
+                  0)
+            << game_program::Log(c.name);
+        std::string log = game_program::Log(c.name);
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        EXPECT_EQ(ReadFile(base + "/KELDRAVEN/save.ekr.damaged"), c.save) << c.name;
+        const std::string texts = game_program::RecordTexts(base + ".vis");
+        EXPECT_NE(texts.find(std::string("\"") + c.notice + "\""), std::string::npos) << c.name << "\n" << texts;
+        game_program::Picture p;
+        ASSERT_TRUE(p.Load(picture));
+        // The notice's two lines of light text right of the menu panel, where
+        // nothing is drawn otherwise.
+        EXPECT_GT(p.Count(0xFFFFFF, 166, 205, 520, 232), 150) << c.name;
+    }
 }
 
 // A folder where the save belongs cannot be read, so the game starts on its
@@ -138,6 +156,39 @@ TEST(SaveProgram, ASaveThatCannotBeWrittenIsSaidOnTheTitleMenu) {
                   .find("\"The last save could not be written, so recent progress is not saved.\""),
               std::string::npos)
         << game_program::RecordTexts(base + ".vis");
+}
+
+// A language picked while the save file cannot be written (read-only here,
+// after a setting changed on the sheet was not saved either) would restart
+// the game from the file as it was: the change, and the title menu's notice,
+// gone. The pick waits: no restart, the language as it was, the console and
+// the notice (below the sheet while it is open) say why.
+TEST(SaveProgram, ALanguagePickedWhenTheSaveCannotBeWrittenWaitsAndLosesNothing) {
+    const std::string name = "save_language_read_only", base = game_program::Home(name);
+    const std::string file = HomeWithSettingsAt(name, "save.ekr");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    // "options", the music's "+", the language page, its English row, then
+    // the sheet's close box; the pointer off what it pressed each time.
+    const std::string away = game_program::At(600, 330);
+    const std::string walk =
+        game_program::ToTheMenu() +
+        game_program::Clicks({{200, {79, 253}}, {250, {362, 118}}, {270, {500, 92}}, {290, {370, 120}}, {340, {323, 73}}}) +
+        "at frame 252 move " + away + "\nat frame 292 move " + away + "\nat frame 342 move " + away + "\n";
+    const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({320});
+    ASSERT_EQ(game_program::RunAgain(name, walk, 370, base + ".png", environment), 0) << game_program::Log(name);
+    const std::string log = game_program::Log(name);
+    EXPECT_NE(log.find("[SAVE]: the language is not changed: the settings could not be saved"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(ReadFile(file), game_program::kTwoBitSave);
+    // The sheet after the pick, the music as it was set, and below it why.
+    const std::string notice = "\"The last save could not be written, so recent progress is not saved.\"";
+    const std::string sheet = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 320));
+    EXPECT_NE(sheet.find("\"Music volume: 0.90\""), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("\"ENGLISH\""), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find(notice), std::string::npos) << sheet;
+    const std::string menu = game_program::RecordTexts(base + ".vis");
+    EXPECT_NE(menu.find(notice), std::string::npos) << menu;
 }
 
 // A save file that holds its settings twice (a hand edit, two files pasted
@@ -201,9 +252,11 @@ TEST(SaveProgram, ARunThatCannotBeSavedGoesOnAndTheMessageLogSaysSo) {
 }
 
 // Starts the game on the home's save folder and leaves it playing (paced,
-// with no frame limit) with its output in `log`; its process id.
-pid_t StartLeftPlaying(const std::string& home, const std::string& log) {
-    std::ofstream(home + "/first_input.txt") << game_program::ToTheMenu();
+// with no frame limit unless `frames` gives one) the input script, with its
+// output in `log`; its process id.
+pid_t StartLeftPlaying(const std::string& home, const std::string& log,
+                       const std::string& input = game_program::ToTheMenu(), int frames = 0) {
+    std::ofstream(home + "/first_input.txt") << input;
     const pid_t pid = fork();
     if (pid != 0) return pid;
     const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -215,8 +268,20 @@ pid_t StartLeftPlaying(const std::string& home, const std::string& log) {
     setenv("XDG_DATA_HOME", home.c_str(), 1);
     setenv("KV_HEADLESS", "1", 1);
     setenv("KV_INPUT", (home + "/first_input.txt").c_str(), 1);
+    if (frames > 0) setenv("KV_FRAMES", std::to_string(frames).c_str(), 1);
     execl(KV_GAME_PROGRAM, KV_GAME_PROGRAM, (char*)nullptr);
     _exit(127);
+}
+
+// Whether the game StartLeftPlaying started writes `line` to its log within
+// three minutes; false at once when it ends first (it is reaped then).
+bool WaitForLine(pid_t game, const std::string& log, const std::string& line) {
+    for (int i = 0; i < 3600; ++i) {
+        if (ReadFile(log).find(line) != std::string::npos) return true;
+        if (waitpid(game, nullptr, WNOHANG) == game) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
 }
 
 // A second game started on a save folder that a running game uses would
@@ -232,12 +297,7 @@ TEST(SaveProgram, ASecondGameOnTheSameSaveFolderDoesNotStartAndWritesNothing) {
     ASSERT_GT(first, 0);
     // The first game holds the folder once it is prepared, before its
     // first room.
-    bool playing = false;
-    for (int i = 0; i < 1800 && !playing; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        playing = ReadFile(firstLog).find("Entering main loop") != std::string::npos;
-        if (waitpid(first, nullptr, WNOHANG) == first) break;
-    }
+    const bool playing = WaitForLine(first, firstLog, "Entering main loop");
     // "options", the music's "+" on its sheet, the pointer off it.
     const std::string change = game_program::ToTheMenu() + game_program::Clicks({{200, {79, 253}}, {250, {362, 118}}}) +
                                "at frame 252 move " + game_program::At(600, 330) + "\n";
@@ -257,6 +317,47 @@ TEST(SaveProgram, ASecondGameOnTheSameSaveFolderDoesNotStartAndWritesNothing) {
     ASSERT_EQ(game_program::RunAgain(name, change, 270, ""), 0) << game_program::Log(name);
     EXPECT_EQ(game_program::Log(name).find("another copy"), std::string::npos) << game_program::Log(name);
     EXPECT_NE(ReadFile(file).find("volume=\"0.900000\""), std::string::npos) << ReadFile(file);
+}
+
+// A save file deleted or cut while the game plays (a sync tool, a disk that
+// failed), after the start read it whole: the next setting changed on the
+// options sheet writes all the progress the game holds back, and keeps cut
+// bytes aside; the settings alone, or over what could still be read, would
+// leave the next start without the progress.
+TEST(SaveProgram, ASaveGoneOrCutWhileTheGamePlaysGetsBackAllItHeldAtTheNextSettingChanged) {
+    const std::string held = std::string(game_program::kTwoBitSave) + "[achievement]\n2,2=\"yes\"\n[enemies]\n004=\"seen\"\n";
+    struct Case {
+        const char* name;
+        const char* bytes;  // null: the file is deleted
+    };
+    const std::string cut = std::string(game_program::kTwoBitSave) + "[achievement]\n2,2=\"y";
+    const Case cases[] = {{"save_cut_in_play", cut.c_str()}, {"save_deleted_in_play", nullptr}};
+    // "options", the music's "+" on its sheet, the pointer off it.
+    const std::string change = game_program::ToTheMenu() + game_program::Clicks({{200, {79, 253}}, {250, {362, 118}}}) +
+                               "at frame 252 move " + game_program::At(600, 330) + "\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string base = game_program::Home(c.name);
+        const std::string file = HomeWithSettingsAt(c.name, "save.ekr");
+        std::ofstream(file) << held;
+        const std::string log = base + "/first_log.txt";
+        const pid_t game = StartLeftPlaying(base, log, change, 280);
+        ASSERT_GT(game, 0);
+        // The title menu's first steps, long after the start read the file
+        // and long before the options sheet opens: the file changes there.
+        const bool atTheMenu = WaitForLine(game, log, "[INIT]: Codex check started!");
+        if (atTheMenu && c.bytes) std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        if (atTheMenu && !c.bytes) std::filesystem::remove(file);
+        int status = -1;
+        waitpid(game, &status, 0);
+        ASSERT_TRUE(atTheMenu) << ReadFile(log);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(log);
+        EXPECT_EQ(ReadFile(log).find("ERROR"), std::string::npos) << ReadFile(log);
+        EXPECT_EQ(ReadFile(file + ".damaged"), c.bytes ? c.bytes : "");
+        const std::string saved = ReadFile(file);
+        for (const char* line : {"2,2=\"yes\"", "004=\"seen\"", "volume=\"0.900000\""})
+            EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
+    }
 }
 
 }  // namespace

@@ -377,6 +377,56 @@ TEST_F(Save, AFullSaveThatCouldNotBeWrittenIsMadeByTheNextQuickSave) {
     ExpectNoScriptError();
 }
 
+// A save file deleted, cut or written over with damaged bytes while the
+// game runs, after the start read it whole: the next settings save would
+// write its few keys alone or over what can still be read, and the next
+// start would find the rest of the progress gone. It writes the full save
+// instead, from memory, which holds it all; damaged bytes are kept aside
+// whole. A start without a file has nothing to lose: its settings save
+// writes its own keys alone.
+TEST_F(Save, ASaveGoneOrDamagedWhileTheGameRunsGetsAllOfMemoryFromTheNextQuickSave) {
+    Load();
+    Gv(kv_global::achiev).set(2, 2, "yes");
+    Gv(kv_global::check_enemy).set(4, 0, "seen");
+    FullSave();
+    const std::string whole = Bytes();
+    const size_t at = whole.find("004=\"seen\"");
+    ASSERT_NE(at, std::string::npos) << whole;
+    struct Case {
+        const char* name;
+        const char* bytes;  // null: the file is deleted
+        bool full;          // the progress comes back
+    };
+    const std::string cut = whole.substr(0, at + 7);
+    const Case cases[] = {{"cut", cut.c_str(), true}, {"deleted", nullptr, true}, {"deleted, no file at the start", nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Path("save.ekr.damaged"));
+        if (!c.full) {
+            std::filesystem::remove(Path());
+            Load();
+            Gv(kv_global::achiev).set(2, 2, "yes");
+        }
+        if (c.bytes) SaveFile("save.ekr", c.bytes);
+        else std::filesystem::remove(Path());
+        Gv(kv_global::volume_ini) = 0.3;
+        Run(kiv_Script_scr_systemsave_quick, {});
+        ExpectNoScriptError();
+        EXPECT_EQ(Bytes("save.ekr.damaged"), c.bytes ? c.bytes : "");
+        Ini after = Parse(Bytes());
+        EXPECT_EQ(after["achievement"]["2,2"], c.full ? "yes" : "");
+        EXPECT_EQ(after["enemies"]["004"], c.full ? "seen" : "");
+        EXPECT_EQ(after["options"]["volume"], "0.300000");
+        if (!c.full) {
+            EXPECT_EQ(KeyLines(Bytes()), 31);
+        }
+        Gv(kv_global::achiev).set(2, 2, "");
+        Load();
+        EXPECT_EQ(Text(Gv(kv_global::achiev).get()[2][2]), c.full ? "yes" : "");
+    }
+    ExpectNoScriptError();
+}
+
 // The reset erases its 484 keys (and adds the few it writes that nothing
 // reads), leaves the rest of the file as it was, and restarts the game.
 TEST_F(Save, TheResetErasesItsKeysAndRestarts) {

@@ -22,6 +22,7 @@
 #include "runtime/rooms/Room.h"
 
 void kiv_Object_cardgod_godselect_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_o_newgod_Alarm_9(QVObjectBase* self, QVObjectBase* other);
 
 namespace {
 
@@ -337,9 +338,10 @@ TEST_F(SaveRun, TheConsoleSaveAddsTheRunToTheSaveTextAndEndsTheRunOnCompletion) 
 // a run save is written.
 namespace failing_write {
 bool g_armed = false;
+int g_more = 0;  // writes to fail after the next one
 void TakeTheTemporaryAway(size_t, size_t) {
     if (!g_armed) return;
-    g_armed = false;
+    g_armed = g_more-- > 0;
     for (const auto& e : std::filesystem::directory_iterator(Runner_GetSaveDirectory()))
         if (FS_IsAtomicTemporaryName(e.path().filename().c_str())) std::filesystem::remove(e.path());
 }
@@ -408,6 +410,51 @@ TEST_F(SaveRun, ARunWhoseWriteFailsKeepsTheFileAsItWasAndSaysSoUntilARunIsSaved)
     Save();
     EXPECT_EQ(Global(kv_global::continue_refused).real(), 0);
     EXPECT_EQ(Town().values["character[0,3]"], "FUMIKO");
+    FS_SetWriteProgressHook(nullptr);
+}
+
+// The run save's write failing, and the end screen's full save after it
+// too: what the run discovered is in memory alone. Leaving the end screen
+// does not start the game over (the restart would read the file back over
+// it, and the title menu's notice with it): the title menu, with the
+// notice, and the next save writes it all. A run save that was written
+// starts the game over, which reads the run back for the continue.
+TEST_F(SaveRun, LeavingTheEndScreenOfARunNotSavedKeepsWhatTheRunDiscovered) {
+    FS_SetWriteProgressHook(failing_write::TakeTheTemporaryAway);
+    struct Case {
+        const char* name;
+        int failing;  // writes that fail: the run save's, then the full save's
+        bool restart;
+    };
+    for (const Case& c : {Case{"both fail", 2, false}, Case{"the run save fails", 1, true}, Case{"none fails", 0, true}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Path());
+        Load();
+        ScriptedRun();
+        SetGlobal(kv_global::can_load, false);
+        kiv::Var(hub_, kv_self::endscreen.id) = false;
+        Gv(kv_global::achiev).set(2, 2, "yes");
+        failing_write::g_armed = c.failing > 0;
+        failing_write::g_more = c.failing - 1;
+        Save();
+        EXPECT_FALSE(failing_write::g_armed);
+        builtin_recorder::Record("game_restart", false);
+        builtin_recorder::Record("room_goto", false);
+        builtin_recorder::Calls().clear();
+        kiv_Object_o_newgod_Alarm_9(hub_, hub_);
+        builtin_recorder::StopRecording();
+        EXPECT_EQ(builtin_recorder::Calls(),
+                  std::vector<std::string>{c.restart ? "game_restart" : "room_goto 2"});
+        if (!c.restart) {
+            // The title menu's next save writes what the run discovered.
+            EXPECT_EQ(Parse(Bytes(), "achievement").values.count("2,2"), 0u);
+            Run(kiv_Script_scr_systemsave_quick, {});
+            const std::string held = Text(Gv(kv_global::achiev).get()[2][2]);
+            EXPECT_NE(held, "");
+            EXPECT_EQ(Parse(Bytes(), "achievement").values["2,2"], held);
+        }
+        ExpectNoScriptError();
+    }
     FS_SetWriteProgressHook(nullptr);
 }
 
@@ -489,6 +536,11 @@ TEST_F(SaveRun, ASavedRunTakesDefaultsForMissingKeysAndRefusesOneItCannotRead) {
         {"vary[0]", "2.000000", kUnreadable, -1, -1, 0},
         {"vary[0]", "-1.000000", kUnreadable, -1, -1, 0},
         {"board[3]", "THE FERRYMAN", 0, -1, -1, 0},
+        // A status no writer of this game writes (a later version's, a
+        // damaged one) is no sign that the run ended: the next run save
+        // would write over the run unseen.
+        {"status", "2.000000", kUnreadable, -1, -1, 0},
+        {"status", "abc", kUnreadable, -1, -1, 0},
         // One key lost: the run comes back with that key's default.
         {"kyoto[1,5]", nullptr, 0, 11, 5, 0},
         {"inventory[0,2]", nullptr, 0, 5, 2, 0},

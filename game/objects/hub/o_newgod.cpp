@@ -5,6 +5,8 @@
 // the hub's clicks. The stat rules (alarms 3 and 6) and the draw frame live
 // beside this file.
 #include "game/kiv.h"
+#include "game/scripts/save/RunKeys.h"
+#include "game/scripts/save/SaveWrite.h"
 
 KIV_EVENT(o_newgod, Create_0) {
     Line(1); Self(tempstat).set(0, 0);
@@ -90,7 +92,11 @@ KIV_EVENT(o_newgod, Alarm_1) {
 }
 
 // Back to the title menu, unless a debug input is open or the character
-// selection is up.
+// selection is up. After a run save the game starts over, which reads the
+// saved run back; not when the run save's write failed and the end screen's
+// full save too: the file is as the start read it, and what the run
+// discovered is in memory alone (the next save writes it). The title menu
+// says the run was not saved.
 KIV_EVENT(o_newgod, Alarm_9) {
     Line(1); if (Self(debug_status).truth() || Self(debug_item).truth() || Self(debug_perk).truth() ||
                  Call(instance_exists, kv_object::cardgod_character).truth())
@@ -99,7 +105,9 @@ KIV_EVENT(o_newgod, Alarm_9) {
     Line(3); if (Eq(G(target_platform), 1)) Call(room_goto, 2);
     Line(4); if (Eq(G(target_platform), 0)) {
                  if (Eq(G(debug), 1)) Call(game_restart);
-                 else if (Eq(G(death_screen), 7)) Call(game_restart);
+                 else if (Eq(G(death_screen), 7) &&
+                          !(save_write::g_fullSavePending && Eq(G(continue_refused), run_keys::kRefusedRunSaveFailed)))
+                     Call(game_restart);
                  else Call(room_goto, 2);
              }
     Line(5); if (Call(instance_exists, kv_object::q018_map).truth()) Call(instance_destroy, kv_object::q018_map);

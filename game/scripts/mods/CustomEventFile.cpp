@@ -104,12 +104,14 @@ void OpenDocument(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value&
         return;
     }
     bool outside = false;
-    std::string path = why.empty() ? kv_mods::Locate(kv_mods::Text(folder), file, &outside) : std::string();
+    std::string unopenable;
+    std::string path = why.empty() ? kv_mods::Locate(kv_mods::Text(folder), file, &outside, &unopenable) : std::string();
     if (!why.empty() || outside) {
         kv_mods::Refuse(frame, file, "file", why.empty() ? "lies outside its folder, read as empty" : why + ", read as empty");
         Self(q) = Script(file_ini_create);
         return;
     }
+    kv_mods::SayIfGone(frame, file, path, outside, unopenable);
     if (!path.empty() && FileSize(path) > kv_mods::kModFileCap) {
         kv_mods::Refuse(frame, file, "file", "larger than " + std::to_string(kv_mods::kModFileCap) + " bytes, read as empty");
         Self(q) = Script(file_ini_create);

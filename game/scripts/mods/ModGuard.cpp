@@ -220,8 +220,17 @@ bool PictureSize(const unsigned char* d, std::size_t n, long long* w, long long*
     return false;
 }
 
+void SayIfGone(kiv::Frame& frame, const std::string& file, const std::string& path, bool outside,
+               const std::string& unopenable) {
+    if (path.empty() && !outside && unopenable.empty())
+        Refuse(frame, file, "file", "not in its folder (gone since the folder was read), read as empty");
+}
+
 void OpenIni(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& name) {
-    std::string path = Locate(Text(folder), Text(name));
+    bool outside = false;
+    std::string unopenable;
+    std::string path = Locate(Text(folder), Text(name), &outside, &unopenable);
+    SayIfGone(frame, Text(name), path, outside, unopenable);
     if (!path.empty() && SizeOf(path) > kModFileCap) {
         Refuse(frame, Text(name), "file", "larger than " + std::to_string(kModFileCap) + " bytes, read as empty");
         Call(ini_open_from_string, kiv::Value(""));

@@ -44,8 +44,16 @@ std::string WhereFound(const std::string& path);
 // the bytes are none of them (the loader then decides).
 bool PictureSize(const unsigned char* data, std::size_t size, long long* width, long long* height);
 
+// A mod file its folder listed may be gone by the time it is read (deleted,
+// or being replaced, meanwhile): given what Locate found for it, one console
+// line says so, where its document alone would read as empty without a
+// word. Something of that name that is no file to read is not said here.
+void SayIfGone(kiv::Frame& frame, const std::string& file, const std::string& path, bool outside,
+               const std::string& unopenable);
+
 // Opens folder + name as the open INI document with scr_openini; a file
-// past the size cap opens as an empty document instead.
+// past the size cap opens as an empty document instead, and one that is not
+// there (gone since its folder was listed) opens as one with a console line.
 void OpenIni(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& name);
 
 // ini_read_real of the open document; a value that is not finite takes the default.

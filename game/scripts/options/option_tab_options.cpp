@@ -7,8 +7,10 @@
 // Every row is a `clickable` hotspot and a handler in the same frame, so a
 // press shows in the same frame's check marks. A handler that changes a
 // setting ends with the quick settings save, so nothing chosen here is lost
-// when the game ends; the language rows also restart the game a frame later.
+// when the game ends; the language rows also restart the game a frame later,
+// once their save is written.
 #include "game/kiv.h"
+#include "game/scripts/save/SaveWrite.h"
 #include "game/scripts/text/BoldText.h"
 
 namespace {
@@ -63,10 +65,19 @@ void OptLanguagePage(kiv::Frame& frame) {
     Line(42); for (int i : kLanguageHandlers) {
                   const OptLanguage& l = kLanguages[i];
                   if (OptPressed(frame, l.button, buttons[i])) {
+                      const kiv::Value before = G(language);
     Line(43);         G(language) = l.language;
     Line(44);         Script(scr_systemsave_quick);
-    Line(45);         Self(alarm).set(5, 1);
+    Line(45);         if (save_write::MayRestartForLanguage(frame, before)) Self(alarm).set(5, 1);
                   }
+              }
+    // While saves are not written a pick does not restart the game (the
+    // restart would lose what is not saved): the title menu's notice says
+    // why, below the sheet, which covers its own place.
+    Line(46); if (Eq(G(target_platform), 0) && Ge(G(continue_refused), run_keys::kRefusedSaveUnreadable)) {
+                  Script(text_init, 4, 16777215, 0, 0);
+                  Script(draw_text_zel, Self(xx) + kiv::Value(166), 293,
+                         Script(scrScript, kiv::Value(220) + G(continue_refused), G(LOC_ni)), 0);
               }
 }
 

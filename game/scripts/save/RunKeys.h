@@ -167,11 +167,33 @@ inline const kiv::Value& Key(int family, int k) {
         texts[family][at] = f.first < 0 ? std::string(f.prefix) : f.prefix + std::to_string(k) + "]";
     return kiv::Literal(slots[family][at], texts[family][at].c_str());
 }
-// Whether the open save's section holds a run: its "status" is 1, or it
-// has no "status" but the character's name (a run that lost its status).
+// The number a stored text holds, when the whole text is one finite number
+// in the writer's forms ("150", "-5.000000"); false otherwise.
+inline bool StoredNumber(const std::string& text, double* out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
+}
+// Whether the open save's "status" claims a run: it is there and holds
+// anything but the 0 of a run that ended. Besides 1, that is a value this
+// game never writes (a later version's, a damaged one): the load refuses
+// such a run rather than take it for none, which the next run save would
+// write over unseen.
+inline bool StatusClaimsRun(kiv::Frame& frame) {
+    if (!Call(ini_key_exists, Str("town"), Key(kStatus, 0)).truth()) return false;
+    std::string text;
+    kiv::Value stored = Call(ini_read_string, Str("town"), Key(kStatus, 0), Str(""));
+    RValue_AppendText(text, &stored.v);
+    double v = 0;
+    return !StoredNumber(text, &v) || v != 0;
+}
+// Whether the open save's section holds a run: its "status" claims one, or
+// it has no "status" but the character's name (a run that lost its status).
 inline bool HoldsRun(kiv::Frame& frame) {
-    if (Call(ini_key_exists, Str("town"), Key(kStatus, 0)).truth())
-        return Eq(Call(ini_read_real, Str("town"), Key(kStatus, 0), 0), 1);
+    if (Call(ini_key_exists, Str("town"), Key(kStatus, 0)).truth()) return StatusClaimsRun(frame);
     return Call(ini_key_exists, Str("town"), Key(kName, 3)).truth();
 }
 // Whether the open save's section carries the damaged mark.
@@ -191,22 +213,15 @@ inline kiv::Value MissingValue(int family) {
     return kiv::Value(0);
 }
 
-// The number a stored text holds, when the whole text is one finite number
-// in the writer's forms ("150", "-5.000000"); false otherwise.
-inline bool StoredNumber(const std::string& text, double* out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
-}
 // Whether key k of a family may hold `text` in a saved run.
 inline bool Accepts(int family, int k, const std::string& text) {
     Check check = kFamily[family].check;
     if (check == Check::None) return true;
     double v = 0;
     if (!StoredNumber(text, &v)) return false;
+    // A run's status is 1 while it waits and 0 once it ended; no writer
+    // writes another.
+    if (family == kStatus) return v == 0 || v == 1;
     if (family == kDoom && k == kGodKey) return (v >= 0 && v <= 10) || v == 99;
     if (family == kApartmentLate && k == kDifficultyKey) return v >= 0 && v <= 4;
     // The item randomisation is off or on: the old god's card has a line

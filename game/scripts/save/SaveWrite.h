@@ -9,6 +9,7 @@
 #include "game/scripts/save/RunKeys.h"
 #include "game/scripts/save/SaveKeys.h"
 #include "runtime/builtins/Function_Ini.h"
+#include "runtime/files/LoadSave.h"
 
 namespace save_write {
 
@@ -62,9 +63,35 @@ inline void CloseConsole(kiv::Frame& frame) {
 // (scr_systemsave_quick). A full save written, or a load (memory and file
 // alike again), ends it.
 inline bool g_fullSavePending = false;
+// Whether memory holds all that the desktop save file held when it was last
+// read or written: the start-up load read it whole, or a full save wrote
+// it. A settings save that then finds the file gone or damaged (deleted,
+// cut or written over while the game ran) makes the full save: its few
+// keys alone, or over what could be read, would leave the rest of the
+// progress in memory (and a copy kept aside) only, and the next start would
+// read it lost.
+inline bool g_memoryWhole = false;
 inline void NoteFullSave(IniCloseOutcome outcome) {
     if (outcome == INI_CLOSE_FAILED) g_fullSavePending = true;
-    if (outcome == INI_CLOSE_WRITTEN) g_fullSavePending = false;
+    if (outcome == INI_CLOSE_WRITTEN) {
+        g_fullSavePending = false;
+        g_memoryWhole = true;
+    }
+}
+
+// After the settings save a language pick makes: whether the game may
+// restart to load the language. Not when the desktop save could not be
+// written (nor the full save made in its place): the restart reads the file
+// back, and what memory alone holds would go with it (settings changed
+// since, a failed full save's marks, endings and bestiary), and with it the
+// title menu's notice that the save was not written. The pick waits: the
+// language stays as it was, the console says why, and the notice stays.
+inline bool MayRestartForLanguage(kiv::Frame& frame, const kiv::Value& before) {
+    if (!Eq(G(target_platform), 0) || Ini_LastCloseOutcome() != INI_CLOSE_FAILED) return true;
+    G(language) = before;
+    Call(show_debug_message, Str("[SAVE]: the language is not changed: the settings could not be saved, and the restart "
+                                 "that loads the language would lose what is not saved"));
+    return false;
 }
 
 // One [options] key from its global.

@@ -23,7 +23,8 @@
 // one that lacks a key it cannot be played without (the character, its old
 // god, doom and level, its mysteries: see run_keys), or one with a key
 // whose value cannot be read as the run needs it (a text where a number
-// belongs, a mystery, old god or difficulty that does not exist); the file
+// belongs, a mystery, old god or difficulty that does not exist, a "status"
+// other than 1 or 0, as a later version may write); the file
 // of the last two is copied aside as a damaged file is, so the run is not
 // lost with the next save. A run whose "status" key was lost is refused the
 // same way (the title menu says so; the run is not lost in silence). A save
@@ -230,7 +231,9 @@ KIV_SCRIPT(scr_systemload) {
     Line(36); G(continue_refused) = kRefusedNone;
               // What memory holds is what the file holds again.
               save_write::g_fullSavePending = false;
-              if (Eq(G(can_load), 1)) CheckRun(frame);
+              save_write::g_memoryWhole =
+                  File_ExistsInSaveArea("save.ekr") && !Ini_OpenWasDamaged() && !Ini_OpenCouldNotBeRead();
+              if (run_keys::StatusClaimsRun(frame)) CheckRun(frame);
               else CheckLostStatus(frame);
               // A save file that cannot be read is never written over, so
               // nothing the player does is saved: the title menu says so.

@@ -2,7 +2,10 @@
 // picked, just before the game restarts): the 31 keys of [options], the
 // planner's row 0 and the switch copies in [city], and [translation]. Every
 // other key of the save keeps its value, on the console too, where the
-// document starts from the console save as last loaded or written.
+// document starts from the console save as last loaded or written. A
+// desktop file that cannot hold the settings alone without losing progress
+// (a full save that failed, a file gone or damaged since it was read whole)
+// gets the full save instead.
 #include "game/kiv.h"
 #include "game/scripts/save/SaveWrite.h"
 
@@ -15,7 +18,20 @@ KIV_SCRIPT(scr_systemsave_quick) {
                  Script(scr_systemsave);
                  return result;
              }
+             // A file gone since memory held it whole: all of it again.
+             const bool desktop = Eq(G(target_platform), 0);
+             if (desktop && save_write::g_memoryWhole && !File_ExistsInSaveArea("save.ekr")) {
+                 Script(scr_systemsave);
+                 return result;
+             }
     Line(1); save_write::Open(frame, save_write::ConsoleStart());
+             // One damaged since: what could be read (the damaged mark with
+             // it) goes back first, then all of it.
+             if (desktop && save_write::g_memoryWhole && Ini_OpenWasDamaged()) {
+                 Call(ini_close);
+                 Script(scr_systemsave);
+                 return result;
+             }
     Line(2); save_write::WriteSettings(frame, false);
     Line(3); if (Eq(G(target_platform), 1)) {
     Line(4);     save_write::CloseConsole(frame);

@@ -1,9 +1,10 @@
 // vekdemo_omenufront(): the title menu's layout in a trade-show demo edition.
 // Layout 2 is one start button; layout 1 is two scenario buttons captioned
 // with their mysteries' names and two small language buttons, which restart
-// the game in the chosen language. The start presses stay in
-// `thing_pressed` for the title menu to act on.
+// the game in the chosen language once the settings are saved. The start
+// presses stay in `thing_pressed` for the title menu to act on.
 #include "game/kiv.h"
+#include "game/scripts/save/SaveWrite.h"
 
 namespace {
 
@@ -43,14 +44,16 @@ KIV_SCRIPT(vekdemo_omenufront) {
     Line(8);     Script(clickable, xx + kiv::Value(186), 162, xx + kiv::Value(199), 176, Str("langen"));
     Line(9);     Script(clickable, xx + kiv::Value(186), 178, xx + kiv::Value(199), 192, Str("langjp"));
     Line(10);    if (Eq(Self(thing_pressed), Str("langen"))) {
+                     const kiv::Value before = G(language);
     Line(11);        G(language) = 0;
     Line(12);        Script(scr_systemsave_quick);
-    Line(13);        Self(alarm).set(5, 1);
+    Line(13);        if (save_write::MayRestartForLanguage(frame, before)) Self(alarm).set(5, 1);
                  }
     Line(14);    if (Eq(Self(thing_pressed), Str("langjp"))) {
+                     const kiv::Value before = G(language);
     Line(15);        G(language) = 1;
     Line(16);        Script(scr_systemsave_quick);
-    Line(17);        Self(alarm).set(5, 1);
+    Line(17);        if (save_write::MayRestartForLanguage(frame, before)) Self(alarm).set(5, 1);
                  }
     Line(18);    Script(clickable, xx, 205, xx + kiv::Value(222), 226, Str("vek1start"));
     Line(19);    Outlined(frame, xx + kiv::Value(111), 209,
