@@ -1189,16 +1189,11 @@ public:
     ArgRef(const ArgRef&) = delete;
     ArgRef& operator=(const ArgRef&) = delete;
 
-    // Whether the value is held here for the call alone and released after
-    // it, so a builtin may take it over; once taken it is the builtin's.
-    bool offered() const { return release_; }
-    void taken() const { release_ = false; }
-
     RValue* cell;
 
 private:
     RValue held_;  // a value owned for the call, when cell points here
-    mutable bool release_ = false;
+    bool release_ = false;
 };
 
 // The arguments as the runtime takes them, a list of cell pointers: in
@@ -1222,50 +1217,130 @@ inline RValue** ArgCells(std::initializer_list<ArgRef> args, RValue** local, std
     std::unique_ptr<RValue*[]> kiv_more_;                                                                     \
     RValue** cells = ArgCells(args, kiv_local_, kiv_more_)
 
-// Calls builtin `index` with the given arguments; the result is owned. The
-// argument values are put side by side (shared with their owners for the
-// call, not counted) and the routine called directly.
-inline Value CallBuiltin(Frame& f, int32_t index, std::initializer_list<ArgRef> args) {
-    RValue local[kLocalArgs];
-    std::unique_ptr<RValue[]> more;
-    RValue* packed = local;
-    if (args.size() > (size_t)kLocalArgs) {
-        more = std::make_unique<RValue[]>(args.size());
-        packed = more.get();
+// The arguments of a builtin call, side by side as the routine reads them,
+// each put in its cell as the call's braces evaluate it (left to right): a
+// value (a local, an argument, a literal) lent as it stands, shared with
+// its owner and not counted; a number as a number; a temporary (a result, a
+// sum) moved in; anything else (a variable, a string literal, a bool) made
+// a value there and then. What moved in or was made is the call's own, and
+// is released after it unless the builtin took it over (BuiltinOffer); the
+// cells of those that need releasing are marked as they are put.
+// An argument's parameter (what its clause initialises as the braces run):
+// a value lent by reference (a const temporary too: it lives to the end of
+// the call's expression), a temporary by rvalue reference, a number as
+// itself, anything else made a value by MadeArg. So each clause is done,
+// a variable read, before the next clause runs, and a clause that throws
+// leaves the values the ones before it made to their parameters' cleanup.
+struct MadeArg {
+    template <typename T>
+    MadeArg(T&& x) : value(std::forward<T>(x)) {}
+    Value value;
+};
+template <typename T>
+struct BuiltinParam {
+    using D = std::remove_cvref_t<T>;
+    using type = std::conditional_t<
+        std::is_same_v<D, Value>,
+        std::conditional_t<std::is_lvalue_reference_v<T> || std::is_const_v<std::remove_reference_t<T>>, const Value&,
+                           Value&&>,
+        std::conditional_t<std::is_arithmetic_v<D> && !std::is_same_v<D, bool>, D,
+                           std::conditional_t<std::is_same_v<D, Real>, Real, MadeArg&&>>>;
+};
+template <typename... T>
+class BuiltinArgs {
+public:
+    static constexpr int kCount = (int)sizeof...(T);
+    static_assert(kCount <= 64, "a builtin call passes at most 64 arguments");
+    [[gnu::always_inline]] BuiltinArgs(typename BuiltinParam<T>::type... xs) {
+        int i = 0;
+        (put(i++, std::forward<typename BuiltinParam<T>::type>(xs)), ...);
     }
-    int n = 0;
-    uint32_t offered = 0;
-    for (const ArgRef& a : args) {
-        if (n < 32 && a.offered()) offered |= 1u << n;
-        packed[n++] = Bits(*a.cell);
+    BuiltinArgs(const BuiltinArgs&) = delete;
+    BuiltinArgs& operator=(const BuiltinArgs&) = delete;
+    [[gnu::always_inline]] ~BuiltinArgs() {
+        if (owned) Release(cells, owned);
     }
+
+    RValue cells[kCount ? kCount : 1];
+    // The cells that hold values of the call's own to release (bit i for
+    // cells[i]).
+    uint64_t owned = 0;
+
+private:
+    [[gnu::always_inline]] void put(int i, const Value& x) { cells[i] = Bits(x.v); }
+    [[gnu::always_inline]] void put(int i, Value&& x) {
+        cells[i] = x.release();
+        if (NeedsFree(cells[i])) owned |= 1ull << i;
+    }
+    [[gnu::always_inline]] void put(int i, MadeArg&& x) { put(i, std::move(x.value)); }
+    template <typename N, typename = std::enable_if_t<std::is_arithmetic_v<N>>>
+    [[gnu::always_inline]] void put(int i, N x) {
+        cells[i] = RValue_Real((double)x);
+    }
+    [[gnu::always_inline]] void put(int i, Real x) { cells[i] = RValue_Real(x.value()); }
+    [[gnu::cold, gnu::noinline]] static void Release(RValue* cells, uint64_t owned) noexcept {
+        for (int i = 0; owned; ++i, owned >>= 1)
+            if (owned & 1) RValue_Free(&cells[i]);
+    }
+};
+template <typename... T>
+BuiltinArgs(T&&...) -> BuiltinArgs<T...>;
+
+// The values of a call's own are offered to the builtin (BuiltinOffer): the
+// offer ends with the call, however it ends, and what the builtin took is
+// its own from then on, an error after the taking too (no longer the call's
+// to release). Only the first 32 are offered; the rest are released after
+// the call. A call that made no value (numbers, values lent) offers nothing
+// and the compiler drops the offer.
+[[gnu::noinline]] inline BuiltinOffer BeginOffer(const RValue* cells, uint64_t owned) noexcept {
+    BuiltinOffer before = g_BuiltinOffer;
+    g_BuiltinOffer = {cells, (uint32_t)owned, 0};
+    return before;
+}
+[[gnu::noinline]] inline void EndOffer(const BuiltinOffer& before, uint64_t& owned) noexcept {
+    owned &= ~(uint64_t)g_BuiltinOffer.taken;
+    g_BuiltinOffer = before;
+}
+struct OfferScope {
+    uint64_t& owned;
+    bool open;
+    BuiltinOffer before;
+    [[gnu::always_inline]] OfferScope(const RValue* cells, uint64_t& owned)
+        : owned(owned), open(owned != 0), before(open ? BeginOffer(cells, owned) : BuiltinOffer{}) {}
+    [[gnu::always_inline]] ~OfferScope() {
+        if (__builtin_expect(open, 0)) EndOffer(before, owned);
+    }
+    OfferScope(const OfferScope&) = delete;
+    OfferScope& operator=(const OfferScope&) = delete;
+};
+
+// Calls builtin `index` with the argc values at cells, those of the call's
+// own marked in `owned`; the result is owned. The routine reads the cells in
+// place and is called directly.
+[[gnu::always_inline]] inline Value CallBuiltinCells(Frame& f, int32_t index, int argc, RValue* cells, uint64_t& owned) {
+    f.builtinCalled = true;
+    OfferScope offer(cells, owned);
     // The result is held from the start: a builtin that fills it in and then
     // raises an error leaves it to be released as the error unwinds.
     Value result;
-    f.builtinCalled = true;
-    if (__builtin_expect(offered != 0, 0)) {
-        // The values made for the call are offered to the builtin; the offer
-        // ends with the call, however it ends, and what the builtin took is
-        // its own from then on, an error after the taking too.
-        struct Offer {
-            std::initializer_list<ArgRef> args;
-            BuiltinOffer before = g_BuiltinOffer;
-            ~Offer() {
-                uint32_t taken = g_BuiltinOffer.taken;
-                g_BuiltinOffer = before;
-                int i = 0;
-                for (const ArgRef& a : args)
-                    if (i < 32 && ((taken >> i++) & 1)) a.taken();
-            }
-        } offer{args};
-        g_BuiltinOffer = {packed, offered, 0};
-        Function_CallDirect(reinterpret_cast<CInstance*>(f.self), reinterpret_cast<CInstance*>(f.other), result.ptr(),
-                            n, index, packed);
-        return result;
-    }
-    Function_CallDirect(reinterpret_cast<CInstance*>(f.self), reinterpret_cast<CInstance*>(f.other), result.ptr(), n,
-                        index, packed);
+    Function_CallDirect(reinterpret_cast<CInstance*>(f.self), reinterpret_cast<CInstance*>(f.other), result.ptr(), argc,
+                        index, cells);
     return result;
+}
+// The same out of line, for a call of many arguments: putting them in their
+// cells is most of its code, and the call's own is made once.
+[[gnu::noinline]] inline Value CallBuiltinApart(Frame& f, int32_t index, int argc, RValue* cells, uint64_t& owned) {
+    return CallBuiltinCells(f, index, argc, cells, owned);
+}
+// Calls builtin `index` with the given arguments (Call(name, ...) makes
+// them, in braces); the result is owned. A call of up to kInlineCallArgs
+// arguments is made where it stands, a longer one apart.
+constexpr int kInlineCallArgs = 8;
+template <typename... T>
+[[gnu::always_inline]] inline Value CallBuiltin(Frame& f, int32_t index, BuiltinArgs<T...>&& args) {
+    constexpr int n = BuiltinArgs<T...>::kCount;
+    if constexpr (n > kInlineCallArgs) return CallBuiltinApart(f, index, n, args.cells, args.owned);
+    else return CallBuiltinCells(f, index, n, args.cells, args.owned);
 }
 
 // A compiled script's own entry, which other compiled code calls: the first
@@ -1856,7 +1931,7 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 #define Self(name) kiv::Var(frame.self, kv_self::name.id)
 #define Other(name) kiv::Var(frame.other, kv_self::name.id)
 #define G(name) kiv::Var(g_GlobalObject, kv_global::name.id)
-#define Call(name, ...) kiv::CallBuiltin(frame, kv_builtin::name.index, {__VA_ARGS__})
+#define Call(name, ...) kiv::CallBuiltin(frame, kv_builtin::name.index, kiv::BuiltinArgs{__VA_ARGS__})
 // A call of one argument takes its own path (a number body's makes no list).
 // The call names the script's three entries and picks one where it is made.
 #define Script(name, ...)                                                                                     \
@@ -1877,7 +1952,7 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
                        a20, a21, a22, a23, a24, a25, a26, a27, a28, a29, a30, a31, a32, a33, a34, a35, a36,  \
                        a37, a38, a39, a40, a41, a42, a43, a44, a45, a46, a47, a48, arity, ...)               \
     arity
-#define NewArray() kiv::CallBuiltin(frame, kv_builtin::__NewKIVArray__.index, {})
+#define NewArray() Call(__NewKIVArray__)
 #define Str(text) ([]() -> const kiv::Value& { static kiv::StaticText s(text); return s.get(); }())
 #define Return(value)                \
     do {                             \

@@ -34,7 +34,7 @@ KIV_SCRIPT(doom_add) {
 
 // Reads an element past the end of an array: a runtime error.
 KIV_SCRIPT(bad_index) {
-    Line(3); Value arr = kiv::CallBuiltin(frame, b_newarray, {Str("a")});
+    Line(3); Value arr = kiv::CallBuiltin(frame, b_newarray, kiv::BuiltinArgs{Str("a")});
     Line(4); Value x = arr[5];
     Return(x);
 }
@@ -51,7 +51,7 @@ KIV_SCRIPT(catches) {
 }
 
 KIV_SCRIPT(deepest) {
-    Line(20); Return(kiv::CallBuiltin(frame, b_callstack, {}));
+    Line(20); Return(kiv::CallBuiltin(frame, b_callstack, kiv::BuiltinArgs{}));
 }
 KIV_SCRIPT(middle) {
     Line(30); Return(kiv::CallScript(frame, kiv_Script_deepest, {}));
@@ -65,7 +65,7 @@ KIV_SCRIPT(down_to_deepest) {
 
 // Returns [argument count, last argument].
 KIV_SCRIPT(last_arg) {
-    Line(40); Return(kiv::CallBuiltin(frame, b_newarray, {Value(Argc()), Arg(Argc() - 1)}));
+    Line(40); Return(kiv::CallBuiltin(frame, b_newarray, kiv::BuiltinArgs{Value(Argc()), Arg(Argc() - 1)}));
 }
 
 // Sums 0, 1, ... below limit in typed locals, then takes the sum less `less`:
@@ -144,7 +144,7 @@ KIV_SCRIPT(owner_seen) {
     Line(70); Return(Value(g_CurrentArrayOwner == (intptr_t)frame.self));
 }
 KIV_SCRIPT(owner_kept) {
-    Line(80); kiv::CallBuiltin(frame, b_setowner, {Value(77)});
+    Line(80); kiv::CallBuiltin(frame, b_setowner, kiv::BuiltinArgs{Value(77)});
     Line(81); Value inside = Script(owner_seen);
     Line(82); Value afterReturn((double)g_CurrentArrayOwner);
     try {
@@ -152,7 +152,7 @@ KIV_SCRIPT(owner_kept) {
     } catch (QVKIVException&) {
     }
     Line(84); Value afterError((double)g_CurrentArrayOwner);
-    Return(kiv::CallBuiltin(frame, b_newarray, {Value(77), inside, afterReturn, afterError}));
+    Return(kiv::CallBuiltin(frame, b_newarray, kiv::BuiltinArgs{Value(77), inside, afterReturn, afterError}));
 }
 
 // owner_sets sets the array owner through that builtin, its twin then
@@ -161,16 +161,16 @@ KIV_SCRIPT(owner_kept) {
 // gives, after each: [owner is its self again after the return, after the
 // error, after the builtin's error].
 KIV_SCRIPT(owner_sets) {
-    Line(85); kiv::CallBuiltin(frame, b_setowner, {Value(55)});
+    Line(85); kiv::CallBuiltin(frame, b_setowner, kiv::BuiltinArgs{Value(55)});
     return result;
 }
 KIV_SCRIPT(owner_sets_then_fails) {
-    Line(86); kiv::CallBuiltin(frame, b_setowner, {Value(56)});
+    Line(86); kiv::CallBuiltin(frame, b_setowner, kiv::BuiltinArgs{Value(56)});
     Line(87); Script(sum_below, Str("x"));
     return result;
 }
 KIV_SCRIPT(owner_set_fails) {
-    Line(86); kiv::CallBuiltin(frame, b_setowner, {Value(57), Value(1)});
+    Line(86); kiv::CallBuiltin(frame, b_setowner, kiv::BuiltinArgs{Value(57), Value(1)});
     return result;
 }
 KIV_SCRIPT(owner_calls) {
@@ -186,7 +186,7 @@ KIV_SCRIPT(owner_calls) {
     } catch (QVKIVException&) {
     }
     Value afterBuiltinError(g_CurrentArrayOwner == (intptr_t)frame.self);
-    Return(kiv::CallBuiltin(frame, b_newarray, {afterReturn, afterError, afterBuiltinError}));
+    Return(kiv::CallBuiltin(frame, b_newarray, kiv::BuiltinArgs{afterReturn, afterError, afterBuiltinError}));
 }
 
 // echo(v): gives its argument back as it came, or nothing with no argument;
@@ -210,7 +210,7 @@ KIV_SCRIPT(one_sees) {
     Line(131); Value echoed = Script(echo, Arg(0) + 1);
     Line(132); Value after = Arg(0), looped = Value(0);
     Line(133); for (kiv::Real i = 0; kiv::Lt(i, 2); i += 1) looped = looped + Script(echo, Arg(0));
-    Line(134); Return(kiv::CallBuiltin(frame, b_newarray, {before, count, second, echoed, after, looped, Arg(0)}));
+    Line(134); Return(kiv::CallBuiltin(frame, b_newarray, kiv::BuiltinArgs{before, count, second, echoed, after, looped, Arg(0)}));
 }
 KIV_SCRIPT(one_sees_direct) {
     Line(135); if (Argc() == 1) Return(Script(one_sees, Arg(0) * 1));
@@ -226,7 +226,7 @@ KIV_SCRIPT(hp_of_self) {
 KIV_SCRIPT(hp_around_with) {
     Line(96); Value before = Script(hp_of_self), inside = 0;
     Line(97); With(Value(-3)) { inside = inside * 10 + Script(hp_of_self); }
-    Line(98); Return(kiv::CallBuiltin(frame, b_newarray, {before, inside, Script(hp_of_self), OtherId(v_hp)}));
+    Line(98); Return(kiv::CallBuiltin(frame, b_newarray, kiv::BuiltinArgs{before, inside, Script(hp_of_self), OtherId(v_hp)}));
 }
 
 // An event that adds 1 to hp of every instance of the with target.
@@ -255,7 +255,7 @@ KIV_SCRIPT(pair_kept) {
     Line(104); kiv_Script_hp_of_self(frame.other, frame.self, &entered, 0, nullptr);
     Line(105); Value runtime = Value::Adopt(entered), runtime_self = Script(hp_of_self);
     Line(106); try { Script(raises_in_with); } catch (QVKIVException&) {}
-    Line(107); Return(kiv::CallBuiltin(frame, b_newarray, {event_self, event_other, runtime, runtime_self,
+    Line(107); Return(kiv::CallBuiltin(frame, b_newarray, kiv::BuiltinArgs{event_self, event_other, runtime, runtime_self,
                                                           Script(hp_of_self), OtherId(v_hp)}));
 }
 
@@ -506,8 +506,8 @@ TEST_F(Compiled, ResultMadeBeforeAnErrorIsReleased) {
     const int32_t fails = Function_Find("test_fails");
     const int32_t fillsThenFails = Function_Find("test_fills_then_fails");
     kiv::Frame frame("test", nullptr, nullptr, 0, nullptr);
-    EXPECT_EQ(StringsLeftBy([&] { kiv::CallBuiltin(frame, fillsThenFails, {}); }),
-              StringsLeftBy([&] { kiv::CallBuiltin(frame, fails, {}); }));
+    EXPECT_EQ(StringsLeftBy([&] { kiv::CallBuiltin(frame, fillsThenFails, kiv::BuiltinArgs{}); }),
+              StringsLeftBy([&] { kiv::CallBuiltin(frame, fails, kiv::BuiltinArgs{}); }));
     EXPECT_EQ(StringsLeftBy([&] { kiv::CallScript(frame, kiv_Script_fills_then_fails, {}); }),
               StringsLeftBy([&] { kiv::CallScript(frame, kiv_Script_fails, {}); }));
 }
@@ -716,7 +716,7 @@ TEST_F(Compiled, TypeofAndInstanceof) {
     };
     for (auto& c : cases) {
         Value arg(c.v);
-        Value t = kiv::CallBuiltin(frame, b_typeof, {arg});
+        Value t = kiv::CallBuiltin(frame, b_typeof, kiv::BuiltinArgs{arg});
         EXPECT_STREQ(RValue_Text(&t.v), c.name);
     }
 
@@ -735,16 +735,16 @@ TEST_F(Compiled, TypeofAndInstanceof) {
     instValue.v = RValue_Undefined();
     instValue.v.obj = inst;
     instValue.v.kind = VALUE_OBJECT;
-    EXPECT_EQ(kiv::CallBuiltin(frame, b_instanceof, {fnValue, instValue}).v.real, 1);
-    EXPECT_EQ(kiv::CallBuiltin(frame, b_instanceof, {fnValue, number}).v.real, 0);
+    EXPECT_EQ(kiv::CallBuiltin(frame, b_instanceof, kiv::BuiltinArgs{fnValue, instValue}).v.real, 1);
+    EXPECT_EQ(kiv::CallBuiltin(frame, b_instanceof, kiv::BuiltinArgs{fnValue, number}).v.real, 0);
     slot0->kind = VALUE_REAL;  // the prototype slot no longer holds a struct
-    EXPECT_THROW(kiv::CallBuiltin(frame, b_instanceof, {fnValue, instValue}), QVKIVException);
+    EXPECT_THROW(kiv::CallBuiltin(frame, b_instanceof, kiv::BuiltinArgs{fnValue, instValue}), QVKIVException);
 }
 
 TEST_F(Compiled, ArrayLiteralHasNoOwnerAndKeepsOrder) {
     kiv::Frame frame("test", nullptr, nullptr, 0, nullptr);
     Value a(1), b("two"), c(3.5);
-    Value arr = kiv::CallBuiltin(frame, b_newarray, {a, b, c});
+    Value arr = kiv::CallBuiltin(frame, b_newarray, kiv::BuiltinArgs{a, b, c});
     ASSERT_EQ(RValue_Kind(arr.v), (uint32_t)VALUE_ARRAY);
     EXPECT_EQ(arr.v.arr->owner, 0);
     EXPECT_EQ(RValue_ToText(&arr.v), "[ 1,\"two\",3.50 ]");
@@ -765,7 +765,7 @@ TEST_F(Compiled, UncaughtExceptionRunsTheInstalledHandler) {
     }, nullptr);
     kiv::Frame frame("test", nullptr, nullptr, 0, nullptr);
     Value h(handler);
-    Value previous = kiv::CallBuiltin(frame, Function_Find("exception_unhandled_handler"), {h});
+    Value previous = kiv::CallBuiltin(frame, Function_Find("exception_unhandled_handler"), kiv::BuiltinArgs{h});
     EXPECT_EQ(RValue_Kind(previous.v), (uint32_t)VALUE_UNDEFINED);
     RValue ex = RValue_Real(1);
     try {
@@ -785,7 +785,7 @@ TEST_F(Compiled, CallsPassEveryArgumentOfEveryForm) {
     kiv::Real half = 0.5;
     // Locals, literals, typed locals, numbers, variables and temporaries,
     // and more of them than fit the call's own cells.
-    Value list = kiv::CallBuiltin(frame, b_newarray, {text, Str("lit"), half, 2, GId(g_doom), text + Str("!"), 6, 7,
+    Value list = kiv::CallBuiltin(frame, b_newarray, kiv::BuiltinArgs{text, Str("lit"), half, 2, GId(g_doom), text + Str("!"), 6, 7,
                                                       8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19});
     EXPECT_EQ(RValue_ToText(&list.v),
               "[ \"t\",\"lit\",0.50,2,7,\"t!\",6,7,8,9,10,11,12,13,14,15,16,17,18,19 ]");
@@ -802,7 +802,7 @@ TEST_F(Compiled, CallsPassEveryArgumentOfEveryForm) {
                                                   {Script(echo, 2), "2"},
                                                   {Script(echo, GId(g_doom)), "7"},
                                                   {Script(echo, text + Str("!")), "t!"},
-                                                  {Script(echo, kiv::CallBuiltin(frame, b_newarray, {1, 2})), "[ 1,2 ]"},
+                                                  {Script(echo, kiv::CallBuiltin(frame, b_newarray, kiv::BuiltinArgs{1, 2})), "[ 1,2 ]"},
                                                   {Script(echo), "undefined"}};
     for (const auto& [got, want] : ones) EXPECT_EQ(RValue_ToText(&got.v), want);
 }

@@ -37,16 +37,16 @@ KIV_SCRIPT(read_add_to) {
     Line(6); Return(GId(g_deck));
 }
 KIV_SCRIPT(read_typeof) {
-    Line(7); Return(kiv::CallBuiltin(frame, b_typeof, {GId(g_deck)}));
+    Line(7); Return(kiv::CallBuiltin(frame, b_typeof, kiv::BuiltinArgs{GId(g_deck)}));
 }
 KIV_SCRIPT(read_argument) {
-    Line(8); Return(kiv::CallBuiltin(frame, b_kind, {GId(g_deck)}));
+    Line(8); Return(kiv::CallBuiltin(frame, b_kind, kiv::BuiltinArgs{GId(g_deck)}));
 }
 KIV_SCRIPT(read_exists) {
-    Line(9); Return(kiv::CallBuiltin(frame, b_exists, {Str("deck")}));
+    Line(9); Return(kiv::CallBuiltin(frame, b_exists, kiv::BuiltinArgs{Str("deck")}));
 }
 KIV_SCRIPT(read_get) {
-    Line(10); Return(kiv::CallBuiltin(frame, b_get, {Str("deck")}));
+    Line(10); Return(kiv::CallBuiltin(frame, b_get, kiv::BuiltinArgs{Str("deck")}));
 }
 
 // A call chain for the stack trace: a compiled script runs interpreted code
@@ -111,7 +111,7 @@ void F_RunProgram(RValue* result, CInstance* self, CInstance*, int argc, RValue*
 }
 KIV_SCRIPT(trace_top) {
     Line(96); Value x = Arg(0);
-    Line(97); Return(kiv::CallBuiltin(frame, b_run, {x}));
+    Line(97); Return(kiv::CallBuiltin(frame, b_run, kiv::BuiltinArgs{x}));
 }
 
 class GlobalReads : public RuntimeTest {

@@ -270,13 +270,13 @@ TEST_F(ValuePaths, ValuesMadeForABuiltinAreTakenOrReleasedOnce) {
     GC_CollectAll();
     const int64_t before = SharedString_LiveCount();
     {
-        kiv::Value arr = kiv::CallBuiltin(frame, b_newarray, {});
+        kiv::Value arr = kiv::CallBuiltin(frame, b_newarray, kiv::BuiltinArgs{});
         kiv::Value kept = Made("kept");
-        kiv::CallBuiltin(frame, b_push, {arr, Made("taken")});
-        kiv::CallBuiltin(frame, b_push, {arr, kept});
-        kiv::CallBuiltin(frame, b_push, {arr, Made("a"), Made("b")});
-        EXPECT_THROW(kiv::CallBuiltin(frame, pushesThenFails, {arr, Made("pushed before an error")}), QVKIVException);
-        EXPECT_THROW(kiv::CallBuiltin(frame, b_push, {kiv::Value(3.0), Made("no array to go to")}), QVKIVException);
+        kiv::CallBuiltin(frame, b_push, kiv::BuiltinArgs{arr, Made("taken")});
+        kiv::CallBuiltin(frame, b_push, kiv::BuiltinArgs{arr, kept});
+        kiv::CallBuiltin(frame, b_push, kiv::BuiltinArgs{arr, Made("a"), Made("b")});
+        EXPECT_THROW(kiv::CallBuiltin(frame, pushesThenFails, kiv::BuiltinArgs{arr, Made("pushed before an error")}), QVKIVException);
+        EXPECT_THROW(kiv::CallBuiltin(frame, b_push, kiv::BuiltinArgs{kiv::Value(3.0), Made("no array to go to")}), QVKIVException);
         const struct {
             const char* text;
             int32_t count;
@@ -292,6 +292,221 @@ TEST_F(ValuePaths, ValuesMadeForABuiltinAreTakenOrReleasedOnce) {
     }
     GC_CollectAll();
     EXPECT_EQ(SharedString_LiveCount(), before);
+}
+
+// ---- Builtin calls from compiled code -------------------------------------------
+
+namespace kv_builtin {
+BuiltinRef test_record{"test_record", 0};
+BuiltinRef test_next{"test_next", 0};
+BuiltinRef test_set_doom{"test_set_doom", 0};
+BuiltinRef test_fails{"test_fails", 0};
+BuiltinRef test_counts{"test_counts", 0};
+BuiltinRef sin{"sin", 0};
+BuiltinRef array_push{"array_push", 0};
+}  // namespace kv_builtin
+
+namespace {
+// What test_record was given, each argument as "kind:text".
+std::vector<std::string> g_Recorded;
+int g_Next = 0;
+int32_t g_doom_id;
+void Record(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    for (int i = 0; i < argc; ++i)
+        g_Recorded.push_back(std::string(RValue_KindNameOf(args[i].kind)) + ":" + RValue_ToText(&args[i]));
+    *result = RValue_Real(argc);
+}
+// Counts up from 1, one a call: the order its calls ran in (as a random
+// draw's would).
+void Next(RValue* result, CInstance*, CInstance*, int, RValue*) { *result = RValue_Real(++g_Next); }
+void SetDoom(RValue*, CInstance*, CInstance*, int, RValue* args) {
+    Variable_SetOnObject(g_GlobalObject, g_doom_id, ARRAY_INDEX_WHOLE, &args[0]);
+}
+void Fails(RValue*, CInstance*, CInstance*, int, RValue*) { Error_Raise("the argument failed"); }
+// Records the count each string it was given holds while it runs.
+void Counts(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+    for (int i = 0; i < argc; ++i)
+        g_Recorded.push_back(RValue_Kind(args[i]) == VALUE_STRING ? std::to_string(args[i].str->refcount) : "-");
+    *result = RValue_Real(argc);
+}
+
+// The arguments of one call: nested calls, a global read before a later
+// argument writes it, a typed local, numbers, a literal string and a bool.
+KIV_SCRIPT(call_in_order) {
+    Line(1); kiv::Real half = 0.5;
+    Line(2); Return(Call(test_record, Call(test_next), GId(g_doom_id), Call(test_set_doom, 9), Call(test_next), half, 2,
+                         Str("s"), true, GId(g_doom_id)));
+}
+// A lent string and array, a string made for the call, a string read from
+// a variable and a number, each given to a builtin that records the
+// strings' counts; then the lent string pushed onto the lent array.
+KIV_SCRIPT(call_lent) {
+    Line(1); kiv::Value text = Arg(0), list = Arg(1);
+    Line(2); GId(g_doom_id) = text + Str("?");
+    Line(3); Call(test_counts, text, list, text + Str("!"), GId(g_doom_id), 1.5);
+    Line(4); Call(array_push, list, text);
+    Return(text);
+}
+// An argument that fails after one made for the call (line 7), and the
+// builtin failing with its own made arguments (line 8).
+KIV_SCRIPT(call_fails) {
+    Line(6); kiv::Value text = Arg(1);
+    if (kiv::Eq(Arg(0), 0)) {
+        Line(7); Call(test_record, text + Str("x"), Call(test_fails), Str("never"));
+    }
+    Line(8); Call(test_fails, text + Str("y"), text);
+    Return(text);
+}
+// sin of its argument, and sin with none.
+KIV_SCRIPT(call_sin) {
+    Line(9); if (Argc() == 0) Return(Call(sin));
+    Line(10); Return(Call(sin, Arg(0)));
+}
+
+class BuiltinCalls : public ValuePaths {
+protected:
+    void SetUp() override {
+        ValuePaths::SetUp();
+        MathNumbers_Register();
+        MathArrays_Register();
+        Function_Add("test_record", Record, -1);
+        Function_Add("test_next", Next, 0);
+        Function_Add("test_set_doom", SetDoom, 1);
+        Function_Add("test_fails", Fails, -1);
+        Function_Add("test_counts", Counts, -1);
+        for (BuiltinRef* b : {&kv_builtin::test_record, &kv_builtin::test_next, &kv_builtin::test_set_doom,
+                              &kv_builtin::test_fails, &kv_builtin::test_counts, &kv_builtin::sin,
+                              &kv_builtin::array_push})
+            b->index = Function_Find(b->name);
+        g_doom_id = GlobalId("doom");
+        g_Recorded.clear();
+        g_Next = 0;
+    }
+    // Runs a script with the arguments given; the error it raised, as
+    // "message @ stack trace", or its result as "kind:text".
+    static std::string Run(ScriptFunction script, std::vector<kiv::Value> args) {
+        std::vector<RValue*> argv;
+        for (kiv::Value& a : args) argv.push_back(&a.v);
+        RValue result = RValue_Undefined();
+        try {
+            script(nullptr, nullptr, &result, (int)argv.size(), argv.data());
+        } catch (QVKIVException& e) {
+            kiv::Value ex(e.value);
+            RValue_Free(&e.value);
+            RValue* message = ObjectBase_FindMember(ex.v.obj, "message");
+            RValue* trace = ObjectBase_FindMember(ex.v.obj, "stacktrace");
+            return RValue_ToText(message) + " @ " + RValue_ToText(trace);
+        }
+        kiv::Value got = kiv::Value::Adopt(result);
+        return std::string(RValue_KindNameOf(got.v.kind)) + ":" + RValue_ToText(&got.v);
+    }
+};
+
+}  // namespace
+
+// Each argument is done before the next one starts, left to right as
+// written: nested calls run in order, and a variable is read where it
+// stands, before a later argument's call writes it.
+TEST_F(BuiltinCalls, ArgumentsAreMadeInTheOrderWritten) {
+    RValue seven = RValue_Real(7);
+    Variable_SetOnObject(g_GlobalObject, g_doom_id, ARRAY_INDEX_WHOLE, &seven);
+    EXPECT_EQ(Run(kiv_Script_call_in_order, {}), "number:9");
+    const std::vector<std::string> expected = {"number:1",   "number:7",    "undefined:undefined",
+                                               "number:2",   "number:0.50", "number:2",
+                                               "string:s",   "bool:1",      "number:9"};
+    EXPECT_EQ(g_Recorded, expected);
+}
+
+// A value is lent to a builtin as it stands, shared and not counted; what
+// the call made for it (a sum, a variable's value) is the call's own and
+// released once after it. An array lent is the caller's own, so what the
+// builtin pushes onto it the caller sees.
+TEST_F(BuiltinCalls, ValuesAreLentUncountedAndWhatTheCallMadeIsReleasedOnce) {
+    GC_CollectAll();
+    const int64_t before = SharedString_LiveCount();
+    {
+        kiv::Value text = Made("text");
+        kiv::Value list = kiv::Value::Adopt(MakeArray());
+        EXPECT_EQ(Run(kiv_Script_call_lent, {text, list}), "string:text");
+        // The test's value, the two copies of the run's argument list and
+        // the script's local hold the lent string; the sum is a string of
+        // its own; the global's string, read for the call, is counted once
+        // more while it runs.
+        const std::vector<std::string> counts = {"4", "-", "1", "2", "-"};
+        EXPECT_EQ(g_Recorded, counts);
+        RValue none = RValue_Real(0);
+        Variable_SetOnObject(g_GlobalObject, g_doom_id, ARRAY_INDEX_WHOLE, &none);
+        EXPECT_EQ(text.v.str->refcount, 2);  // this value and the array's element
+        ASSERT_EQ(RValue_Kind(list.v), (uint32_t)VALUE_ARRAY);
+        ASSERT_EQ(list.v.arr->length, 3);
+        EXPECT_EQ(list.v.arr->elements[2].str, text.v.str);
+    }
+    GC_CollectAll();
+    EXPECT_EQ(SharedString_LiveCount(), before);
+}
+
+// An error raised while the arguments are made, or by the builtin, names
+// the calling script's line, and leaves nothing of the call's behind.
+TEST_F(BuiltinCalls, ErrorsNameTheLineAndLeaveNothingBehind) {
+    GC_CollectAll();
+    const int64_t before = SharedString_LiveCount();
+    {
+        const struct {
+            double which;
+            const char* error;
+        } rows[] = {
+            {0, "the argument failed @ [ \"kiv_Script_call_fails (line 7)\" ]"},
+            {1, "the argument failed @ [ \"kiv_Script_call_fails (line 8)\" ]"},
+        };
+        for (const auto& row : rows) EXPECT_EQ(Run(kiv_Script_call_fails, {kiv::Value(row.which), Made("text")}), row.error);
+        EXPECT_TRUE(g_Recorded.empty());
+    }
+    GC_CollectAll();
+    EXPECT_EQ(SharedString_LiveCount(), before);
+}
+
+// A builtin reads the arguments a compiled call gives it as it reads the
+// runtime's own: numbers at once, other kinds converted or refused with the
+// same error, a missing argument read as the runtime reads it.
+TEST_F(BuiltinCalls, ArgumentsReadAsTheRuntimesCallGivesThem) {
+    const double pi = 3.141592653589793;
+    const struct {
+        const char* what;
+        std::vector<kiv::Value> args;
+        const char* expected;
+    } rows[] = {
+        {"a half", {kiv::Value(0.5)}, "number:0.48"},
+        {"pi, snapped to 0", {kiv::Value(pi)}, "number:0"},
+        {"a bool", {kiv::Value(true)}, "number:0.84"},
+        {"a digit string", {Made("2")}, "number:0.91"},
+        {"a word", {Made("two")}, "sin argument 1 incorrect type (string) expecting a Number (QVGR) @ [ \"kiv_Script_call_sin (line 10)\" ]"},
+        {"none", {}, nullptr},
+    };
+    for (const auto& row : rows) {
+        // The runtime's own call of the same builtin with the same values.
+        std::vector<kiv::Value> copies = row.args;
+        std::vector<RValue*> argv;
+        for (kiv::Value& a : copies) argv.push_back(&a.v);
+        RValue direct = RValue_Undefined();
+        std::string runtime;
+        try {
+            Function_CallBuiltin(nullptr, nullptr, &direct, (int)argv.size(), kv_builtin::sin.index, argv.data());
+            runtime = std::string(RValue_KindNameOf(direct.kind)) + ":" + RValue_ToText(&direct);
+        } catch (QVKIVException& e) {
+            RValue_Free(&e.value);
+            runtime = "an error";
+        }
+        RValue_Free(&direct);
+        const std::string compiled = Run(kiv_Script_call_sin, row.args);
+        if (row.expected) {
+            EXPECT_EQ(compiled, row.expected) << row.what;
+        }
+        if (runtime != "an error") {
+            EXPECT_EQ(compiled, runtime) << row.what;
+        } else {
+            EXPECT_NE(compiled.find(" @ "), std::string::npos) << row.what;
+        }
+    }
 }
 
 // A number written in the code (a - 1, Lt(a, 2)) takes its own inline path

@@ -4,6 +4,7 @@
 // the texture and UV queries over a cropped page entry of a data file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -360,6 +361,26 @@ TEST_F(SpriteResTest, SpeedPrefetchAndFlushAnswerForEveryKindOfArgument) {
         "sprite_prefetch_multi: not supported for vector sprites (sprite id " + std::to_string(v) + ")\n",
     };
     EXPECT_EQ(ConsoleLines(), expected);
+}
+
+// A query reads its sprite's index as every builtin's integer argument is
+// read: truncated toward 0, NaN as 0, and a number past the 32-bit range
+// clamped to 64 bits and cut to its low 32 (2^32 + 1 names sprite 1).
+TEST_F(SpriteResTest, QueriesReadTheSpritesIndexAsTheWholeConversionDoes) {
+    ASSERT_EQ(Made(4, 2, 1, [](int32_t, int32_t, int32_t) { return RED; }), 0);
+    ASSERT_EQ(Made(6, 2, 1, [](int32_t, int32_t, int32_t) { return RED; }), 1);
+    const struct {
+        RValue index;
+        double width;
+    } rows[] = {
+        {Num(1), 6},           {Num(1.9), 6},        {Num(-0.9), 4},           {Num(std::nan("")), 4},
+        {Num(2), -1},          {Num(-1), -1},        {Num(2147483648.0), -1},  {Num(-2147483649.0), -1},
+        {Num(4294967297.0), 6}, {RValue_Int32(1), 6}, {RValue_Bool(true), 6},  {Str("1"), 6},
+    };
+    for (const auto& row : rows) {
+        std::string text = RValue_ToText(&row.index);
+        EXPECT_EQ(CallReal("sprite_get_width", {row.index}), row.width) << text;
+    }
 }
 
 // ---- Texture and UV queries over a data file ---------------------------------------

@@ -1,4 +1,4 @@
-// Three reference programs run four ways: as compiled game code on the
+// Four reference programs run four ways: as compiled game code on the
 // helper layer (game/kiv_core.h), as bytecode on the interpreter, on the Lua
 // 5.4 interpreter embedded from the system's library, and as plain C++
 // (doubles and std::string, no script semantics, compiled with the same
@@ -25,14 +25,15 @@
 // what each way did about its garbage; it ends with the ratios the runtime
 // aims for:
 //
-//   compiled helper-layer code   >= 4x Lua on fib, >= 5.4x on the loop, >= 10x on strings
-//   interpreted bytecode         >= 1x Lua on all three
+//   compiled helper-layer code   >= 4x Lua on fib, >= 5.4x on the loop, >= 10x on strings,
+//                                >= 3x on the calls
+//   interpreted bytecode         >= 1x Lua on all four
 //
 // --callgrind counts instead, in machine instructions per unit (a fib call,
 // a loop step, a string built, joined and collected), each way run alone
 // under callgrind at two sizes with no untimed run; the load does not move
 // these. Compiled code on the general head aims for at most 21 per fib
-// call, 9 per loop step and 900 per string.
+// call, 9 per loop step, 900 per string and 280 per step of the calls.
 //
 // Figures from before this harness (the history below) were taken with
 // every way in one process and only Lua collecting its garbage inside its
@@ -41,7 +42,9 @@
 // figures it prints now.
 //
 // The programs: fib(30) by naive recursion; a 30-million-step loop summing
-// i * 0.5; 300,000 strings string(i) + "," appended to an array and joined.
+// i * 0.5; 300,000 strings string(i) + "," appended to an array and joined;
+// a 3-million-step loop summing max(i * 0.5, abs(n - i * 2)), two builtin
+// calls of numbers a step, one the other's argument.
 //
 // Figures reached (Release, best of 5, on an 8-core machine shared with
 // several builds: times moved by up to three times from one run to the
@@ -1241,6 +1244,19 @@
 // thread cache's refill 7-9%, array_push 7%, the releases and frees of the
 // collection about 18%.
 //
+// Builtin calls with their arguments put straight into the cells the
+// routine reads (a value lent as its bits, a number as a number, a
+// temporary moved in, the cells of the call's own marked as they are put),
+// in place of a list of argument holders copied into the cells; the offer
+// of the call's own values made only where there are any; numbers read at
+// once by the sprite queries, draw_sprite_part and the one-argument math
+// builtins. Per unit in callgrind instructions, before -> after (Release,
+// --callgrind): the calls (a new program: max and abs a step) 322.0 ->
+// 275.0, strings 897.5 -> 887.5, fib 21.0 and the loop 6.0 unchanged; the
+// intro card's wave (benchmarks/game/wavy_bench.cpp, a row of four builtin
+// calls) 1,517 -> 1,371 a row. The game's text 23.31 -> 24.87 MB: every call
+// site puts its cells and calls the routine itself.
+//
 // Where the goals stand:
 // - fib on the general head: 21.0 instructions a call, the goal of 21, met
 //   by the printed figure with nothing to spare (above: 15.5 of it is the
@@ -1301,6 +1317,8 @@ BuiltinRef string{"string", 0};
 BuiltinRef array_push{"array_push", 0};
 BuiltinRef string_join_ext{"string_join_ext", 0};
 BuiltinRef __NewKIVArray__{"@@NewKIVArray@@", 0};
+BuiltinRef max{"max", 0};
+BuiltinRef abs{"abs", 0};
 }  // namespace kv_builtin
 
 // ---- The programs as compiled game code -------------------------------------
@@ -1336,6 +1354,16 @@ KIV_SCRIPT(join_numbers) {
     Line(4); Return(Call(string_join_ext, Str(""), parts));
 }
 
+// sum_calls(n): the sum of max(i * 0.5, abs(n - i * 2)) for i from 0 below
+// n: two builtin calls of numbers a step, one the other's argument.
+KIV_SCRIPT(sum_calls) {
+    Line(1); kiv::Value n = Arg(0), s = 0;
+    Line(2); for (kiv::Real i = 0; Lt(i, n); i += 1) {
+    Line(3);     s += Call(max, i * 0.5, Call(abs, n - i * 2));
+             }
+    Line(4); Return(s);
+}
+
 namespace {
 
 // ---- The programs as plain C++ ---------------------------------------------------
@@ -1350,6 +1378,12 @@ double PlainFib(double n) { return n < 2 ? n : PlainFib(n - 1) + PlainFib(n - 2)
 double PlainLoop(double n) {
     double s = 0;
     for (double i = 0; i < n; i += 1) s += i * 0.5;
+    return s;
+}
+
+double PlainCalls(double n) {
+    double s = 0;
+    for (double i = 0; i < n; i += 1) s += std::max(i * 0.5, std::fabs(n - i * 2));
     return s;
 }
 
@@ -1385,6 +1419,15 @@ const char* const kStringsCode =
     "pushl $i\npushi.e 1\nadd.i.v\npop.v.v local $i\nb loop\n"
     "done:\npushl $parts\npush.s \"\"\nconv.s.v\ncall.i string_join_ext 2\nret.v\n";
 
+const char* const kCallsCode =
+    "push.v argument $#0\npop.v.v local $n\n"
+    "pushi.e 0\npop.v.i local $s\npushi.e 0\npop.v.i local $i\n"
+    "loop:\npushl $i\npushl $n\nset.v.v lt\nbf done\n"
+    "pushl $n\npushl $i\npushi.e 2\nmul.i.v\nsub.v.v\ncall.i abs 1\n"
+    "pushl $i\npush.d 0.5\nmul.d.v\ncall.i max 2\npushl $s\nadd.v.v\npop.v.v local $s\n"
+    "pushl $i\npushi.e 1\nadd.i.v\npop.v.v local $i\nb loop\n"
+    "done:\npushl $s\nret.v\n";
+
 // ---- The programs in Lua --------------------------------------------------------
 
 const char* const kFibLua =
@@ -1393,6 +1436,8 @@ const char* const kFibLua =
 const char* const kLoopLua = "local n = ... local s = 0.0 for i = 0, n - 1 do s = s + i * 0.5 end return s";
 const char* const kStringsLua =
     "local n = ... local t = {} for i = 0, n - 1 do t[#t + 1] = tostring(i) .. ',' end return table.concat(t)";
+const char* const kCallsLua =
+    "local n = ... local s = 0.0 for i = 0, n - 1 do s = s + math.max(i * 0.5, math.abs(n - i * 2)) end return s";
 
 // ---- The runtime -------------------------------------------------------------------
 
@@ -1414,16 +1459,18 @@ public:
         Code_RegisterBuiltins();
         MathStrings_Register();
         MathArrays_Register();
+        MathNumbers_Register();
         GCObjectContainer_Create();
         Variable_CreateGlobalObject(Variable_GlobalCount());
         Variable_Global_Init();
         VM_Init();
         for (BuiltinRef* b : {&kv_builtin::string, &kv_builtin::array_push, &kv_builtin::string_join_ext,
-                              &kv_builtin::__NewKIVArray__})
+                              &kv_builtin::__NewKIVArray__, &kv_builtin::max, &kv_builtin::abs})
             b->index = Function_Find(b->name);
         fib_ = Build("fib", kFibCode, true);
         loop_ = Build("numeric_loop", kLoopCode, false);
         strings_ = Build("join_numbers", kStringsCode, false);
+        calls_ = Build("sum_calls", kCallsCode, false);
     }
     ~Runtime() {
         for (auto& p : programs_) VMBuffer_Release(&p->buffer);
@@ -1432,6 +1479,7 @@ public:
     CCode* fib() const { return fib_; }
     CCode* loop() const { return loop_; }
     CCode* strings() const { return strings_; }
+    CCode* calls() const { return calls_; }
 
     // Runs bytecode with one number argument.
     static kiv::Value Interpret(CCode* code, double n) {
@@ -1480,6 +1528,7 @@ private:
     CCode* fib_;
     CCode* loop_;
     CCode* strings_;
+    CCode* calls_;
     std::vector<std::unique_ptr<BytecodeProgram>> programs_;
 };
 
@@ -1553,9 +1602,10 @@ int WayIndex(const char* way) {
 // not number scripts).
 bool WayApplies(int way, int program) { return way != 4 || program == 0; }
 
-const char* const kPrograms[] = {"fib", "loop", "strings"};
+const char* const kPrograms[] = {"fib", "loop", "strings", "calls"};
+constexpr int kProgramCount = 4;
 int ProgramIndex(const char* name) {
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < kProgramCount; ++k)
         if (!std::strcmp(name, kPrograms[k])) return k;
     return -1;
 }
@@ -1583,7 +1633,7 @@ uint64_t Digest(const std::string& s) {
 // The plain C++ programs with the shape the others' results have.
 std::string PlainText(int program, double n) {
     if (program == 2) return PlainStrings(n);
-    return Lua::NumberText(program == 0 ? PlainFib(n) : PlainLoop(n));
+    return Lua::NumberText(program == 0 ? PlainFib(n) : program == 1 ? PlainLoop(n) : PlainCalls(n));
 }
 
 std::string Ms(double seconds) {
@@ -1611,7 +1661,8 @@ WayRun RunWay(int program, int way, double size, int runs, bool warmUp, bool siz
     const int total = runs + (warmUp ? 1 : 0);
     if (way == 2) {
         Lua lua;
-        int chunk = lua.Load(program == 0 ? kFibLua : program == 1 ? kLoopLua : kStringsLua);
+        const char* const chunks[] = {kFibLua, kLoopLua, kStringsLua, kCallsLua};
+        int chunk = lua.Load(chunks[program]);
         for (int i = 0; i < total; ++i) {
             double t0 = CpuSeconds();
             lua.Run(chunk, size);
@@ -1640,8 +1691,8 @@ WayRun RunWay(int program, int way, double size, int runs, bool warmUp, bool siz
     // One runtime a process: it is started once, as the program starts it.
     static Runtime runtime(sizeClasses);
     ScriptFunction compiled[] = {way == 4 ? kiv_Script_fib : kiv_Script_fib_general, kiv_Script_numeric_loop,
-                                 kiv_Script_join_numbers};
-    CCode* bytecode[] = {runtime.fib(), runtime.loop(), runtime.strings()};
+                                 kiv_Script_join_numbers, kiv_Script_sum_calls};
+    CCode* bytecode[] = {runtime.fib(), runtime.loop(), runtime.strings(), runtime.calls()};
     int32_t freed = 0;
     for (int i = 0; i < total; ++i) {
         double t0 = CpuSeconds();
@@ -1667,7 +1718,7 @@ WayRun RunWay(int program, int way, double size, int runs, bool warmUp, bool siz
 double ProgramSize(int program, double scale) {
     // fib's size grows the work exponentially: scale it by its logarithm.
     if (program == 0) return std::max(1.0, std::round(30 + std::log(scale) / std::log(1.618)));
-    return std::round((program == 1 ? 30e6 : 300e3) * scale);
+    return std::round((program == 1 ? 30e6 : program == 3 ? 3e6 : 300e3) * scale);
 }
 
 // ---- Instructions per unit (callgrind) -------------------------------------------
@@ -1746,11 +1797,12 @@ int CallgrindMode(bool sizeClasses) {
         {"fib", "call", 20, 22, 21},
         {"loop", "step", 100000, 200000, 9},
         {"strings", "string", 10000, 20000, 900},
+        {"calls", "step", 10000, 20000, 280},
     };
     std::printf("instructions per unit (callgrind)  %12s %12s %12s %12s %12s   %s\n", "compiled", "interpreted",
                 "Lua 5.4", "plain C++", "number head", "compiled goal");
     int met = 0;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kProgramCount; ++k) {
         const Program& p = programs[k];
         double per[kWayCount];
         for (int w = 0; w < kWayCount; ++w) {
@@ -1775,7 +1827,7 @@ int CallgrindMode(bool sizeClasses) {
         std::printf("%-8s per %-7s                %12.1f %12.1f %12.1f %12.1f %12s   <= %.0f %s\n", p.name, p.unit,
                     per[0], per[1], per[2], per[3], number, p.goal, ok ? "met" : "not met");
     }
-    std::printf("instruction goals met: %d of 3\n", met);
+    std::printf("instruction goals met: %d of %d\n", met, kProgramCount);
     return 0;
 }
 
@@ -1837,9 +1889,9 @@ int ChildMode(int program, int way, double size, int runs, bool warmUp, bool siz
 // Every way of every program in this process, small, their texts compared
 // whole: the test that the ways do the same work (run by CTest).
 int CheckMode(bool sizeClasses) {
-    const double sizes[] = {18, 1000, 3000};
+    const double sizes[] = {18, 1000, 3000, 3000};
     int differ = 0;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kProgramCount; ++k) {
         std::string texts[kWayCount];
         for (int w = 0; w < kWayCount; ++w) {
             if (!WayApplies(w, k)) continue;
@@ -1898,7 +1950,7 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) size = std::atof(argv[++i]);
         else {
             std::fprintf(stderr,
-                         "usage: %s [--runs N] [--scale F] [--core N] [--only fib|loop|strings] "
+                         "usage: %s [--runs N] [--scale F] [--core N] [--only fib|loop|strings|calls] "
                          "[--way compiled|interpreted|lua|plain|number] [--size N] [--no-warm-up] [--heap-only] "
                          "[--callgrind] [--check]\n",
                          argv[0]);
@@ -1952,10 +2004,10 @@ int main(int argc, char** argv) {
         ChildRun best[kWayCount];
     };
     std::vector<Row> rows;
-    for (int k = 0; k < 3; ++k)
+    const double compiledGoals[kProgramCount] = {4.0, 5.4, 10.0, 3.0};
+    for (int k = 0; k < kProgramCount; ++k)
         if (onlyIndex < 0 || onlyIndex == k)
-            rows.push_back({k, size > 0 ? std::round(size) : ProgramSize(k, scale), k == 0 ? 4.0 : k == 1 ? 5.4 : 10.0,
-                            {}});
+            rows.push_back({k, size > 0 ? std::round(size) : ProgramSize(k, scale), compiledGoals[k], {}});
     bool agree = true, failed = false;
     for (Row& r : rows) {
         std::vector<int> order;
@@ -1997,6 +2049,9 @@ int main(int argc, char** argv) {
         else if (r.program == 1)
             std::printf("loop(%.0f): %.0f steps of s += i * 0.5 on every way, result %s\n", r.size, r.size,
                         c.text.c_str());
+        else if (r.program == 3)
+            std::printf("calls(%.0f): %.0f steps of s += max(i * 0.5, abs(n - i * 2)) on every way, result %s\n",
+                        r.size, r.size, c.text.c_str());
         else
             std::printf("strings(%.0f): %.0f strings string(i) + \",\" appended to a list and joined on every way, "
                         "the same %zu characters (FNV-1a %016llx)\n",

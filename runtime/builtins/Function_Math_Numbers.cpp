@@ -26,7 +26,14 @@ double Snap(double r) { return std::fabs(r) < g_CompareEpsilon ? 0.0 : r; }
 
 using UnaryFn = double (*)(double);
 
-void Unary(RValue* result, int argc, RValue* args, UnaryFn fn) {
+// A number argument, by far the most common, is read at once, and the
+// result (when it holds nothing to release) written over.
+inline void Unary(RValue* result, int argc, RValue* args, UnaryFn fn) {
+    if (argc > 0 && RValue_Kind(args[0]) == VALUE_REAL && !RValue_IsReleasable(result->kind) &&
+        RValue_Kind(*result) != VALUE_PTR) {
+        *result = RValue_Real(fn(args[0].real));
+        return;
+    }
     MathArgs a{argc, args};
     Result_Real(result, fn(a.Real(0)));
 }

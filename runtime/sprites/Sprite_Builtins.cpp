@@ -1,5 +1,6 @@
 // The sprite builtins: drawing, queries and run-time sprites. Each wrapper
 // reads its arguments, calls the sprite module and sets the result.
+#include <cmath>
 #include <cstring>
 
 #include "runtime/values/Conversion.h"
@@ -19,17 +20,30 @@ namespace {
 inline float Float(const RValue* args, int n) {
     return RValue_Kind(args[n]) == VALUE_REAL ? (float)args[n].real : Arg_GetFloat(args, n);
 }
+// The same as an int32: a real within its range truncated at once (what
+// the whole conversion gives it); anything else, NaN and the clamped ends
+// among them, the whole way.
+inline int32_t Int32(const RValue* args, int n) {
+    const RValue& v = args[n];
+    if (RValue_Kind(v) == VALUE_REAL && std::fabs(v.real) < 2147483648.0) return (int32_t)v.real;
+    return Arg_GetInt32(args, n);
+}
 
 CSprite* DrawTarget(RValue* args) {
-    CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0));
+    CSprite* s = Sprite_GetByIndex(Int32(args, 0));
     if (!s) Error_Raise("Trying to draw non-existing sprite.");
     return s;
 }
 
-// The frame argument; below 0 it names the calling instance's image index.
-float FrameArg(CInstance* self, RValue* args, int n) {
+// A frame below 0 names the calling instance's image index.
+[[gnu::noinline]] float SelfFrame(CInstance* self, float f) {
+    if (self && g_SpritesUpcalls.imageIndex) return g_SpritesUpcalls.imageIndex(self);
+    return f;
+}
+// The frame argument; a frame of 0 or more, by far the most common, at once.
+inline float FrameArg(CInstance* self, RValue* args, int n) {
     float f = Float(args, n);
-    if (f < 0 && self && g_SpritesUpcalls.imageIndex) return g_SpritesUpcalls.imageIndex(self);
+    if (f < 0) return SelfFrame(self, f);
     return f;
 }
 
@@ -120,7 +134,7 @@ void SpriteChanged(int32_t sprite) {
 // Queries: -1 for no sprite.
 template <typename F>
 void Query(RValue* result, RValue* args, F read) {
-    CSprite* s = Sprite_GetByIndex(Arg_GetInt32(args, 0));
+    CSprite* s = Sprite_GetByIndex(Int32(args, 0));
     *result = RValue_Real(s ? (double)read(s) : -1.0);
 }
 

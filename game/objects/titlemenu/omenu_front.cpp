@@ -11,7 +11,7 @@
 #include "game/Switches.h"
 #include "game/kiv.h"
 
-#define ArrayOf(...) kiv::CallBuiltin(frame, kv_builtin::__NewKIVArray__.index, {__VA_ARGS__})
+#define ArrayOf(...) Call(__NewKIVArray__, __VA_ARGS__)
 
 KIV_EVENT(omenu_front, Create_0) {
     Line(1); Script(_uwp_login);

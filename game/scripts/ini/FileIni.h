@@ -66,7 +66,7 @@ inline void ReportNotANumber(kiv::Frame& frame, const char* reader, const kiv::V
 
 // A new array of the values, as an array literal makes it.
 #ifndef ArrayOf
-#define ArrayOf(...) kiv::CallBuiltin(frame, kv_builtin::__NewKIVArray__.index, {__VA_ARGS__})
+#define ArrayOf(...) Call(__NewKIVArray__, __VA_ARGS__)
 #endif
 
 // record[field] = value, in place.
