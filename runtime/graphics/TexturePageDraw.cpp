@@ -2,9 +2,12 @@
 // batch (24-byte textured vertices; z is the current draw depth).
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "runtime/graphics/DrawMark.h"
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/GraphicsUpcalls.h"
@@ -279,8 +282,7 @@ bool OpaqueQuad(const TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32_
 // every pixel its colour: fewer, taller quads, so a renderer shading blocks
 // of pixels shades a block once, not once a row.
 struct OpenStrip {
-    uint64_t allocation = 0;  // the batch reservation that wrote it
-    uint32_t end = 0;         // the batch's vertex count just after it
+    uint64_t mark = 0;        // g_DrawMark just after it was written (nothing reserved, drawn or changed since)
     const GPUTexture* texture = nullptr;
     uint32_t colour = 0;
     float z = 0, u0 = 0, u1 = 0, v1 = 0;
@@ -364,13 +366,14 @@ bool JoinOpenStrip(const TexturePage* p, bool turned, const float ys[4], const P
     const float z = px.z;
     if (!RowStrip(p, state, px, u0, v0, u1, v1, &pl, &pr, &pt, &pb) || !StripEdge(pl, &l1) || !StripEdge(pr, &r1))
         return false;
-    g_Candidate = {0, 0, p->gpuTexture, c[0], z, u0, u1, v1, pb, l1, r1};
+    g_Candidate = {0, p->gpuTexture, c[0], z, u0, u1, v1, pb, l1, r1};
     g_HaveCandidate = true;
     VertexBatch& b = g_VertexBatch;
     OpenStrip& open = g_OpenStrip;
-    if (open.allocation != b.stats.allocations || open.end != b.count || b.primType != PRIM_TRIANGLELIST || !b.quads ||
-        open.texture != p->gpuTexture || open.colour != c[0] || open.z != z || open.u0 != u0 || open.u1 != u1 ||
-        open.v1 != v0 || open.bottom != pt || open.leftEdge != l1 || open.rightEdge != r1)
+    // The mark as the strip left it: it is still the batch's last quad.
+    if (open.mark != g_DrawMark || open.texture != p->gpuTexture || open.colour != c[0] || open.z != z ||
+        open.u0 != u0 || open.u1 != u1 || open.v1 != v0 || open.bottom != pt || open.leftEdge != l1 ||
+        open.rightEdge != r1)
         return false;
     auto* last = (Vertex24*)(b.vertices + (size_t)(b.count - 4) * b.stride);
     last[bottomLeft].y = ys[3], last[bottomLeft].v = v1;
@@ -384,12 +387,11 @@ bool JoinOpenStrip(const TexturePage* p, bool turned, const float ys[4], const P
 // it is a row strip, else there is none.
 void OpenStripWritten() {
     if (!g_HaveCandidate) {
-        g_OpenStrip.allocation = 0;
+        g_OpenStrip.mark = 0;
         return;
     }
     g_OpenStrip = g_Candidate;
-    g_OpenStrip.allocation = g_VertexBatch.stats.allocations;
-    g_OpenStrip.end = g_VertexBatch.count;
+    g_OpenStrip.mark = g_DrawMark;
     g_HaveCandidate = false;
 }
 
@@ -445,11 +447,11 @@ void PartUVs(const TexturePageEntry* e, const TexturePage* page, const ClippedPa
 // The run a general part draw belongs to: the last one that was placed
 // under a flat view, with what it was drawn with. The next part draw of the
 // same page entry that differs from it only in its place and its row (the
-// next row of a wavy picture), while the batch is as that draw left it
-// (nothing drawn, flushed or set to change since, in the same frame), finds
-// the same page resident, the same colours, view and state in force: it
-// takes them from here, and only its own rectangle, corners and pixels are
-// worked out, as the draw works them out.
+// next row of a wavy picture), while the draw mark is as that draw left it
+// (nothing reserved, drawn, flushed or set to change since: no matrix,
+// viewport, state or page), finds the same page resident, the same colours,
+// view and state in force: it takes them from here, and only its own
+// rectangle, corners and pixels are worked out, as the draw works them out.
 struct PartRun {
     const TexturePageEntry* entry = nullptr;
     TexturePage* page = nullptr;
@@ -460,13 +462,21 @@ struct PartRun {
     uint32_t corners[4] = {};  // the corner colours they made
     bool cornerIds = false;
     JoinState join = JoinState::Unknown;  // StripsJoinOn, once asked
+    // What the run's parts are placed under, read once: the matrix, the
+    // device viewport, the depth's terms z * m[8] and z * m[9]; the turn's
+    // sine and cosine.
     float matrix[16] = {};
+    int32_t viewport[4] = {};
+    float xz = 0, yz = 0, sine = 0, cosine = 1;
     bool active = false;      // a run to go on from
     bool started = false;     // by the part draw going on now
-    uint64_t allocation = 0;  // the batch's allocations after the draw,
-    uint64_t flushes = 0;     // its flushes (an empty batch's apply waiting states)
-    uint32_t count = 0;       // and its vertices (none, when the rows so far were past the view after a flush)
-    uint64_t frame = 0;
+    uint64_t mark = 0;        // g_DrawMark after the draw
+#ifndef NDEBUG
+    // What the mark stands for, checked against the batch and the state at
+    // each part going on: a change that left the mark as it was is a fault.
+    uint64_t allocation = 0, flushes = 0, frame = 0;
+    uint32_t count = 0;
+#endif
 };
 PartRun g_PartRun;  // main thread only
 bool g_KeepPartRuns = true;
@@ -489,22 +499,48 @@ bool Finite(const float xs[4], const float ys[4]) {
 // flat view m and viewport v lie past the viewport's top or bottom, by more
 // than GPUTexture_PastViewport asks (a pixel clear) and a margin for the
 // rounding of the corners it is given: then it leaves out any quad within
-// those rows.
-bool RowsPastViewport(const float* m, const int32_t v[4], float z, float y1, float y2) {
-    const float yz = z * m[9];
+// those rows. yz is z * m[9].
+bool RowsPastViewport(const float* m, const int32_t v[4], float yz, float y1, float y2) {
     const double a = GPUTexture_FlatRow(m, v, yz, y1), b = GPUTexture_FlatRow(m, v, yz, y2), margin = 1 + 1.0 / 64;
     const double top = v[1] - margin, bottom = v[1] + v[3] + margin;
     return (a <= top && b <= top) || (a >= bottom && b >= bottom);
 }
 
-// After the batch took (or left out) a part drawn as the run's: the batch as
+// GPUTexture_PastViewport for an unturned quad of columns c0 (left), c1
+// and rows r0 (top), r2 under the viewport v.
+bool UnturnedPastViewport(const int32_t v[4], double c0, double c1, double r0, double r2) {
+    const double left = v[0] - 1.0, top = v[1] - 1.0, right = v[0] + v[2] + 1.0, bottom = v[1] + v[3] + 1.0;
+    return (c0 <= left && c1 <= left) || (c0 >= right && c1 >= right) || (r0 <= top && r2 <= top) ||
+           (r0 >= bottom && r2 >= bottom);
+}
+
+#ifndef NDEBUG
+// Whether everything the run's mark stands for is as the run left it.
+bool RunStillHolds(const PartRun& run) {
+    const VertexBatch& b = g_VertexBatch;
+    int32_t v[4];
+    Graphics_GetDeviceViewport(&v[0], &v[1], &v[2], &v[3]);
+    return b.count == run.count && b.stats.allocations == run.allocation && b.stats.flushes == run.flushes &&
+           b.frameCounter == run.frame && !g_RenderStateManager.dirtySummary &&
+           Texture_Lookup(run.pageIndex) == run.page && !run.page->borrowed && run.page->gpuTexture == run.texture &&
+           std::memcmp(g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION], run.matrix, sizeof run.matrix) == 0 &&
+           std::memcmp(v, run.viewport, sizeof v) == 0;
+}
+#endif
+
+// After the batch took (or left out) a part drawn as the run's: the mark as
 // it left it, so the next part can tell that nothing came between.
 void RunGoesOn() {
     PartRun& run = g_PartRun;
+    // While a state change waits, the next part is drawn the full way (the
+    // waiting change moves the mark only as it is made).
+    run.mark = g_RenderStateManager.dirtySummary ? 0 : g_DrawMark;
+#ifndef NDEBUG
     run.allocation = g_VertexBatch.stats.allocations;
     run.flushes = g_VertexBatch.stats.flushes;
     run.count = g_VertexBatch.count;
     run.frame = g_VertexBatch.frameCounter;
+#endif
 }
 
 // Starts a run at a part drawn the full way on page p with the inputs given,
@@ -525,6 +561,9 @@ void StartRun(const TexturePageEntry* e, TexturePage* p, float left, float width
     run.cornerIds = g_TextureServices.cornerIdMode();
     run.join = JoinState::Unknown;
     std::memcpy(run.matrix, m, sizeof run.matrix);
+    Graphics_GetDeviceViewport(&run.viewport[0], &run.viewport[1], &run.viewport[2], &run.viewport[3]);
+    run.xz = z * m[8], run.yz = z * m[9];
+    run.sine = Sin(angle), run.cosine = Cos(angle);
     RunGoesOn();
 }
 
@@ -534,31 +573,33 @@ void StartRun(const TexturePageEntry* e, TexturePage* p, float left, float width
 bool DrawInRun(TexturePageEntry* e, float left, float top, float width, float height, float x, float y, float xscale,
                float yscale, float angle, const uint32_t given[4], float alpha) {
     PartRun& run = g_PartRun;
-    const VertexBatch& b = g_VertexBatch;
-    if (e != run.entry || !run.active || b.count != run.count || b.stats.allocations != run.allocation ||
-        b.stats.flushes != run.flushes || b.frameCounter != run.frame || g_RenderStateManager.dirtySummary)
-        return false;
+    if (e != run.entry || !run.active || g_DrawMark != run.mark) return false;
+#ifndef NDEBUG
+    if (!RunStillHolds(run)) {
+        std::fprintf(stderr, "A part run went on over a change that left the draw mark as it was\n");
+        std::abort();
+    }
+#endif
     if (left != run.left || width != run.width || height != run.height || xscale != run.xscale ||
         yscale != run.yscale || angle != run.angle || alpha != run.alpha || given[0] != run.given[0] ||
         given[1] != run.given[1] || given[2] != run.given[2] || given[3] != run.given[3])
         return false;
-    TexturePage* p = run.page;
-    if (e->pageIndex != run.pageIndex || Texture_Lookup(run.pageIndex) != p || p->borrowed ||
-        p->gpuTexture != run.texture || g_TextureServices.cornerIdMode() != run.cornerIds)
-        return false;
+    if (e->pageIndex != run.pageIndex || g_TextureServices.cornerIdMode() != run.cornerIds) return false;
     const float z = g_TextureServices.drawDepth();
-    int32_t v[4];
-    Graphics_GetDeviceViewport(&v[0], &v[1], &v[2], &v[3]);
-    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
-    if (z != run.z || std::memcmp(m, run.matrix, sizeof run.matrix) != 0) return false;
+    if (z != run.z) return false;
+    TexturePage* p = run.page;
+    const float* m = run.matrix;
+    const int32_t* v = run.viewport;
     // A row of a wave past the view's top or bottom, left out before it is
     // clipped and placed: clipping an unturned part to the stored rectangle
     // only moves its top down and its bottom up, so its pixel rows lie
     // within those of the part as given.
-    if (angle == 0 && RowsPastViewport(m, v, z, y, y + height * yscale)) return true;
+    if (angle == 0 && RowsPastViewport(m, v, run.yz, y, y + height * yscale)) return true;
+    // The entry is read again: a sprite's entry may be made afresh for each
+    // draw, in the same place.
     FixEntrySize(e);
     ClippedPart part{left, top, width, height, x, y};
-    if (!ClipPart(e, Sin(angle), Cos(angle), xscale, yscale, &part)) return true;
+    if (!ClipPart(e, run.sine, run.cosine, xscale, yscale, &part)) return true;
     float u0, v0, u1, v1;
     PartUVs(e, p, part, &u0, &v0, &u1, &v1);
     Rotator r(part.x, part.y, angle, 0.0001f);
@@ -568,27 +609,27 @@ bool DrawInRun(TexturePageEntry* e, float left, float top, float width, float he
     PartPixels px;
     px.z = z, px.placed = true;
     if (r.turn) {
-        GPUTexture_FlatPixelsOf(m, v, z * m[8], z * m[9], xs, ys, px.c, px.r);
+        GPUTexture_FlatPixelsOf(m, v, run.xz, run.yz, xs, ys, px.c, px.r);
+        if (GPUTexture_PastViewport(px.c, px.r)) return true;
     } else {
         // Unturned, the left corners share their x and the top ones their
         // y (Corners adds the offsets to the same pivot): two of each.
-        const float xz = z * m[8], yz = z * m[9];
-        px.c[0] = px.c[3] = GPUTexture_FlatColumn(m, v, xz, xs[0]);
-        px.c[1] = px.c[2] = GPUTexture_FlatColumn(m, v, xz, xs[1]);
-        px.r[0] = px.r[1] = GPUTexture_FlatRow(m, v, yz, ys[0]);
-        px.r[2] = px.r[3] = GPUTexture_FlatRow(m, v, yz, ys[2]);
+        px.c[0] = px.c[3] = GPUTexture_FlatColumn(m, v, run.xz, xs[0]);
+        px.c[1] = px.c[2] = GPUTexture_FlatColumn(m, v, run.xz, xs[1]);
+        px.r[0] = px.r[1] = GPUTexture_FlatRow(m, v, run.yz, ys[0]);
+        px.r[2] = px.r[3] = GPUTexture_FlatRow(m, v, run.yz, ys[2]);
+        if (UnturnedPastViewport(v, px.c[0], px.c[1], px.r[0], px.r[2])) return true;
     }
-    if (GPUTexture_PastViewport(px.c, px.r)) return true;
     // The state strips join under is the run's own; asked once.
     if (run.join == JoinState::Unknown) run.join = StripsJoinOn(p) ? JoinState::Yes : JoinState::No;
     if (!JoinOpenStrip(p, r.turn, ys, px, u0, v0, u1, v1, run.corners, 3, 2, run.join)) {
-        const uint32_t before = b.count;
+        const uint32_t before = g_VertexBatch.count;
         Texture_EmitQuad(p->gpuTexture, xs[0], ys[0], xs[1], ys[1], xs[2], ys[2], xs[3], ys[3], u0, v0, u1, v1,
                          run.corners);
         OpenStripWritten();
         // A batch drawn to make room may have changed what strips join on
         // (the page's device objects): asked again.
-        if (b.count != before + 4) run.join = JoinState::Unknown;
+        if (g_VertexBatch.count != before + 4) run.join = JoinState::Unknown;
     }
     RunGoesOn();
     return true;
