@@ -66,7 +66,7 @@ void BM_WavySpriteHalfPastTheView(benchmark::State& state) { WavyFrames(state, -
 // batch is emptied undrawn at each frame's end, so what is timed is the
 // script, its builtins and the rows' draw records, each row going on from
 // the run of the row before or drawn the full way.
-void WavyRows(benchmark::State& state, bool runs) {
+void WavyRows(benchmark::State& state, bool runs, double y = -144) {
     if (!Game().ok) {
         state.SkipWithError("the game cannot be loaded on a headless device here");
         return;
@@ -75,7 +75,7 @@ void WavyRows(benchmark::State& state, bool runs) {
     TexturePageEntry_KeepPartRuns(runs);
     double phase = 0;
     for (auto _ : state) {
-        RunScript(kiv_Script_draw_wavy, {RValue_Real(0), RValue_Real(-144), RValue_Real(kv_sprite::spr_028),
+        RunScript(kiv_Script_draw_wavy, {RValue_Real(0), RValue_Real(y), RValue_Real(kv_sprite::spr_028),
                                       RValue_Real(0), RValue_Real(2), RValue_Real(0.05), RValue_Real(phase)});
         VertexBatch_Unalloc(g_VertexBatch.count);
         phase += 0.1;
@@ -86,6 +86,10 @@ void WavyRows(benchmark::State& state, bool runs) {
 
 void BM_WavyRowsGoingOnFromTheirRun(benchmark::State& state) { WavyRows(state, true); }
 void BM_WavyRowsEachDrawnInFull(benchmark::State& state) { WavyRows(state, false); }
+// Every row within the view, going on from its run: each one placed, told a
+// row strip and joined to the strip above or written, under the one draw
+// mark the row before left.
+void BM_WavyRowsInTheViewGoingOnFromTheirRun(benchmark::State& state) { WavyRows(state, true, 0); }
 
 // The pass that joins the rows of a batch (VertexBatch_JoinRows, at every
 // flush) over the wave's batch as its rows left it (joined as they were
@@ -129,5 +133,6 @@ BENCHMARK(BM_WavyFullScreenSprite)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_WavySpriteHalfPastTheView)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WavyRowsGoingOnFromTheirRun)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WavyRowsEachDrawnInFull)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WavyRowsInTheViewGoingOnFromTheirRun)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WavyBatchRowsJoinedAtItsFlush)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TiledAreaFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -327,29 +327,69 @@ bool StripsJoinOn(const TexturePage* p) {
 // What is known of StripsJoinOn for a part draw: not yet, or its answer.
 enum class JoinState : int8_t { Unknown, No, Yes };
 
+bool Same(double a, double b) { return std::fabs(a - b) < 1e-4; }
+
+// Whether an axis-aligned, unmirrored part (u0, v0, u1, v1 on page p) whose
+// left and right edges lie at pixel columns left and right and whose top and
+// bottom at pixel rows top and bottom is a row strip drawn where strips may
+// join; then *top and *bottom are its rows made whole.
+bool RowStripEdges(const TexturePage* p, JoinState state, double left, double right, double* top, double* bottom,
+                   float u0, float v0, float u1, float v1) {
+    if (!Same((v1 - v0) / p->texelHeight, 1)) return false;  // one texel high: most parts are not
+    if (state == JoinState::Unknown ? !StripsJoinOn(p) : state == JoinState::No) return false;
+    if (!(right > left)) return false;
+    const double rowTop = std::nearbyint(*top);
+    if (!Same(*top, rowTop) || !Same(*bottom, rowTop + 1)) return false;
+    if (!Same((u1 - u0) / p->texelWidth, right - left)) return false;
+    *top = rowTop, *bottom = rowTop + 1;
+    return true;
+}
+
 // Whether the part (u0, v0, u1, v1 on page p, its corners' pixels px, one
 // colour c) is a row strip drawn where strips may join, with its pixel edges.
 bool RowStrip(const TexturePage* p, JoinState state, const PartPixels& px, float u0, float v0, float u1, float v1,
               double* left, double* right, double* top, double* bottom) {
-    auto same = [](double a, double b) { return std::fabs(a - b) < 1e-4; };
-    if (!same((v1 - v0) / p->texelHeight, 1)) return false;  // one texel high: most parts are not
-    if (state == JoinState::Unknown ? !StripsJoinOn(p) : state == JoinState::No) return false;
     if (!px.placed) return false;
     const double* c = px.c;
     const double* r = px.r;
     // Top-left, top-right, bottom-right, bottom-left: axis-aligned, unmirrored
     // (within what moves no pixel centre or texel, as for copies).
-    if (!same(c[0], c[3]) || !same(c[1], c[2]) || !same(r[0], r[1]) || !same(r[2], r[3]) || !(c[1] > c[0])) return false;
-    double rowTop = std::nearbyint(r[0]);
-    if (!same(r[0], rowTop) || !same(r[3], rowTop + 1)) return false;
-    if (!same((u1 - u0) / p->texelWidth, c[1] - c[0])) return false;
-    *left = c[0], *right = c[1], *top = rowTop, *bottom = rowTop + 1;
-    return true;
+    if (!Same(c[0], c[3]) || !Same(c[1], c[2]) || !Same(r[0], r[1]) || !Same(r[2], r[3])) return false;
+    *left = c[0], *right = c[1], *top = r[0], *bottom = r[3];
+    return RowStripEdges(p, state, c[0], c[1], top, bottom, u0, v0, u1, v1);
 }
 
 // A row strip about to be written: its pixel edges, kept for the next row.
 OpenStrip g_Candidate;
 bool g_HaveCandidate = false;
+
+// Lengthens the open strip over the row strip (page p, depth z, its pixel
+// edges left, right, top and bottom (made whole), bottom corners' y ys[3]
+// and ys[2], page rectangle u0, v0, u1, v1, colour c) when it is its next
+// row, moving the open strip's bottom vertices (indices bottomLeft,
+// bottomRight of its four) down: true when done. Otherwise the strip is the
+// candidate for the next row to go on.
+bool JoinStrip(const TexturePage* p, float z, double left, double right, double top, double bottom, const float ys[4],
+               float u0, float v0, float u1, float v1, uint32_t c, int32_t bottomLeft, int32_t bottomRight) {
+    int64_t l1 = 0, r1 = 0;
+    if (!StripEdge(left, &l1) || !StripEdge(right, &r1)) return false;
+    OpenStrip& open = g_OpenStrip;
+    // The mark as the strip left it: it is still the batch's last quad.
+    if (open.mark != g_DrawMark || open.texture != p->gpuTexture || open.colour != c || open.z != z ||
+        open.u0 != u0 || open.u1 != u1 || open.v1 != v0 || open.bottom != top || open.leftEdge != l1 ||
+        open.rightEdge != r1) {
+        g_Candidate = {0, p->gpuTexture, c, z, u0, u1, v1, bottom, l1, r1};
+        g_HaveCandidate = true;
+        return false;
+    }
+    VertexBatch& b = g_VertexBatch;
+    auto* last = (Vertex24*)(b.vertices + (size_t)(b.count - 4) * b.stride);
+    last[bottomLeft].y = ys[3], last[bottomLeft].v = v1;
+    last[bottomRight].y = ys[2], last[bottomRight].v = v1;
+    open.v1 = v1;
+    open.bottom = bottom;
+    return true;
+}
 
 // Lengthens the open strip over the part (quad xs, ys; page rectangle u0,
 // v0, u1, v1; colours c) when the part is its next row, moving the open
@@ -361,26 +401,9 @@ bool JoinOpenStrip(const TexturePage* p, bool turned, const float ys[4], const P
                    JoinState state = JoinState::Unknown) {
     g_HaveCandidate = false;
     double pl = 0, pr = 0, pt = 0, pb = 0;
-    int64_t l1 = 0, r1 = 0;
     if (turned || c[1] != c[0] || c[2] != c[0] || c[3] != c[0]) return false;
-    const float z = px.z;
-    if (!RowStrip(p, state, px, u0, v0, u1, v1, &pl, &pr, &pt, &pb) || !StripEdge(pl, &l1) || !StripEdge(pr, &r1))
-        return false;
-    g_Candidate = {0, p->gpuTexture, c[0], z, u0, u1, v1, pb, l1, r1};
-    g_HaveCandidate = true;
-    VertexBatch& b = g_VertexBatch;
-    OpenStrip& open = g_OpenStrip;
-    // The mark as the strip left it: it is still the batch's last quad.
-    if (open.mark != g_DrawMark || open.texture != p->gpuTexture || open.colour != c[0] || open.z != z ||
-        open.u0 != u0 || open.u1 != u1 || open.v1 != v0 || open.bottom != pt || open.leftEdge != l1 ||
-        open.rightEdge != r1)
-        return false;
-    auto* last = (Vertex24*)(b.vertices + (size_t)(b.count - 4) * b.stride);
-    last[bottomLeft].y = ys[3], last[bottomLeft].v = v1;
-    last[bottomRight].y = ys[2], last[bottomRight].v = v1;
-    open.v1 = v1;
-    open.bottom = pb;
-    return true;
+    if (!RowStrip(p, state, px, u0, v0, u1, v1, &pl, &pr, &pt, &pb)) return false;
+    return JoinStrip(p, px.z, pl, pr, pt, pb, ys, u0, v0, u1, v1, c[0], bottomLeft, bottomRight);
 }
 
 // After a part was written as a quad of its own: it is the open strip when
@@ -461,6 +484,7 @@ struct PartRun {
     uint32_t given[4] = {};   // the colours given
     uint32_t corners[4] = {};  // the corner colours they made
     bool cornerIds = false;
+    bool oneColour = false;   // the four corner colours alike
     JoinState join = JoinState::Unknown;  // StripsJoinOn, once asked
     // What the run's parts are placed under, read once: the matrix, the
     // device viewport, the depth's terms z * m[8] and z * m[9]; the turn's
@@ -558,6 +582,7 @@ void StartRun(const TexturePageEntry* e, TexturePage* p, float left, float width
     run.angle = angle, run.alpha = alpha, run.z = z;
     std::copy_n(given, 4, run.given);
     std::copy_n(corners, 4, run.corners);
+    run.oneColour = corners[1] == corners[0] && corners[2] == corners[0] && corners[3] == corners[0];
     run.cornerIds = g_TextureServices.cornerIdMode();
     run.join = JoinState::Unknown;
     std::memcpy(run.matrix, m, sizeof run.matrix);
@@ -565,6 +590,41 @@ void StartRun(const TexturePageEntry* e, TexturePage* p, float left, float width
     run.xz = z * m[8], run.yz = z * m[9];
     run.sine = Sin(angle), run.cosine = Cos(angle);
     RunGoesOn();
+}
+
+// The clipped part of the run drawn unturned (its page rectangle u0, v0, u1,
+// v1): Corners, the finite check, PixelsOf, PastViewport and JoinOpenStrip
+// as the full way takes them, for a rectangle whose left corners share
+// their x and top corners their y (Corners adds the offsets to the same
+// pivot), so two columns and two rows place all four. False where a corner
+// is not finite (the full way draws it).
+bool UnturnedRowGoesOn(const TexturePage* p, const ClippedPart& part, float xscale, float yscale, float z, float u0,
+                       float v0, float u1, float v1) {
+    PartRun& run = g_PartRun;
+    const float* m = run.matrix;
+    const int32_t* v = run.viewport;
+    const float w = part.width * xscale, h = part.height * yscale;
+    const float x0 = part.x + 0.0f, x1 = part.x + (0.0f + w), y0 = part.y + 0.0f, y2 = part.y + (0.0f + h);
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y2)) return false;
+    const double c0 = GPUTexture_FlatColumn(m, v, run.xz, x0), c1 = GPUTexture_FlatColumn(m, v, run.xz, x1);
+    double top = GPUTexture_FlatRow(m, v, run.yz, y0), bottom = GPUTexture_FlatRow(m, v, run.yz, y2);
+    if (UnturnedPastViewport(v, c0, c1, top, bottom)) return true;
+    // The state strips join under is the run's own; asked once.
+    if (run.join == JoinState::Unknown) run.join = StripsJoinOn(p) ? JoinState::Yes : JoinState::No;
+    const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y2, y2};
+    g_HaveCandidate = false;
+    if (!run.oneColour || !RowStripEdges(p, run.join, c0, c1, &top, &bottom, u0, v0, u1, v1) ||
+        !JoinStrip(p, z, c0, c1, top, bottom, ys, u0, v0, u1, v1, run.corners[0], 3, 2)) {
+        const uint32_t before = g_VertexBatch.count;
+        Texture_EmitQuad(p->gpuTexture, xs[0], ys[0], xs[1], ys[1], xs[2], ys[2], xs[3], ys[3], u0, v0, u1, v1,
+                         run.corners);
+        OpenStripWritten();
+        // A batch drawn to make room may have changed what strips join on
+        // (the page's device objects): asked again.
+        if (g_VertexBatch.count != before + 4) run.join = JoinState::Unknown;
+    }
+    RunGoesOn();
+    return true;
 }
 
 // The part draw as the next of the run (PartRun): true when it was drawn so,
@@ -603,23 +663,14 @@ bool DrawInRun(TexturePageEntry* e, float left, float top, float width, float he
     float u0, v0, u1, v1;
     PartUVs(e, p, part, &u0, &v0, &u1, &v1);
     Rotator r(part.x, part.y, angle, 0.0001f);
+    if (!r.turn) return UnturnedRowGoesOn(p, part, xscale, yscale, z, u0, v0, u1, v1);
     float xs[4], ys[4];
     Corners(r, 0, 0, part.width * xscale, part.height * yscale, xs, ys);
     if (!Finite(xs, ys)) return false;
     PartPixels px;
     px.z = z, px.placed = true;
-    if (r.turn) {
-        GPUTexture_FlatPixelsOf(m, v, run.xz, run.yz, xs, ys, px.c, px.r);
-        if (GPUTexture_PastViewport(px.c, px.r)) return true;
-    } else {
-        // Unturned, the left corners share their x and the top ones their
-        // y (Corners adds the offsets to the same pivot): two of each.
-        px.c[0] = px.c[3] = GPUTexture_FlatColumn(m, v, run.xz, xs[0]);
-        px.c[1] = px.c[2] = GPUTexture_FlatColumn(m, v, run.xz, xs[1]);
-        px.r[0] = px.r[1] = GPUTexture_FlatRow(m, v, run.yz, ys[0]);
-        px.r[2] = px.r[3] = GPUTexture_FlatRow(m, v, run.yz, ys[2]);
-        if (UnturnedPastViewport(v, px.c[0], px.c[1], px.r[0], px.r[2])) return true;
-    }
+    GPUTexture_FlatPixelsOf(m, v, run.xz, run.yz, xs, ys, px.c, px.r);
+    if (GPUTexture_PastViewport(px.c, px.r)) return true;
     // The state strips join under is the run's own; asked once.
     if (run.join == JoinState::Unknown) run.join = StripsJoinOn(p) ? JoinState::Yes : JoinState::No;
     if (!JoinOpenStrip(p, r.turn, ys, px, u0, v0, u1, v1, run.corners, 3, 2, run.join)) {
