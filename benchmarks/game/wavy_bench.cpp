@@ -18,6 +18,15 @@
 // the pass at the batch's flush that joins rows the drawing left apart,
 // which now tells a quad's steadiness only where the next row would go on
 // it.
+// With the run and the open strip resting on the draw mark (one compare for
+// the batch, the view, the viewport, the state and the page), an unturned
+// row placed by two columns and two rows and told a row strip from them,
+// and a quad written in the draw family's order read at the flush by one
+// test of its corners: BM_WavyRowsGoingOnFromTheirRun 40.5 and 40.4 against
+// 43.5 and 43.9 us of CPU, BM_WavyBatchRowsJoinedAtItsFlush 0.79 against
+// 1.19 us (main's build side by side on the next core, Release, median of
+// three, two rounds, load average 48 to 90); BM_WavyRowsInTheViewGoingOnFromTheirRun
+// times every row placed and joined, 45 us.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
