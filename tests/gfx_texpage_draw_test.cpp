@@ -9,7 +9,9 @@
 #include <functional>
 #include <vector>
 
+#include "runtime/graphics/DrawMark.h"
 #include "runtime/graphics/Matrix.h"
+#include "runtime/graphics/Surface.h"
 #include "runtime/graphics/TextureCodec.h"
 #include "runtime/graphics/TextureGroup.h"
 #include "runtime/graphics/TexturePage.h"
@@ -340,15 +342,7 @@ protected:
     void SetUp() override {
         TexDrawResetModule();
         GFX_START_OR_SKIP(world, kCopyScreen, kCopyScreen);
-        std::vector<uint32_t> px(kCopyPage * kCopyPage);
-        for (int y = 0; y < kCopyPage; ++y)
-            for (int x = 0; x < kCopyPage; ++x)
-                px[(size_t)y * kCopyPage + x] = Rgba((x * 8) & 255, (y * 8) & 255, ((x ^ y) * 8) & 255);
-        px.back() = Rgba(255, 255, 255, 100);
-        size_t size = 0;
-        uint8_t* blob = TextureBlob_MakeRaw32(px.data(), kCopyPage, kCopyPage, &size);
-        page = Texture_CreateFromData(kCopyPage, kCopyPage, blob, (uint32_t)size);
-        MemoryManager_Free(blob);
+        page = MakePage();
         ASSERT_GE(page, 0);
         Graphics_SetInterpolation(false);
         NormalBlending();
@@ -357,6 +351,20 @@ protected:
         ASSERT_TRUE(TexturePageEntry_DrawSimple(&entry, 0, 0));  // uploads the page, which makes its mask
         VertexBatch_Flush();
         ASSERT_TRUE(Texture_Lookup(page)->gpuTexture->cells.Made());
+    }
+
+    // The page of the fixture's pixels: opaque but for its last texel.
+    static int32_t MakePage() {
+        std::vector<uint32_t> px(kCopyPage * kCopyPage);
+        for (int y = 0; y < kCopyPage; ++y)
+            for (int x = 0; x < kCopyPage; ++x)
+                px[(size_t)y * kCopyPage + x] = Rgba((x * 8) & 255, (y * 8) & 255, ((x ^ y) * 8) & 255);
+        px.back() = Rgba(255, 255, 255, 100);
+        size_t size = 0;
+        uint8_t* blob = TextureBlob_MakeRaw32(px.data(), kCopyPage, kCopyPage, &size);
+        const int32_t made = Texture_CreateFromData(kCopyPage, kCopyPage, blob, (uint32_t)size);
+        MemoryManager_Free(blob);
+        return made;
     }
 
     // Normal blending, no alpha test, every channel written.
@@ -727,8 +735,9 @@ TEST_F(GfxTexPageOpaqueCopy, PartsPastTheViewportAreLeftOutAndThePictureIsEveryR
 // past the view's top or bottom (the first of them into an empty batch),
 // and rows with something between two of them (a flush, the filter turned
 // on, with the batch drawn or not, the view moved, the device viewport made
-// smaller, a depth past the range, another entry drawn, the same entry
-// drawn elsewhere).
+// smaller or set again as it was, a state set and set back, a depth past
+// the range, another entry drawn, the same entry drawn elsewhere, a surface
+// set as the target and reset, the page let go and made again in its slot).
 TEST_F(GfxTexPageOpaqueCopy, RowsGoingOnFromTheirRunWriteTheVerticesOfRowsDrawnInFull) {
     const int16_t p16 = (int16_t)page;
     const TexturePageEntry frame{4, 2, 150, 140, 0, 0, 150, 140, kCopyPage, kCopyPage, p16};
@@ -742,6 +751,8 @@ TEST_F(GfxTexPageOpaqueCopy, RowsGoingOnFromTheirRunWriteTheVerticesOfRowsDrawnI
     std::copy_n(world, 16, lowered);
     lowered[13] += 5;
     float (*const depth)() = g_TextureServices.drawDepth;
+    const int32_t surface = Surface_Create(32, 32, -1);
+    ASSERT_GE(surface, 0);
     struct Case {
         const char* name;
         const TexturePageEntry* entry;
@@ -781,6 +792,27 @@ TEST_F(GfxTexPageOpaqueCopy, RowsGoingOnFromTheirRunWriteTheVerticesOfRowsDrawnI
          [&] { Graphics_SetMatrix(MATRIX_WORLD, moved); }},
         {"a smaller device viewport between rows", &frame, 0, 12, 20.0f, 10, 1, 0xFFFFFF, 1, 5,
          [] { Graphics_SetDeviceViewport(0, 0, kCopyScreen - 64, kCopyScreen - 64); }},
+        {"the device viewport set again as it was between rows", &frame, 0, 12, 20.0f, 10, 1, 0xFFFFFF, 1, 5,
+         [] {
+             int32_t v[4];
+             Graphics_GetDeviceViewport(&v[0], &v[1], &v[2], &v[3]);
+             Graphics_SetDeviceViewport(v[0], v[1], v[2], v[3]);
+         }},
+        {"a state set and set back between rows", &frame, 0, 12, 20.0f, 10, 1, 0xFFFFFF, 1, 4,
+         [] {
+             g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 1);
+             g_RenderStateManager.SetSamplerState(0, SS_MAGFILTER, 0);
+         }},
+        {"a surface set as the target and reset between rows", &frame, 0, 12, 20.0f, 10, 1, 0xFFFFFF, 1, 5,
+         [&] {
+             ASSERT_TRUE(Surface_SetTarget(0, surface));
+             ASSERT_TRUE(Surface_ResetTarget());
+         }},
+        {"the page let go and made again in its slot between rows", &frame, 0, 12, 20.0f, 10, 1, 0xFFFFFF, 1, 5,
+         [&] {
+             Texture_Free(page);
+             ASSERT_EQ(MakePage(), page);
+         }},
         {"a depth past the range between rows", &frame, 0, 12, 20.0f, 10, 1, 0xFFFFFF, 1, 2,
          [] { g_TextureServices.drawDepth = [] { return 1e9f; }; }},
         {"another entry drawn between rows", &frame, 0, 12, 20.0f, 10, 1, 0xFFFFFF, 1, 5,
@@ -844,6 +876,57 @@ TEST_F(GfxTexPageOpaqueCopy, RowsGoingOnFromTheirRunWriteTheVerticesOfRowsDrawnI
     Graphics_SetInterpolation(false);
     Graphics_SetMatrix(MATRIX_WORLD, world);
     g_TextureServices.drawDepth = depth;
+    Surface_Free(surface, true);
+}
+
+// A run goes on while the draw mark stands as its last part left it: every
+// change of what the run took as it was (the batch, a matrix, the device
+// viewport, a state, the target, the page table) moves the mark on.
+TEST_F(GfxTexPageOpaqueCopy, EveryChangeARunRestsOnMovesTheDrawMark) {
+    float world[16];
+    Graphics_GetMatrix(MATRIX_WORLD, world);
+    const int32_t surface = Surface_Create(16, 16, -1);
+    ASSERT_GE(surface, 0);
+    int32_t other = -1;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"room reserved in the batch", [&] { TexturePageEntry_DrawSimple(&entry, 0, 0); }},
+        {"room given back", [] { VertexBatch_Unalloc(4); }},
+        {"an empty batch flushed", [] { VertexBatch_Flush(); }},
+        {"the frame's end", [] { VertexBatch_EndFrame(); }},
+        {"a matrix set, the same one", [&] { Graphics_SetMatrix(MATRIX_WORLD, world); }},
+        {"the matrices set", [&] { Graphics_SetMatrices(world, nullptr, nullptr); }},
+        {"the device viewport set as it was", [] {
+             int32_t v[4];
+             Graphics_GetDeviceViewport(&v[0], &v[1], &v[2], &v[3]);
+             Graphics_SetDeviceViewport(v[0], v[1], v[2], v[3]);
+         }},
+        {"a render state changed", [] { g_RenderStateManager.SetRenderState(RS_ALPHATESTENABLE, 1); }},
+        {"the render state changed back", [] { g_RenderStateManager.SetRenderState(RS_ALPHATESTENABLE, 0); }},
+        {"a sampler state changed", [] { Graphics_SetInterpolation(true); }},
+        {"the states pushed, changed and popped", [] {
+             g_RenderStateManager.PushStates();
+             g_RenderStateManager.SetRenderState(RS_ZENABLE, 1);
+             g_RenderStateManager.PopStates();
+         }},
+        {"waiting states applied", [] { g_RenderStateManager.ApplyDirty(); }},
+        {"a surface set as the target", [&] { Surface_SetTarget(0, surface); }},
+        {"the target reset", [] { Surface_ResetTarget(); }},
+        {"a page made", [&] { other = MakePage(); }},
+        {"a page let go", [&] { Texture_Free(other); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const uint64_t before = g_DrawMark;
+        k.change();
+        EXPECT_NE(g_DrawMark, before);
+    }
+    Graphics_SetInterpolation(false);
+    VertexBatch_Flush();
+    Surface_Free(surface, true);
 }
 
 // Rows turned a quarter round from above or below the view: unturned, each

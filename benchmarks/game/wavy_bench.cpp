@@ -18,6 +18,15 @@
 // the pass at the batch's flush that joins rows the drawing left apart,
 // which now tells a quad's steadiness only where the next row would go on
 // it.
+// With the run and the open strip resting on the draw mark (one compare for
+// the batch, the view, the viewport, the state and the page), an unturned
+// row placed by two columns and two rows and told a row strip from them,
+// and a quad written in the draw family's order read at the flush by one
+// test of its corners: BM_WavyRowsGoingOnFromTheirRun 40.5 and 40.4 against
+// 43.5 and 43.9 us of CPU, BM_WavyBatchRowsJoinedAtItsFlush 0.79 against
+// 1.19 us (main's build side by side on the next core, Release, median of
+// three, two rounds, load average 48 to 90); BM_WavyRowsInTheViewGoingOnFromTheirRun
+// times every row placed and joined, 45 us.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -66,7 +75,7 @@ void BM_WavySpriteHalfPastTheView(benchmark::State& state) { WavyFrames(state, -
 // batch is emptied undrawn at each frame's end, so what is timed is the
 // script, its builtins and the rows' draw records, each row going on from
 // the run of the row before or drawn the full way.
-void WavyRows(benchmark::State& state, bool runs) {
+void WavyRows(benchmark::State& state, bool runs, double y = -144) {
     if (!Game().ok) {
         state.SkipWithError("the game cannot be loaded on a headless device here");
         return;
@@ -75,7 +84,7 @@ void WavyRows(benchmark::State& state, bool runs) {
     TexturePageEntry_KeepPartRuns(runs);
     double phase = 0;
     for (auto _ : state) {
-        RunScript(kiv_Script_draw_wavy, {RValue_Real(0), RValue_Real(-144), RValue_Real(kv_sprite::spr_028),
+        RunScript(kiv_Script_draw_wavy, {RValue_Real(0), RValue_Real(y), RValue_Real(kv_sprite::spr_028),
                                       RValue_Real(0), RValue_Real(2), RValue_Real(0.05), RValue_Real(phase)});
         VertexBatch_Unalloc(g_VertexBatch.count);
         phase += 0.1;
@@ -86,6 +95,10 @@ void WavyRows(benchmark::State& state, bool runs) {
 
 void BM_WavyRowsGoingOnFromTheirRun(benchmark::State& state) { WavyRows(state, true); }
 void BM_WavyRowsEachDrawnInFull(benchmark::State& state) { WavyRows(state, false); }
+// Every row within the view, going on from its run: each one placed, told a
+// row strip and joined to the strip above or written, under the one draw
+// mark the row before left.
+void BM_WavyRowsInTheViewGoingOnFromTheirRun(benchmark::State& state) { WavyRows(state, true, 0); }
 
 // The pass that joins the rows of a batch (VertexBatch_JoinRows, at every
 // flush) over the wave's batch as its rows left it (joined as they were
@@ -129,5 +142,6 @@ BENCHMARK(BM_WavyFullScreenSprite)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_WavySpriteHalfPastTheView)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WavyRowsGoingOnFromTheirRun)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WavyRowsEachDrawnInFull)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WavyRowsInTheViewGoingOnFromTheirRun)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WavyBatchRowsJoinedAtItsFlush)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TiledAreaFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -50,12 +50,36 @@ bool MappingOf(Mapping* out) {
     return out->sx > 0 && out->sy > 0;
 }
 
+bool ReadCorners(const Vertex24 (&c)[4], Row* r);
+
 // Quad q of the batch (format 24) as a row: false when it is not an
 // axis-aligned rectangle of one colour and depth whose u follows its column
 // and v its row.
 bool ReadRow(const VertexBatch& b, uint32_t q, const Mapping& map, Row* r) {
     Vertex24 c[4];
     std::memcpy(c, b.vertices + (size_t)q * 4 * sizeof(Vertex24), sizeof c);
+    // Most quads are written top-left, top-right, bottom-right, bottom-left
+    // (a part drawn unturned and unmirrored): told at once.
+    const uint32_t colour = c[0].colour;
+    if (c[0].x == c[3].x && c[1].x == c[2].x && c[0].y == c[1].y && c[2].y == c[3].y && c[0].x < c[1].x &&
+        c[0].y < c[2].y && c[0].u == c[3].u && c[1].u == c[2].u && c[0].v == c[1].v && c[2].v == c[3].v &&
+        c[1].colour == colour && c[2].colour == colour && c[3].colour == colour && c[1].z == c[0].z &&
+        c[2].z == c[0].z && c[3].z == c[0].z) {
+        r->left = c[0].x, r->right = c[1].x, r->top = c[0].y, r->bottom = c[2].y;
+        r->uLeft = c[0].u, r->uRight = c[1].u, r->vTop = c[0].v, r->vBottom = c[2].v;
+    } else if (!ReadCorners(c, r)) {
+        return false;
+    }
+    r->colour = c[0].colour, r->z = c[0].z;
+    r->pxLeft = map.Column(r->left, r->z), r->pxRight = map.Column(r->right, r->z);
+    r->pxTop = map.Line(r->top, r->z), r->pxBottom = map.Line(r->bottom, r->z);
+    return true;
+}
+
+// The rectangle of any four corners, in whatever order: false when they
+// are not an axis-aligned rectangle of one colour and depth whose u follows
+// its column and v its row.
+bool ReadCorners(const Vertex24 (&c)[4], Row* r) {
     r->left = r->right = c[0].x, r->top = r->bottom = c[0].y;
     for (const Vertex24& v : c) {
         if (v.colour != c[0].colour || v.z != c[0].z) return false;
@@ -78,11 +102,7 @@ bool ReadRow(const VertexBatch& b, uint32_t q, const Mapping& map, Row* r) {
     }
     // Two triangles c0 c1 c2 and c2 c3 c0 cover the rectangle when c0 and
     // c2 are opposite corners, and c1 and c3.
-    if (c[0].x == c[2].x || c[0].y == c[2].y || c[1].x == c[3].x || c[1].y == c[3].y) return false;
-    r->colour = c[0].colour, r->z = c[0].z;
-    r->pxLeft = map.Column(r->left, r->z), r->pxRight = map.Column(r->right, r->z);
-    r->pxTop = map.Line(r->top, r->z), r->pxBottom = map.Line(r->bottom, r->z);
-    return true;
+    return c[0].x != c[2].x && c[0].y != c[2].y && c[1].x != c[3].x && c[1].y != c[3].y;
 }
 
 // Whether the pixels of a row follow from its pixel edges alone, whatever

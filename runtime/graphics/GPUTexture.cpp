@@ -9,6 +9,7 @@
 
 #include "runtime/values/Error.h"
 #include "runtime/graphics/Display.h"
+#include "runtime/graphics/DrawMark.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/RenderState.h"
 #include "runtime/graphics/TextureCodec.h"
@@ -793,6 +794,7 @@ uint32_t* GPUTexture_ReadScreenRect(int32_t x, int32_t y, int32_t width, int32_t
 }
 
 void Graphics_SetDeviceViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
+    DrawMark_Move();
     g_Viewport[0] = x;
     g_Viewport[1] = y;
     g_Viewport[2] = width;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runtime/graphics/Display.h"
+#include "runtime/graphics/DrawMark.h"
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/Matrix.h"
@@ -43,6 +44,7 @@ float RenderState_BitsFloat(uint32_t bits) {
 }
 
 void RenderStateManager::UpdateSummary() {
+    DrawMark_Move();
     dirtySummary = renderDirty | ((samplerDirty[0] | samplerDirty[1]) ? 1u : 0u);
 }
 
@@ -108,6 +110,7 @@ void RenderStateManager::ApplyDirty() {
     }
     samplerDirty[0] = samplerDirty[1] = 0;
     dirtySummary = 0;
+    DrawMark_Move();
 }
 
 void RenderStateManager::ReapplyAll() {

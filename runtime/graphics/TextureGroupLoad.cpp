@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "runtime/graphics/DrawMark.h"
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/TextureCodec.h"
@@ -86,6 +87,7 @@ bool CreatePageTexture(TextureRequest* r) {
     t->pageIndex = index;
     p->gpuTexture = t;
     p->borrowed = false;
+    DrawMark_Move();
     p->loadError = 0;  // a page that loaded is no longer in error
     p->width = p->gpuWidth = (int16_t)t->width;
     p->height = p->gpuHeight = (int16_t)t->height;

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "runtime/graphics/DrawMark.h"
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/Graphics_Bitmap32.h"
 #include "runtime/graphics/GraphicsServices.h"
@@ -63,6 +64,7 @@ constinit TextureServices g_TextureServices = kDefaultServices;
 namespace {
 
 void ClearRecord(TexturePage* p) {
+    DrawMark_Move();
     std::memset(p, 0, sizeof *p);
     p->group = -1;
     p->fileIndex = -1;
@@ -83,6 +85,7 @@ int32_t AllocateSlot() {
 }
 
 void TakeTextureSize(int32_t index, GPUTexture* t, int32_t width, int32_t height) {
+    DrawMark_Move();
     TexturePage* p = g_Pages[(size_t)index];
     p->gpuTexture = t;
     p->width = (int16_t)width;
@@ -100,6 +103,7 @@ bool Resident(const TexturePage* p) { return p->gpuTexture && !p->borrowed; }
 
 // Releases the page's own texture and marks its group unloaded.
 void ReleasePage(int32_t index) {
+    DrawMark_Move();
     TexturePage* p = g_Pages[(size_t)index];
     if (p->gpuTexture && !p->borrowed && !p->external) {
         GPUTexture* t = p->gpuTexture;
@@ -123,6 +127,7 @@ bool FallbackServes(TexturePage* page, int32_t fallback, bool allowNotReady) {
     if (!f || f == page || !Resident(f)) return false;
     page->gpuTexture = f->gpuTexture;
     page->borrowed = true;
+    DrawMark_Move();
     return true;
 }
 
@@ -292,6 +297,7 @@ TexturePage* Texture_Get(int32_t index, bool allowNotReady, bool force, bool syn
     if (p->borrowed) {
         p->gpuTexture = nullptr;
         p->borrowed = false;
+        DrawMark_Move();
     }
     if (Texture_EnsureAvailable(index, allowNotReady, force, synchronous, viaGroup)) return p;
     if (Resident(p)) {

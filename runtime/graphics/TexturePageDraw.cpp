@@ -2,9 +2,12 @@
 // batch (24-byte textured vertices; z is the current draw depth).
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "runtime/graphics/DrawMark.h"
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/GraphicsUpcalls.h"
@@ -279,8 +282,7 @@ bool OpaqueQuad(const TexturePage* p, int32_t sx, int32_t sy, int32_t sw, int32_
 // every pixel its colour: fewer, taller quads, so a renderer shading blocks
 // of pixels shades a block once, not once a row.
 struct OpenStrip {
-    uint64_t allocation = 0;  // the batch reservation that wrote it
-    uint32_t end = 0;         // the batch's vertex count just after it
+    uint64_t mark = 0;        // g_DrawMark just after it was written (nothing reserved, drawn or changed since)
     const GPUTexture* texture = nullptr;
     uint32_t colour = 0;
     float z = 0, u0 = 0, u1 = 0, v1 = 0;
@@ -325,29 +327,69 @@ bool StripsJoinOn(const TexturePage* p) {
 // What is known of StripsJoinOn for a part draw: not yet, or its answer.
 enum class JoinState : int8_t { Unknown, No, Yes };
 
+bool Same(double a, double b) { return std::fabs(a - b) < 1e-4; }
+
+// Whether an axis-aligned, unmirrored part (u0, v0, u1, v1 on page p) whose
+// left and right edges lie at pixel columns left and right and whose top and
+// bottom at pixel rows top and bottom is a row strip drawn where strips may
+// join; then *top and *bottom are its rows made whole.
+bool RowStripEdges(const TexturePage* p, JoinState state, double left, double right, double* top, double* bottom,
+                   float u0, float v0, float u1, float v1) {
+    if (!Same((v1 - v0) / p->texelHeight, 1)) return false;  // one texel high: most parts are not
+    if (state == JoinState::Unknown ? !StripsJoinOn(p) : state == JoinState::No) return false;
+    if (!(right > left)) return false;
+    const double rowTop = std::nearbyint(*top);
+    if (!Same(*top, rowTop) || !Same(*bottom, rowTop + 1)) return false;
+    if (!Same((u1 - u0) / p->texelWidth, right - left)) return false;
+    *top = rowTop, *bottom = rowTop + 1;
+    return true;
+}
+
 // Whether the part (u0, v0, u1, v1 on page p, its corners' pixels px, one
 // colour c) is a row strip drawn where strips may join, with its pixel edges.
 bool RowStrip(const TexturePage* p, JoinState state, const PartPixels& px, float u0, float v0, float u1, float v1,
               double* left, double* right, double* top, double* bottom) {
-    auto same = [](double a, double b) { return std::fabs(a - b) < 1e-4; };
-    if (!same((v1 - v0) / p->texelHeight, 1)) return false;  // one texel high: most parts are not
-    if (state == JoinState::Unknown ? !StripsJoinOn(p) : state == JoinState::No) return false;
     if (!px.placed) return false;
     const double* c = px.c;
     const double* r = px.r;
     // Top-left, top-right, bottom-right, bottom-left: axis-aligned, unmirrored
     // (within what moves no pixel centre or texel, as for copies).
-    if (!same(c[0], c[3]) || !same(c[1], c[2]) || !same(r[0], r[1]) || !same(r[2], r[3]) || !(c[1] > c[0])) return false;
-    double rowTop = std::nearbyint(r[0]);
-    if (!same(r[0], rowTop) || !same(r[3], rowTop + 1)) return false;
-    if (!same((u1 - u0) / p->texelWidth, c[1] - c[0])) return false;
-    *left = c[0], *right = c[1], *top = rowTop, *bottom = rowTop + 1;
-    return true;
+    if (!Same(c[0], c[3]) || !Same(c[1], c[2]) || !Same(r[0], r[1]) || !Same(r[2], r[3])) return false;
+    *left = c[0], *right = c[1], *top = r[0], *bottom = r[3];
+    return RowStripEdges(p, state, c[0], c[1], top, bottom, u0, v0, u1, v1);
 }
 
 // A row strip about to be written: its pixel edges, kept for the next row.
 OpenStrip g_Candidate;
 bool g_HaveCandidate = false;
+
+// Lengthens the open strip over the row strip (page p, depth z, its pixel
+// edges left, right, top and bottom (made whole), bottom corners' y ys[3]
+// and ys[2], page rectangle u0, v0, u1, v1, colour c) when it is its next
+// row, moving the open strip's bottom vertices (indices bottomLeft,
+// bottomRight of its four) down: true when done. Otherwise the strip is the
+// candidate for the next row to go on.
+bool JoinStrip(const TexturePage* p, float z, double left, double right, double top, double bottom, const float ys[4],
+               float u0, float v0, float u1, float v1, uint32_t c, int32_t bottomLeft, int32_t bottomRight) {
+    int64_t l1 = 0, r1 = 0;
+    if (!StripEdge(left, &l1) || !StripEdge(right, &r1)) return false;
+    OpenStrip& open = g_OpenStrip;
+    // The mark as the strip left it: it is still the batch's last quad.
+    if (open.mark != g_DrawMark || open.texture != p->gpuTexture || open.colour != c || open.z != z ||
+        open.u0 != u0 || open.u1 != u1 || open.v1 != v0 || open.bottom != top || open.leftEdge != l1 ||
+        open.rightEdge != r1) {
+        g_Candidate = {0, p->gpuTexture, c, z, u0, u1, v1, bottom, l1, r1};
+        g_HaveCandidate = true;
+        return false;
+    }
+    VertexBatch& b = g_VertexBatch;
+    auto* last = (Vertex24*)(b.vertices + (size_t)(b.count - 4) * b.stride);
+    last[bottomLeft].y = ys[3], last[bottomLeft].v = v1;
+    last[bottomRight].y = ys[2], last[bottomRight].v = v1;
+    open.v1 = v1;
+    open.bottom = bottom;
+    return true;
+}
 
 // Lengthens the open strip over the part (quad xs, ys; page rectangle u0,
 // v0, u1, v1; colours c) when the part is its next row, moving the open
@@ -359,37 +401,20 @@ bool JoinOpenStrip(const TexturePage* p, bool turned, const float ys[4], const P
                    JoinState state = JoinState::Unknown) {
     g_HaveCandidate = false;
     double pl = 0, pr = 0, pt = 0, pb = 0;
-    int64_t l1 = 0, r1 = 0;
     if (turned || c[1] != c[0] || c[2] != c[0] || c[3] != c[0]) return false;
-    const float z = px.z;
-    if (!RowStrip(p, state, px, u0, v0, u1, v1, &pl, &pr, &pt, &pb) || !StripEdge(pl, &l1) || !StripEdge(pr, &r1))
-        return false;
-    g_Candidate = {0, 0, p->gpuTexture, c[0], z, u0, u1, v1, pb, l1, r1};
-    g_HaveCandidate = true;
-    VertexBatch& b = g_VertexBatch;
-    OpenStrip& open = g_OpenStrip;
-    if (open.allocation != b.stats.allocations || open.end != b.count || b.primType != PRIM_TRIANGLELIST || !b.quads ||
-        open.texture != p->gpuTexture || open.colour != c[0] || open.z != z || open.u0 != u0 || open.u1 != u1 ||
-        open.v1 != v0 || open.bottom != pt || open.leftEdge != l1 || open.rightEdge != r1)
-        return false;
-    auto* last = (Vertex24*)(b.vertices + (size_t)(b.count - 4) * b.stride);
-    last[bottomLeft].y = ys[3], last[bottomLeft].v = v1;
-    last[bottomRight].y = ys[2], last[bottomRight].v = v1;
-    open.v1 = v1;
-    open.bottom = pb;
-    return true;
+    if (!RowStrip(p, state, px, u0, v0, u1, v1, &pl, &pr, &pt, &pb)) return false;
+    return JoinStrip(p, px.z, pl, pr, pt, pb, ys, u0, v0, u1, v1, c[0], bottomLeft, bottomRight);
 }
 
 // After a part was written as a quad of its own: it is the open strip when
 // it is a row strip, else there is none.
 void OpenStripWritten() {
     if (!g_HaveCandidate) {
-        g_OpenStrip.allocation = 0;
+        g_OpenStrip.mark = 0;
         return;
     }
     g_OpenStrip = g_Candidate;
-    g_OpenStrip.allocation = g_VertexBatch.stats.allocations;
-    g_OpenStrip.end = g_VertexBatch.count;
+    g_OpenStrip.mark = g_DrawMark;
     g_HaveCandidate = false;
 }
 
@@ -445,11 +470,11 @@ void PartUVs(const TexturePageEntry* e, const TexturePage* page, const ClippedPa
 // The run a general part draw belongs to: the last one that was placed
 // under a flat view, with what it was drawn with. The next part draw of the
 // same page entry that differs from it only in its place and its row (the
-// next row of a wavy picture), while the batch is as that draw left it
-// (nothing drawn, flushed or set to change since, in the same frame), finds
-// the same page resident, the same colours, view and state in force: it
-// takes them from here, and only its own rectangle, corners and pixels are
-// worked out, as the draw works them out.
+// next row of a wavy picture), while the draw mark is as that draw left it
+// (nothing reserved, drawn, flushed or set to change since: no matrix,
+// viewport, state or page), finds the same page resident, the same colours,
+// view and state in force: it takes them from here, and only its own
+// rectangle, corners and pixels are worked out, as the draw works them out.
 struct PartRun {
     const TexturePageEntry* entry = nullptr;
     TexturePage* page = nullptr;
@@ -459,14 +484,23 @@ struct PartRun {
     uint32_t given[4] = {};   // the colours given
     uint32_t corners[4] = {};  // the corner colours they made
     bool cornerIds = false;
+    bool oneColour = false;   // the four corner colours alike
     JoinState join = JoinState::Unknown;  // StripsJoinOn, once asked
+    // What the run's parts are placed under, read once: the matrix, the
+    // device viewport, the depth's terms z * m[8] and z * m[9]; the turn's
+    // sine and cosine.
     float matrix[16] = {};
+    int32_t viewport[4] = {};
+    float xz = 0, yz = 0, sine = 0, cosine = 1;
     bool active = false;      // a run to go on from
     bool started = false;     // by the part draw going on now
-    uint64_t allocation = 0;  // the batch's allocations after the draw,
-    uint64_t flushes = 0;     // its flushes (an empty batch's apply waiting states)
-    uint32_t count = 0;       // and its vertices (none, when the rows so far were past the view after a flush)
-    uint64_t frame = 0;
+    uint64_t mark = 0;        // g_DrawMark after the draw
+#ifndef NDEBUG
+    // What the mark stands for, checked against the batch and the state at
+    // each part going on: a change that left the mark as it was is a fault.
+    uint64_t allocation = 0, flushes = 0, frame = 0;
+    uint32_t count = 0;
+#endif
 };
 PartRun g_PartRun;  // main thread only
 bool g_KeepPartRuns = true;
@@ -489,22 +523,48 @@ bool Finite(const float xs[4], const float ys[4]) {
 // flat view m and viewport v lie past the viewport's top or bottom, by more
 // than GPUTexture_PastViewport asks (a pixel clear) and a margin for the
 // rounding of the corners it is given: then it leaves out any quad within
-// those rows.
-bool RowsPastViewport(const float* m, const int32_t v[4], float z, float y1, float y2) {
-    const float yz = z * m[9];
+// those rows. yz is z * m[9].
+bool RowsPastViewport(const float* m, const int32_t v[4], float yz, float y1, float y2) {
     const double a = GPUTexture_FlatRow(m, v, yz, y1), b = GPUTexture_FlatRow(m, v, yz, y2), margin = 1 + 1.0 / 64;
     const double top = v[1] - margin, bottom = v[1] + v[3] + margin;
     return (a <= top && b <= top) || (a >= bottom && b >= bottom);
 }
 
-// After the batch took (or left out) a part drawn as the run's: the batch as
+// GPUTexture_PastViewport for an unturned quad of columns c0 (left), c1
+// and rows r0 (top), r2 under the viewport v.
+bool UnturnedPastViewport(const int32_t v[4], double c0, double c1, double r0, double r2) {
+    const double left = v[0] - 1.0, top = v[1] - 1.0, right = v[0] + v[2] + 1.0, bottom = v[1] + v[3] + 1.0;
+    return (c0 <= left && c1 <= left) || (c0 >= right && c1 >= right) || (r0 <= top && r2 <= top) ||
+           (r0 >= bottom && r2 >= bottom);
+}
+
+#ifndef NDEBUG
+// Whether everything the run's mark stands for is as the run left it.
+bool RunStillHolds(const PartRun& run) {
+    const VertexBatch& b = g_VertexBatch;
+    int32_t v[4];
+    Graphics_GetDeviceViewport(&v[0], &v[1], &v[2], &v[3]);
+    return b.count == run.count && b.stats.allocations == run.allocation && b.stats.flushes == run.flushes &&
+           b.frameCounter == run.frame && !g_RenderStateManager.dirtySummary &&
+           Texture_Lookup(run.pageIndex) == run.page && !run.page->borrowed && run.page->gpuTexture == run.texture &&
+           std::memcmp(g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION], run.matrix, sizeof run.matrix) == 0 &&
+           std::memcmp(v, run.viewport, sizeof v) == 0;
+}
+#endif
+
+// After the batch took (or left out) a part drawn as the run's: the mark as
 // it left it, so the next part can tell that nothing came between.
 void RunGoesOn() {
     PartRun& run = g_PartRun;
+    // While a state change waits, the next part is drawn the full way (the
+    // waiting change moves the mark only as it is made).
+    run.mark = g_RenderStateManager.dirtySummary ? 0 : g_DrawMark;
+#ifndef NDEBUG
     run.allocation = g_VertexBatch.stats.allocations;
     run.flushes = g_VertexBatch.stats.flushes;
     run.count = g_VertexBatch.count;
     run.frame = g_VertexBatch.frameCounter;
+#endif
 }
 
 // Starts a run at a part drawn the full way on page p with the inputs given,
@@ -522,10 +582,49 @@ void StartRun(const TexturePageEntry* e, TexturePage* p, float left, float width
     run.angle = angle, run.alpha = alpha, run.z = z;
     std::copy_n(given, 4, run.given);
     std::copy_n(corners, 4, run.corners);
+    run.oneColour = corners[1] == corners[0] && corners[2] == corners[0] && corners[3] == corners[0];
     run.cornerIds = g_TextureServices.cornerIdMode();
     run.join = JoinState::Unknown;
     std::memcpy(run.matrix, m, sizeof run.matrix);
+    Graphics_GetDeviceViewport(&run.viewport[0], &run.viewport[1], &run.viewport[2], &run.viewport[3]);
+    run.xz = z * m[8], run.yz = z * m[9];
+    run.sine = Sin(angle), run.cosine = Cos(angle);
     RunGoesOn();
+}
+
+// The clipped part of the run drawn unturned (its page rectangle u0, v0, u1,
+// v1): Corners, the finite check, PixelsOf, PastViewport and JoinOpenStrip
+// as the full way takes them, for a rectangle whose left corners share
+// their x and top corners their y (Corners adds the offsets to the same
+// pivot), so two columns and two rows place all four. False where a corner
+// is not finite (the full way draws it).
+bool UnturnedRowGoesOn(const TexturePage* p, const ClippedPart& part, float xscale, float yscale, float z, float u0,
+                       float v0, float u1, float v1) {
+    PartRun& run = g_PartRun;
+    const float* m = run.matrix;
+    const int32_t* v = run.viewport;
+    const float w = part.width * xscale, h = part.height * yscale;
+    const float x0 = part.x + 0.0f, x1 = part.x + (0.0f + w), y0 = part.y + 0.0f, y2 = part.y + (0.0f + h);
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y2)) return false;
+    const double c0 = GPUTexture_FlatColumn(m, v, run.xz, x0), c1 = GPUTexture_FlatColumn(m, v, run.xz, x1);
+    double top = GPUTexture_FlatRow(m, v, run.yz, y0), bottom = GPUTexture_FlatRow(m, v, run.yz, y2);
+    if (UnturnedPastViewport(v, c0, c1, top, bottom)) return true;
+    // The state strips join under is the run's own; asked once.
+    if (run.join == JoinState::Unknown) run.join = StripsJoinOn(p) ? JoinState::Yes : JoinState::No;
+    const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y2, y2};
+    g_HaveCandidate = false;
+    if (!run.oneColour || !RowStripEdges(p, run.join, c0, c1, &top, &bottom, u0, v0, u1, v1) ||
+        !JoinStrip(p, z, c0, c1, top, bottom, ys, u0, v0, u1, v1, run.corners[0], 3, 2)) {
+        const uint32_t before = g_VertexBatch.count;
+        Texture_EmitQuad(p->gpuTexture, xs[0], ys[0], xs[1], ys[1], xs[2], ys[2], xs[3], ys[3], u0, v0, u1, v1,
+                         run.corners);
+        OpenStripWritten();
+        // A batch drawn to make room may have changed what strips join on
+        // (the page's device objects): asked again.
+        if (g_VertexBatch.count != before + 4) run.join = JoinState::Unknown;
+    }
+    RunGoesOn();
+    return true;
 }
 
 // The part draw as the next of the run (PartRun): true when it was drawn so,
@@ -534,61 +633,54 @@ void StartRun(const TexturePageEntry* e, TexturePage* p, float left, float width
 bool DrawInRun(TexturePageEntry* e, float left, float top, float width, float height, float x, float y, float xscale,
                float yscale, float angle, const uint32_t given[4], float alpha) {
     PartRun& run = g_PartRun;
-    const VertexBatch& b = g_VertexBatch;
-    if (e != run.entry || !run.active || b.count != run.count || b.stats.allocations != run.allocation ||
-        b.stats.flushes != run.flushes || b.frameCounter != run.frame || g_RenderStateManager.dirtySummary)
-        return false;
+    if (e != run.entry || !run.active || g_DrawMark != run.mark) return false;
+#ifndef NDEBUG
+    if (!RunStillHolds(run)) {
+        std::fprintf(stderr, "A part run went on over a change that left the draw mark as it was\n");
+        std::abort();
+    }
+#endif
     if (left != run.left || width != run.width || height != run.height || xscale != run.xscale ||
         yscale != run.yscale || angle != run.angle || alpha != run.alpha || given[0] != run.given[0] ||
         given[1] != run.given[1] || given[2] != run.given[2] || given[3] != run.given[3])
         return false;
-    TexturePage* p = run.page;
-    if (e->pageIndex != run.pageIndex || Texture_Lookup(run.pageIndex) != p || p->borrowed ||
-        p->gpuTexture != run.texture || g_TextureServices.cornerIdMode() != run.cornerIds)
-        return false;
+    if (e->pageIndex != run.pageIndex || g_TextureServices.cornerIdMode() != run.cornerIds) return false;
     const float z = g_TextureServices.drawDepth();
-    int32_t v[4];
-    Graphics_GetDeviceViewport(&v[0], &v[1], &v[2], &v[3]);
-    const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
-    if (z != run.z || std::memcmp(m, run.matrix, sizeof run.matrix) != 0) return false;
+    if (z != run.z) return false;
+    TexturePage* p = run.page;
+    const float* m = run.matrix;
+    const int32_t* v = run.viewport;
     // A row of a wave past the view's top or bottom, left out before it is
     // clipped and placed: clipping an unturned part to the stored rectangle
     // only moves its top down and its bottom up, so its pixel rows lie
     // within those of the part as given.
-    if (angle == 0 && RowsPastViewport(m, v, z, y, y + height * yscale)) return true;
+    if (angle == 0 && RowsPastViewport(m, v, run.yz, y, y + height * yscale)) return true;
+    // The entry is read again: a sprite's entry may be made afresh for each
+    // draw, in the same place.
     FixEntrySize(e);
     ClippedPart part{left, top, width, height, x, y};
-    if (!ClipPart(e, Sin(angle), Cos(angle), xscale, yscale, &part)) return true;
+    if (!ClipPart(e, run.sine, run.cosine, xscale, yscale, &part)) return true;
     float u0, v0, u1, v1;
     PartUVs(e, p, part, &u0, &v0, &u1, &v1);
     Rotator r(part.x, part.y, angle, 0.0001f);
+    if (!r.turn) return UnturnedRowGoesOn(p, part, xscale, yscale, z, u0, v0, u1, v1);
     float xs[4], ys[4];
     Corners(r, 0, 0, part.width * xscale, part.height * yscale, xs, ys);
     if (!Finite(xs, ys)) return false;
     PartPixels px;
     px.z = z, px.placed = true;
-    if (r.turn) {
-        GPUTexture_FlatPixelsOf(m, v, z * m[8], z * m[9], xs, ys, px.c, px.r);
-    } else {
-        // Unturned, the left corners share their x and the top ones their
-        // y (Corners adds the offsets to the same pivot): two of each.
-        const float xz = z * m[8], yz = z * m[9];
-        px.c[0] = px.c[3] = GPUTexture_FlatColumn(m, v, xz, xs[0]);
-        px.c[1] = px.c[2] = GPUTexture_FlatColumn(m, v, xz, xs[1]);
-        px.r[0] = px.r[1] = GPUTexture_FlatRow(m, v, yz, ys[0]);
-        px.r[2] = px.r[3] = GPUTexture_FlatRow(m, v, yz, ys[2]);
-    }
+    GPUTexture_FlatPixelsOf(m, v, run.xz, run.yz, xs, ys, px.c, px.r);
     if (GPUTexture_PastViewport(px.c, px.r)) return true;
     // The state strips join under is the run's own; asked once.
     if (run.join == JoinState::Unknown) run.join = StripsJoinOn(p) ? JoinState::Yes : JoinState::No;
     if (!JoinOpenStrip(p, r.turn, ys, px, u0, v0, u1, v1, run.corners, 3, 2, run.join)) {
-        const uint32_t before = b.count;
+        const uint32_t before = g_VertexBatch.count;
         Texture_EmitQuad(p->gpuTexture, xs[0], ys[0], xs[1], ys[1], xs[2], ys[2], xs[3], ys[3], u0, v0, u1, v1,
                          run.corners);
         OpenStripWritten();
         // A batch drawn to make room may have changed what strips join on
         // (the page's device objects): asked again.
-        if (b.count != before + 4) run.join = JoinState::Unknown;
+        if (g_VertexBatch.count != before + 4) run.join = JoinState::Unknown;
     }
     RunGoesOn();
     return true;

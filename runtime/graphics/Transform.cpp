@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runtime/graphics/Display.h"
+#include "runtime/graphics/DrawMark.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/Matrix.h"
 #include "runtime/graphics/RenderState.h"
@@ -16,6 +17,7 @@ LightTable g_LightTable;
 namespace {
 
 void UploadAndMark() {
+    DrawMark_Move();
     CurrentMatrices& c = g_CurrentMatrices;
     if (g_GraphicsUpcalls.userShaderCurrent()) g_GraphicsUpcalls.userShaderSetMatrices(&c.m[0][0]);
     g_GpuStateCache.flags |= GPU_FLAG_TRANSFORM;

@@ -9,6 +9,7 @@
 #include "runtime/graphics/BatchRows.h"
 #include "runtime/graphics/BuiltinShaders.h"
 #include "runtime/graphics/Display.h"
+#include "runtime/graphics/DrawMark.h"
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/Matrix.h"
@@ -132,6 +133,7 @@ GfxBuffer* QuadIndices() {
 void* Reserve(int32_t primType, GPUTexture* texture, uint32_t format, uint32_t n, bool quads, bool opaque = false) {
     VertexBatch& v = g_VertexBatch;
     ++v.stats.allocations;
+    DrawMark_Move();
     // A quad batch stays within the static index buffer; opaque vertices
     // keep a batch of their own.
     uint64_t room = quads ? std::min(v.capacityVerts, VertexBatch_MaxQuads() * 4) : v.capacityVerts;
@@ -252,6 +254,7 @@ void VertexBatch_AddQuad(GPUTexture* texture, uint32_t format, const void* corne
 void VertexBatch_Unalloc(uint32_t n) {
     VertexBatch& v = g_VertexBatch;
     v.count = n > v.count ? 0 : v.count - n;
+    DrawMark_Move();
     v.opaqueVertices = 0;
 }
 
@@ -337,6 +340,7 @@ void VertexBatch_Flush() {
     }
     // State changes made while the batch was open take effect after its draw.
     g_RenderStateManager.ApplyDirty();
+    DrawMark_Move();
 }
 
 void VertexBatch_EndFrame() {
@@ -344,6 +348,7 @@ void VertexBatch_EndFrame() {
     v.stats.mostVerticesInFrame = std::max(v.stats.mostVerticesInFrame, (uint32_t)v.stats.verticesThisFrame);
     v.stats.verticesThisFrame = 0;
     ++v.frameCounter;
+    DrawMark_Move();
     v.primType = -1;
     v.count = 0;
 }
