@@ -2874,17 +2874,10 @@ void MapShownRows(int32_t from, int32_t to, int32_t tw, int32_t th, uint32_t* in
 }
 
 // The picture kept on our side (w x h, the size of `to`) as LearnShown
-// found it shown, onto `to`: mapped a band of rows at a time, each band put
-// up before the next (the mapped picture is not kept whole).
+// found it shown, onto `to`: the mapped picture g_Shown keeps, put up whole.
 void PutUpMapped(GfxTexture* to, int32_t w, int32_t h) {
-    const size_t band = (size_t)kShadedRows * w;
-    g_Base.rows.resize(std::max(g_Base.rows.size(), band));
-    for (int32_t y = 0; y < h; y += kShadedRows) {
-        const int32_t rows = std::min(kShadedRows, h - y);
-        g_Shown.MapPixels((size_t)y * w, (size_t)rows * w, g_Base.rows.data());
-        GR_D3D_Device->UpdateTexture(to, 0, 0, (uint32_t)y, (uint32_t)w, (uint32_t)rows, g_Base.rows.data(),
-                                     (uint32_t)w * 4);
-    }
+    if (const uint32_t* mapped = g_Shown.Mapped())
+        GR_D3D_Device->UpdateTexture(to, 0, 0, 0, (uint32_t)w, (uint32_t)h, mapped, (uint32_t)w * 4);
 }
 
 // The base picture onto the whole of `target` (the one-to-one draw of the
