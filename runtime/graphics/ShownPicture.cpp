@@ -11,21 +11,24 @@ namespace {
 
 constexpr size_t kStretch = 64;  // pieces compared at once before each is
 
-// The pixels of a piece (n of them, up to kPiece) that differ between a
+// Pixels compared at once for the bits of those that differ: four pieces.
+constexpr size_t kGroup = 4 * ShownPicture::kPiece;
+
+// The pixels of a group (n of them, up to kGroup) that differ between a
 // and b, a bit each, the first pixel the lowest bit.
-uint32_t DifferingPixels(const uint32_t* a, const uint32_t* b, size_t n) {
+uint64_t DifferingPixels(const uint32_t* a, const uint32_t* b, size_t n) {
 #if defined(__SSE2__)
-    if (n == ShownPicture::kPiece) {
-        uint32_t same = 0;
-        for (size_t k = 0; k < ShownPicture::kPiece; k += 4) {
+    if (n == kGroup) {
+        uint64_t same = 0;
+        for (size_t k = 0; k < kGroup; k += 4) {
             const __m128i x = _mm_loadu_si128((const __m128i*)(a + k)), y = _mm_loadu_si128((const __m128i*)(b + k));
-            same |= (uint32_t)_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(x, y))) << k;
+            same |= (uint64_t)_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(x, y))) << k;
         }
-        return ~same & 0xFFFFu;
+        return ~same;
     }
 #endif
-    uint32_t differ = 0;
-    for (size_t i = 0; i < n; ++i) differ |= (uint32_t)(a[i] != b[i]) << i;
+    uint64_t differ = 0;
+    for (size_t i = 0; i < n; ++i) differ |= (uint64_t)(a[i] != b[i]) << i;
     return differ;
 }
 
@@ -115,19 +118,20 @@ int32_t ShownPicture::Counted(uint32_t colour) {
 void ShownPicture::CountChanges(const uint32_t* picture) {
     const size_t n = seen_.size(), pieces = (n + kPiece - 1) / kPiece;
     piecesChanged_ = 0;
-    // The pixels of the piece at `from` that changed (a bit each) counted
+    // The pixels of the group at `from` that changed (a bit each) counted
     // out of their old colours and into their new, and mapped. False where
     // the table is full of colours gone from the picture: then everything
     // from there on is counted again from what the picture holds now.
-    auto change = [&](size_t from, uint32_t differ) {
-        ++piecesChanged_;
+    auto change = [&](size_t from, uint64_t differ) {
+        for (uint64_t d = differ; d != 0; d >>= kPiece) piecesChanged_ += (d & 0xFFFFu) != 0;
         uint32_t* was = seen_.data() + from;
         const uint32_t* now = picture + from;
-        bool fresh = false;  // a pixel of a colour with no result mapped here
+        uint32_t* shown = remapWhole_ ? nullptr : shown_.data() + from;  // none while all is to be remapped
+        uint32_t fresh = 0;  // the pieces given a pixel of a colour with no result, a bit each
         for (; differ != 0; differ &= differ - 1) {
-            const size_t i = (size_t)__builtin_ctz(differ);
+            const size_t i = (size_t)__builtin_ctzll(differ);
             const int32_t out = Counted(was[i]), in = Counted(now[i]);  // the old colour has its entry
-            if (in < 0) {
+            if (in < 0) [[unlikely]] {
                 std::copy(now + i, picture + n, was + i);
                 valid_ = CountAll();
                 return false;
@@ -136,14 +140,14 @@ void ShownPicture::CountChanges(const uint32_t* picture) {
             --entries_[(size_t)out].count;
             Entry& e = entries_[(size_t)in];
             ++e.count;
-            if (remapWhole_) continue;
-            shown_[from + i] = e.result;
-            fresh |= !e.resulted;
+            if (!shown) continue;
+            shown[i] = e.result;
+            if (!e.resulted) [[unlikely]] fresh |= 1u << (i / kPiece);
         }
-        if (fresh && !remapWhole_) {
+        for (; fresh != 0 && !remapWhole_; fresh &= fresh - 1) {
             // Past a quarter of the pieces the whole is remapped anyway.
             if (freshPieces_.size() >= pieces / 4) remapWhole_ = true, freshPieces_.clear();
-            else freshPieces_.push_back((uint32_t)(from / kPiece));
+            else freshPieces_.push_back((uint32_t)(from / kPiece + (size_t)__builtin_ctz(fresh)));
         }
         return true;
     };
@@ -155,8 +159,8 @@ void ShownPicture::CountChanges(const uint32_t* picture) {
             from = end;
             continue;
         }
-        for (; from < end; from += kPiece) {
-            const uint32_t differ = DifferingPixels(seen_.data() + from, picture + from, std::min(kPiece, end - from));
+        for (; from < end; from += kGroup) {
+            const uint64_t differ = DifferingPixels(seen_.data() + from, picture + from, std::min(kGroup, end - from));
             if (differ != 0 && !change(from, differ)) return;
         }
     }
