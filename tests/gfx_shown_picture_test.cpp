@@ -60,8 +60,11 @@ void Play(const std::function<bool(int, Frame*)>& next, const std::function<void
             shown.MapPixels((size_t)y * f.width, (size_t)f.width, byRows.data() + (size_t)y * f.width);
         shown.MapPixels(0, split, inTwo.data());
         shown.MapPixels(split, n - split, inTwo.data() + split);
+        // A picture too large to keep mapped is mapped where it is read.
+        const bool kept = n <= ShownPicture::kKeptMost;
         const uint32_t* whole = shown.Mapped();
-        ASSERT_NE(whole, nullptr);
+        ASSERT_EQ(whole != nullptr, kept);
+        if (!kept) whole = byRows.data();
         int wrong = 0;
         for (size_t p = 0; p < n; ++p) {
             const uint32_t want = Shown(f.pixels[p], f.look);
@@ -122,6 +125,13 @@ TEST(ShownPicture, EachFrameIsThePictureWalkedWhole) {
                  f->pixels[(size_t)k * 7] = i == 2 ? 0xFF100000u + (uint32_t)k : 0xFF202020u;
          }},
         {"no change at all", [](int, Frame*) {}},
+        {"too large to keep mapped, changed, then small again",
+         [](int i, Frame* f) {
+             if (i == 2) Dithered(f, 1024, 1025);  // just over what is kept
+             if (i == 3) Fill(f, 1000, 1000, 1024, 1025, 0xFF0000FFu);
+             if (i == 4) Dithered(f, W, H);
+             if (i == 5) Fill(f, 0, 0, 3, 3, 0xFF0000FFu);
+         }},
         {"pieces of three colours and more, a dither of three among them",
          [](int i, Frame* f) {
              for (int32_t x = 0; x < 300; ++x) f->pixels[(size_t)(i * 3) * W + x] = 0xFF000000u + (uint32_t)(x % (2 + i));

@@ -199,6 +199,14 @@ void ShownPicture::Map(const uint32_t* results) {
         e.resulted = true;
     }
     const size_t n = seen_.size();
+    mapped_ = true;
+    if (n > kKeptMost) {
+        // Mapped where it is read instead, and the copy of a smaller one let go.
+        if (shown_.capacity() != 0) std::vector<uint32_t>().swap(shown_);
+        remapWhole_ = true;
+        freshPieces_.clear();
+        return;
+    }
     if (shown_.size() != n) remapWhole_ = true;
     if (remapWhole_) {
         shown_.resize(n);
@@ -211,17 +219,19 @@ void ShownPicture::Map(const uint32_t* results) {
     }
     remapWhole_ = false;
     freshPieces_.clear();
-    mapped_ = true;
 }
 
-const uint32_t* ShownPicture::Mapped() const { return valid_ && mapped_ ? shown_.data() : nullptr; }
+const uint32_t* ShownPicture::Mapped() const {
+    return valid_ && mapped_ && shown_.size() == seen_.size() ? shown_.data() : nullptr;
+}
 
 void ShownPicture::MapPixels(size_t from, size_t count, uint32_t* into) const {
-    if (!valid_ || !mapped_ || from > shown_.size() || count > shown_.size() - from) {
+    if (!valid_ || !mapped_ || from > seen_.size() || count > seen_.size() - from) {
         std::fill(into, into + count, 0u);  // not to be asked: shown as nothing rather than stale
         return;
     }
-    std::copy(shown_.data() + from, shown_.data() + from + count, into);
+    if (const uint32_t* mapped = Mapped()) std::copy(mapped + from, mapped + from + count, into);
+    else MapRange(seen_.data() + from, count, into);
 }
 
 void ShownPicture::MapRange(const uint32_t* p, size_t count, uint32_t* into) const {
