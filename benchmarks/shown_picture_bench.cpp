@@ -18,10 +18,12 @@
 // Figures (Release, one shared core, CPU time; the builds side by side):
 // counted anew 6.1 ms counted a pixel at a time with one colour
 // remembered, 4.0 ms with a row repeated from the one before adding its
-// tally and the last two colours tried first. A wave's frame in the window
-// 0.49 -> 0.25 ms (22 frames of the intro card, recorded) with the mapped
-// picture kept and remapped only where a colour's result is new or moved,
-// and only the changed pixels of a piece visited.
+// tally and the last two colours tried first. A wave's frame 0.30 -> 0.21
+// ms in the window (the mapped picture kept and remapped only where a
+// colour's result is new or moved; only the differing pixels of 64 at a
+// time visited) and 2.8 -> 2.4-2.8 ms at the full size (not kept there:
+// the compare alone); 22 frames of the intro card recorded in the window
+// 0.49 -> 0.25 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

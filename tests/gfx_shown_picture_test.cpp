@@ -127,8 +127,8 @@ TEST(ShownPicture, EachFrameIsThePictureWalkedWhole) {
         {"no change at all", [](int, Frame*) {}},
         {"too large to keep mapped, changed, then small again",
          [](int i, Frame* f) {
-             if (i == 2) Dithered(f, 1024, 1025);  // just over what is kept
-             if (i == 3) Fill(f, 1000, 1000, 1024, 1025, 0xFF0000FFu);
+             if (i == 2) Dithered(f, 725, 724);  // just over what is kept
+             if (i == 3) Fill(f, 700, 700, 725, 724, 0xFF0000FFu);
              if (i == 4) Dithered(f, W, H);
              if (i == 5) Fill(f, 0, 0, 3, 3, 0xFF0000FFu);
          }},

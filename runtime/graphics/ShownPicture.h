@@ -13,14 +13,14 @@
 // counted above none).
 //
 // The mapped picture is kept beside it up to kKeptMost pixels (a second
-// copy: 1 MB in the window, 2 MB at 960 x 540, 4 MB at 1920 x 540), since
-// most of it is last frame's again too: a pixel the look finds changed is
-// mapped there at once from its colour's result at the last map, and a map
-// remaps only the pieces of colours that had no result yet, or the whole
-// where a colour's result changed (a palette that moved) or the counts
-// began anew. A larger picture (8 MB at 1920 x 1080, where the full-screen
-// title peaks) is mapped from `seen` wherever it is read instead. A whole
-// map takes a piece of the last two colours met (most of a screen's: flat
+// copy: 1 MB in the window, 2 MB at 960 x 540), since most of it is last
+// frame's again too: a pixel the look finds changed is mapped there at
+// once from its colour's result at the last map, and a map remaps only the
+// pieces of colours that had no result yet, or the whole where a colour's
+// result changed (a palette that moved) or the counts began anew. A larger
+// picture (4 MB at 1920 x 540, 8 MB at 1920 x 1080: the full-screen
+// title's, near its memory's peak) is mapped from `seen` wherever it is
+// read instead. A whole map takes a piece of the last two colours met (most of a screen's: flat
 // panels, two-colour dithers) by whole-word selects, four pixels at once.
 //
 // What holds between calls: `seen` is the picture at the last look, each
@@ -57,7 +57,7 @@ public:
     // width x height of the last look) into `into`, after Map.
     void MapPixels(size_t from, size_t count, uint32_t* into) const;
     // Pixels of the largest picture whose mapped picture is kept.
-    static constexpr size_t kKeptMost = (size_t)1 << 20;
+    static constexpr size_t kKeptMost = (size_t)1 << 19;
     // The whole mapped picture after Map (width x height of the last look,
     // rows packed), null where there is none to read or it is not kept.
     const uint32_t* Mapped() const;
