@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -30,8 +31,9 @@ struct Frame {
 
 // Checks the kept picture against the whole-picture walk after each frame a
 // case makes from the one before, its mapped pixels asked for a row at a
-// time (rows start part way into a piece) and in two runs split off the
-// pieces; the pieces each look found changed are handed to `changedAt`.
+// time (rows start part way into a piece), in two runs split off the
+// pieces and read whole; the pieces each look found changed are handed to
+// `changedAt`.
 void Play(const std::function<bool(int, Frame*)>& next, const std::function<void(int, size_t)>& changedAt = {}) {
     ShownPicture shown;
     Frame f;
@@ -45,7 +47,10 @@ void Play(const std::function<bool(int, Frame*)>& next, const std::function<void
         const std::vector<uint32_t>& colours = shown.Colours();
         EXPECT_EQ(colours.size(), distinct.size());
         EXPECT_EQ(std::set<uint32_t>(colours.begin(), colours.end()), distinct);
-        if (!f.mapped) continue;
+        if (!f.mapped) {
+            EXPECT_EQ(shown.Mapped(), nullptr) << "a look not mapped has no mapped picture to read";
+            continue;
+        }
         std::vector<uint32_t> results;
         for (uint32_t c : colours) results.push_back(Shown(c, f.look));
         shown.Map(results.data());
@@ -55,12 +60,18 @@ void Play(const std::function<bool(int, Frame*)>& next, const std::function<void
             shown.MapPixels((size_t)y * f.width, (size_t)f.width, byRows.data() + (size_t)y * f.width);
         shown.MapPixels(0, split, inTwo.data());
         shown.MapPixels(split, n - split, inTwo.data() + split);
+        // A picture too large to keep mapped is mapped where it is read.
+        const bool kept = n <= ShownPicture::kKeptMost;
+        const uint32_t* whole = shown.Mapped();
+        ASSERT_EQ(whole != nullptr, kept);
+        if (!kept) whole = byRows.data();
         int wrong = 0;
         for (size_t p = 0; p < n; ++p) {
             const uint32_t want = Shown(f.pixels[p], f.look);
-            if ((byRows[p] != want || inTwo[p] != want) && ++wrong <= 3)
+            if ((byRows[p] != want || inTwo[p] != want || whole[p] != want) && ++wrong <= 3)
                 ADD_FAILURE() << "pixel (" << p % f.width << ", " << p / f.width << ") shown as 0x" << std::hex
-                              << byRows[p] << " by rows and 0x" << inTwo[p] << " in two, not 0x" << want;
+                              << byRows[p] << " by rows, 0x" << inTwo[p] << " in two and 0x" << whole[p]
+                              << " whole, not 0x" << want;
         }
         if (changedAt) changedAt(i, shown.PiecesChanged());
     }
@@ -114,6 +125,13 @@ TEST(ShownPicture, EachFrameIsThePictureWalkedWhole) {
                  f->pixels[(size_t)k * 7] = i == 2 ? 0xFF100000u + (uint32_t)k : 0xFF202020u;
          }},
         {"no change at all", [](int, Frame*) {}},
+        {"too large to keep mapped, changed, then small again",
+         [](int i, Frame* f) {
+             if (i == 2) Dithered(f, 725, 724);  // just over what is kept
+             if (i == 3) Fill(f, 700, 700, 725, 724, 0xFF0000FFu);
+             if (i == 4) Dithered(f, W, H);
+             if (i == 5) Fill(f, 0, 0, 3, 3, 0xFF0000FFu);
+         }},
         {"pieces of three colours and more, a dither of three among them",
          [](int i, Frame* f) {
              for (int32_t x = 0; x < 300; ++x) f->pixels[(size_t)(i * 3) * W + x] = 0xFF000000u + (uint32_t)(x % (2 + i));
@@ -150,6 +168,18 @@ TEST(ShownPicture, EachFrameIsThePictureWalkedWhole) {
              f->mapped = i != 2;
              f->look = 3;
          }},
+        {"the palette moved while a frame's map was left out, its colours drawn anew",
+         [](int i, Frame* f) {
+             Fill(f, 20 * i, 0, 20 * i + 9, H, i % 2 ? 0xFF606060u : 0xFF202020u);
+             f->mapped = i != 2 && i != 3;
+             f->look = i < 3 ? 7 : 8;
+         }},
+        {"a colour gone, and back when shown otherwise",
+         [](int i, Frame* f) {
+             Fill(f, 100, 0, 140, 4, i == 1 || i == 3 ? 0xFF0000FFu : 0xFF202020u);
+             f->look = i < 3 ? 1 : 2;
+             f->pixels[(size_t)30 * W + 600] = i < 3 ? 0xFF0000FFu : 0xFF606060u;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,6 +212,30 @@ TEST(ShownPicture, AFrameThatChangedLittleCountsOnlyWhatChanged) {
         },
         [&](int, size_t n) { counted.push_back(n); });
     EXPECT_EQ(counted, (std::vector<size_t>{pieces, changed.size(), 0, 0}));
+}
+
+// Frames of random changes against the whole-picture walk: rectangles from
+// single pixels to whole rows (at the picture's edges too) in a few colours,
+// now and then a burst of new ones, a palette that moves, a map left out, a
+// new size.
+TEST(ShownPicture, RandomFramesAreThePictureWalkedWhole) {
+    std::mt19937 random(150);
+    auto below = [&](int32_t n) { return (int32_t)(random() % (uint32_t)n); };
+    const uint32_t few[6] = {0xFF202020u, 0xFF606060u, 0xFF0000FFu, 0xFFFFFFFFu, 0xFF00AA00u, 0xFF555555u};
+    Play([&](int i, Frame* f) {
+        if (i == 0 || below(20) == 0) Dithered(f, 61 + below(60), 5 + below(30));
+        f->mapped = below(8) != 0;
+        if (below(5) == 0) f->look = (uint32_t)below(4);
+        for (int32_t r = below(6); r >= 0; --r) {
+            const int32_t x0 = below(3) == 0 ? 0 : below(f->width), y0 = below(f->height);
+            const int32_t x1 = below(3) == 0 ? f->width : std::min(f->width, x0 + 1 + below(20));
+            Fill(f, x0, y0, x1, std::min(f->height, y0 + 1 + below(3)), few[below(6)]);
+        }
+        if (below(10) == 0)
+            for (int32_t k = below(400); k >= 0; --k)
+                f->pixels[(size_t)below((int32_t)f->pixels.size())] = 0xFF100000u + (uint32_t)below(3000);
+        return i < 300;
+    });
 }
 
 }  // namespace

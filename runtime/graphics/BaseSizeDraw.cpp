@@ -2842,41 +2842,55 @@ bool ShownAsItIs() {
     return true;
 }
 
-// Base rows from `from` up to `to` of the picture kept on our side, as the
-// state shows them through MagnifyOnOurSide's viewport onto a target tw x th
-// (the pixels whose centres that viewport leaves out, a row or column on its
-// right or bottom edge when the blocks start off the target's corner, keep
-// the strip's clear), into `into` (bw a row).
 // Whether block i (of s target pixels, the first phase pixels off the
 // target's start) has a pixel on a target `size` pixels long: the last block
 // cut by the phase keeps its first pixels there, the block's colour, though
 // its centre lies past the target's edge.
 bool OnTarget(int32_t i, int32_t phase, int32_t size) { return (int64_t)i * g_Base.scale - phase < size; }
 
-void MapShownRows(int32_t from, int32_t to, int32_t tw, int32_t th, uint32_t* into) {
+// Base rows from `from` up to `to` of the picture kept on our side, as the
+// state shows them through MagnifyOnOurSide's viewport onto a target tw x th
+// (the pixels whose centres that viewport leaves out, a row or column on its
+// right or bottom edge when the blocks start off the target's corner, keep
+// the strip's clear), bw a row: the rows of the mapped picture g_Shown
+// keeps where the viewport leaves none of their pixels out, else mapped
+// into `into`.
+const uint32_t* MapShownRows(int32_t from, int32_t to, int32_t tw, int32_t th, uint32_t* into) {
     const int32_t bw = OursWidth();
     const double s = g_Base.scale;
     auto covered = [s](int32_t i, int32_t phase, int32_t size) {
         const double centre = i + 0.5;
         return centre >= phase / s && centre < (size + phase) / s;
     };
+    auto rowLeftOut = [&](int32_t y) { return !covered(y, g_Base.phaseY, th) && !OnTarget(y, g_Base.phaseY, th); };
+    const bool columnsLeftOut = !g_Ours.fullWidth && (!covered(0, g_Base.phaseX, tw) ||
+                                                      (!covered(bw - 1, g_Base.phaseX, tw) && !OnTarget(bw - 1, g_Base.phaseX, tw)));
+    bool leftOut = columnsLeftOut;
+    for (int32_t y = from; y < to && !leftOut; ++y) leftOut = rowLeftOut(y);
+    if (const uint32_t* mapped = g_Shown.Mapped(); mapped && !leftOut) return mapped + (size_t)from * bw;
     g_Shown.MapPixels((size_t)from * bw, (size_t)(to - from) * bw, into);
     for (int32_t y = from; y < to; ++y) {
         uint32_t* row = into + (size_t)(y - from) * bw;
-        if (!covered(y, g_Base.phaseY, th) && !OnTarget(y, g_Base.phaseY, th)) {
+        if (rowLeftOut(y)) {
             std::fill(row, row + bw, 0u);
             continue;
         }
-        if (g_Ours.fullWidth) continue;  // every column the surface's own
+        if (!columnsLeftOut) continue;  // every column the surface's own, or covered
         for (int32_t x = 0; x < bw && !covered(x, g_Base.phaseX, tw); ++x) row[x] = 0;
         for (int32_t x = bw - 1; x >= 0 && !covered(x, g_Base.phaseX, tw) && !OnTarget(x, g_Base.phaseX, tw); --x) row[x] = 0;
     }
+    return into;
 }
 
 // The picture kept on our side (w x h, the size of `to`) as LearnShown
-// found it shown, onto `to`: mapped a band of rows at a time, each band put
-// up before the next (the mapped picture is not kept whole).
+// found it shown, onto `to`: the mapped picture g_Shown keeps, put up
+// whole; one it does not keep (the full size) is mapped a band of rows at a
+// time, each band put up before the next.
 void PutUpMapped(GfxTexture* to, int32_t w, int32_t h) {
+    if (const uint32_t* mapped = g_Shown.Mapped()) {
+        GR_D3D_Device->UpdateTexture(to, 0, 0, 0, (uint32_t)w, (uint32_t)h, mapped, (uint32_t)w * 4);
+        return;
+    }
     const size_t band = (size_t)kShadedRows * w;
     g_Base.rows.resize(std::max(g_Base.rows.size(), band));
     for (int32_t y = 0; y < h; y += kShadedRows) {
@@ -3043,7 +3057,7 @@ bool MagnifyOnOurSide(GPUTexture* target) {
         }
         const uint32_t* shownRows = in;
         if (asItIs) shownRows = g_Ours.picture.data() + (size_t)band0 * ow;
-        else if (ours) MapShownRows(band0, band1, tw, th, in);
+        else if (ours) shownRows = MapShownRows(band0, band1, tw, th, in);
         else if (Gfx_Failed(d->ReadTexture(shown, 0, 0, (uint32_t)bw, (uint32_t)(band1 - band0), in, (uint32_t)bw * 4)))
             return fail();
         // Put up a strip at a time, each target pixel its block's.

@@ -3,17 +3,33 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr size_t kStretch = 64;  // pieces compared at once before each is
 
-// Whether n pixels from a and b are the same: a compare of whole words the
-// compiler vectorises, with no early exit (pieces are short).
-bool SamePixels(const uint32_t* a, const uint32_t* b, size_t n) {
-    uint32_t differ = 0;
-    for (size_t i = 0; i < n; ++i) differ |= a[i] ^ b[i];
-    return differ == 0;
+// Pixels compared at once for the bits of those that differ: four pieces.
+constexpr size_t kGroup = 4 * ShownPicture::kPiece;
+
+// The pixels of a group (n of them, up to kGroup) that differ between a
+// and b, a bit each, the first pixel the lowest bit.
+uint64_t DifferingPixels(const uint32_t* a, const uint32_t* b, size_t n) {
+#if defined(__SSE2__)
+    if (n == kGroup) {
+        uint64_t same = 0;
+        for (size_t k = 0; k < kGroup; k += 4) {
+            const __m128i x = _mm_loadu_si128((const __m128i*)(a + k)), y = _mm_loadu_si128((const __m128i*)(b + k));
+            same |= (uint64_t)_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(x, y))) << k;
+        }
+        return ~same;
+    }
+#endif
+    uint64_t differ = 0;
+    for (size_t i = 0; i < n; ++i) differ |= (uint64_t)(a[i] != b[i]) << i;
+    return differ;
 }
 
 // Four pixels at once, in the compiler's vectors (whole-word compares
@@ -37,7 +53,7 @@ int32_t ShownPicture::EntryOf(uint32_t colour) {
     const uint32_t s = SlotFor(colour);
     if (slots_[s] != 0) return slots_[s] - 1;
     if (entries_.size() >= kMostEntries) return -1;
-    entries_.push_back(Entry{colour, 0, 0});
+    entries_.push_back(Entry{colour, 0, 0, false});
     slots_[s] = (uint16_t)entries_.size();
     return (int32_t)entries_.size() - 1;
 }
@@ -52,6 +68,9 @@ int32_t ShownPicture::EntryOf(uint32_t colour) {
 bool ShownPicture::CountAll() {
     slots_.assign(kSlots, 0);
     entries_.clear();
+    remapWhole_ = true;  // no colour has a result
+    freshPieces_.clear();
+    std::fill(std::begin(quickEntries_), std::end(quickEntries_), -1);
     piecesChanged_ = (seen_.size() + kPiece - 1) / kPiece;
     const size_t n = seen_.size();
     if (n == 0) return true;
@@ -88,6 +107,65 @@ bool ShownPicture::CountAll() {
     return true;
 }
 
+int32_t ShownPicture::Counted(uint32_t colour) {
+    const uint32_t q = (colour * 0x9E3779B1u) >> (32 - kQuickBits);
+    if (quickEntries_[q] >= 0 && quickColours_[q] == colour) return quickEntries_[q];
+    const int32_t e = EntryOf(colour);
+    if (e >= 0) quickColours_[q] = colour, quickEntries_[q] = e;
+    return e;
+}
+
+void ShownPicture::CountChanges(const uint32_t* picture) {
+    const size_t n = seen_.size(), pieces = (n + kPiece - 1) / kPiece;
+    piecesChanged_ = 0;
+    // The pixels of the group at `from` that changed (a bit each) counted
+    // out of their old colours and into their new, and mapped. False where
+    // the table is full of colours gone from the picture: then everything
+    // from there on is counted again from what the picture holds now.
+    auto change = [&](size_t from, uint64_t differ) {
+        for (uint64_t d = differ; d != 0; d >>= kPiece) piecesChanged_ += (d & 0xFFFFu) != 0;
+        uint32_t* was = seen_.data() + from;
+        const uint32_t* now = picture + from;
+        uint32_t* shown = remapWhole_ ? nullptr : shown_.data() + from;  // none while all is to be remapped
+        uint32_t fresh = 0;  // the pieces given a pixel of a colour with no result, a bit each
+        for (; differ != 0; differ &= differ - 1) {
+            const size_t i = (size_t)__builtin_ctzll(differ);
+            const int32_t out = Counted(was[i]), in = Counted(now[i]);  // the old colour has its entry
+            if (in < 0) [[unlikely]] {
+                std::copy(now + i, picture + n, was + i);
+                valid_ = CountAll();
+                return false;
+            }
+            was[i] = now[i];
+            --entries_[(size_t)out].count;
+            Entry& e = entries_[(size_t)in];
+            ++e.count;
+            if (!shown) continue;
+            shown[i] = e.result;
+            if (!e.resulted) [[unlikely]] fresh |= 1u << (i / kPiece);
+        }
+        for (; fresh != 0 && !remapWhole_; fresh &= fresh - 1) {
+            // Past a quarter of the pieces the whole is remapped anyway.
+            if (freshPieces_.size() >= pieces / 4) remapWhole_ = true, freshPieces_.clear();
+            else freshPieces_.push_back((uint32_t)(from / kPiece + (size_t)__builtin_ctz(fresh)));
+        }
+        return true;
+    };
+    for (size_t from = 0; from < n;) {
+        // Most of a picture is as it was: a stretch of pieces that is
+        // passes at the speed of the library's compare.
+        const size_t end = std::min(from + kStretch * kPiece, n);
+        if (std::memcmp(seen_.data() + from, picture + from, (end - from) * 4) == 0) {
+            from = end;
+            continue;
+        }
+        for (; from < end; from += kGroup) {
+            const uint64_t differ = DifferingPixels(seen_.data() + from, picture + from, std::min(kGroup, end - from));
+            if (differ != 0 && !change(from, differ)) return;
+        }
+    }
+}
+
 bool ShownPicture::Look(const uint32_t* picture, int32_t width, int32_t height, size_t most) {
     const size_t n = (size_t)std::max(width, 0) * (size_t)std::max(height, 0);
     mapped_ = false;
@@ -96,42 +174,7 @@ bool ShownPicture::Look(const uint32_t* picture, int32_t width, int32_t height, 
         seen_.assign(picture, picture + n);
         valid_ = CountAll();
     } else {
-        const size_t pieces = (n + kPiece - 1) / kPiece;
-        piecesChanged_ = 0;
-        int32_t out = -1, in = -1;  // the entries of the last pixel changed, before and now
-        for (size_t k = 0; k < pieces && valid_; ++k) {
-            const size_t from = k * kPiece, count = std::min(kPiece, n - from);
-            // Most of a picture is as it was: a stretch of pieces that is
-            // passes at the speed of the library's compare.
-            if (k % kStretch == 0) {
-                const size_t stretch = std::min(kStretch * kPiece, n - from);
-                if (std::memcmp(seen_.data() + from, picture + from, stretch * 4) == 0) {
-                    k += kStretch - 1;
-                    continue;
-                }
-            }
-            uint32_t* was = seen_.data() + from;
-            const uint32_t* now = picture + from;
-            if (SamePixels(was, now, count)) continue;
-            ++piecesChanged_;
-            for (size_t i = 0; i < count; ++i) {
-                if (was[i] == now[i]) continue;
-                // A run of one colour over another is looked up once.
-                if (out < 0 || entries_[(size_t)out].colour != was[i]) out = Find(was[i]);
-                if (in < 0 || entries_[(size_t)in].colour != now[i]) in = EntryOf(now[i]);
-                was[i] = now[i];
-                if (in < 0) {
-                    // The table is full of colours gone from the picture:
-                    // counted again from what it holds now.
-                    std::copy(picture + from + i, picture + n, seen_.data() + from + i);
-                    valid_ = CountAll();
-                    out = in = -1;
-                    break;
-                }
-                --entries_[(size_t)out].count;
-                ++entries_[(size_t)in].count;
-            }
-        }
+        CountChanges(picture);
     }
     colours_.clear();
     colourEntries_.clear();
@@ -147,8 +190,39 @@ bool ShownPicture::Look(const uint32_t* picture, int32_t width, int32_t height, 
 
 void ShownPicture::Map(const uint32_t* results) {
     if (!valid_) return;
-    for (size_t i = 0; i < colours_.size(); ++i) entries_[(size_t)colourEntries_[i]].result = results[i];
+    // A colour shown otherwise than at its last result has its pixels
+    // remapped with the rest.
+    for (size_t i = 0; i < colours_.size(); ++i) {
+        Entry& e = entries_[(size_t)colourEntries_[i]];
+        if (e.resulted && e.result != results[i]) remapWhole_ = true;
+        e.result = results[i];
+        e.resulted = true;
+    }
+    const size_t n = seen_.size();
     mapped_ = true;
+    if (n > kKeptMost) {
+        // Mapped where it is read instead, and the copy of a smaller one let go.
+        if (shown_.capacity() != 0) std::vector<uint32_t>().swap(shown_);
+        remapWhole_ = true;
+        freshPieces_.clear();
+        return;
+    }
+    if (shown_.size() != n) remapWhole_ = true;
+    if (remapWhole_) {
+        shown_.resize(n);
+        MapRange(seen_.data(), n, shown_.data());
+    } else {
+        for (uint32_t k : freshPieces_) {
+            const size_t from = (size_t)k * kPiece;
+            MapRange(seen_.data() + from, std::min(kPiece, n - from), shown_.data() + from);
+        }
+    }
+    remapWhole_ = false;
+    freshPieces_.clear();
+}
+
+const uint32_t* ShownPicture::Mapped() const {
+    return valid_ && mapped_ && shown_.size() == seen_.size() ? shown_.data() : nullptr;
 }
 
 void ShownPicture::MapPixels(size_t from, size_t count, uint32_t* into) const {
@@ -156,7 +230,11 @@ void ShownPicture::MapPixels(size_t from, size_t count, uint32_t* into) const {
         std::fill(into, into + count, 0u);  // not to be asked: shown as nothing rather than stale
         return;
     }
-    const uint32_t* p = seen_.data() + from;
+    if (const uint32_t* mapped = Mapped()) std::copy(mapped + from, mapped + from + count, into);
+    else MapRange(seen_.data() + from, count, into);
+}
+
+void ShownPicture::MapRange(const uint32_t* p, size_t count, uint32_t* into) const {
     if (count == 0) return;
     // Every colour of `seen` has an entry (its count is above none).
     auto look = [this](uint32_t colour) {
@@ -199,6 +277,10 @@ void ShownPicture::MapPixels(size_t from, size_t count, uint32_t* into) const {
 
 void ShownPicture::Forget() {
     std::vector<uint32_t>().swap(seen_);
+    std::vector<uint32_t>().swap(shown_);
+    freshPieces_.clear();
+    remapWhole_ = true;
+    std::fill(std::begin(quickEntries_), std::end(quickEntries_), -1);
     entries_.clear();
     slots_.clear();
     colours_.clear();
