@@ -101,6 +101,42 @@ int WhiteRuns(const game_program::Picture& p, const visibility_check::Box& b) {
     return runs;
 }
 
+// The side menu's ITEMS tab: each equipped slot's name (no weapon, nothing
+// and nothing) stands on its light plate with a row of plate above its
+// letters and on its caption's line (the letters began on the plate's top
+// border, which cut into them).
+TEST(InRunScreensProgram, TheEquippedNamesStandInsideTheirPlates) {
+    const std::string name = "inrun_items", base = game_program::Home(name);
+    std::string walk = game_program::CircleWalk() + game_program::Clicks({{1160, {522, 308}}}) + "at frame 1182 end\n";
+    const int items = 1180;
+    ASSERT_TRUE(Play(name, walk, 1182, {items}));
+    game_program::Picture p;
+    ASSERT_TRUE(p.Load(PictureAt(base + ".png", items)));
+    const std::vector<visibility_check::Box> record = visibility_check::ReadRecord(PictureAt(base + ".vis", items));
+    struct Slot {
+        const char* name;
+        const char* caption;
+        int top;  // the caption's top row in the room
+    };
+    for (const Slot& s : {Slot{"NO WEAPON", "WPN", 112}, Slot{"NOTHING", "ACC", 126}, Slot{"NOTHING", "SML", 140}}) {
+        SCOPED_TRACE(s.caption);
+        const int captionTop = full_screen::Picture::Y(s.top);
+        const visibility_check::Box* n = nullptr;
+        for (const visibility_check::Box& b : record)
+            if (b.text && b.what.find(std::string("\"") + s.name + "\"") != std::string::npos &&
+                b.y1 >= captionTop - 6 && b.y1 <= captionTop + 6)
+                n = &b;
+        ASSERT_NE(n, nullptr) << "no name on the row";
+        EXPECT_EQ(n->y1, captionTop) << "the name stands off its caption's line: " << n->what;
+        // The two window rows above the letters, over the name's width: all
+        // plate.
+        int dark = 0;
+        for (int y = n->y1 - 2; y < n->y1; ++y)
+            for (int x = n->x1; x < n->x2; ++x) dark += (p.pixels[(size_t)y * p.w + x] & 0xFFFFFF) != kWhite;
+        EXPECT_EQ(dark, 0) << "the plate's border runs into " << n->what;
+    }
+}
+
 // The developer mode's cards in the town (its left arrow), the mask's card
 // opened from ITEMS, then, by the debug console, event cards 165 and 27 and
 // the second option of 27 (the seed fails its roll): the card numbers drawn
