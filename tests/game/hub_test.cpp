@@ -969,9 +969,9 @@ TEST_F(HubTabs, TheItemsTabNamesTheSlotsAndOpensTheirCards) {
         Rest(300, 150);
         // Font 4 is drawn in font 6 here, which takes the names' offset of a
         // pixel to the right.
-        EXPECT_EQ(TextAt(34, 110), language == 0 ? "H. DUTY FLASHLIGHT" : "Heavy-Duty Flashlight") << language;
-        EXPECT_EQ(TextAt(34, 124), "Backpack");
-        EXPECT_EQ(TextAt(34, 138), Text(kiv::Var(transl_, kv_self::transl_noitem.id).get()[0])) << "an empty slot";
+        EXPECT_EQ(TextAt(34, 112), language == 0 ? "H. DUTY FLASHLIGHT" : "Heavy-Duty Flashlight") << language;
+        EXPECT_EQ(TextAt(34, 126), "Backpack");
+        EXPECT_EQ(TextAt(34, 140), Text(kiv::Var(transl_, kv_self::transl_noitem.id).get()[0])) << "an empty slot";
     }
     SetGlobal(kv_global::language, 0);
     // The heiress's run: her share doubled, a space before the percent sign
