@@ -333,7 +333,8 @@ TEST(TitleFullScreenProgram, TheFrontTheOptionsAndTheExtrasPagesStandOnTheirShee
 
 // The run set-up's display page: the palette row's caption names the look
 // in use, and ">" moves it on, the caption with it (in the new look's
-// colours).
+// colours); "CONTINUE", drawn bold, keeps its letters apart (the copy a
+// pixel to the right closed the gaps and it read as one blot).
 TEST(TitleFullScreenProgram, TheRunSetUpsPaletteRowNamesTheLookInUse) {
     Walk w;
     w.Click(200, 79, 233).Move(240, 600, 330).Picture(255);
@@ -348,6 +349,11 @@ TEST(TitleFullScreenProgram, TheRunSetUpsPaletteRowNamesTheLookInUse) {
     EXPECT_NE(caption(255), "") << run.Texts(255);
     EXPECT_NE(caption(280), "") << run.Texts(280);
     EXPECT_NE(caption(255), caption(280)) << "\">\" changed the look, the caption stayed";
+    TitleRun::Shot page = run.Picture(255);
+    const visibility_check::Screen screen{page.p.w, page.p.h, page.p.Rgb()};
+    EXPECT_TRUE(run.Shows(255, "CONTINUE")) << run.Texts(255);
+    for (const std::string& u : visibility_check::Smeared(screen, run.Record(255), 2))
+        ADD_FAILURE() << "a bold text's letters run together: " << u;
 }
 
 }  // namespace
