@@ -340,13 +340,15 @@ inline std::vector<std::string> RunTogether(const Screen& s, const std::vector<B
 // letters run into one another: a font whose letters stand one clear pixel
 // apart loses that pixel to the copy, and the caption reads as a blot
 // ("RESTOCK" as one bar). Judged as RunTogether judges, over those texts.
-inline std::vector<std::string> Smeared(const Screen& s, const std::vector<Box>& boxes) {
+// `apart`: the copies' distance in the picture's pixels (2 on a screen at
+// scale 2, where the room's pixel is two).
+inline std::vector<std::string> Smeared(const Screen& s, const std::vector<Box>& boxes, int apart = 1) {
     std::vector<Box> bold;
     for (const Box& b : boxes) {
         if (!b.text) continue;
         bool pair = false;
         for (const Box& o : boxes)
-            pair = pair || (&o != &b && o.text && o.y1 == b.y1 && std::abs(o.x1 - b.x1) == 1 &&
+            pair = pair || (&o != &b && o.text && o.y1 == b.y1 && std::abs(o.x1 - b.x1) == apart &&
                             TextColour(o) == TextColour(b) && TextBody(o) == TextBody(b));
         if (pair) bold.push_back(b);
     }

@@ -100,6 +100,36 @@ TEST_F(ListsPicture, EachTabShowsItsOwnListOnItsPlates) {
     }
 }
 
+// The STATUS tab's entries whose names are drawn bold, twice a pixel apart
+// (the misery parasite's and a custom mystery's card, here with no mystery
+// row, so under its own name): each keeps its letters apart (in the body
+// font the copy ran them into one blot).
+TEST_F(ListsPicture, TheStatusListsBoldNamesKeepTheirLettersApart) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    QVObjectBase* hub = RunWithHub();
+    ASSERT_NE(hub, nullptr);
+    QVObjectBase* transl = FirstInstance(kv_object::_transl);
+    const kiv::Value parasite = kiv::Var(transl, kv_self::trnsl_stat_miseryparasite.id).get()[0];
+    const kiv::Value names[] = {parasite, kiv::Value("CARD_AAA")};
+    for (int i = 0; i < 2; ++i) {
+        QVObjectBase* e = Make(kv_object::o_status_small, 545, 18 * i);
+        kiv::Var(e, kv_self::spell_name.id) = names[i];
+    }
+    kiv::Var(hub, kv_self::tab.id) = kiv::Value("STATUS");
+    kiv::Var(hub, kv_self::curtain_image.id) = 10;
+    RecordVisibility();
+    RunFrames(1);
+    std::vector<uint32_t> p = Picture(hub, "test_lists_bold");
+    ASSERT_FALSE(p.empty());
+    const std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen("test_lists_bold", p);
+    int shown = 0;
+    for (const visibility_check::Box& b : boxes)
+        shown += b.text && (b.what.find("\"CARD_AAA\"") != std::string::npos || b.what.find(Text(parasite)) != std::string::npos);
+    EXPECT_EQ(shown, 4) << "each name and its copy";
+    for (const std::string& u : visibility_check::Smeared(ScreenOf(p), boxes))
+        ADD_FAILURE() << "a bold name's letters run together: " << u;
+}
+
 // The OLD GOD tab with each god's rule: its lines stand inside their light
 // plate, a clear row between the last line and the plate's bottom border
 // (the rules of four lines stood on it).

@@ -781,7 +781,8 @@ TEST_F(HubTabs, TheOptionsButtonsStepAndSwitchTheirSettings) {
     }
     EXPECT_TRUE(B("audio_is_playing", {70}).truth()) << "the effects' sample at the new level";
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
-    // The footer writes the levels as string does: 0.7 as 0.70, 1 as 1.
+    // The footer writes the levels as string does (0.7 as 0.70, 1 as 1),
+    // right-aligned 3 pixels inside its box.
     errors().clear();
     SetGlobal(kv_global::volume_ini, 0.7);
     SetGlobal(kv_global::sfxvolume_ini, 1);
@@ -789,10 +790,10 @@ TEST_F(HubTabs, TheOptionsButtonsStepAndSwitchTheirSettings) {
     {
         Catch caught;
         Rest(300, 150);
-        const std::string music = TextAt(156, 198), sound = TextAt(156, 210);
+        const std::string music = TextAt(153, 198), sound = TextAt(153, 210);
         EXPECT_EQ(music.substr(music.size() - 6), ": 0.70") << music;
         EXPECT_EQ(sound.substr(sound.size() - 3), ": 1") << sound;
-        EXPECT_EQ(TextAt(156, 188), Text(Run(kiv_Script_scrScript, {2, Global(kv_global::LOC_pal)})));
+        EXPECT_EQ(TextAt(153, 188), Text(Run(kiv_Script_scrScript, {2, Global(kv_global::LOC_pal)})));
         // The switches' marks: the second bit, the first scale.
         EXPECT_EQ(SpritesOf("92/0"), 4) << "scale 1, the border off, the extra help and two bits";
     }
@@ -968,9 +969,9 @@ TEST_F(HubTabs, TheItemsTabNamesTheSlotsAndOpensTheirCards) {
         Rest(300, 150);
         // Font 4 is drawn in font 6 here, which takes the names' offset of a
         // pixel to the right.
-        EXPECT_EQ(TextAt(34, 110), language == 0 ? "H. DUTY FLASHLIGHT" : "Heavy-Duty Flashlight") << language;
-        EXPECT_EQ(TextAt(34, 124), "Backpack");
-        EXPECT_EQ(TextAt(34, 138), Text(kiv::Var(transl_, kv_self::transl_noitem.id).get()[0])) << "an empty slot";
+        EXPECT_EQ(TextAt(34, 112), language == 0 ? "H. DUTY FLASHLIGHT" : "Heavy-Duty Flashlight") << language;
+        EXPECT_EQ(TextAt(34, 126), "Backpack");
+        EXPECT_EQ(TextAt(34, 140), Text(kiv::Var(transl_, kv_self::transl_noitem.id).get()[0])) << "an empty slot";
     }
     SetGlobal(kv_global::language, 0);
     // The heiress's run: her share doubled, a space before the percent sign

@@ -101,6 +101,42 @@ int WhiteRuns(const game_program::Picture& p, const visibility_check::Box& b) {
     return runs;
 }
 
+// The side menu's ITEMS tab: each equipped slot's name (no weapon, nothing
+// and nothing) stands on its light plate with a row of plate above its
+// letters and on its caption's line (the letters began on the plate's top
+// border, which cut into them).
+TEST(InRunScreensProgram, TheEquippedNamesStandInsideTheirPlates) {
+    const std::string name = "inrun_items", base = game_program::Home(name);
+    std::string walk = game_program::CircleWalk() + game_program::Clicks({{1160, {522, 308}}}) + "at frame 1182 end\n";
+    const int items = 1180;
+    ASSERT_TRUE(Play(name, walk, 1182, {items}));
+    game_program::Picture p;
+    ASSERT_TRUE(p.Load(PictureAt(base + ".png", items)));
+    const std::vector<visibility_check::Box> record = visibility_check::ReadRecord(PictureAt(base + ".vis", items));
+    struct Slot {
+        const char* name;
+        const char* caption;
+        int top;  // the caption's top row in the room
+    };
+    for (const Slot& s : {Slot{"NO WEAPON", "WPN", 112}, Slot{"NOTHING", "ACC", 126}, Slot{"NOTHING", "SML", 140}}) {
+        SCOPED_TRACE(s.caption);
+        const int captionTop = full_screen::Picture::Y(s.top);
+        const visibility_check::Box* n = nullptr;
+        for (const visibility_check::Box& b : record)
+            if (b.text && b.what.find(std::string("\"") + s.name + "\"") != std::string::npos &&
+                b.y1 >= captionTop - 6 && b.y1 <= captionTop + 6)
+                n = &b;
+        ASSERT_NE(n, nullptr) << "no name on the row";
+        EXPECT_EQ(n->y1, captionTop) << "the name stands off its caption's line: " << n->what;
+        // The two window rows above the letters, over the name's width: all
+        // plate.
+        int dark = 0;
+        for (int y = n->y1 - 2; y < n->y1; ++y)
+            for (int x = n->x1; x < n->x2; ++x) dark += (p.pixels[(size_t)y * p.w + x] & 0xFFFFFF) != kWhite;
+        EXPECT_EQ(dark, 0) << "the plate's border runs into " << n->what;
+    }
+}
+
 // The developer mode's cards in the town (its left arrow), the mask's card
 // opened from ITEMS, then, by the debug console, event cards 165 and 27 and
 // the second option of 27 (the seed fails its roll): the card numbers drawn
@@ -209,9 +245,12 @@ TEST(InRunScreensProgram, TheFightsHelpAndItsIdleLaunchRead) {
 namespace {
 
 // The side menu's OPTIONS tab and its exit pressed once: "END THIS RUN"
-// and then "PRESS AGAIN" stand wholly on the exit's black plate, and the
-// button round them ends at the panel's right edge, room x 669 (it reached
-// 10 pixels past it).
+// and then "PRESS AGAIN" stand wholly on the exit's black plate, in its
+// middle, and the plate stands inside the panel with the panel's field
+// between its end and the panel's right border (it reached 10 pixels past
+// the border, then ended on it, its caption left of its middle). The
+// footer's palette name and volumes end on their light box, with box right
+// of each (their last letters touched its edge).
 TEST(InRunScreensProgram, TheRunsExitStaysOnItsPlateAndInsideThePanel) {
     const std::string name = "inrun_exit", base = game_program::Home(name);
     std::string walk = game_program::CircleWalk() + game_program::Clicks({{1160, {660, 308}}, {1200, {560, 30}}}) +
@@ -226,6 +265,7 @@ TEST(InRunScreensProgram, TheRunsExitStaysOnItsPlateAndInsideThePanel) {
         SCOPED_TRACE(s.caption);
         game_program::Picture p;
         ASSERT_TRUE(p.Load(PictureAt(base + ".png", s.frame)));
+        const std::vector<visibility_check::Box> record = visibility_check::ReadRecord(PictureAt(base + ".vis", s.frame));
         std::vector<visibility_check::Box> caption = Drawing(PictureAt(base + ".vis", s.frame), s.caption);
         ASSERT_FALSE(caption.empty());
         const visibility_check::Box& c = caption[0];
@@ -234,12 +274,31 @@ TEST(InRunScreensProgram, TheRunsExitStaysOnItsPlateAndInsideThePanel) {
             for (int x = c.x1; x < c.x2; ++x) field += (p.pixels[(size_t)y * p.w + x] & 0xFFFFFF) == kField;
         EXPECT_EQ(field, 0) << "the caption runs off its plate";
         bool exit = false;
-        for (const visibility_check::Box& b : visibility_check::ReadRecord(PictureAt(base + ".vis", s.frame))) {
+        for (const visibility_check::Box& b : record) {
             if (b.text || b.y1 > c.y1 || b.y2 < c.y2 || b.x1 > c.x1 || b.x2 < c.x2) continue;
             exit = true;
             EXPECT_LE(b.x2, full_screen::Picture::X(669)) << "the exit reaches past the panel: " << b.what;
+            EXPECT_NEAR(b.x1 + b.x2, c.x1 + c.x2, 8) << "the caption stands off its plate's middle";
+            // The panel's field between the plate's end and the border.
+            const size_t row = (size_t)((c.y1 + c.y2) / 2) * p.w;
+            int gap = 0;
+            for (int x = b.x2 + 1; x < full_screen::Picture::X(668); ++x) gap += (p.pixels[row + x] & 0xFFFFFF) == kField;
+            EXPECT_GE(gap, 8) << "the plate meets the panel's right border";
         }
         EXPECT_TRUE(exit) << "no control round the caption";
+        // The footer: black lines right-aligned on the light box below the
+        // buttons, each with the box's white to its right.
+        int footer = 0;
+        for (const visibility_check::Box& b : record) {
+            if (!b.text || visibility_check::TextColour(b) != kBlack || b.x1 < full_screen::Picture::X(512) ||
+                b.y1 < full_screen::Picture::Y(185) || b.y2 > full_screen::Picture::Y(220))
+                continue;
+            ++footer;
+            const size_t row = (size_t)((b.y1 + b.y2) / 2) * p.w;
+            for (int dx = 1; dx <= 4; ++dx)
+                EXPECT_EQ(p.pixels[row + (size_t)(b.x2 + dx)] & 0xFFFFFF, kWhite) << "no box right of " << b.what;
+        }
+        EXPECT_EQ(footer, 3) << "the palette's name and the two volumes";
     }
 }
 

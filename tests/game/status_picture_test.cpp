@@ -112,6 +112,10 @@ TEST_F(StatusPicture, TheMiseryParasiteShowsItsActsPreviewAndButtons) {
     bool preview = false;
     for (const visibility_check::Box& b : boxes_) preview = preview || (b.text && b.what.find(": 14%)") != std::string::npos);
     EXPECT_TRUE(preview) << "the doom preview";
+    // Its heading, drawn bold, keeps its letters apart (in the body font
+    // the copy a pixel over ran them into blots).
+    for (const std::string& u : visibility_check::Smeared(ScreenOf(p[0]), boxes_))
+        ADD_FAILURE() << "a bold text's letters run together: " << u;
     EXPECT_TRUE(Control(405, 176, 426, 196)) << "hide";
     EXPECT_TRUE(Control(416, 220, 434, 238)) << "the money button";
     EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());

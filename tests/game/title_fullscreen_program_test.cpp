@@ -150,14 +150,18 @@ TEST(TitleFullScreenProgram, TheEventEditorShowsItsWayOutAndKeepsItsControlsInTh
     }
 }
 
-// A new player's first mod: with no mods folder yet, the event editor's
-// form named and given a file name, "generate", and back to the mods list,
-// by Escape and then by the way out's button: the list names each file
-// generated the moment it shows again, with no press on the folder's
-// button to read the folder anew (it said the folder held no mods).
+// A new player's first mod: with no mods folder yet (every folder's button
+// shaded), the list says how to make a mod or a folder and where the
+// folders go, inside the list's frame (it said to pick another folder, when
+// every button was shaded, and put files "in it" without saying where);
+// then the event editor's form named and given a file name, "generate",
+// and back to the mods list, by Escape and then by the way out's button:
+// the list names each file generated the moment it shows again, with no
+// press on the folder's button to read the folder anew.
 TEST(TitleFullScreenProgram, TheModsListShowsAModTheEditorHasJustGenerated) {
     Walk w;
-    w.Click(200, 79, 293).Click(230, 310, 57);                     // mods, then EVENT EDITOR
+    w.Click(200, 79, 293).Move(215, 600, 330).Picture(225);       // mods, a fresh install's
+    w.Click(230, 310, 57);                                         // EVENT EDITOR
     w.Click(240, 576, 38).Type(243, "Lamps").Click(246, 576, 38);  // NAME, typed and committed
     w.Click(250, 398, 11).Type(253, "lamps").Click(256, 398, 11);  // FILENAME
     w.Click(260, 398, 33).Move(263, 600, 330);                     // GENERATE
@@ -169,6 +173,18 @@ TEST(TitleFullScreenProgram, TheModsListShowsAModTheEditorHasJustGenerated) {
     TitleRun run("title_fs_generated");
     run.Play(w, 365);
 
+    // The empty list's text, its lines joined, and where they stand.
+    std::string told;
+    for (const visibility_check::Box& b : run.Record(225)) {
+        if (!b.text || b.x1 < WX(378)) continue;
+        const size_t open = b.what.find('"');
+        told += b.what.substr(open + 1, b.what.size() - open - 2) + " ";
+        EXPECT_LE(b.x2, WX(664)) << b.what;
+        EXPECT_LE(b.y2, WY(280)) << b.what;
+    }
+    for (const char* words : {"event editor", "in the game's save folder", "A shaded button", "make it there"})
+        EXPECT_NE(told.find(words), std::string::npos) << "\"" << words << "\" in: " << told;
+    EXPECT_EQ(told.find("pick another folder"), std::string::npos) << told;
     const std::string folder = run.base + "/KELDRAVEN/custom/";
     EXPECT_TRUE(std::filesystem::exists(folder + "lamps.ekr"));
     EXPECT_TRUE(std::filesystem::exists(folder + "tide.ekr"));
@@ -317,7 +333,8 @@ TEST(TitleFullScreenProgram, TheFrontTheOptionsAndTheExtrasPagesStandOnTheirShee
 
 // The run set-up's display page: the palette row's caption names the look
 // in use, and ">" moves it on, the caption with it (in the new look's
-// colours).
+// colours); "CONTINUE", drawn bold, keeps its letters apart (the copy a
+// pixel to the right closed the gaps and it read as one blot).
 TEST(TitleFullScreenProgram, TheRunSetUpsPaletteRowNamesTheLookInUse) {
     Walk w;
     w.Click(200, 79, 233).Move(240, 600, 330).Picture(255);
@@ -332,6 +349,11 @@ TEST(TitleFullScreenProgram, TheRunSetUpsPaletteRowNamesTheLookInUse) {
     EXPECT_NE(caption(255), "") << run.Texts(255);
     EXPECT_NE(caption(280), "") << run.Texts(280);
     EXPECT_NE(caption(255), caption(280)) << "\">\" changed the look, the caption stayed";
+    TitleRun::Shot page = run.Picture(255);
+    const visibility_check::Screen screen{page.p.w, page.p.h, page.p.Rgb()};
+    EXPECT_TRUE(run.Shows(255, "CONTINUE")) << run.Texts(255);
+    for (const std::string& u : visibility_check::Smeared(screen, run.Record(255), 2))
+        ADD_FAILURE() << "a bold text's letters run together: " << u;
 }
 
 }  // namespace

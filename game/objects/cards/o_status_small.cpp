@@ -4,8 +4,12 @@
 // kind, and opens the status's full card a step after it is pressed. Every
 // step, whatever tab is shown, it makes the nicotine swap and, for the
 // mayhem status, pays the doom milestones. Its effects are beside this file.
+// The misery parasite's and a custom mystery's names are drawn bold, twice a
+// pixel apart, in the body font's spaced twin, where the copy keeps the
+// letters apart.
 #include "game/objects/cards/Entries.h"
 #include "game/scripts/cards/Cards.h"
+#include "game/scripts/text/BoldText.h"
 
 KIV_EVENT(o_status_small, Create_0) {
     using namespace kv_entries;
@@ -79,14 +83,18 @@ KIV_EVENT(o_status_small, Draw_0) {
     Line(3); } else if (Named(frame, kv_self::trnsl_stat_miseryparasite.id, 0)) {
                  Call(draw_sprite, Self(sprite_index), 5, Self(x), Self(y));
                  Script(text_init, 4, 0, 1, 0);
-                 Call(draw_text, Self(x).get() + 61, Self(y).get() + 2, Self(spell_name));
-                 Call(draw_text, Self(x).get() + 60, Self(y).get() + 2, Self(spell_name));
+                 kv_text::Bold(frame, [&] {
+                     Call(draw_text, Self(x).get() + 61, Self(y).get() + 2, Self(spell_name));
+                     Call(draw_text, Self(x).get() + 60, Self(y).get() + 2, Self(spell_name));
+                 });
     Line(4); } else if (Eq(Self(spell_name), Str("CARD_AAA")) || Eq(Self(spell_name), Str("CARD_BBB"))) {
                  kiv::Value name = CustomName(frame, Eq(Self(spell_name), Str("CARD_AAA")) ? 79 : 93);
                  Call(draw_sprite, Self(sprite_index), Self(img_inx), Self(x), Self(y));
                  Script(text_init, 4, 0, 1, 0);
-                 Call(draw_text, Self(x).get() + 59, Self(y).get() + 2, name);
-                 Call(draw_text, Self(x).get() + 60, Self(y).get() + 2, name);
+                 kv_text::Bold(frame, [&] {
+                     Call(draw_text, Self(x).get() + 59, Self(y).get() + 2, name);
+                     Call(draw_text, Self(x).get() + 60, Self(y).get() + 2, name);
+                 });
     Line(5); } else {
                  Call(draw_sprite, Self(sprite_index), Self(img_inx), Self(x), Self(y));
                  Script(text_init, 4, 0, 1, 0);

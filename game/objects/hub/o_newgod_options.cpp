@@ -61,9 +61,11 @@ void TabOptions(kiv::Frame& frame) {
     // The exit: the first press arms it, a press while armed ends the run.
     Script(text_init, 2, white, 1, 0);
     Call(draw_text, Self(x) + 78, 25, Transl(frame, kv_self::dec_misc.id, Self(clicked_exit).truth() ? 1 : 0));
-    // The button ends at the panel's right edge (x + 156), where its plate
-    // does; the box reached 10 pixels past the panel.
-    if (!Self(shut).truth()) Script(clickable, 23, 21, 156, 37, Str("exit"), 512, 0);
+    // The button's plate stands as far in from the panel's right border as
+    // from its left, so the caption (centred on x + 78, the panel's middle)
+    // stands in the plate's middle and the plate clear of the border; the
+    // box reached 10 pixels past the panel, and then met its border.
+    if (!Self(shut).truth()) Script(clickable, 23, 21, 133, 37, Str("exit"), 512, 0);
     if (Pressed(frame, "exit")) {
         Script(thing);
         if (!Self(clicked_exit).truth()) {
@@ -158,13 +160,15 @@ void TabOptions(kiv::Frame& frame) {
     Mark(frame, "1bit", Eq(G(bit_ini), 1));
     Mark(frame, "2bit", Eq(G(bit_ini), 2));
     // The footer: the palette's name and the two volumes as string writes
-    // them (0.7 as 0.70, 1 as 1).
+    // them (0.7 as 0.70, 1 as 1), ending 3 pixels inside the light box's
+    // right edge (x + 156), as the hover help's lines do; at the edge the
+    // last letters touched it.
     kiv::Value music = Script(scrScript, 140, G(LOC_ui)) + Str(" ") + Script(scrScript, 29, G(LOC_ui));
     kiv::Value sound = Script(scrScript, 141, G(LOC_ui)) + Str(" ") + Script(scrScript, 29, G(LOC_ui));
     Script(text_init, 4, 0, 2, 0);
-    Call(draw_text, Self(x) + 156, 188, Script(scrScript, G(my_palette), G(LOC_pal)));
-    Call(draw_text, Self(x) + 156, 198, music + Str(": ") + Call(string, G(volume_ini)));
-    Call(draw_text, Self(x) + 156, 210, sound + Str(": ") + Call(string, G(sfxvolume_ini)));
+    Call(draw_text, Self(x) + 153, 188, Script(scrScript, G(my_palette), G(LOC_pal)));
+    Call(draw_text, Self(x) + 153, 198, music + Str(": ") + Call(string, G(volume_ini)));
+    Call(draw_text, Self(x) + 153, 210, sound + Str(": ") + Call(string, G(sfxvolume_ini)));
 }
 
 }  // namespace kv_hub

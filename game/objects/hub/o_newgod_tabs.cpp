@@ -87,16 +87,18 @@ void TabItems(kiv::Frame& frame) {
     Script(text_init, 4, 0, 0, 0);
     if (Eq(G(language), 1)) Call(draw_set_font, 5);
     // The equipped names; the heavy-duty flashlight's is too long for the
-    // row in English and has a short form.
+    // row in English and has a short form. Each name stands on its row's
+    // caption line (WPN, ACC, SML), two pixels under its light plate's top:
+    // on the slot's top row its letters touched the plate's border.
     kiv::Value weapon;
     if (Eq(G(item_eq_name), Str("No Weapon"))) weapon = Transl(frame, kv_self::transl_noweapon.id, 0);
     else if (Eq(G(item_eq_name), Transl(frame, kv_self::trnsl_heavydutyflashlight.id, 0)) && Eq(G(language), 0))
         weapon = Str("H. DUTY FLASHLIGHT");
     else weapon = Call(string, G(item_eq_name));
-    Script(draw_text_zel, Self(x) + 33, 110, weapon, 0, 0, 1);
+    Script(draw_text_zel, Self(x) + 33, 112, weapon, 0, 0, 1);
     kiv::Value noItem = Transl(frame, kv_self::transl_noitem.id, 0);
-    Script(draw_text_zel, Self(x) + 33, 124, Eq(G(item_acc_name), Str("Nothing")) ? noItem : Call(string, G(item_acc_name)), 0, 0, 1);
-    Script(draw_text_zel, Self(x) + 33, 138, Eq(G(item_sml_name), Str("Nothing")) ? noItem : Call(string, G(item_sml_name)), 0, 0, 1);
+    Script(draw_text_zel, Self(x) + 33, 126, Eq(G(item_acc_name), Str("Nothing")) ? noItem : Call(string, G(item_acc_name)), 0, 0, 1);
+    Script(draw_text_zel, Self(x) + 33, 140, Eq(G(item_sml_name), Str("Nothing")) ? noItem : Call(string, G(item_sml_name)), 0, 0, 1);
     // The ritual box; the heiress's run shows her share instead, until the
     // pointer comes over the box.
     if (Ne(G(start_bonus), 13) || Script(check_mousehover, 7, 151, 158, 189).truth()) {

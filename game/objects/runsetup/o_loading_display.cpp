@@ -3,6 +3,7 @@
 // page from now on, and "continue" on to the newspaper page. A saved run
 // passes the page by itself.
 #include "game/objects/runsetup/o_loading.h"
+#include "game/scripts/text/BoldText.h"
 
 namespace kv_setup {
 
@@ -48,8 +49,12 @@ void DisplayPage(kiv::Frame& frame, const SharedTexts& texts) {
     // step, and then what a press on it does: draws a look at random.
     Line(41); Script(draw_text_zel, 335, 204,
                      Script(scrScript, G(my_palette), G(LOC_pal)) + Str(" (") + texts.randomCaption + Str(")"), 1);
-    Line(42); Script(draw_text_zel, 335, 226, texts.next, 0);
-    Line(43); Script(draw_text_zel, 336, 226, texts.next, 0);
+    // "continue" bold, twice a pixel apart, in the body font's spaced twin:
+    // in the body font the copy closed its letters' gaps into one blot.
+    kv_text::Bold(frame, [&] {
+    Line(42);     Script(draw_text_zel, 335, 226, texts.next, 0);
+    Line(43);     Script(draw_text_zel, 336, 226, texts.next, 0);
+              });
     Line(44); if (Eq(G(askagain_ini), 0)) Script(draw_text_zel, 335, 248, texts.rememberOff, 1);
     Line(45); if (Eq(G(askagain_ini), 1)) Script(draw_text_zel, 335, 248, texts.rememberOn, 1);
     Line(46); if (Pressed(frame, Str("filter"))) {

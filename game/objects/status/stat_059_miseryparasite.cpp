@@ -4,6 +4,7 @@
 // opens; its one action of its own throws a unit of money away per press,
 // which lightens the money act when it is awake.
 #include "game/kiv.h"
+#include "game/scripts/text/BoldText.h"
 
 namespace {
 
@@ -53,11 +54,16 @@ KIV_EVENT(stat_059_miseryparasite, Draw_0) {
     Line(1); Call(draw_sprite, 72, 2, 0, 0);
     Line(2); Call(draw_sprite_ext, 179, 26, x, y, 1, 1, 0, 16777215, 1);
     Line(3); Script(text_init, 4, 16777215, 0, 0);
-    Line(4); Script(draw_text_hext, x + kiv::Value(155), y + kiv::Value(7), Script(scrScript, 84, G(LOC_ichi)), Self(sep), 260);
-    Line(5); Script(draw_text_hext, x + kiv::Value(154), y + kiv::Value(7),
-                    Script(scrScript, 84, G(LOC_ichi)) + Self(my_akta) + Self(my_aktb) + Self(my_aktc) + Self(my_aktd) +
-                        Self(my_akte),
-                    Self(sep), 260);
+    // The heading bold (drawn twice a pixel apart, the acts under it with
+    // the second copy), in the body font's spaced twin: the body font's
+    // letters ran into one blot.
+    kv_text::Bold(frame, [&] {
+    Line(4);     Script(draw_text_hext, x + kiv::Value(155), y + kiv::Value(7), Script(scrScript, 84, G(LOC_ichi)), Self(sep), 260);
+    Line(5);     Script(draw_text_hext, x + kiv::Value(154), y + kiv::Value(7),
+                        Script(scrScript, 84, G(LOC_ichi)) + Self(my_akta) + Self(my_aktb) + Self(my_aktc) + Self(my_aktd) +
+                            Self(my_akte),
+                        Self(sep), 260);
+             });
     Line(6); Script(text_init, 4, 16777215, 0, 0);
     Line(7); Script(draw_text_hext, x + kiv::Value(154), y + kiv::Value(126),
                     Str("(") + Script(scrScript, 98, G(LOC_ichi)) + Str(": ") + Call(string, Self(temp_doom)) + G(ouioui) +
