@@ -346,28 +346,39 @@ std::string ForestWalk() {
            Escape(5440) + Clicks({{5750, cell(2, 1)}, {5910, kContinue}}) + CloseAndSave(6100);
 }
 
-// The janitor's last shift on the second timeline, from the board: its two
+// The janitor's last shift from the board to its solution card: its two
 // intro pages, downtown (a prayer for the dead officer), the school (the
 // park guest's scare waited out, then the stalker girl escaped), the boiler
-// house, downtown twice, the school twice (the newspapers' top page read),
-// and the solution card of that timeline: "leave him be", "feed it a
-// friend" (the ally and 2 reason), "leave the room", and the closing
-// card's page arrow to its second page.
-std::string JanitorTimelineWalk() {
+// house, downtown twice, the school twice (the newspapers' top page read);
+// the card stands from 3850.
+std::string JanitorStagesContinued() {
     return game_program::ContinuedToTheFirstCase() +
            Clicks({{950, kNextPage}, {1020, kBegin}, {1100, kTipClose}, {1130, kDowntown}, {1160, kInvestigate},
                    {1310, {421, 250}}, {1430, kMoveOn}, {1530, kSchool}, {1560, kInvestigate}}) +
            game_program::Move(1710, {165, 160}) + Clicks({{2040, kInvestigate}}) + Escape(2190) +
            Clicks({{2500, kSpecial}, {2530, kInvestigate}, {2680, kMoveOn}, {2780, kDowntown}, {2810, kInvestigate},
                    {2960, kMoveOn}, {3060, kInvestigate}, {3210, kMoveOn}, {3310, kSchool}, {3340, kInvestigate},
-                   {3490, {256, 250}}, {3610, kMoveOn}, {3710, kInvestigate},
-                   {3870, {440, 260}}, {3990, {440, 260}}, {4200, kContinue}, {4400, {265, 266}}}) +
+                   {3490, {256, 250}}, {3610, kMoveOn}, {3710, kInvestigate}});
+}
+
+// On the second timeline, the solution card of that timeline: "leave him
+// be", "feed it a friend" (the ally and 2 reason), "leave the room", and
+// the closing card's page arrow to its second page.
+std::string JanitorTimelineWalk() {
+    return JanitorStagesContinued() + Clicks({{3870, {440, 260}}, {3990, {440, 260}}, {4200, kContinue}, {4400, {265, 266}}}) +
            CloseAndSave(4500);
+}
+
+// On the first timeline, cursed with the look that sees through him: the
+// solution card's "look closer", "continue" on what he really is, and
+// "leave the room" from the cold furnace.
+std::string JanitorSeeingWalk() {
+    return JanitorStagesContinued() + Clicks({{3870, {440, 260}}, {3990, kContinue}, {4200, kContinue}}) + CloseAndSave(4300);
 }
 
 // A mystery played as a continued run whose board offers it first (its
 // number in the saved run's first slot, on the timeline the test gives its
-// run), at the default full screen, to
+// run, with the further [town] keys the run had saved), at the default full screen, to
 // one of its endings: the ending's cards, its closing card, the town, and
 // the save at home that keeps the ending's flag and no other of the
 // mystery's.
@@ -381,6 +392,7 @@ struct ContinuedEnding {
     std::vector<std::pair<int, const char*>> shown;
     int mystery;  // 0 for the first
     const char* flag;
+    std::vector<std::pair<const char*, const char*>> keys = {};
 };
 void PrintTo(const ContinuedEnding& e, std::ostream* out) { *out << e.name; }
 
@@ -416,6 +428,14 @@ std::vector<ContinuedEnding> ContinuedEndings() {
           {4090, "A FRIEND LEFT BEHIND"}, {4090, "leave the room"}, {4300, "On the night of masks"},
           {4490, "Somewhere the janitor sweeps"}},
          0, "janitor_e"},
+        // The fourth ending, in one bit: the run saved with the curse that
+        // sees through him (its status card given back on continuing) opens
+        // the card's second road, and the seaside's threat rises for it.
+        {"janitor_seeing_ending", "0", "0", '1', JanitorSeeingWalk, 4290,
+         {{3850, "fight him"}, {3850, "look closer"}, {3970, "WHAT HE REALLY IS"}, {3970, "CONTINUE"},
+          {4090, "THE COLD FURNACE"}, {4090, "leave the room"}, {4290, "You never tell anyone what you saw."},
+          {4290, "seaside feels a little more dangerous now."}},
+         0, "janitor_d", {{"kyoto[0,5]", "1"}}},
     };
 }
 
@@ -427,8 +447,12 @@ INSTANTIATE_TEST_SUITE_P(Mysteries1to6, ContinuedEndingProgram, ::testing::Value
 TEST_P(ContinuedEndingProgram, TheMysteryIsPlayedToTheEndingAndTheRunKeepsIt) {
     const ContinuedEnding& e = GetParam();
     const std::string base = game_program::Home(e.name);
-    const std::string saved = game_program::SavedRun(e.name);
+    std::string saved = game_program::SavedRun(e.name);
     ASSERT_FALSE(saved.empty());
+    for (const auto& [key, value] : e.keys) {
+        ASSERT_NE(saved.find(std::string("\n") + key + "="), std::string::npos) << key;
+        saved = game_program::WithTown(saved, key, value);
+    }
     std::ofstream(base + "/KELDRAVEN/save.ekr", std::ios::binary) << std::regex_replace(
         game_program::WithTown(game_program::WithTown(game_program::AtFullScreen(saved), "story[0,0]", e.story), "key[1]",
                                e.timeline),
