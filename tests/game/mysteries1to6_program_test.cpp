@@ -286,6 +286,44 @@ std::string SailorWalk() {
            CloseAndSave(4300);
 }
 
+// The sailor's return from the board with its side quest done: the three
+// intro pages, downtown twice (the dead officer's revolver taken), then the
+// revolver discarded from the item list, the general store's salt bought
+// and discarded too, the sea's thanks closed, and the mansion twice (the
+// garden shed searched, its empty bottle kept; the reading room's books or
+// the festival's mask maker asked about, as the timeline deals).
+std::string SailorGiftsStages() {
+    constexpr std::pair<int, int> kItemsTab{520, 308}, kFirstItem{560, 5}, kDiscard{54, 210}, kShop{70, 224}, kSalt{66, 104};
+    return game_program::ContinuedToTheFirstCase() +
+           Clicks({{950, kNextPage}, {1000, kNextPage}, {1070, kBegin}, {1150, kTipClose},
+                   {1180, kDowntown}, {1210, kInvestigate}, {1370, kMoveOn}, {1470, kInvestigate}, {1620, {85, 250}},
+                   {1770, kMoveOn}, {1850, kItemsTab}, {1900, kFirstItem}, {1960, kDiscard}, {2050, kShop}, {2200, kSalt},
+                   {2300, kFirstItem}, {2360, kDiscard}, {2425, {499, 178}}, {2450, kMansion}, {2480, kInvestigate},
+                   {2640, {384, 252}}, {2760, kMoveOn}, {2860, kInvestigate}, {3020, {424, 252}}, {3140, kMoveOn},
+                   {3240, kSeaside}, {3270, kInvestigate}});
+}
+
+// On the first timeline: the seaside four times (the burning man escaped
+// from), the solution card's two pages and the ending card of the gifts
+// given.
+std::string SailorGiftsWalk() {
+    return SailorGiftsStages() + Clicks({{3430, kMoveOn}, {3530, kInvestigate}}) + Escape(3690) +
+           Clicks({{4020, kInvestigate}, {4190, kMoveOn}, {4290, kInvestigate}, {4460, kContinue}, {4560, kContinue},
+                   {4730, kContinue}}) +
+           CloseAndSave(4930);
+}
+
+// On the second timeline, where the sea's thanks is a torch: the seaside
+// four times (a favour signed for, the burning man escaped from), the
+// solution card's two pages, and the apostle's page: "light the torch"
+// and its page.
+std::string SailorTorchWalk() {
+    return SailorGiftsStages() + Clicks({{3430, {258, 252}}, {3550, kMoveOn}, {3650, kInvestigate}, {3810, kMoveOn}, {3910, kInvestigate}}) +
+           Escape(4070) +
+           Clicks({{4400, kInvestigate}, {4570, kContinue}, {4670, kContinue}, {4840, {440, 260}}, {4960, kContinue}}) +
+           CloseAndSave(5160);
+}
+
 // The waking coma from the board: its two intro pages, the school, downtown
 // (a prayer for the dead officer), the hospital twice (the humming left,
 // the paranoid patient calmed), downtown twice, the hospital twice, and the
@@ -436,6 +474,18 @@ std::vector<ContinuedEnding> ContinuedEndings() {
           {4090, "THE COLD FURNACE"}, {4090, "leave the room"}, {4290, "You never tell anyone what you saw."},
           {4290, "seaside feels a little more dangerous now."}},
          0, "janitor_d", {{"kyoto[0,5]", "1"}}},
+        // The first ending, in one bit: two items given to the sea, so the
+        // tide turns and the sailor goes.
+        {"sailor_gifts_ending", "5", "0", '1', SailorGiftsWalk, 4920,
+         {{4550, "You tell him she is gone."}, {4720, "THE TIDE TURNS"}, {4720, "The sea has had its gifts."},
+          {4920, "The boat is gone from the harbour."}, {4920, "Side quest completed!"}},
+         5, "sailor_a"},
+        // The third ending, on the second timeline: the sea's torch turns
+        // the apostle back without a fight.
+        {"sailor_torch_ending", "5", "1", '2', SailorTorchWalk, 5150,
+         {{4550, "TORCH"}, {4830, "THE APOSTLE"}, {4830, "fight it"}, {4830, "light the torch"},
+          {4950, "The torch burns bright under the"}, {5150, "The apostle is gone, and the sea is quiet."}},
+         5, "sailor_c"},
     };
 }
 
