@@ -340,6 +340,33 @@ std::string ComaWalk() {
            CloseAndSave(3900);
 }
 
+// The waking coma from the board with the Dust of Seeing: its two intro
+// pages, the village twice for the herbalist (the vital clue, eyes closed on
+// the shattered illusion) and her pouch's message closed, the school (the
+// park guest's scare waited out), downtown (a prayer for the dead
+// officer), the hospital twice (the humming left, the paranoid patient
+// not calmed), downtown twice (the mask maker asked about), the hospital
+// twice, and the ending card's "blow the grey dust" and "fight it". The
+// dream devourer is unplugged from two patients (15 each, 3 reason each),
+// then kicked and punched down in the third turn; "leave the fight", and
+// the closing card's page arrow to the page of its summary.
+std::string ComaDustWalk() {
+    const std::pair<int, int> kUnplug{431, 216}, kKick{453, 216}, kLaunch{317, 259};
+    return game_program::ContinuedToTheFirstCase() +
+           Clicks({{950, kNextPage}, {1070, kBegin}, {1150, kTipClose}, {1180, kVillage}, {1210, kInvestigate},
+                   {1370, kMoveOn}, {1470, kInvestigate}, {1630, {128, 252}}, {1760, kMoveOn}, {1840, {499, 178}},
+                   {1860, kSchool}, {1890, kInvestigate}}) +
+           game_program::Move(2040, {165, 160}) +
+           Clicks({{2360, kDowntown}, {2390, kInvestigate}, {2550, {425, 252}}, {2670, kMoveOn}, {2770, kHospital},
+                   {2800, kInvestigate}, {2960, {128, 252}}, {3080, kMoveOn}, {3180, kInvestigate}, {3330, {128, 252}},
+                   {3450, kMoveOn}, {3550, kDowntown}, {3580, kInvestigate}, {3740, {425, 252}}, {3860, kMoveOn},
+                   {3960, kInvestigate}, {4120, kMoveOn}, {4220, kHospital}, {4250, kInvestigate}, {4410, kMoveOn},
+                   {4510, kInvestigate}, {4690, {440, 260}}, {4810, kContinue}, {5000, {256, 144}},
+                   {5080, kUnplug}, {5100, kLaunch}, {5230, kUnplug}, {5250, kLaunch},
+                   {5380, kKick}, {5385, kKick}, {5390, kKick}, {5400, kLaunch}, {5530, {404, 256}}, {5600, {265, 266}}}) +
+           CloseAndSave(5680);
+}
+
 // The quiet household from the board: its one intro page, the school (the
 // park guest's spot rested on until the scare has passed), downtown (a
 // prayer for the dead officer), the seaside, the mansion (the garden shed
@@ -486,6 +513,14 @@ std::vector<ContinuedEnding> ContinuedEndings() {
          {{4550, "TORCH"}, {4830, "THE APOSTLE"}, {4830, "fight it"}, {4830, "light the torch"},
           {4950, "The torch burns bright under the"}, {5150, "The apostle is gone, and the sea is quiet."}},
          5, "sailor_c"},
+        // The other ending: the dream devourer seen with the herbalist's
+        // dust and beaten, and its closing card's extra paragraph.
+        {"coma_dust_ending", "3", "0", '2', ComaDustWalk, 5670,
+         {{1830, "New item: DUST OF SEEING!"}, {4680, "blow the grey dust"}, {4800, "fight it"}, {5070, "DREAM DEVOURER"},
+          {5220, "\"21\""}, {5520, "You defeated DREAM DEVOURER."}, {5520, "LEAVE THE FIGHT"},
+          {5590, "They say you saved them."}, {5670, "The dream's eater bursts like a soap bubble"},
+          {5670, "The girl remembers nothing but a long grey corridor"}},
+         3, "coma_a"},
     };
 }
 
