@@ -411,6 +411,29 @@ std::string ForestWalk() {
            Escape(5440) + Clicks({{5750, cell(2, 1)}, {5910, kContinue}}) + CloseAndSave(6100);
 }
 
+// The whispers in the pine forest from the board with a can of acid: its
+// three intro pages, the seaside's hardware store and its can of acid, the
+// school (the park guest's scare waited out), downtown, the village (eyes
+// closed on the shattered illusion), then the forest's cells searched row
+// by row, their cards answered or, for the leech girl, escaped, until the
+// hollow pine is found on the tenth search; "enter the pine" and "pour the
+// acid".
+std::string ForestAcidWalk() {
+    auto cell = [](int row, int column) { return std::pair<int, int>{316 + 21 * column, 180 + 21 * row}; };
+    return game_program::ContinuedToTheFirstCase() +
+           Clicks({{950, kNextPage}, {1000, kNextPage}, {1070, kBegin}, {1150, kTipClose}, {1180, kSeaside}, {1210, {71, 225}},
+                   {1400, {66, 171}}, {1510, kSchool}, {1540, kInvestigate}}) +
+           game_program::Move(1690, {165, 160}) +
+           Clicks({{2010, kDowntown}, {2040, kInvestigate}, {2200, kMoveOn}, {2300, kVillage}, {2330, kInvestigate},
+                   {2490, {128, 252}}, {2610, kMoveOn}, {2710, cell(0, 0)}, {2870, kMoveOn}, {2970, cell(0, 1)},
+                   {3130, kMoveOn}, {3230, cell(0, 2)}, {3390, {384, 252}}, {3510, kMoveOn}, {3610, cell(0, 3)}}) +
+           Escape(3770) +
+           Clicks({{4100, cell(1, 0)}, {4260, {425, 252}}, {4380, kMoveOn}, {4480, cell(1, 1)}, {4640, {258, 252}},
+                   {4760, kMoveOn}, {4860, cell(1, 2)}, {5020, {128, 252}}, {5140, kMoveOn}, {5240, cell(1, 3)},
+                   {5400, {128, 252}}, {5520, kMoveOn}, {5620, cell(2, 0)}, {5790, {440, 260}}, {5910, {440, 260}}}) +
+           CloseAndSave(6110);
+}
+
 // The janitor's last shift from the board to its solution card: its two
 // intro pages, downtown (a prayer for the dead officer), the school (the
 // park guest's scare waited out, then the stalker girl escaped), the boiler
@@ -521,6 +544,13 @@ std::vector<ContinuedEnding> ContinuedEndings() {
           {5590, "They say you saved them."}, {5670, "The dream's eater bursts like a soap bubble"},
           {5670, "The girl remembers nothing but a long grey corridor"}},
          3, "coma_a"},
+        // The acid's ending, in one bit: the thing in the hollow burned
+        // with the can, which leaves the item list, and the tapes taken.
+        {"forest_acid_ending", "1", "0", '1', ForestAcidWalk, 6100,
+         {{1390, "CAN OF ACID"}, {1470, "You bought it."}, {5780, "THE HOLLOW PINE"}, {5780, "enter the pine"},
+          {5900, "INSIDE THE HOLLOW"}, {5900, "leave it be"}, {5900, "pour the acid"},
+          {6000, "The acid eats the thing and the tree together."}, {6000, "New item: LOST TAPES!"}},
+         1, "forest_a"},
     };
 }
 
