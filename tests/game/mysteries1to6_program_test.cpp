@@ -289,6 +289,44 @@ std::string SailorWalk() {
            CloseAndSave(4300);
 }
 
+// The sailor's return from the board with its side quest done: the three
+// intro pages, downtown twice (the dead officer's revolver taken), then the
+// revolver discarded from the item list, the general store's salt bought
+// and discarded too, the sea's thanks closed, and the mansion twice (the
+// garden shed searched, its empty bottle kept; the reading room's books or
+// the festival's mask maker asked about, as the timeline deals).
+std::string SailorGiftsStages() {
+    constexpr std::pair<int, int> kItemsTab{520, 308}, kFirstItem{560, 5}, kDiscard{54, 210}, kShop{70, 224}, kSalt{66, 104};
+    return game_program::ContinuedToTheFirstCase() +
+           Clicks({{950, kNextPage}, {1000, kNextPage}, {1070, kBegin}, {1150, kTipClose},
+                   {1180, kDowntown}, {1210, kInvestigate}, {1370, kMoveOn}, {1470, kInvestigate}, {1620, {85, 250}},
+                   {1770, kMoveOn}, {1850, kItemsTab}, {1900, kFirstItem}, {1960, kDiscard}, {2050, kShop}, {2200, kSalt},
+                   {2300, kFirstItem}, {2360, kDiscard}, {2425, {499, 178}}, {2450, kMansion}, {2480, kInvestigate},
+                   {2640, {384, 252}}, {2760, kMoveOn}, {2860, kInvestigate}, {3020, {424, 252}}, {3140, kMoveOn},
+                   {3240, kSeaside}, {3270, kInvestigate}});
+}
+
+// On the first timeline: the seaside four times (the burning man escaped
+// from), the solution card's two pages and the ending card of the gifts
+// given.
+std::string SailorGiftsWalk() {
+    return SailorGiftsStages() + Clicks({{3430, kMoveOn}, {3530, kInvestigate}}) + Escape(3690) +
+           Clicks({{4020, kInvestigate}, {4190, kMoveOn}, {4290, kInvestigate}, {4460, kContinue}, {4560, kContinue},
+                   {4730, kContinue}}) +
+           CloseAndSave(4930);
+}
+
+// On the second timeline, where the sea's thanks is a torch: the seaside
+// four times (a favour signed for, the burning man escaped from), the
+// solution card's two pages, and the apostle's page: "light the torch"
+// and its page.
+std::string SailorTorchWalk() {
+    return SailorGiftsStages() + Clicks({{3430, {258, 252}}, {3550, kMoveOn}, {3650, kInvestigate}, {3810, kMoveOn}, {3910, kInvestigate}}) +
+           Escape(4070) +
+           Clicks({{4400, kInvestigate}, {4570, kContinue}, {4670, kContinue}, {4840, {440, 260}}, {4960, kContinue}}) +
+           CloseAndSave(5160);
+}
+
 // The waking coma from the board: its two intro pages, the school, downtown
 // (a prayer for the dead officer), the hospital twice (the humming left,
 // the paranoid patient calmed), downtown twice, the hospital twice, and the
@@ -303,6 +341,33 @@ std::string ComaWalk() {
                    {3170, kHospital}, {3200, kInvestigate}, {3350, kMoveOn}, {3450, kInvestigate},
                    {3610, kContinue}, {3720, kContinue}}) +
            CloseAndSave(3900);
+}
+
+// The waking coma from the board with the Dust of Seeing: its two intro
+// pages, the village twice for the herbalist (the vital clue, eyes closed on
+// the shattered illusion) and her pouch's message closed, the school (the
+// park guest's scare waited out), downtown (a prayer for the dead
+// officer), the hospital twice (the humming left, the paranoid patient
+// not calmed), downtown twice (the mask maker asked about), the hospital
+// twice, and the ending card's "blow the grey dust" and "fight it". The
+// dream devourer is unplugged from two patients (15 each, 3 reason each),
+// then kicked and punched down in the third turn; "leave the fight", and
+// the closing card's page arrow to the page of its summary.
+std::string ComaDustWalk() {
+    const std::pair<int, int> kUnplug{431, 216}, kKick{453, 216}, kLaunch{317, 259};
+    return game_program::ContinuedToTheFirstCase() +
+           Clicks({{950, kNextPage}, {1070, kBegin}, {1150, kTipClose}, {1180, kVillage}, {1210, kInvestigate},
+                   {1370, kMoveOn}, {1470, kInvestigate}, {1630, {128, 252}}, {1760, kMoveOn}, {1840, {499, 178}},
+                   {1860, kSchool}, {1890, kInvestigate}}) +
+           game_program::Move(2040, {165, 160}) +
+           Clicks({{2360, kDowntown}, {2390, kInvestigate}, {2550, {425, 252}}, {2670, kMoveOn}, {2770, kHospital},
+                   {2800, kInvestigate}, {2960, {128, 252}}, {3080, kMoveOn}, {3180, kInvestigate}, {3330, {128, 252}},
+                   {3450, kMoveOn}, {3550, kDowntown}, {3580, kInvestigate}, {3740, {425, 252}}, {3860, kMoveOn},
+                   {3960, kInvestigate}, {4120, kMoveOn}, {4220, kHospital}, {4250, kInvestigate}, {4410, kMoveOn},
+                   {4510, kInvestigate}, {4690, {440, 260}}, {4810, kContinue}, {5000, {256, 144}},
+                   {5080, kUnplug}, {5100, kLaunch}, {5230, kUnplug}, {5250, kLaunch},
+                   {5380, kKick}, {5385, kKick}, {5390, kKick}, {5400, kLaunch}, {5530, {404, 256}}, {5600, {265, 266}}}) +
+           CloseAndSave(5680);
 }
 
 // The quiet household from the board: its one intro page, the school (the
@@ -349,28 +414,62 @@ std::string ForestWalk() {
            Escape(5440) + Clicks({{5750, cell(2, 1)}, {5910, kContinue}}) + CloseAndSave(6100);
 }
 
-// The janitor's last shift on the second timeline, from the board: its two
+// The whispers in the pine forest from the board with a can of acid: its
+// three intro pages, the seaside's hardware store and its can of acid, the
+// school (the park guest's scare waited out), downtown, the village (eyes
+// closed on the shattered illusion), then the forest's cells searched row
+// by row, their cards answered or, for the leech girl, escaped, until the
+// hollow pine is found on the tenth search; "enter the pine" and "pour the
+// acid".
+std::string ForestAcidWalk() {
+    auto cell = [](int row, int column) { return std::pair<int, int>{316 + 21 * column, 180 + 21 * row}; };
+    return game_program::ContinuedToTheFirstCase() +
+           Clicks({{950, kNextPage}, {1000, kNextPage}, {1070, kBegin}, {1150, kTipClose}, {1180, kSeaside}, {1210, {71, 225}},
+                   {1400, {66, 171}}, {1510, kSchool}, {1540, kInvestigate}}) +
+           game_program::Move(1690, {165, 160}) +
+           Clicks({{2010, kDowntown}, {2040, kInvestigate}, {2200, kMoveOn}, {2300, kVillage}, {2330, kInvestigate},
+                   {2490, {128, 252}}, {2610, kMoveOn}, {2710, cell(0, 0)}, {2870, kMoveOn}, {2970, cell(0, 1)},
+                   {3130, kMoveOn}, {3230, cell(0, 2)}, {3390, {384, 252}}, {3510, kMoveOn}, {3610, cell(0, 3)}}) +
+           Escape(3770) +
+           Clicks({{4100, cell(1, 0)}, {4260, {425, 252}}, {4380, kMoveOn}, {4480, cell(1, 1)}, {4640, {258, 252}},
+                   {4760, kMoveOn}, {4860, cell(1, 2)}, {5020, {128, 252}}, {5140, kMoveOn}, {5240, cell(1, 3)},
+                   {5400, {128, 252}}, {5520, kMoveOn}, {5620, cell(2, 0)}, {5790, {440, 260}}, {5910, {440, 260}}}) +
+           CloseAndSave(6110);
+}
+
+// The janitor's last shift from the board to its solution card: its two
 // intro pages, downtown (a prayer for the dead officer), the school (the
 // park guest's scare waited out, then the stalker girl escaped), the boiler
-// house, downtown twice, the school twice (the newspapers' top page read),
-// and the solution card of that timeline: "leave him be", "feed it a
-// friend" (the ally and 2 reason), "leave the room", and the closing
-// card's page arrow to its second page.
-std::string JanitorTimelineWalk() {
+// house, downtown twice, the school twice (the newspapers' top page read);
+// the card stands from 3850.
+std::string JanitorStagesContinued() {
     return game_program::ContinuedToTheFirstCase() +
            Clicks({{950, kNextPage}, {1020, kBegin}, {1100, kTipClose}, {1130, kDowntown}, {1160, kInvestigate},
                    {1310, {421, 250}}, {1430, kMoveOn}, {1530, kSchool}, {1560, kInvestigate}}) +
            game_program::Move(1710, {165, 160}) + Clicks({{2040, kInvestigate}}) + Escape(2190) +
            Clicks({{2500, kSpecial}, {2530, kInvestigate}, {2680, kMoveOn}, {2780, kDowntown}, {2810, kInvestigate},
                    {2960, kMoveOn}, {3060, kInvestigate}, {3210, kMoveOn}, {3310, kSchool}, {3340, kInvestigate},
-                   {3490, {256, 250}}, {3610, kMoveOn}, {3710, kInvestigate},
-                   {3870, {440, 260}}, {3990, {440, 260}}, {4200, kContinue}, {4400, {265, 266}}}) +
+                   {3490, {256, 250}}, {3610, kMoveOn}, {3710, kInvestigate}});
+}
+
+// On the second timeline, the solution card of that timeline: "leave him
+// be", "feed it a friend" (the ally and 2 reason), "leave the room", and
+// the closing card's page arrow to its second page.
+std::string JanitorTimelineWalk() {
+    return JanitorStagesContinued() + Clicks({{3870, {440, 260}}, {3990, {440, 260}}, {4200, kContinue}, {4400, {265, 266}}}) +
            CloseAndSave(4500);
+}
+
+// On the first timeline, cursed with the look that sees through him: the
+// solution card's "look closer", "continue" on what he really is, and
+// "leave the room" from the cold furnace.
+std::string JanitorSeeingWalk() {
+    return JanitorStagesContinued() + Clicks({{3870, {440, 260}}, {3990, kContinue}, {4200, kContinue}}) + CloseAndSave(4300);
 }
 
 // A mystery played as a continued run whose board offers it first (its
 // number in the saved run's first slot, on the timeline the test gives its
-// run), at the default full screen, to
+// run, with the further [town] keys the run had saved), at the default full screen, to
 // one of its endings: the ending's cards, its closing card, the town, and
 // the save at home that keeps the ending's flag and no other of the
 // mystery's.
@@ -384,6 +483,7 @@ struct ContinuedEnding {
     std::vector<std::pair<int, const char*>> shown;
     int mystery;  // 0 for the first
     const char* flag;
+    std::vector<std::pair<const char*, const char*>> keys = {};
 };
 void PrintTo(const ContinuedEnding& e, std::ostream* out) { *out << e.name; }
 
@@ -419,6 +519,41 @@ std::vector<ContinuedEnding> ContinuedEndings() {
           {4090, "A FRIEND LEFT BEHIND"}, {4090, "leave the room"}, {4300, "On the night of masks"},
           {4490, "Somewhere the janitor sweeps"}},
          0, "janitor_e"},
+        // The fourth ending, in one bit: the run saved with the curse that
+        // sees through him (its status card given back on continuing) opens
+        // the card's second road, and the seaside's threat rises for it.
+        {"janitor_seeing_ending", "0", "0", '1', JanitorSeeingWalk, 4290,
+         {{3850, "fight him"}, {3850, "look closer"}, {3970, "WHAT HE REALLY IS"}, {3970, "CONTINUE"},
+          {4090, "THE COLD FURNACE"}, {4090, "leave the room"}, {4290, "You never tell anyone what you saw."},
+          {4290, "seaside feels a little more dangerous now."}},
+         0, "janitor_d", {{"kyoto[0,5]", "1"}}},
+        // The first ending, in one bit: two items given to the sea, so the
+        // tide turns and the sailor goes.
+        {"sailor_gifts_ending", "5", "0", '1', SailorGiftsWalk, 4920,
+         {{4550, "You tell him she is gone."}, {4720, "THE TIDE TURNS"}, {4720, "The sea has had its gifts."},
+          {4920, "The boat is gone from the harbour."}, {4920, "Side quest completed!"}},
+         5, "sailor_a"},
+        // The third ending, on the second timeline: the sea's torch turns
+        // the apostle back without a fight.
+        {"sailor_torch_ending", "5", "1", '2', SailorTorchWalk, 5150,
+         {{4550, "TORCH"}, {4830, "THE APOSTLE"}, {4830, "fight it"}, {4830, "light the torch"},
+          {4950, "The torch burns bright under the"}, {5150, "The apostle is gone, and the sea is quiet."}},
+         5, "sailor_c"},
+        // The other ending: the dream devourer seen with the herbalist's
+        // dust and beaten, and its closing card's extra paragraph.
+        {"coma_dust_ending", "3", "0", '2', ComaDustWalk, 5670,
+         {{1830, "New item: DUST OF SEEING!"}, {4680, "blow the grey dust"}, {4800, "fight it"}, {5070, "DREAM DEVOURER"},
+          {5220, "\"21\""}, {5520, "You defeated DREAM DEVOURER."}, {5520, "LEAVE THE FIGHT"},
+          {5590, "They say you saved them."}, {5670, "The dream's eater bursts like a soap bubble"},
+          {5670, "The girl remembers nothing but a long grey corridor"}},
+         3, "coma_a"},
+        // The acid's ending, in one bit: the thing in the hollow burned
+        // with the can, which leaves the item list, and the tapes taken.
+        {"forest_acid_ending", "1", "0", '1', ForestAcidWalk, 6100,
+         {{1390, "CAN OF ACID"}, {1470, "You bought it."}, {5780, "THE HOLLOW PINE"}, {5780, "enter the pine"},
+          {5900, "INSIDE THE HOLLOW"}, {5900, "leave it be"}, {5900, "pour the acid"},
+          {6000, "The acid eats the thing and the tree together."}, {6000, "New item: LOST TAPES!"}},
+         1, "forest_a"},
     };
 }
 
@@ -430,8 +565,12 @@ INSTANTIATE_TEST_SUITE_P(Mysteries1to6, ContinuedEndingProgram, ::testing::Value
 TEST_P(ContinuedEndingProgram, TheMysteryIsPlayedToTheEndingAndTheRunKeepsIt) {
     const ContinuedEnding& e = GetParam();
     const std::string base = game_program::Home(e.name);
-    const std::string saved = game_program::SavedRun(e.name);
+    std::string saved = game_program::SavedRun(e.name);
     ASSERT_FALSE(saved.empty());
+    for (const auto& [key, value] : e.keys) {
+        ASSERT_NE(saved.find(std::string("\n") + key + "="), std::string::npos) << key;
+        saved = game_program::WithTown(saved, key, value);
+    }
     std::ofstream(base + "/KELDRAVEN/save.ekr", std::ios::binary) << std::regex_replace(
         game_program::WithTown(game_program::WithTown(game_program::AtFullScreen(saved), "story[0,0]", e.story), "key[1]",
                                e.timeline),
