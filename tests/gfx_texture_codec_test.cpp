@@ -341,6 +341,41 @@ TEST(GfxTextureCodec, ScaleRowsAveragesBlocks) {
     EXPECT_EQ(px[1], Rgba8(9, 9, 9, 9));
 }
 
+// Each pixel x of a magnified row shows texel (skip + x) / scale, whatever
+// the scale, the cut of the first block and the row's end; nothing past the
+// row's end is written.
+TEST(GfxTextureCodec, MagnifyRowPutsEachTexelOverItsBlock) {
+    struct Case {
+        int32_t scale, skip, width;
+    };
+    const Case cases[] = {{1, 0, 5}, {2, 0, 8}, {2, 1, 8}, {2, 1, 7}, {2, 0, 1}, {2, 1, 1}, {3, 2, 10},
+                          {3, 0, 2}, {4, 3, 13}, {2, 0, 1920}, {2, 1, 1919}, {5, 4, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << " skip " << c.skip << " width " << c.width);
+        std::vector<uint32_t> texels((size_t)(c.skip + c.width + c.scale - 1) / (size_t)c.scale + 1);
+        for (size_t i = 0; i < texels.size(); ++i) texels[i] = 0x1000u + (uint32_t)i;
+        std::vector<uint32_t> row((size_t)c.width + 1, 0xDEADu);
+        Bitmap_MagnifyRow(texels.data(), c.skip, c.scale, c.width, row.data());
+        for (int32_t x = 0; x < c.width; ++x) ASSERT_EQ(row[(size_t)x], texels[(size_t)((c.skip + x) / c.scale)]) << x;
+        EXPECT_EQ(row.back(), 0xDEADu);
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The magnifier checks what it reads and writes as whole ranges, not pixel
+// by pixel: a row it would read or write past the end of is still reported.
+TEST(GfxTextureCodec, MagnifyRowPastItsRowsIsReported) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::vector<uint32_t> texels(9, 1), row(16);
+    // A row two pixels longer than its buffer, then one that reads a texel
+    // past the end of its eight.
+    EXPECT_DEATH(Bitmap_MagnifyRow(texels.data(), 0, 2, 18, row.data()), "heap-buffer-overflow");
+    texels.resize(8);
+    texels.shrink_to_fit();
+    EXPECT_DEATH(Bitmap_MagnifyRow(texels.data(), 1, 2, 16, row.data()), "heap-buffer-overflow");
+}
+#endif
+
 struct TexDecodeResult {
     std::atomic<int> calls{0};
     int32_t w = 0, h = 0, id = 0;

@@ -3,6 +3,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 uint32_t Average4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
@@ -37,11 +41,16 @@ void Bitmap_ScaleRows(uint32_t* pixels, int32_t sourceWidth, int32_t sourceHeigh
     }
 }
 
-void Bitmap_MagnifyRow(const uint32_t* texels, int32_t skip, int32_t scale, int32_t width, uint32_t* row) {
-    if (scale == 1) {
-        std::memcpy(row, texels, (size_t)width * 4);
-        return;
-    }
+namespace {
+
+// The magnifier's loops. Under the sanitizers they are not checked a pixel
+// at a time: Bitmap_MagnifyRow has found both rows addressable as a whole
+// first (a full-screen frame magnifies a million pixels, and the checks of
+// each read and write made it a tenth of a sanitized play script's time).
+#if defined(__SANITIZE_ADDRESS__)
+__attribute__((no_sanitize("address", "undefined")))
+#endif
+void MagnifyRow(const uint32_t* texels, int32_t skip, int32_t scale, int32_t width, uint32_t* row) {
     // The first block (cut by the skip or the row's end), the whole ones, the last (cut by the row's end).
     int32_t x = scale - skip < width ? scale - skip : width;
     for (int32_t i = 0; i < x; ++i) row[i] = texels[0];
@@ -55,4 +64,25 @@ void Bitmap_MagnifyRow(const uint32_t* texels, int32_t skip, int32_t scale, int3
     }
     x += whole * scale;
     for (; x < width; ++x) row[x] = texel[whole];
+}
+
+}  // namespace
+
+void Bitmap_MagnifyRow(const uint32_t* texels, int32_t skip, int32_t scale, int32_t width, uint32_t* row) {
+    if (scale == 1) {
+        std::memcpy(row, texels, (size_t)width * 4);
+        return;
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    // What the loops read and write, each range checked once; a row that
+    // is not addressable as a whole is walked a pixel at a time, checked,
+    // so the first bad access is reported where it is made.
+    const size_t texelCount = (size_t)(skip + width + scale - 1) / (size_t)scale;
+    if (width > 0 && (__asan_region_is_poisoned(const_cast<uint32_t*>(texels), texelCount * 4) ||
+                      __asan_region_is_poisoned(row, (size_t)width * 4))) {
+        for (int32_t x = 0; x < width; ++x) row[x] = texels[(skip + x) / scale];
+        return;
+    }
+#endif
+    MagnifyRow(texels, skip, scale, width, row);
 }

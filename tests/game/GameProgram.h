@@ -288,6 +288,14 @@ inline std::string ToTheBoard() {
     return CircleWalk() + Clicks({{1200, {88, 17}}, {1250, {417, 189}}, {1310, {60, 232}}, {1380, {195, 247}}});
 }
 
+// A run saved in the apartment: the developer mode (which lets the
+// apartment save before a case is closed), the circle, home, the mailbox,
+// the apartment's save button and the prompt's "save". The save file holds
+// the run from frame 1382.
+inline std::string SaveAtHomeWalk() {
+    return CircleWalk() + DeveloperMode() + Clicks({{1200, {88, 17}}, {1250, {417, 189}}, {1320, {36, 256}}, {1380, {370, 273}}});
+}
+
 // The texts a frame's visibility record says were drawn, a line each.
 inline std::string RecordTexts(const std::string& record) {
     std::ifstream in(record);

@@ -77,6 +77,9 @@ inline const std::vector<Walk>& Walks() {
         {"board-developer", ToTheBoard() + DeveloperMode()},
         {"endless", EndlessMapWalk()},
         {"full-circle-developer", full_screen::Walk(CircleWalk() + DeveloperMode())},
+        // The saved run continued runs start from (SavedRun.h): a copy
+        // finds the save file the walk wrote in its save folder.
+        {"saved-developer", SaveAtHomeWalk()},
     };
     return walks;
 }

@@ -25,14 +25,11 @@ inline std::string WithTown(const std::string& save, const std::string& key, con
                               "\n" + key + "=\"" + value + "\"");
 }
 
-// A run saved in the apartment under `name` (the developer mode lets it
-// save before a case is closed): the circle, home, the mailbox, the
-// apartment's save button and the prompt's "save". The save file as the
-// continued run will find it, for the test to change further; empty (a
-// failure added) when the run could not be saved.
+// A run saved in the apartment under `name` (SaveAtHomeWalk). The save
+// file as the continued run will find it, for the test to change further;
+// empty (a failure added) when the run could not be saved.
 inline std::string SavedRun(const std::string& name) {
-    const std::string save = CircleWalk() + DeveloperMode() + Clicks({{1200, {88, 17}}, {1250, {417, 189}}, {1320, {36, 256}}, {1380, {370, 273}}});
-    EXPECT_EQ(RunGame(name, save, 1400, ""), 0) << Log(name);
+    EXPECT_EQ(RunGame(name, SaveAtHomeWalk(), 1400, ""), 0) << Log(name);
     const std::string saved = ReadFile(Home(name) + "/KELDRAVEN/save.ekr");
     if (saved.find("\nstatus=\"1.000000\"") == std::string::npos) {
         ADD_FAILURE() << "no run saved: " << saved;
