@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -786,6 +787,103 @@ TEST_F(BaseSizeOnGL, PagesDrawnOnOurSideAtTheBaseSizeAreThePixelsTheRendererDraw
         EXPECT_TRUE(atBase.second) << "not shown from the base size";
         EXPECT_GT(BaseSize_BatchesOnOurSide(), before) << "not drawn on our side";
         EXPECT_EQ(DifferingPixels(atBase.first, own.first, scale * kBaseW, "pages"), 0);
+        Texture_Free(page);
+    }
+}
+
+// Quads written top-left, top-right, bottom-right, bottom-left (as a part is
+// written unturned) are told by one test of their corners, the rest corner
+// by corner: each is drawn at the base size as the renderer draws it at the
+// surface's own size, and taken on our side where the same quad written
+// from its next corner is, as the case says. Corners only nearly in that
+// order (a side's texel, place or colour apart) are told as any others. With
+// a world matrix that swaps x and y (each quad written with x and y, u and v
+// swapped, to land where it lands unswapped), x moves a corner's row and y
+// its column: no corners share a column by their x; where depth moves x,
+// neither do corners at two depths.
+TEST_F(BaseSizeOnGL, QuadsWrittenInTheDrawOrderAreToldAsWrittenFromAnyOtherCorner) {
+    constexpr int kT = 16;
+    using Corners = std::array<Vertex24, 4>;
+    const uint32_t white = Rgba(255, 255, 255), veiled = Rgba(200, 150, 100, 128);
+    // Texels from (u0, v0) to (u1, v1) of the page's kT x kT.
+    auto rect = [](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, uint32_t colour) {
+        return Corners{Vertex24{u0 / kT, v0 / kT, colour, x0, y0, 0}, Vertex24{u1 / kT, v0 / kT, colour, x1, y0, 0},
+                       Vertex24{u1 / kT, v1 / kT, colour, x1, y1, 0}, Vertex24{u0 / kT, v1 / kT, colour, x0, y1, 0}};
+    };
+    auto changed = [](Corners c, const std::function<void(Corners&)>& change) {
+        change(c);
+        return c;
+    };
+    const Corners plain = rect(10, 10, 26, 18, 0, 0, 16, 8, white);
+    struct Case {
+        const char* what;
+        Corners corners;
+        bool ours;  // taken on our side
+    };
+    const Case cases[] = {
+        {"plain", plain, true},
+        {"doubled", rect(30, 10, 62, 26, 0, 0, 16, 8, white), true},
+        {"mirrored by its texels", rect(70, 10, 86, 18, 16, 0, 0, 8, white), true},
+        {"mirrored by its corners", rect(118, 10, 102, 26, 0, 0, 16, 8, white), true},
+        {"half a block off, across blocks", rect(10.5f, 30, 26.5f, 38.25f, 0, 0, 16, 8, white), false},
+        {"cut by the view's left", rect(-6, 40, 10, 48, 0, 0, 16, 8, white), true},
+        {"cut by the view's bottom", rect(60, 186, 92, 202, 0, 0, 16, 16, white), true},
+        {"half clear", rect(30, 40, 46, 48, 0, 0, 16, 8, veiled), true},
+        {"one texel stretched", rect(120, 60, 160, 80, 5, 2, 6, 3, white), true},
+        {"flat", rect(10, 60, 26, 60, 0, 0, 16, 8, white), false},
+        {"its left side's texels apart", changed(plain, [](Corners& c) { c[3].u = 3.0f / kT; }), false},
+        {"its top side's texels apart", changed(plain, [](Corners& c) { c[1].v = 2.0f / kT; }), false},
+        {"a corner off its column", changed(plain, [](Corners& c) { c[3].x += 3; }), false},
+        {"a corner off its row", changed(plain, [](Corners& c) { c[1].y += 2; }), false},
+        {"a corner of another colour", changed(plain, [veiled](Corners& c) { c[2].colour = veiled; }), false},
+        {"a corner at another depth", changed(plain, [](Corners& c) { c[3].z = 0.5f; }), false},
+    };
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float deep[16] = {1, 0, 0, 0, 0, 1, 0, 0, 6, 0, 1, 0, 0, 0, 0, 1};  // depth moves x
+    const float swapped[16] = {0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (const bool swaps : {false, true}) {
+        SCOPED_TRACE(swaps ? "x and y swapped by the world matrix" : "placed as given");
+        GfxWorld world;
+        GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+        const int32_t page = PageOfTheDataFile(Patterned(kT, kT, 3, 5, [](uint32_t k) { return Rgba(k * 50, 200 - k * 40, 90); }), kT, kT);
+        ASSERT_GE(page, 0);
+        GPUTexture* t = Texture_Lookup(page)->gpuTexture;
+        for (const Case& k : cases) {
+            uint64_t taken[2];
+            for (int from : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << k.what << (from ? ", written from its next corner" : ""));
+                Corners c;
+                for (int i = 0; i < 4; ++i) {
+                    c[i] = k.corners[(i + from) % 4];
+                    if (swaps) std::swap(c[i].x, c[i].y), std::swap(c[i].u, c[i].v);
+                }
+                const float* matrix = identity;
+                auto draw = [&] {
+                    Graphics_SetMatrix(MATRIX_WORLD, matrix);
+                    auto* v = (Vertex24*)VertexBatch_AllocQuads(t, 24, 1);
+                    ASSERT_NE(v, nullptr);
+                    std::copy(c.begin(), c.end(), v);
+                    VertexBatch_Flush();
+                    Graphics_SetMatrix(MATRIX_WORLD, identity);
+                };
+                // The page's copy is made in the next frame, and our side
+                // learns the built-in program's colours through a plain matrix.
+                ViewShownOneToOne(2, true, draw);
+                VertexBatch_EndFrame();
+                matrix = swaps ? swapped : deep;
+                const uint64_t before = BaseSize_BatchesOnOurSide();
+                const auto atBase = ViewShownOneToOne(2, true, draw);
+                taken[from] = BaseSize_BatchesOnOurSide() - before;
+                VertexBatch_EndFrame();
+                const auto own = ViewShownOneToOne(2, false, draw);
+                VertexBatch_EndFrame();
+                ExpectTheRenderersPicture(atBase, own, k.what);
+            }
+            if (!swaps) {
+                EXPECT_EQ(taken[0], k.ours ? 1u : 0u) << k.what << ": taken on our side or not, written in the draw order";
+            }
+            EXPECT_EQ(taken[1], taken[0]) << k.what << ": taken on our side written from one corner, not the other";
+        }
         Texture_Free(page);
     }
 }

@@ -27,6 +27,17 @@
 // 1.19 us (main's build side by side on the next core, Release, median of
 // three, two rounds, load average 48 to 90); BM_WavyRowsInTheViewGoingOnFromTheirRun
 // times every row placed and joined, 45 us.
+// With a quad written in the draw family's order told by one test of its
+// corners at the flush's check of the blocks, and placed by corners 0 and 2
+// alone, once for the base and the surface (BaseSizeDraw.cpp), under
+// callgrind (the main thread, the road walk's intro card, frames 1446 to
+// 1495, the window at scale 1, seeded, unpaced): the flush's base-size
+// checks 4.41 -> 3.86 million instructions a frame (the check of the
+// blocks 1.13 -> 0.81, the corners' reading 0.89 -> 0.65), of some 30.1 a
+// frame. Side by side with merge-s13's build (Release, the road to frame
+// 1700, one core each, two rounds with the cores swapped, load average 5 to
+// 31): the intro card 5.43 and 6.12 ms median (5.53 and 6.00), within the
+// spread.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

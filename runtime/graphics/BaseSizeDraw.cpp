@@ -755,22 +755,40 @@ void LeaveBase() {
 struct Placer {
     const float* m = g_CurrentMatrices.m[MATRIX_WORLD_VIEW_PROJECTION];
     float base[4], surface[4];
+    // x alone moves the column and y alone the row, and no position moves
+    // the divisor: for finite positions a column follows from x and z and a
+    // row from y and z (y's and x's shares and the divisor's are zeros).
+    bool plain;
     Placer() {
         std::copy(g_Base.viewport, g_Base.viewport + 4, base);
         int32_t vx, vy, vw, vh;
         Graphics_GetDeviceViewport(&vx, &vy, &vw, &vh);
         surface[0] = (float)vx, surface[1] = (float)vy, surface[2] = (float)vw, surface[3] = (float)vh;
+        plain = m[1] == 0 && m[4] == 0 && m[3] == 0 && m[7] == 0 && m[11] == 0;
     }
-    bool At(float x, float y, float z, bool inBase, double* column, double* row) const {
-        double cx = x * m[0] + y * m[4] + z * m[8] + m[12];
-        double cy = x * m[1] + y * m[5] + z * m[9] + m[13];
-        double cw = x * m[3] + y * m[7] + z * m[11] + m[15];
+    // The point's place in the view, -1 to 1 across; false where it lies
+    // behind the eye.
+    bool InView(float x, float y, float z, double* cx, double* cy) const {
+        *cx = x * m[0] + y * m[4] + z * m[8] + m[12];
+        *cy = x * m[1] + y * m[5] + z * m[9] + m[13];
+        const double cw = x * m[3] + y * m[7] + z * m[11] + m[15];
         // Clipping by depth takes the same parts of a draw at any size.
         if (!(cw > 0)) return false;
-        if (cw != 1) cx /= cw, cy /= cw;  // a flat view's w is 1, which divides nothing
+        if (cw != 1) *cx /= cw, *cy /= cw;  // a flat view's w is 1, which divides nothing
+        return true;
+    }
+    double Column(double cx, bool inBase) const {
         const float* v = inBase ? base : surface;
-        *column = v[0] + (cx + 1) * 0.5 * v[2];
-        *row = v[1] + (1 - cy) * 0.5 * v[3];
+        return v[0] + (cx + 1) * 0.5 * v[2];
+    }
+    double Row(double cy, bool inBase) const {
+        const float* v = inBase ? base : surface;
+        return v[1] + (1 - cy) * 0.5 * v[3];
+    }
+    bool At(float x, float y, float z, bool inBase, double* column, double* row) const {
+        double cx, cy;
+        if (!InView(x, y, z, &cx, &cy)) return false;
+        *column = Column(cx, inBase), *row = Row(cy, inBase);
         return true;
     }
 };
@@ -852,40 +870,53 @@ bool QuadKeepsBlocks(const double px[4], const double py[4], const float u[4], c
         if (colour[i] != colour[0]) return false;
     // A quarter of a block either way covers the same pixel centres in both.
     const double edge = 0.5 / g_Base.scale - 1e-3;
+    // Most quads are written top-left, top-right, bottom-right, bottom-left
+    // (a part drawn unturned, mirrored or not): each corner on its column
+    // and row, c0 and c2 opposite, u following the column and v the row, all
+    // told by one test of its corners.
+    const bool inOrder = px[3] == px[0] && px[2] == px[1] && py[1] == py[0] && py[3] == py[2] && u[3] == u[0] &&
+                         u[2] == u[1] && v[1] == v[0] && v[3] == v[2];
     const double xa = px[0], ya = py[0];
     double xb = xa, yb = ya;
-    for (int i = 1; i < 4; ++i) {
-        if (std::fabs(px[i] - xa) > 1e-4) xb = px[i];
-        if (std::fabs(py[i] - ya) > 1e-4) yb = py[i];
+    if (inOrder) {
+        if (std::fabs(px[1] - xa) > 1e-4) xb = px[1];
+        if (std::fabs(py[2] - ya) > 1e-4) yb = py[2];
+    } else {
+        for (int i = 1; i < 4; ++i) {
+            if (std::fabs(px[i] - xa) > 1e-4) xb = px[i];
+            if (std::fabs(py[i] - ya) > 1e-4) yb = py[i];
+        }
+        // Axis-aligned: each corner on one of the two columns and one of the two rows.
+        for (int i = 0; i < 4; ++i) {
+            if (std::fabs(px[i] - xa) > 1e-4 && std::fabs(px[i] - xb) > 1e-4) return false;
+            if (std::fabs(py[i] - ya) > 1e-4 && std::fabs(py[i] - yb) > 1e-4) return false;
+        }
+        // Drawn as the triangles c0 c1 c2 and c2 c3 c0: c0 and c2 opposite, and
+        // c1 and c3, so that the two cover the rectangle between them.
+        auto opposite = [&](int i, int j) { return std::fabs(px[i] - px[j]) > 1e-4 && std::fabs(py[i] - py[j]) > 1e-4; };
+        const bool flat = std::fabs(xb - xa) <= 1e-4 || std::fabs(yb - ya) <= 1e-4;  // covers nothing
+        if (!flat && (!opposite(0, 2) || !opposite(1, 3))) return false;
     }
-    // Axis-aligned: each corner on one of the two columns and one of the two rows.
-    for (int i = 0; i < 4; ++i) {
-        if (std::fabs(px[i] - xa) > 1e-4 && std::fabs(px[i] - xb) > 1e-4) return false;
-        if (std::fabs(py[i] - ya) > 1e-4 && std::fabs(py[i] - yb) > 1e-4) return false;
-    }
-    // Drawn as the triangles c0 c1 c2 and c2 c3 c0: c0 and c2 opposite, and
-    // c1 and c3, so that the two cover the rectangle between them.
-    auto opposite = [&](int i, int j) { return std::fabs(px[i] - px[j]) > 1e-4 && std::fabs(py[i] - py[j]) > 1e-4; };
-    const bool flat = std::fabs(xb - xa) <= 1e-4 || std::fabs(yb - ya) <= 1e-4;  // covers nothing
-    if (!flat && (!opposite(0, 2) || !opposite(1, 3))) return false;
     if ((!rowsOnly && (!Near(xa, edge) || !Near(xb, edge))) || !Near(ya, edge) || !Near(yb, edge)) return false;
     const double width = std::fabs(std::nearbyint(xb) - std::nearbyint(xa)),
                  height = std::fabs(std::nearbyint(yb) - std::nearbyint(ya));
     if (width == 0 || height == 0) return true;  // covers nothing in either
     if (!texture) return true;
     // u follows the column alone and v the row alone, whole texels a pixel.
-    float ua = 0, ub = 0, va = 0, vb = 0;
-    bool haveA = false, haveB = false, haveTop = false, haveBottom = false;
-    for (int i = 0; i < 4; ++i) {
-        const bool left = std::fabs(px[i] - xa) <= 1e-4, top = std::fabs(py[i] - ya) <= 1e-4;
-        float& uu = left ? ua : ub;
-        bool& hu = left ? haveA : haveB;
-        if (hu && uu != u[i]) return false;
-        uu = u[i], hu = true;
-        float& vv = top ? va : vb;
-        bool& hv = top ? haveTop : haveBottom;
-        if (hv && vv != v[i]) return false;
-        vv = v[i], hv = true;
+    float ua = u[3], ub = u[2], va = v[1], vb = v[3];  // as the corners' walk below leaves them
+    if (!inOrder) {
+        bool haveA = false, haveB = false, haveTop = false, haveBottom = false;
+        for (int i = 0; i < 4; ++i) {
+            const bool left = std::fabs(px[i] - xa) <= 1e-4, top = std::fabs(py[i] - ya) <= 1e-4;
+            float& uu = left ? ua : ub;
+            bool& hu = left ? haveA : haveB;
+            if (hu && uu != u[i]) return false;
+            uu = u[i], hu = true;
+            float& vv = top ? va : vb;
+            bool& hv = top ? haveTop : haveBottom;
+            if (hv && vv != v[i]) return false;
+            vv = v[i], hv = true;
+        }
     }
     const double tw = texture->width, th = texture->height;
     const double texelsX = std::fabs((double)ub - ua) * tw, texelsY = std::fabs((double)vb - va) * th;
@@ -930,22 +961,36 @@ struct QuadCorners {
     float u[4] = {}, v[4] = {}, z = 0;
     uint32_t colour[4];
 };
-bool ReadCorners(uint32_t q, uint32_t positionAt, uint32_t colourAt, uint32_t uvAt, bool surface, QuadCorners* c) {
+bool ReadCorners(uint32_t q, uint32_t positionAt, uint32_t colourAt, uint32_t uvAt, bool surface, const Placer& placer,
+                 QuadCorners* c) {
     const VertexBatch& b = g_VertexBatch;
-    const Placer placer;
+    float pos[4][3];
     for (int i = 0; i < 4; ++i) {
         const uint8_t* vertex = b.vertices + (size_t)(q * 4 + i) * b.stride;
-        float pos[3];
-        std::memcpy(pos, vertex + positionAt, sizeof pos);
+        std::memcpy(pos[i], vertex + positionAt, sizeof pos[i]);
         std::memcpy(&c->colour[i], vertex + colourAt, 4);
         if (uvAt != UINT32_MAX) {
             std::memcpy(&c->u[i], vertex + uvAt, 4);
             std::memcpy(&c->v[i], vertex + uvAt + 4, 4);
         }
-        c->z = pos[2];
-        if (!placer.At(pos[0], pos[1], pos[2], true, &c->px[i], &c->py[i]) ||
-            (surface && !placer.At(pos[0], pos[1], pos[2], false, &c->sx[i], &c->sy[i])))
-            return false;
+    }
+    c->z = pos[3][2];
+    // A quad written top-left, top-right, bottom-right, bottom-left at one
+    // depth, placed plainly: corner 1 takes corner 2's column and corner 0's
+    // row, corner 3 corner 0's column and corner 2's row, the same numbers
+    // as placing each (corners 0 and 2 placed, the positions are finite).
+    const bool inOrder = placer.plain && pos[3][0] == pos[0][0] && pos[2][0] == pos[1][0] && pos[1][1] == pos[0][1] &&
+                         pos[3][1] == pos[2][1] && pos[1][2] == pos[0][2] && pos[2][2] == pos[0][2] &&
+                         pos[3][2] == pos[0][2];
+    for (int i = 0; i < 4; i += inOrder ? 2 : 1) {
+        double cx, cy;
+        if (!placer.InView(pos[i][0], pos[i][1], pos[i][2], &cx, &cy)) return false;
+        c->px[i] = placer.Column(cx, true), c->py[i] = placer.Row(cy, true);
+        if (surface) c->sx[i] = placer.Column(cx, false), c->sy[i] = placer.Row(cy, false);
+    }
+    if (inOrder) {
+        c->px[1] = c->px[2], c->py[1] = c->py[0], c->px[3] = c->px[0], c->py[3] = c->py[2];
+        if (surface) c->sx[1] = c->sx[2], c->sy[1] = c->sy[0], c->sx[3] = c->sx[0], c->sy[3] = c->sy[2];
     }
     return true;
 }
@@ -1094,7 +1139,7 @@ float RoomYAt(double Y, double z) {
 // (c0 and c2 opposite), u following x alone and v y alone.
 bool PlainQuad(uint32_t q, uint32_t positionAt, uint32_t colourAt, uint32_t uvAt, QuadCorners* out) {
     QuadCorners& c = *out;
-    if (!ReadCorners(q, positionAt, colourAt, uvAt, true, &c) || !CornersExactly(q, positionAt, &c)) return false;
+    if (!ReadCorners(q, positionAt, colourAt, uvAt, true, Placer(), &c) || !CornersExactly(q, positionAt, &c)) return false;
     for (int i = 1; i < 4; ++i)
         if (c.colour[i] != c.colour[0]) return false;
     if (OppositeCorner(c.sx, c.sy, 1e-3, true) != 2) return false;
@@ -1443,9 +1488,10 @@ Keeps BatchKeepsBlocks(std::vector<GfxRect>* misfits, bool* rowsOnly) {
     read.valid = false;
     read.corners.resize(quads);
     read.kinds.assign(quads, BatchQuads::kKeeps);
+    const Placer placer;  // the matrices and viewports hold for the whole batch
     for (uint32_t q = 0; q < quads; ++q) {
         QuadCorners& c = read.corners[q];
-        if (!ReadCorners(q, positionAt, colourAt, uvAt, true, &c)) return Keeps::None;
+        if (!ReadCorners(q, positionAt, colourAt, uvAt, true, placer, &c)) return Keeps::None;
         if (!QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture)) {
             read.kinds[q] = BatchQuads::kMisfit;
             if (texture && FillsViewWithOneTexel(q, positionAt, colourAt, uvAt, b.texture)) {
@@ -1534,9 +1580,10 @@ void RecordBatch() {
     std::vector<uint8_t> body;
     uint32_t kept = 0, misfits = 0;
     auto put = [&body](const void* p, size_t n) { body.insert(body.end(), (const uint8_t*)p, (const uint8_t*)p + n); };
+    const Placer placer;
     for (uint32_t q = 0; q < b.count / 4; ++q) {
         QuadCorners c;
-        if (!ReadCorners(q, positionAt, colourAt, uvAt, false, &c)) return;
+        if (!ReadCorners(q, positionAt, colourAt, uvAt, false, placer, &c)) return;
         if (!QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture) || FarOff(c)) {
             ++misfits;
             continue;
@@ -1753,6 +1800,7 @@ bool OursTake(bool fullWidth = false) {
     o.deviceFormat = b.format, o.deviceStride = b.stride, o.deviceTexture = b.texture;
     const BatchQuads& read = g_BatchQuads;
     const bool wasRead = read.valid && read.vertices == b.vertices && read.count == b.count;
+    const Placer placer;
     for (uint32_t q = 0; q < b.count / 4; ++q) {
         QuadCorners c;
         bool keeps = false;
@@ -1760,7 +1808,7 @@ bool OursTake(bool fullWidth = false) {
             c = read.corners[q];
             keeps = read.kinds[q] == BatchQuads::kKeeps;
         } else {
-            if (!ReadCorners(q, positionAt, colourAt, uvAt, fullWidth, &c)) return false;
+            if (!ReadCorners(q, positionAt, colourAt, uvAt, fullWidth, placer, &c)) return false;
             keeps = fullWidth || QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture);
         }
         if (q == 0) o.z = c.z;
