@@ -474,6 +474,29 @@ TEST_F(ModsLoader, AFileGoneSinceItsFolderWasListedIsNamedAndReadsAsEmpty) {
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
+// A character's or a mystery's file that leads outside its folder (a link
+// to a file elsewhere) is refused as a custom event's is: one console line
+// names it, and it reads as empty, nothing of the file it leads to read.
+TEST_F(ModsLoader, AModFileLeadingOutsideItsFolderIsRefusedAndReadsAsEmpty) {
+    const std::string save = Runner_GetSaveDirectory();
+    SaveFile("elsewhere/character.ekr", "[character]\nname=Outsider\n");
+    SaveFile("elsewhere/mystery.ekr", "[mystery]\nname=Outsider\n");
+    SaveFile("character/keep.txt", "");
+    SaveFile("mystery/keep.txt", "");
+    std::filesystem::create_symlink(save + "elsewhere/character.ekr", save + "character/link.ekr");
+    std::filesystem::create_symlink(save + "elsewhere/mystery.ekr", save + "mystery/link.ekr");
+    ModInit();
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    EXPECT_EQ(Count("mod link.ekr: file: lies outside its folder, read as empty"), 2);
+    struct Case {
+        const char* what;
+        kiv::Value name;
+    };
+    for (const Case& c : {Case{"the character", Global(kv_global::custom_character)[0][0]},
+                          Case{"the mystery", Global(kv_global::custom_mystery)[0][0]}})
+        EXPECT_NE(Text(c.name), "Outsider") << c.what;
+}
+
 TEST(ModsGuard, NamesThatLeaveTheirFolderAreRefused) {
     struct Case { const char* name; bool refused; };
     for (const Case& c : {Case{"look.png", false}, Case{"sub/look.png", false}, Case{"sub\\look.png", false},

@@ -339,8 +339,13 @@ TEST_F(SaveRun, TheConsoleSaveAddsTheRunToTheSaveTextAndEndsTheRunOnCompletion) 
 namespace failing_write {
 bool g_armed = false;
 int g_more = 0;  // writes to fail after the next one
+int g_through = 0;  // writes let through before the next one fails (each a piece: a save is far below one)
 void TakeTheTemporaryAway(size_t, size_t) {
     if (!g_armed) return;
+    if (g_through > 0) {
+        --g_through;
+        return;
+    }
     g_armed = g_more-- > 0;
     for (const auto& e : std::filesystem::directory_iterator(Runner_GetSaveDirectory()))
         if (FS_IsAtomicTemporaryName(e.path().filename().c_str())) std::filesystem::remove(e.path());
@@ -413,20 +418,24 @@ TEST_F(SaveRun, ARunWhoseWriteFailsKeepsTheFileAsItWasAndSaysSoUntilARunIsSaved)
     FS_SetWriteProgressHook(nullptr);
 }
 
-// The run save's write failing, and the end screen's full save after it
-// too: what the run discovered is in memory alone. Leaving the end screen
-// does not start the game over (the restart would read the file back over
-// it, and the title menu's notice with it): the title menu, with the
-// notice, and the next save writes it all. A run save that was written
+// The end screen's full save failing (after the run save's write failed,
+// or after it was written): what the run discovered is in memory alone.
+// Leaving the end screen does not start the game over (the restart would
+// read the file back over it, and the title menu's notice with it): the
+// title menu, with the notice and the run the file holds read back for the
+// continue, and the next save writes it all. A full save that was written
 // starts the game over, which reads the run back for the continue.
 TEST_F(SaveRun, LeavingTheEndScreenOfARunNotSavedKeepsWhatTheRunDiscovered) {
     FS_SetWriteProgressHook(failing_write::TakeTheTemporaryAway);
     struct Case {
         const char* name;
-        int failing;  // writes that fail: the run save's, then the full save's
+        int through;  // writes let through first
+        int failing;  // writes that fail after those: the run save's, then the full save's
         bool restart;
+        const char* name_offered;  // the character of the run the continue offers without a restart
     };
-    for (const Case& c : {Case{"both fail", 2, false}, Case{"the run save fails", 1, true}, Case{"none fails", 0, true}}) {
+    for (const Case& c : {Case{"both fail", 0, 2, false, ""}, Case{"the run save fails", 0, 1, true, ""},
+                          Case{"the full save fails", 1, 1, false, "ICHIKA"}, Case{"none fails", 0, 0, true, ""}}) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(Path());
         Load();
@@ -435,6 +444,7 @@ TEST_F(SaveRun, LeavingTheEndScreenOfARunNotSavedKeepsWhatTheRunDiscovered) {
         kiv::Var(hub_, kv_self::endscreen.id) = false;
         Gv(kv_global::achiev).set(2, 2, "yes");
         failing_write::g_armed = c.failing > 0;
+        failing_write::g_through = c.through;
         failing_write::g_more = c.failing - 1;
         Save();
         EXPECT_FALSE(failing_write::g_armed);
@@ -446,6 +456,13 @@ TEST_F(SaveRun, LeavingTheEndScreenOfARunNotSavedKeepsWhatTheRunDiscovered) {
         EXPECT_EQ(builtin_recorder::Calls(),
                   std::vector<std::string>{c.restart ? "game_restart" : "room_goto 2"});
         if (!c.restart) {
+            // The title menu offers the run the file holds, as a restart
+            // would, and still says the last save was not written.
+            const bool offered = *c.name_offered != 0;
+            EXPECT_EQ(Global(kv_global::can_load).real(), offered ? 1 : 0);
+            EXPECT_EQ(Cell(2, 3), c.name_offered);
+            EXPECT_EQ(Text(Global(kv_global::save_name)), c.name_offered);
+            EXPECT_GE(Global(kv_global::continue_refused).real(), run_keys::kRefusedSaveFailed);
             // The title menu's next save writes what the run discovered.
             EXPECT_EQ(Parse(Bytes(), "achievement").values.count("2,2"), 0u);
             Run(kiv_Script_scr_systemsave_quick, {});

@@ -93,10 +93,11 @@ KIV_EVENT(o_newgod, Alarm_1) {
 
 // Back to the title menu, unless a debug input is open or the character
 // selection is up. After a run save the game starts over, which reads the
-// saved run back; not when the run save's write failed and the end screen's
-// full save too: the file is as the start read it, and what the run
-// discovered is in memory alone (the next save writes it). The title menu
-// says the run was not saved.
+// saved run back; not when the end screen's full save failed (after the run
+// save's write failed, or after it was written): what the run discovered is
+// in memory alone (the next save writes it), and the restart would read the
+// file back over it. The title menu then says the save was not written, and
+// offers the run the file holds, read back for the continue.
 KIV_EVENT(o_newgod, Alarm_9) {
     Line(1); if (Self(debug_status).truth() || Self(debug_item).truth() || Self(debug_perk).truth() ||
                  Call(instance_exists, kv_object::cardgod_character).truth())
@@ -105,10 +106,11 @@ KIV_EVENT(o_newgod, Alarm_9) {
     Line(3); if (Eq(G(target_platform), 1)) Call(room_goto, 2);
     Line(4); if (Eq(G(target_platform), 0)) {
                  if (Eq(G(debug), 1)) Call(game_restart);
-                 else if (Eq(G(death_screen), 7) &&
-                          !(save_write::g_fullSavePending && Eq(G(continue_refused), run_keys::kRefusedRunSaveFailed)))
-                     Call(game_restart);
-                 else Call(room_goto, 2);
+                 else if (Eq(G(death_screen), 7) && !save_write::g_fullSavePending) Call(game_restart);
+                 else {
+                     if (Eq(G(death_screen), 7)) run_keys::ReadRunBack(frame);
+                     Call(room_goto, 2);
+                 }
              }
     Line(5); if (Call(instance_exists, kv_object::q018_map).truth()) Call(instance_destroy, kv_object::q018_map);
 }

@@ -231,6 +231,11 @@ void OpenIni(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& name
     std::string unopenable;
     std::string path = Locate(Text(folder), Text(name), &outside, &unopenable);
     SayIfGone(frame, Text(name), path, outside, unopenable);
+    if (outside) {
+        Refuse(frame, Text(name), "file", "lies outside its folder, read as empty");
+        Call(ini_open_from_string, kiv::Value(""));
+        return;
+    }
     if (!path.empty() && SizeOf(path) > kModFileCap) {
         Refuse(frame, Text(name), "file", "larger than " + std::to_string(kModFileCap) + " bytes, read as empty");
         Call(ini_open_from_string, kiv::Value(""));

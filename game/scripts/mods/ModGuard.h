@@ -52,8 +52,9 @@ void SayIfGone(kiv::Frame& frame, const std::string& file, const std::string& pa
                const std::string& unopenable);
 
 // Opens folder + name as the open INI document with scr_openini; a file
-// past the size cap opens as an empty document instead, and one that is not
-// there (gone since its folder was listed) opens as one with a console line.
+// past the size cap or leading outside its folder opens as an empty
+// document instead, and one that is not there (gone since its folder was
+// listed) opens as one with a console line.
 void OpenIni(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& name);
 
 // ini_read_real of the open document; a value that is not finite takes the default.

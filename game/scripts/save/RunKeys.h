@@ -376,4 +376,10 @@ struct PlanCell {
 inline constexpr PlanCell kPlanCells[17] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {2, 0}, {2, 1}, {2, 2},
                                             {2, 3}, {3, 0}, {3, 1}, {4, 0}, {4, 1}, {4, 2}, {5, 0}, {9, 0}};
 
+// The saved run the desktop save file holds read back as the start-up
+// load reads it (scr_systemload): the title menu's summary, `continue_data`
+// and the check of the run, the file closed unwritten; the rest of memory
+// is left as it is. A notice that the last save was not written stays.
+void ReadRunBack(kiv::Frame& frame);
+
 }  // namespace run_keys

@@ -162,7 +162,39 @@ void CheckLostStatus(kiv::Frame& frame) {
            Str("[LOAD]: the saved run is not offered: it lacks town \"status\", which the run cannot be played without"));
 }
 
+// [town]'s summary the title menu shows.
+void ReadSummary(kiv::Frame& frame) {
+    Line(14); G(can_load) = Call(ini_read_real, Str("town"), Str("status"), 0);
+    Line(15); G(save_name) = Call(ini_read_string, Str("town"), Str("character[0,3]"), Str(""));
+    Line(16); G(save_doom) = Call(ini_read_real, Str("town"), Str("doom[0,0]"), 0);
+    Line(17); G(save_mys_01) = Call(ini_read_real, Str("town"), Str("story[1,0]"), 0);
+    Line(18); G(save_mys_02) = Call(ini_read_real, Str("town"), Str("story[1,1]"), 0);
+    Line(19); G(save_mys_03) = Call(ini_read_real, Str("town"), Str("story[1,2]"), 0);
+    Line(20); G(save_mys_04) = Call(ini_read_real, Str("town"), Str("story[1,3]"), 0);
+    Line(21); G(save_mys_05) = Call(ini_read_real, Str("town"), Str("story[1,4]"), 0);
+    Line(22); G(temp_minute) = Call(ini_read_real, Str("town"), Str("doom[0,3]"), 0);
+    Line(23); G(temp_second) = Call(ini_read_real, Str("town"), Str("doom[0,4]"), 0);
+}
+
+// A saved run that cannot be rebuilt is not offered.
+void CheckSavedRun(kiv::Frame& frame) {
+    if (run_keys::StatusClaimsRun(frame)) CheckRun(frame);
+    else CheckLostStatus(frame);
+}
+
 }  // namespace
+
+void run_keys::ReadRunBack(kiv::Frame& frame) {
+    Script(scr_openini, Str("save.ekr"));
+    ReadSummary(frame);
+    ReadRun(frame);
+    // The notice that the last save was not written stays before any other.
+    const kiv::Value notice = G(continue_refused);
+    G(continue_refused) = kRefusedNone;
+    CheckSavedRun(frame);
+    if (Ge(notice, kRefusedSaveUnreadable)) G(continue_refused) = notice;
+    Call(ini_close);
+}
 
 KIV_SCRIPT(scr_systemload) {
     using namespace save_keys;
@@ -190,16 +222,7 @@ KIV_SCRIPT(scr_systemload) {
     Line(13);    Script(scr_openini, Str("save.ekr"));
              }
     // [town], the saved run's summary, which the title menu shows.
-    Line(14); G(can_load) = Call(ini_read_real, Str("town"), Str("status"), 0);
-    Line(15); G(save_name) = Call(ini_read_string, Str("town"), Str("character[0,3]"), Str(""));
-    Line(16); G(save_doom) = Call(ini_read_real, Str("town"), Str("doom[0,0]"), 0);
-    Line(17); G(save_mys_01) = Call(ini_read_real, Str("town"), Str("story[1,0]"), 0);
-    Line(18); G(save_mys_02) = Call(ini_read_real, Str("town"), Str("story[1,1]"), 0);
-    Line(19); G(save_mys_03) = Call(ini_read_real, Str("town"), Str("story[1,2]"), 0);
-    Line(20); G(save_mys_04) = Call(ini_read_real, Str("town"), Str("story[1,3]"), 0);
-    Line(21); G(save_mys_05) = Call(ini_read_real, Str("town"), Str("story[1,4]"), 0);
-    Line(22); G(temp_minute) = Call(ini_read_real, Str("town"), Str("doom[0,3]"), 0);
-    Line(23); G(temp_second) = Call(ini_read_real, Str("town"), Str("doom[0,4]"), 0);
+    ReadSummary(frame);
     // [translation]: the wrap mode is set again by the title menu.
     Line(24); G(short_ini) = 0;
     // [city]: the town planner's grid.
@@ -233,8 +256,7 @@ KIV_SCRIPT(scr_systemload) {
               save_write::g_fullSavePending = false;
               save_write::g_memoryWhole =
                   File_ExistsInSaveArea("save.ekr") && !Ini_OpenWasDamaged() && !Ini_OpenCouldNotBeRead();
-              if (run_keys::StatusClaimsRun(frame)) CheckRun(frame);
-              else CheckLostStatus(frame);
+              CheckSavedRun(frame);
               // A save file that cannot be read is never written over, so
               // nothing the player does is saved: the title menu says so.
               if (Ini_OpenCouldNotBeRead()) G(continue_refused) = kRefusedSaveUnreadable;
