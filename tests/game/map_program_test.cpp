@@ -4,7 +4,13 @@
 // "investigate" ends the map in the hospital's investigation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "GameProgram.h"
+#include "VisibilityCheck.h"
 
 namespace {
 
@@ -49,6 +55,53 @@ TEST(MapProgram, TheEndlessRunsMapMovesThePlayerAndInvestigatesThere) {
     // curtain's flash picture (64 x 64, shown at random for the curtain's
     // first steps one time in four); the map leaves about 7,000 of it dark.
     EXPECT_GT(investigating.Count(0x000000, 0, 0, 100, 280), 20000) << "the walk's dark screen";
+}
+
+// The help line under the pointer on the endless map: each place's
+// button, the player's own and the danger bar, the pointer on each in turn.
+// The help is drawn centred on room row 271, on the light plate at the foot
+// of the map that runs from row 241 to row 285, its border on row 286 and
+// the message log under it: a help of three lines (each twelve rows) would
+// run from row 253 to 289, its last line across the border into the log.
+TEST(MapProgram, EachPlacesHelpStandsInsideItsPlate) {
+    struct Hover {
+        const char* what;     // a word of the help shown
+        std::pair<int, int> at;
+    };
+    // Seed 1 puts the player at the apartment block (the button at 352-369).
+    const Hover hovers[] = {{"apartment", {318, 180}}, {"Downtown", {339, 180}}, {"school", {318, 200}},
+                            {"hospital", {339, 200}},  {"Seaside", {318, 221}},  {"forest", {339, 221}},
+                            {"mansion", {318, 242}},   {"village", {339, 242}},  {"Youarehere.", {360, 180}},
+                            {"danger", {300, 200}}};
+    std::string walk = game_program::EndlessMapWalk();
+    std::vector<int> frames;
+    for (size_t i = 0; i < std::size(hovers); ++i) {
+        const int f = 1760 + 6 * (int)i;
+        walk += game_program::Move(f, hovers[i].at);
+        frames.push_back(f + 3);
+    }
+    walk += "at frame 1830 end\n";
+    const std::string name = "map_help", base = game_program::Home(name);
+    ASSERT_EQ(RunGame(name, walk, 1830, base + ".png", game_program::kEndlessSave,
+                      "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames)),
+              0)
+        << Log(name);
+    for (size_t i = 0; i < std::size(hovers); ++i) {
+        SCOPED_TRACE(hovers[i].what);
+        // The help's lines: the texts centred on x 407 within its 156-pixel
+        // wrap, below the progress panel (room rows over 245; the record is
+        // in window pixels, the room 20 rows higher).
+        std::string help;
+        int top = 1000, bottom = 0;
+        for (const visibility_check::Box& b : visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", frames[i]))) {
+            if (!b.text || b.x1 < 325 || b.x2 > 490 || b.y1 - 20 < 245) continue;
+            help += visibility_check::TextBody(b) + " ";
+            top = std::min(top, b.y1 - 20), bottom = std::max(bottom, b.y2 - 20);
+        }
+        EXPECT_NE(help.find(hovers[i].what), std::string::npos) << help;
+        EXPECT_GE(top, 242) << help;
+        EXPECT_LE(bottom, 286) << help << "runs past the plate's border into the message log";
+    }
 }
 
 }  // namespace
