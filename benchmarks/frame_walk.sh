@@ -944,9 +944,9 @@
 # run of either build).
 #
 # What the default full screen's frames over 40 ms past a room's first two
-# do on the road (Release, 1,440 to 2,000 frames, one core each, 17 runs:
+# do on the road (Release, 1,440 to 2,000 frames, one core each, 20 runs:
 # 6 seeded with KV_SEED=1 to 6, the rest on the clock's seed; load average
-# 10 to 57 on 15 cores; KV_FRAME_TRACE, and perf's page faults and CPU
+# 10 to 160 on 15 cores; KV_FRAME_TRACE, and perf's page faults and CPU
 # samples of the frames on the frame log's clock): only the intro card's
 # opening, the board's click at frame 1420 and the frame after it. Frame
 # 1420 takes 27 to 32 ms of the process's CPU in every run (the main thread
@@ -969,7 +969,10 @@
 # thresholds raised) leaves the faults as they are (6,358 against 6,965):
 # they are first touches. The 72.9 and 63.6 ms of CPU these two frames took
 # once while a sanitizer build linked on the other cores are that work, 1.6
-# to 2.4 times slower on the loaded machine. Memory (memory_walk.sh, side
+# to 2.4 times slower on the loaded machine (at a load average of 140 to
+# 160, side by side with main's head: the most CPU of a frame past a
+# room's first two 31.2 and 39.0 ms, main's 44.5 and 39.4, frame 1420 or
+# 1421 each time; none over 50 ms of CPU in either; medians the same). Memory (memory_walk.sh, side
 # by side with main's head, load average 40 to 57): the title's peak 189.9 MB
 # full screen (192.0 before), 193.0 and 194.8 for the two with glibc's
 # thresholds lowered (freed memory handed back at once): nothing malloc keeps;
