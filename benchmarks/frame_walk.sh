@@ -972,8 +972,9 @@
 # to 2.4 times slower on the loaded machine (at a load average of 140 to
 # 160, side by side with main's head: the most CPU of a frame past a
 # room's first two 31.2 and 39.0 ms, main's 44.5 and 39.4, frame 1420 or
-# 1421 each time; none over 50 ms of CPU in either; medians the same). Memory (memory_walk.sh, side
-# by side with main's head, load average 40 to 57): the title's peak 189.9 MB
+# 1421 each time; none over 50 ms of CPU in either; medians the same).
+# Memory (memory_walk.sh, side by side with main's head, load average 40
+# to 57): the title's peak 189.9 MB
 # full screen (192.0 before), 193.0 and 194.8 for the two with glibc's
 # thresholds lowered (freed memory handed back at once): nothing malloc keeps;
 # 88 MB of it is the libraries' mapped code, 100 MB anonymous; the map walk
