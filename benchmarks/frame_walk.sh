@@ -943,6 +943,43 @@
 # (but for a few pixels at the window's bottom edge that differ from run to
 # run of either build).
 #
+# What the default full screen's frames over 40 ms past a room's first two
+# do on the road (Release, 1,440 to 2,000 frames, one core each, 20 runs:
+# 6 seeded with KV_SEED=1 to 6, the rest on the clock's seed; load average
+# 10 to 160 on 15 cores; KV_FRAME_TRACE, and perf's page faults and CPU
+# samples of the frames on the frame log's clock): only the intro card's
+# opening, the board's click at frame 1420 and the frame after it. Frame
+# 1420 takes 27 to 32 ms of the process's CPU in every run (the main thread
+# 22 to 26); frame 1421 18 to 22 ms with seeds 2 and 3, and 37 to 51 ms with
+# seeds 1, 4, 5 and 6 (and the clock's seed of three runs), its interval 38
+# to 55 ms. In that heavier one the main thread draws the tentacles' first
+# wave on our side at the surface's full size (the full-size batch and its
+# rows 55 % of its user samples, the shown picture learnt anew 10 %), makes
+# the wide band's texture again (3.5 to 7 ms, most of it the first touch of
+# its storage), and sets up three pages apart that no list held as numbers
+# (decoded in place, 1.5 to 2.4 ms); its 6,400 to 7,300 page faults (1,500
+# to 1,650 in the lighter one; fresh buffers of the picture's copy, the
+# batch checks, the band and the decodes) come to 9 to 21 ms of system time.
+# Frame 1420 is the wave's first frame at the surface's columns (the
+# full-width draw 22 % of its samples, copies of the surface 14 %, the picture
+# learnt 11 %, a shader applied 9 %, two pages set up apart 6 %: the
+# board's, let go on our side since the board opened 70 frames before). In
+# no long frame did the collector take more than 0.1 ms, a page get waited
+# for, or a room start. Keeping freed memory in the process (glibc's
+# thresholds raised) leaves the faults as they are (6,358 against 6,965):
+# they are first touches. The 72.9 and 63.6 ms of CPU these two frames took
+# once while a sanitizer build linked on the other cores are that work, 1.6
+# to 2.4 times slower on the loaded machine (at a load average of 140 to
+# 160, side by side with main's head: the most CPU of a frame past a
+# room's first two 31.2 and 39.0 ms, main's 44.5 and 39.4, frame 1420 or
+# 1421 each time; none over 50 ms of CPU in either; medians the same).
+# Memory (memory_walk.sh, side by side with main's head, load average 40
+# to 57): the title's peak 189.9 MB
+# full screen (192.0 before), 193.0 and 194.8 for the two with glibc's
+# thresholds lowered (freed memory handed back at once): nothing malloc keeps;
+# 88 MB of it is the libraries' mapped code, 100 MB anonymous; the map walk
+# 214.3 MB (211.7).
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight|cards|mysteries|extras] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)
@@ -957,7 +994,9 @@
 #                --cores "3-5" a run gets the three cores 3 to 5
 #   --cold-shaders  each run starts with an empty shader cache of its own
 #   --logs DIR   keeps the frame logs and the programs' output there (build.log,
-#                anchor.log, build.out, anchor.out)
+#                anchor.log, build.out, anchor.out), and the traces of the
+#                frames of 40 ms or more (build.trace, anchor.trace; README's
+#                KV_FRAME_TRACE)
 #   --again DIR  prints the figures of the logs kept in DIR by --logs, without
 #                running anything (BUILD names the run; ANCHOR_BUILD, when
 #                given, has its log read too)
@@ -1229,6 +1268,9 @@ EOF
     [ -z "$pictures" ] || shots=(KV_SEED="${KV_SEED:-${seed:-1}}" KV_SCREENSHOT="$work/$3.png" KV_SCREENSHOT_AT="$pictures")
     [ -n "$pictures" ] || [ -z "$seed" ] || shots=(KV_SEED="${KV_SEED:-$seed}")
     [ -z "$census" ] || shots+=(KV_DRAW_CENSUS="$work/$3.census")
+    # The long frames' traces (KV_FRAME_TRACE: what each frame of 40 ms or
+    # more did; builds before it write none), kept with --logs.
+    [ -z "$logs" ] || shots+=(KV_FRAME_TRACE="$work/$3.trace")
     (cd "$1" && env "${cache[@]}" "${shots[@]}" XDG_DATA_HOME="$home" KV_INPUT="$work/walk.txt" KV_FRAMES="$frames" \
         KV_FRAME_LOG="$work/$3.log" LP_NUM_THREADS="$4" taskset -c "$2" "${mode[@]}" \
         bash -c 'perl -MTime::HiRes=clock_gettime,CLOCK_MONOTONIC -e "printf qq(%d\\n), clock_gettime(CLOCK_MONOTONIC) * 1e6" > "$0"; exec ./keldraven' "$work/$3.start" > "$work/$3.out" 2>&1)
@@ -1249,6 +1291,7 @@ else
         mkdir -p "$logs" && cp "$work"/*.log "$work"/*.out "$work"/*.start "$work"/walk.txt "$logs"/
         [ -z "$pictures" ] || cp "$work"/*_*.png "$logs"/ 2>/dev/null || true
         [ -z "$census" ] || cp "$work"/*.census "$logs"/
+        cp "$work"/*.trace "$logs"/ 2>/dev/null || true
     fi
 fi
 

@@ -20,6 +20,7 @@
 #include "runtime/graphics/VertexBatch.h"
 #include "runtime/datafile/GameData.h"
 #include "runtime/graphics/GfxDevice.h"
+#include "runtime/core/FrameTrace.h"
 #include "runtime/core/MemoryManager.h"
 
 GPUTexture* g_WhiteTexture = nullptr;
@@ -145,6 +146,7 @@ struct PageSetupTimer {
         if (!on) return;
         auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
         TexturePrefetch_NoteSetup(decodedHere, (int64_t)us.count());
+        FrameTrace_Note(decodedHere ? "page decoded here" : "page setup", (int64_t)us.count());
     }
     PageSetupTimer(const PageSetupTimer&) = delete;
     PageSetupTimer& operator=(const PageSetupTimer&) = delete;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/core/FrameTrace.h"
 #include "runtime/core/MemoryManager.h"
 #include "runtime/core/PlatformThread.h"
 #include "runtime/datafile/GameData.h"
@@ -548,6 +549,7 @@ bool Advance(Prefetch& s, Record* r, int64_t budgetMicros) {
 }  // namespace
 
 void TexturePrefetch_FrameBoundary() {
+    FrameTraceScope traced("pages at the boundary");
     GPUTexture_DropKeptApart();  // a page set up apart in the frame gone is not bound in it
     Prefetch& s = State_();
     {
@@ -574,6 +576,7 @@ void TexturePrefetch_FrameBoundary() {
 }
 
 int64_t TexturePrefetch_IdleTime(int64_t waitMicros) {
+    FrameTraceScope traced("pages in the wait");
     Prefetch& s = State_();
     if (waitMicros > 0) s.idleSeen = true;
     int64_t start = PlatformClock_MonotonicMicros();

@@ -18,6 +18,7 @@
 
 #include "runtime/builtins/Function_Interaction.h"
 #include "runtime/debugger/RemoteDebugger.h"
+#include "runtime/core/FrameTrace.h"
 #include "runtime/input/InputRecord.h"
 #include "runtime/linux/MemoryLog.h"
 #include "runtime/linux/RunnerCheckpoint.h"
@@ -284,10 +285,20 @@ void RunPass() {
             if (limit == 0 || refused) g_Running = false;
             FrameLog frameLog(std::getenv("KV_FRAME_LOG"));
             MemoryLog memoryLog(std::getenv("KV_MEMORY_LOG"));
+            // KV_FRAME_TRACE=path: what the frames of 40 ms or more did.
+            bool traced = FrameTrace_Open(std::getenv("KV_FRAME_TRACE"));
+            if (traced) Gfx_TimeDraws(true);
+            int64_t tracedDraws = Gfx_DrawMicros();
             while (g_Running && !g_ProcessState.quitRequested) {
                 Visibility_BeginFrame();
                 Run_TimedFrame();
                 frameLog.Frame();
+                if (traced) {
+                    int64_t draws = Gfx_DrawMicros();
+                    FrameTrace_Note("draw calls", draws - tracedDraws);
+                    tracedDraws = draws;
+                    FrameTrace_EndFrame(frames, (int32_t)g_RoomIndex);
+                }
                 memoryLog.Frame();
                 g_RunTiming.fpsReal = RunnerGraphics_FpsReal();
                 RunnerGraphics_WriteScreenshotAt(frames + 1);
@@ -299,6 +310,10 @@ void RunPass() {
                 // only in each copy, with the copy's own limit.
                 if (Checkpoint_Due() && g_Running) Checkpoint_Serve(&limit, &frames);
                 Runner_ProcessMessages();
+            }
+            if (traced) {
+                FrameTrace_Close();
+                Gfx_TimeDraws(false);
             }
             RunnerGraphics_WriteScreenshot();
             if (Visibility_Enabled()) Visibility_WriteFromEnvironment();

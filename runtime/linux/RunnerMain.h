@@ -18,6 +18,7 @@
 //   KV_SCREENSHOT_AT=N,M frames N, M, ... are written beside it as path_N.png, path_M.png
 //   KV_INPUT=path        recorded input fed from frame 0 (through g_RunnerInputPlayback)
 //   KV_FRAME_LOG=path    a line per frame: its interval, the process's CPU time, the room
+//   KV_FRAME_TRACE=path  a line per frame of 40 ms or more: what ran in it (core/FrameTrace.h)
 //   KV_VISIBILITY=path   the boxes of the last frame's controls and texts are written there
 //   KV_CHECKPOINT=NAME:FRAME  the run serves copies of itself from that frame (RunnerCheckpoint.h)
 // A KV_FRAMES that is not a count or a KV_INPUT that cannot be played ends

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "runtime/core/FrameTrace.h"
 #include "runtime/datafile/AssetTables.h"
 #include "runtime/datafile/DrawnSprites.h"
 #include "runtime/datafile/RoomData.h"
@@ -210,6 +211,7 @@ void QueueRoomsAfter(int32_t first) {
 }  // namespace
 
 void RoomPages_QueueRoom(CRoom* room) {
+    FrameTraceScope traced("room pages queued");
     TextureResidency_RoomStarted();
     ForgetQueuedOnRelease();
     // The guess decodes in the room's idle time, not in its first frames.

@@ -18,6 +18,7 @@
 #include "runtime/values/Variable.h"
 #include "runtime/values/WeakRef.h"
 #include "runtime/core/Console.h"
+#include "runtime/core/FrameTrace.h"
 
 constinit GCMarkState g_GCMark;
 
@@ -1358,6 +1359,7 @@ void GC_CollectGeneration(int32_t g, int32_t frame, bool forced) {
 }
 
 void GC_Collect(int32_t g) {
+    FrameTraceScope traced("collector");
     g_C.statsValid = false;
     if (!g_C.present) return;
     if (!g_C.enabledByScript && !g_C.collectRequested) return;

@@ -27,6 +27,7 @@
 #include <malloc.h>
 #endif
 
+#include "runtime/core/FrameTrace.h"
 #include "runtime/graphics/BitmapScale.h"
 #include "runtime/graphics/GfxDevice.h"
 #include "runtime/graphics/GraphicsServices.h"
@@ -1073,6 +1074,7 @@ GfxResult GLSwapChainImpl::Present(uint32_t syncInterval, uint32_t) {
 }
 
 GfxResult GLDevice::PresentChain(GLSwapChainImpl* chain, uint32_t interval) {
+    FrameTraceScope traced("present");
     auto* wanted = static_cast<GLTextureImpl*>(chain->presentSource);
     chain->presentSource = nullptr;
     if (warmer) {
@@ -1189,6 +1191,7 @@ void GLDevice::PutFourBitRows(const TexFormat& f, uint32_t level, int32_t x, int
 
 void GLDevice::MakeStorage(GLTextureImpl* t) {
     if (!t || !t->storageDue) return;
+    FrameTraceScope traced("texture storage");
     t->storageDue = false;
     BindForUpload(t);
     MakeLevels(t, nullptr);
@@ -1221,6 +1224,7 @@ GfxResult GLDevice::CreateTexture2D(const GfxTextureDesc& desc, const GfxSubreso
 
 GfxResult GLDevice::MakeTexture(const GfxTextureDesc& desc, const GfxSubresourceData* initial, bool storageWaits,
                                 GfxTexture** out) {
+    FrameTraceScope traced("texture made");
     if (!out) return GFX_E_INVALIDARG;
     *out = nullptr;
     TexFormat f;
@@ -1642,6 +1646,7 @@ void GLDevice::UpdateSubresource(GfxBuffer* buffer, uint32_t offset, uint32_t si
 
 void GLDevice::UpdateTexture(GfxTexture* texture, uint32_t level, int32_t x, int32_t y, uint32_t width, uint32_t height,
                              const void* data, uint32_t rowPitch) {
+    FrameTraceScope traced("texture upload");
     auto* t = static_cast<GLTextureImpl*>(texture);
     if (!t || !data || t->target != GL_TEXTURE_2D || level >= t->levels || x < 0 || y < 0) return;
     uint32_t lw = std::max(t->desc.width >> level, 1u), lh = std::max(t->desc.height >> level, 1u);
