@@ -438,18 +438,21 @@ std::string ForestAcidWalk() {
 }
 
 // The janitor's last shift from the board to its solution card: its two
-// intro pages, downtown (a prayer for the dead officer), the school (the
-// park guest's scare waited out, then the stalker girl escaped), the boiler
-// house, downtown twice, the school twice (the newspapers' top page read);
-// the card stands from 3850.
-std::string JanitorStagesContinued() {
-    return game_program::ContinuedToTheFirstCase() +
-           Clicks({{950, kNextPage}, {1020, kBegin}, {1100, kTipClose}, {1130, kDowntown}, {1160, kInvestigate},
-                   {1310, {421, 250}}, {1430, kMoveOn}, {1530, kSchool}, {1560, kInvestigate}}) +
-           game_program::Move(1710, {165, 160}) + Clicks({{2040, kInvestigate}}) + Escape(2190) +
-           Clicks({{2500, kSpecial}, {2530, kInvestigate}, {2680, kMoveOn}, {2780, kDowntown}, {2810, kInvestigate},
-                   {2960, kMoveOn}, {3060, kInvestigate}, {3210, kMoveOn}, {3310, kSchool}, {3340, kInvestigate},
-                   {3490, {256, 250}}, {3610, kMoveOn}, {3710, kInvestigate}});
+// intro pages, what the player does first on the map (`prepared`, which
+// takes `d` frames), downtown (a prayer for the dead officer), the school
+// (the park guest's scare waited out, then the stalker girl escaped), the
+// boiler house, downtown twice, the school twice (the newspapers' top page
+// read); the card stands from 3850 + d.
+std::string JanitorStagesContinued(const std::string& prepared = "", int d = 0) {
+    auto at = [d](int f) { return f + d; };
+    return game_program::ContinuedToTheFirstCase() + Clicks({{950, kNextPage}, {1020, kBegin}, {1100, kTipClose}}) + prepared +
+           Clicks({{at(1130), kDowntown}, {at(1160), kInvestigate}, {at(1310), {421, 250}}, {at(1430), kMoveOn},
+                   {at(1530), kSchool}, {at(1560), kInvestigate}}) +
+           game_program::Move(at(1710), {165, 160}) + Clicks({{at(2040), kInvestigate}}) + Escape(at(2190)) +
+           Clicks({{at(2500), kSpecial}, {at(2530), kInvestigate}, {at(2680), kMoveOn}, {at(2780), kDowntown},
+                   {at(2810), kInvestigate}, {at(2960), kMoveOn}, {at(3060), kInvestigate}, {at(3210), kMoveOn},
+                   {at(3310), kSchool}, {at(3340), kInvestigate}, {at(3490), {256, 250}}, {at(3610), kMoveOn},
+                   {at(3710), kInvestigate}});
 }
 
 // On the second timeline, the solution card of that timeline: "leave him
@@ -465,6 +468,27 @@ std::string JanitorTimelineWalk() {
 // "leave the room" from the cold furnace.
 std::string JanitorSeeingWalk() {
     return JanitorStagesContinued() + Clicks({{3870, {440, 260}}, {3990, kContinue}, {4200, kContinue}}) + CloseAndSave(4300);
+}
+
+// On the first timeline, armed first: the seaside's hardware store, its
+// carpenter hammer bought, then picked from the item list and equipped
+// ("EQ") and its card closed; the solution card's "fight him" and the
+// fight's opening line. Each of four turns prepares ("PREP"), then strikes
+// hard ("S.ATK") and plainly ("ATK"), the blunt blows on his weakness,
+// until he falls; "leave the fight" and "continue" on the fire axe he
+// leaves.
+std::string JanitorHammerWalk() {
+    constexpr std::pair<int, int> kHardware{71, 225}, kHammer{66, 149}, kFirstItem{560, 5}, kEquip{54, 186}, kItemClose{415, 186},
+        kPrep{453, 237}, kStrong{495, 216}, kStrike{474, 216}, kLaunch{317, 259};
+    std::string walk = JanitorStagesContinued(Clicks({{1130, kSeaside}, {1160, kHardware}, {1330, kHammer}, {1440, kFirstItem},
+                                                      {1500, kEquip}, {1540, kItemClose}}),
+                                              450) +
+                       Clicks({{4320, kContinue}, {4490, {256, 144}}});
+    for (int turn = 0; turn < 4; ++turn) {
+        const int f = 4560 + 150 * turn;
+        walk += Clicks({{f, kPrep}, {f + 5, kStrong}, {f + 10, kStrike}, {f + 20, kLaunch}});
+    }
+    return walk + Clicks({{5170, {404, 256}}, {5260, kContinue}}) + CloseAndSave(5360);
 }
 
 // A mystery played as a continued run whose board offers it first (its
@@ -547,6 +571,13 @@ std::vector<ContinuedEnding> ContinuedEndings() {
           {5590, "They say you saved them."}, {5670, "The dream's eater bursts like a soap bubble"},
           {5670, "The girl remembers nothing but a long grey corridor"}},
          3, "coma_a"},
+        // The first ending, in one bit: the janitor beaten with the
+        // hardware store's hammer, and the fire axe he leaves.
+        {"janitor_hammer_ending", "0", "0", '1', JanitorHammerWalk, 5350,
+         {{1440, "You bought it."}, {1570, "CARPENTER HAMMER"}, {4300, "fight him"}, {5165, "You defeated MAD JANITOR."},
+          {5165, "LEAVE THE FIGHT"}, {5165, "You ram into MAD JANITOR!"}, {5250, "THE LAST SHIFT"}, {5250, "New item: FIRE AXE!"}, {5250, "CONTINUE"},
+          {5350, "The pupils go home to their families."}},
+         0, "janitor_a"},
         // The acid's ending, in one bit: the thing in the hollow burned
         // with the can, which leaves the item list, and the tapes taken.
         {"forest_acid_ending", "1", "0", '1', ForestAcidWalk, 6100,
