@@ -372,25 +372,50 @@ std::string ComaDustWalk() {
 
 // The quiet household from the board: its one intro page, the school (the
 // park guest's spot rested on until the scare has passed), downtown (a
-// prayer for the dead officer), the seaside, the mansion (the garden shed
+// prayer for the dead officer), the seaside (with what the player does
+// first there, `shop`, which takes `d` frames), the mansion (the garden shed
 // searched), then the mansion's rooms searched one by one, their cards
-// answered or, for the man-eating plant, escaped, until the way down is
-// found; the cave's "look closer" in the dark and back, and "leave it
-// asleep" with the radio left untuned.
-std::string HouseholdWalk() {
-    constexpr std::pair<int, int> kRoom[2][3] = {{{316, 180}, {337, 180}, {358, 180}}, {{316, 201}, {337, 201}, {358, 201}}};
+// answered or, for the man-eating plant, escaped, to the fifth room's card
+// answered at 4290 + d.
+constexpr std::pair<int, int> kRoom[2][3] = {{{316, 180}, {337, 180}, {358, 180}}, {{316, 201}, {337, 201}, {358, 201}}};
+std::string HouseholdStages(const std::string& shop = "", int d = 0) {
+    auto at = [d](int f) { return f + d; };
     return game_program::ContinuedToTheFirstCase() +
            Clicks({{950, kBegin}, {1030, kTipClose}, {1060, kSchool}, {1090, kInvestigate}}) + game_program::Move(1240, {165, 160}) +
-           Clicks({{1560, kDowntown}, {1590, kInvestigate}, {1740, {421, 250}}, {1860, kMoveOn},
-                   {1960, kSeaside}, {1990, kInvestigate}, {2140, kMoveOn},
-                   {2240, kMansion}, {2270, kInvestigate}, {2420, {381, 268}}, {2540, kMoveOn},
-                   {2640, kRoom[0][0]}, {2800, kMoveOn}, {2900, kRoom[0][1]}, {3060, {421, 250}}, {3180, kMoveOn},
-                   {3280, kRoom[0][2]}}) +
-           Escape(3440) +
-           Clicks({{3750, kRoom[1][0]}, {3910, {381, 268}}, {4030, kMoveOn},
-                   {4130, kRoom[1][1]}, {4290, {256, 250}}, {4410, kMoveOn}, {4510, kRoom[1][2]},
-                   {4680, kContinue}, {4800, {440, 260}}, {4910, kContinue}, {5010, kContinue}}) +
+           Clicks({{1560, kDowntown}, {1590, kInvestigate}, {1740, {421, 250}}, {1860, kMoveOn}, {1960, kSeaside}}) + shop +
+           Clicks({{at(1990), kInvestigate}, {at(2140), kMoveOn},
+                   {at(2240), kMansion}, {at(2270), kInvestigate}, {at(2420), {381, 268}}, {at(2540), kMoveOn},
+                   {at(2640), kRoom[0][0]}, {at(2800), kMoveOn}, {at(2900), kRoom[0][1]}, {at(3060), {421, 250}}, {at(3180), kMoveOn},
+                   {at(3280), kRoom[0][2]}}) +
+           Escape(at(3440)) +
+           Clicks({{at(3750), kRoom[1][0]}, {at(3910), {381, 268}}, {at(4030), kMoveOn}, {at(4130), kRoom[1][1]}, {at(4290), {256, 250}}});
+}
+
+// The household walked on until the way down is found; the cave's "look
+// closer" in the dark and back, and "leave it asleep" with the radio left
+// untuned.
+std::string HouseholdWalk() {
+    return HouseholdStages() + Clicks({{4410, kMoveOn}, {4510, kRoom[1][2]}, {4680, kContinue}, {4800, {440, 260}},
+                                       {4910, kContinue}, {5010, kContinue}}) +
            CloseAndSave(5200);
+}
+
+// The household with a light: the seaside's hardware store and its
+// flashlight bought, the rooms searched until the fifth finds the way down
+// ("go down" at 4530); the cave's "look closer", where the flashlight shows
+// the radio's dial, tuned up nine times from 412 Hz to the 421 Hz the seed
+// deals the run, "step back" to the cave that now wakes, "wake it", and the
+// fight's opening line. Ootaru cannot be struck (his size bars blows and
+// kicks), but an ally can be given to the altar: "SACRIFICE" on Kazumi and
+// "launch" end the fight at once, and "leave" hands on to the freed family's
+// page and its "go home".
+std::string HouseholdSacrificeWalk() {
+    constexpr std::pair<int, int> kHardware{71, 225}, kFlashlight{66, 149}, kUp{446, 217}, kSacrifice{431, 216}, kLaunch{317, 259};
+    std::string walk = HouseholdStages(Clicks({{1990, kHardware}, {2160, kFlashlight}}), 240) + Clicks({{4650, {440, 260}}});
+    for (int press = 0; press < 9; ++press) walk += Clicks({{4740 + 5 * press, kUp}});
+    return walk + Clicks({{4820, kContinue}, {4920, kContinue}, {5000, {256, 144}}, {5060, kSacrifice}, {5080, kLaunch},
+                          {5160, {400, 250}}, {5210, kContinue}}) +
+           CloseAndSave(5310);
 }
 
 // The whispers in the pine forest from the board: its three intro pages,
@@ -578,6 +603,14 @@ std::vector<ContinuedEnding> ContinuedEndings() {
           {5165, "LEAVE THE FIGHT"}, {5165, "You ram into MAD JANITOR!"}, {5250, "THE LAST SHIFT"}, {5250, "New item: FIRE AXE!"}, {5250, "CONTINUE"},
           {5350, "The pupils go home to their families."}},
          0, "janitor_a"},
+        // The first ending: the radio tuned by a flashlight's light, and
+        // Kazumi given to the altar in the fight it wakes.
+        {"household_sacrifice_ending", "4", "0", '2', HouseholdSacrificeWalk, 5300,
+         {{2220, "FLASHLIGHT"}, {2220, "You bought it."}, {4730, "THE RADIO"}, {4730, "\"412Hz\""}, {4800, "\"421Hz\""},
+          {4830, "The radio hums on its true"}, {4830, "wake it"}, {5075, "SACRIFICE AN ALLY"},
+          {5100, "You throw Kazumi onto the altar"}, {5200, "THE FAMILY"}, {5200, "go home"},
+          {5300, "The family walks out into the sun"}},
+         4, "household_a"},
         // The acid's ending, in one bit: the thing in the hollow burned
         // with the can, which leaves the item list, and the tapes taken.
         {"forest_acid_ending", "1", "0", '1', ForestAcidWalk, 6100,
