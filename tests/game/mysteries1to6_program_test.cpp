@@ -405,17 +405,27 @@ std::string HouseholdWalk() {
 // ("go down" at 4530); the cave's "look closer", where the flashlight shows
 // the radio's dial, tuned up nine times from 412 Hz to the 421 Hz the seed
 // deals the run, "step back" to the cave that now wakes, "wake it", and the
-// fight's opening line. Ootaru cannot be struck (his size bars blows and
-// kicks), but an ally can be given to the altar: "SACRIFICE" on Kazumi and
-// "launch" end the fight at once, and "leave" hands on to the freed family's
-// page and its "go home".
-std::string HouseholdSacrificeWalk() {
-    constexpr std::pair<int, int> kHardware{71, 225}, kFlashlight{66, 149}, kUp{446, 217}, kSacrifice{431, 216}, kLaunch{317, 259};
+// fight's opening line; the wheel is open from 5050. Ootaru cannot be
+// struck (his size bars blows and kicks), but the fight has two ways out.
+std::string HouseholdTuned() {
+    constexpr std::pair<int, int> kHardware{71, 225}, kFlashlight{66, 149}, kUp{446, 217};
     std::string walk = HouseholdStages(Clicks({{1990, kHardware}, {2160, kFlashlight}}), 240) + Clicks({{4650, {440, 260}}});
     for (int press = 0; press < 9; ++press) walk += Clicks({{4740 + 5 * press, kUp}});
-    return walk + Clicks({{4820, kContinue}, {4920, kContinue}, {5000, {256, 144}}, {5060, kSacrifice}, {5080, kLaunch},
-                          {5160, {400, 250}}, {5210, kContinue}}) +
-           CloseAndSave(5310);
+    return walk + Clicks({{4820, kContinue}, {4920, kContinue}, {5000, {256, 144}}});
+}
+
+constexpr std::pair<int, int> kLaunch{317, 259}, kLeave{400, 250};
+
+// Kazumi given to the altar: "SACRIFICE" and "launch" end the fight at
+// once, and "leave" hands on to the freed family's page and its "go home".
+std::string HouseholdSacrificeWalk() {
+    return HouseholdTuned() + Clicks({{5060, {431, 216}}, {5080, kLaunch}, {5160, kLeave}, {5210, kContinue}}) + CloseAndSave(5310);
+}
+
+// The special flight, "S.RUN" and "launch": the coil is left with no
+// health all the same, and "leave" hands on to its page and "continue".
+std::string HouseholdRunWalk() {
+    return HouseholdTuned() + Clicks({{5060, {431, 237}}, {5080, kLaunch}, {5200, kLeave}, {5260, kContinue}}) + CloseAndSave(5360);
 }
 
 // The whispers in the pine forest from the board: its three intro pages,
@@ -504,7 +514,7 @@ std::string JanitorSeeingWalk() {
 // leaves.
 std::string JanitorHammerWalk() {
     constexpr std::pair<int, int> kHardware{71, 225}, kHammer{66, 149}, kFirstItem{560, 5}, kEquip{54, 186}, kItemClose{415, 186},
-        kPrep{453, 237}, kStrong{495, 216}, kStrike{474, 216}, kLaunch{317, 259};
+        kPrep{453, 237}, kStrong{495, 216}, kStrike{474, 216};
     std::string walk = JanitorStagesContinued(Clicks({{1130, kSeaside}, {1160, kHardware}, {1330, kHammer}, {1440, kFirstItem},
                                                       {1500, kEquip}, {1540, kItemClose}}),
                                               450) +
@@ -611,6 +621,12 @@ std::vector<ContinuedEnding> ContinuedEndings() {
           {5100, "You throw Kazumi onto the altar"}, {5200, "THE FAMILY"}, {5200, "go home"},
           {5300, "The family walks out into the sun"}},
          4, "household_a"},
+        // The second ending, in one bit: the radio tuned, and the fight it
+        // wakes run from.
+        {"household_run_ending", "4", "0", '1', HouseholdRunWalk, 5350,
+         {{4800, "\"421Hz\""}, {4830, "wake it"}, {5070, "RUN FOR IT"}, {5150, "You escaped from OOTARU!"},
+          {5250, "THE COIL UNWOUND"}, {5250, "CONTINUE"}, {5350, "The coil is dead."}},
+         4, "household_b"},
         // The acid's ending, in one bit: the thing in the hollow burned
         // with the can, which leaves the item list, and the tapes taken.
         {"forest_acid_ending", "1", "0", '1', ForestAcidWalk, 6100,
