@@ -372,25 +372,60 @@ std::string ComaDustWalk() {
 
 // The quiet household from the board: its one intro page, the school (the
 // park guest's spot rested on until the scare has passed), downtown (a
-// prayer for the dead officer), the seaside, the mansion (the garden shed
+// prayer for the dead officer), the seaside (with what the player does
+// first there, `shop`, which takes `d` frames), the mansion (the garden shed
 // searched), then the mansion's rooms searched one by one, their cards
-// answered or, for the man-eating plant, escaped, until the way down is
-// found; the cave's "look closer" in the dark and back, and "leave it
-// asleep" with the radio left untuned.
-std::string HouseholdWalk() {
-    constexpr std::pair<int, int> kRoom[2][3] = {{{316, 180}, {337, 180}, {358, 180}}, {{316, 201}, {337, 201}, {358, 201}}};
+// answered or, for the man-eating plant, escaped, to the fifth room's card
+// answered at 4290 + d.
+constexpr std::pair<int, int> kRoom[2][3] = {{{316, 180}, {337, 180}, {358, 180}}, {{316, 201}, {337, 201}, {358, 201}}};
+std::string HouseholdStages(const std::string& shop = "", int d = 0) {
+    auto at = [d](int f) { return f + d; };
     return game_program::ContinuedToTheFirstCase() +
            Clicks({{950, kBegin}, {1030, kTipClose}, {1060, kSchool}, {1090, kInvestigate}}) + game_program::Move(1240, {165, 160}) +
-           Clicks({{1560, kDowntown}, {1590, kInvestigate}, {1740, {421, 250}}, {1860, kMoveOn},
-                   {1960, kSeaside}, {1990, kInvestigate}, {2140, kMoveOn},
-                   {2240, kMansion}, {2270, kInvestigate}, {2420, {381, 268}}, {2540, kMoveOn},
-                   {2640, kRoom[0][0]}, {2800, kMoveOn}, {2900, kRoom[0][1]}, {3060, {421, 250}}, {3180, kMoveOn},
-                   {3280, kRoom[0][2]}}) +
-           Escape(3440) +
-           Clicks({{3750, kRoom[1][0]}, {3910, {381, 268}}, {4030, kMoveOn},
-                   {4130, kRoom[1][1]}, {4290, {256, 250}}, {4410, kMoveOn}, {4510, kRoom[1][2]},
-                   {4680, kContinue}, {4800, {440, 260}}, {4910, kContinue}, {5010, kContinue}}) +
+           Clicks({{1560, kDowntown}, {1590, kInvestigate}, {1740, {421, 250}}, {1860, kMoveOn}, {1960, kSeaside}}) + shop +
+           Clicks({{at(1990), kInvestigate}, {at(2140), kMoveOn},
+                   {at(2240), kMansion}, {at(2270), kInvestigate}, {at(2420), {381, 268}}, {at(2540), kMoveOn},
+                   {at(2640), kRoom[0][0]}, {at(2800), kMoveOn}, {at(2900), kRoom[0][1]}, {at(3060), {421, 250}}, {at(3180), kMoveOn},
+                   {at(3280), kRoom[0][2]}}) +
+           Escape(at(3440)) +
+           Clicks({{at(3750), kRoom[1][0]}, {at(3910), {381, 268}}, {at(4030), kMoveOn}, {at(4130), kRoom[1][1]}, {at(4290), {256, 250}}});
+}
+
+// The household walked on until the way down is found; the cave's "look
+// closer" in the dark and back, and "leave it asleep" with the radio left
+// untuned.
+std::string HouseholdWalk() {
+    return HouseholdStages() + Clicks({{4410, kMoveOn}, {4510, kRoom[1][2]}, {4680, kContinue}, {4800, {440, 260}},
+                                       {4910, kContinue}, {5010, kContinue}}) +
            CloseAndSave(5200);
+}
+
+// The household with a light: the seaside's hardware store and its
+// flashlight bought, the rooms searched until the fifth finds the way down
+// ("go down" at 4530); the cave's "look closer", where the flashlight shows
+// the radio's dial, tuned up nine times from 412 Hz to the 421 Hz the seed
+// deals the run, "step back" to the cave that now wakes, "wake it", and the
+// fight's opening line; the wheel is open from 5050. Ootaru cannot be
+// struck (his size bars blows and kicks), but the fight has two ways out.
+std::string HouseholdTuned() {
+    constexpr std::pair<int, int> kHardware{71, 225}, kFlashlight{66, 149}, kUp{446, 217};
+    std::string walk = HouseholdStages(Clicks({{1990, kHardware}, {2160, kFlashlight}}), 240) + Clicks({{4650, {440, 260}}});
+    for (int press = 0; press < 9; ++press) walk += Clicks({{4740 + 5 * press, kUp}});
+    return walk + Clicks({{4820, kContinue}, {4920, kContinue}, {5000, {256, 144}}});
+}
+
+constexpr std::pair<int, int> kLaunch{317, 259}, kLeave{400, 250};
+
+// Kazumi given to the altar: "SACRIFICE" and "launch" end the fight at
+// once, and "leave" hands on to the freed family's page and its "go home".
+std::string HouseholdSacrificeWalk() {
+    return HouseholdTuned() + Clicks({{5060, {431, 216}}, {5080, kLaunch}, {5160, kLeave}, {5210, kContinue}}) + CloseAndSave(5310);
+}
+
+// The special flight, "S.RUN" and "launch": the coil is left with no
+// health all the same, and "leave" hands on to its page and "continue".
+std::string HouseholdRunWalk() {
+    return HouseholdTuned() + Clicks({{5060, {431, 237}}, {5080, kLaunch}, {5200, kLeave}, {5260, kContinue}}) + CloseAndSave(5360);
 }
 
 // The whispers in the pine forest from the board: its three intro pages,
@@ -438,18 +473,21 @@ std::string ForestAcidWalk() {
 }
 
 // The janitor's last shift from the board to its solution card: its two
-// intro pages, downtown (a prayer for the dead officer), the school (the
-// park guest's scare waited out, then the stalker girl escaped), the boiler
-// house, downtown twice, the school twice (the newspapers' top page read);
-// the card stands from 3850.
-std::string JanitorStagesContinued() {
-    return game_program::ContinuedToTheFirstCase() +
-           Clicks({{950, kNextPage}, {1020, kBegin}, {1100, kTipClose}, {1130, kDowntown}, {1160, kInvestigate},
-                   {1310, {421, 250}}, {1430, kMoveOn}, {1530, kSchool}, {1560, kInvestigate}}) +
-           game_program::Move(1710, {165, 160}) + Clicks({{2040, kInvestigate}}) + Escape(2190) +
-           Clicks({{2500, kSpecial}, {2530, kInvestigate}, {2680, kMoveOn}, {2780, kDowntown}, {2810, kInvestigate},
-                   {2960, kMoveOn}, {3060, kInvestigate}, {3210, kMoveOn}, {3310, kSchool}, {3340, kInvestigate},
-                   {3490, {256, 250}}, {3610, kMoveOn}, {3710, kInvestigate}});
+// intro pages, what the player does first on the map (`prepared`, which
+// takes `d` frames), downtown (a prayer for the dead officer), the school
+// (the park guest's scare waited out, then the stalker girl escaped), the
+// boiler house, downtown twice, the school twice (the newspapers' top page
+// read); the card stands from 3850 + d.
+std::string JanitorStagesContinued(const std::string& prepared = "", int d = 0) {
+    auto at = [d](int f) { return f + d; };
+    return game_program::ContinuedToTheFirstCase() + Clicks({{950, kNextPage}, {1020, kBegin}, {1100, kTipClose}}) + prepared +
+           Clicks({{at(1130), kDowntown}, {at(1160), kInvestigate}, {at(1310), {421, 250}}, {at(1430), kMoveOn},
+                   {at(1530), kSchool}, {at(1560), kInvestigate}}) +
+           game_program::Move(at(1710), {165, 160}) + Clicks({{at(2040), kInvestigate}}) + Escape(at(2190)) +
+           Clicks({{at(2500), kSpecial}, {at(2530), kInvestigate}, {at(2680), kMoveOn}, {at(2780), kDowntown},
+                   {at(2810), kInvestigate}, {at(2960), kMoveOn}, {at(3060), kInvestigate}, {at(3210), kMoveOn},
+                   {at(3310), kSchool}, {at(3340), kInvestigate}, {at(3490), {256, 250}}, {at(3610), kMoveOn},
+                   {at(3710), kInvestigate}});
 }
 
 // On the second timeline, the solution card of that timeline: "leave him
@@ -465,6 +503,27 @@ std::string JanitorTimelineWalk() {
 // "leave the room" from the cold furnace.
 std::string JanitorSeeingWalk() {
     return JanitorStagesContinued() + Clicks({{3870, {440, 260}}, {3990, kContinue}, {4200, kContinue}}) + CloseAndSave(4300);
+}
+
+// On the first timeline, armed first: the seaside's hardware store, its
+// carpenter hammer bought, then picked from the item list and equipped
+// ("EQ") and its card closed; the solution card's "fight him" and the
+// fight's opening line. Each of four turns prepares ("PREP"), then strikes
+// hard ("S.ATK") and plainly ("ATK"), the blunt blows on his weakness,
+// until he falls; "leave the fight" and "continue" on the fire axe he
+// leaves.
+std::string JanitorHammerWalk() {
+    constexpr std::pair<int, int> kHardware{71, 225}, kHammer{66, 149}, kFirstItem{560, 5}, kEquip{54, 186}, kItemClose{415, 186},
+        kPrep{453, 237}, kStrong{495, 216}, kStrike{474, 216};
+    std::string walk = JanitorStagesContinued(Clicks({{1130, kSeaside}, {1160, kHardware}, {1330, kHammer}, {1440, kFirstItem},
+                                                      {1500, kEquip}, {1540, kItemClose}}),
+                                              450) +
+                       Clicks({{4320, kContinue}, {4490, {256, 144}}});
+    for (int turn = 0; turn < 4; ++turn) {
+        const int f = 4560 + 150 * turn;
+        walk += Clicks({{f, kPrep}, {f + 5, kStrong}, {f + 10, kStrike}, {f + 20, kLaunch}});
+    }
+    return walk + Clicks({{5170, {404, 256}}, {5260, kContinue}}) + CloseAndSave(5360);
 }
 
 // A mystery played as a continued run whose board offers it first (its
@@ -547,6 +606,27 @@ std::vector<ContinuedEnding> ContinuedEndings() {
           {5590, "They say you saved them."}, {5670, "The dream's eater bursts like a soap bubble"},
           {5670, "The girl remembers nothing but a long grey corridor"}},
          3, "coma_a"},
+        // The first ending, in one bit: the janitor beaten with the
+        // hardware store's hammer, and the fire axe he leaves.
+        {"janitor_hammer_ending", "0", "0", '1', JanitorHammerWalk, 5350,
+         {{1440, "You bought it."}, {1570, "CARPENTER HAMMER"}, {4300, "fight him"}, {5165, "You defeated MAD JANITOR."},
+          {5165, "LEAVE THE FIGHT"}, {5165, "You ram into MAD JANITOR!"}, {5250, "THE LAST SHIFT"}, {5250, "New item: FIRE AXE!"}, {5250, "CONTINUE"},
+          {5350, "The pupils go home to their families."}},
+         0, "janitor_a"},
+        // The first ending: the radio tuned by a flashlight's light, and
+        // Kazumi given to the altar in the fight it wakes.
+        {"household_sacrifice_ending", "4", "0", '2', HouseholdSacrificeWalk, 5300,
+         {{2220, "FLASHLIGHT"}, {2220, "You bought it."}, {4730, "THE RADIO"}, {4730, "\"412Hz\""}, {4800, "\"421Hz\""},
+          {4830, "The radio hums on its true"}, {4830, "wake it"}, {5075, "SACRIFICE AN ALLY"},
+          {5100, "You throw Kazumi onto the altar"}, {5200, "THE FAMILY"}, {5200, "go home"},
+          {5300, "The family walks out into the sun"}},
+         4, "household_a"},
+        // The second ending, in one bit: the radio tuned, and the fight it
+        // wakes run from.
+        {"household_run_ending", "4", "0", '1', HouseholdRunWalk, 5350,
+         {{4800, "\"421Hz\""}, {4830, "wake it"}, {5070, "RUN FOR IT"}, {5150, "You escaped from OOTARU!"},
+          {5250, "THE COIL UNWOUND"}, {5250, "CONTINUE"}, {5350, "The coil is dead."}},
+         4, "household_b"},
         // The acid's ending, in one bit: the thing in the hollow burned
         // with the can, which leaves the item list, and the tapes taken.
         {"forest_acid_ending", "1", "0", '1', ForestAcidWalk, 6100,
