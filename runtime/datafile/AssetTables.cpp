@@ -162,7 +162,7 @@ void Font_SetRecordReader(FontRecordReader reader, FontDestroyer destroyer) {
 }
 
 void Sprite_Reset() { g_Sprites.Reset(); }
-CSprite* Sprite_GetByIndex(int32_t i) { return g_Sprites.Valid(i) ? g_Sprites.elements[(size_t)i] : nullptr; }
+const std::vector<CSprite*>& g_SpriteSlots = g_Sprites.elements;
 bool SpriteTable_Exists(int32_t i) { return g_Sprites.Valid(i); }
 const char* Sprite_GetName(int32_t i) { return g_Sprites.Name(i); }
 int32_t Sprite_FindByName(const char* name) { return g_Sprites.Find(name); }
