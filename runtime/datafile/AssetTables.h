@@ -15,7 +15,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 class CSprite;
 class CPath;
@@ -38,13 +37,18 @@ void Font_SetRecordReader(FontRecordReader reader, FontDestroyer destroyer);
 
 // Sprites.
 void Sprite_Reset();  // deletes every sprite and name, empties the name map
-// The sprite table's slots as the table keeps them (an empty slot is null),
-// read in place by the lookup below, which draws call many times a frame.
-extern const std::vector<CSprite*>& g_SpriteSlots;
+// The sprite table's slots where the table keeps them (an empty slot is
+// null), written by the table whenever it moves or resizes them and read in
+// place by the lookup below, which draws and queries make many times a frame.
+struct SpriteSlots {
+    CSprite* const* data;
+    uint32_t count;
+};
+extern constinit SpriteSlots g_SpriteSlots;
 // The sprite at index, or null for an index outside the table or an empty
 // slot: one unsigned compare serves for both ends.
 inline CSprite* Sprite_GetByIndex(int32_t index) {
-    return (uint32_t)index < g_SpriteSlots.size() ? g_SpriteSlots[(uint32_t)index] : nullptr;
+    return (uint32_t)index < g_SpriteSlots.count ? g_SpriteSlots.data[(uint32_t)index] : nullptr;
 }
 // (The instance layer's Sprite_Exists answers the same question.)
 bool SpriteTable_Exists(int32_t index);
