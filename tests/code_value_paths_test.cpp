@@ -304,6 +304,7 @@ BuiltinRef test_fails{"test_fails", 0};
 BuiltinRef test_counts{"test_counts", 0};
 BuiltinRef sin{"sin", 0};
 BuiltinRef array_push{"array_push", 0};
+BuiltinRef test_probe{"test_probe", 0};
 }  // namespace kv_builtin
 
 namespace {
@@ -356,6 +357,10 @@ KIV_SCRIPT(call_fails) {
     }
     Line(8); Call(test_fails, text + Str("y"), text);
     Return(text);
+}
+// A builtin whose index each case sets, called with one argument.
+KIV_SCRIPT(call_probe) {
+    Line(11); Return(Call(test_probe, Arg(0)));
 }
 // sin of its argument, and sin with none.
 KIV_SCRIPT(call_sin) {
@@ -463,6 +468,55 @@ TEST_F(BuiltinCalls, ErrorsNameTheLineAndLeaveNothingBehind) {
     }
     GC_CollectAll();
     EXPECT_EQ(SharedString_LiveCount(), before);
+}
+
+// A compiled call goes straight to the routine only when the index names a
+// registered one in the table and the call passes all it reads: a routine
+// that reads more is given undefined past the call's own, and an index
+// outside the table, or one with no routine, raises the runtime's error at
+// the caller's line, whatever the index (past the table's, an extension's
+// index, none bound, leaves the result undefined).
+TEST_F(BuiltinCalls, TheDirectWayTakesOnlyARoutineOfTheTableThatIsGivenAllItReads) {
+    Function_Add("test_reads_three", Record, 1, 3);
+    Function_Add("test_no_routine", nullptr, 1);
+    const int32_t count = Function_Count();
+    const auto error = [](int32_t index) {
+        return "unable to call builtin function " + std::to_string(index) +
+               ": not registered @ [ \"kiv_Script_call_probe (line 11)\" ]";
+    };
+    const struct {
+        int32_t index;
+        std::string result;
+        std::vector<std::string> recorded;
+    } rows[] = {
+        {Function_Find("test_record"), "number:1", {"number:5"}},
+        {Function_Find("test_reads_three"), "number:1", {"number:5"}},
+        {Function_Find("test_no_routine"), error(Function_Find("test_no_routine")), {}},
+        {-1, error(-1), {}},
+        {count, error(count), {}},
+        {INT32_MIN, error(INT32_MIN), {}},
+        {FUNCTION_EXTENSION_BASE - 1, error(FUNCTION_EXTENSION_BASE - 1), {}},
+        {FUNCTION_EXTENSION_BASE, "undefined:undefined", {}},  // an extension's, none installed
+    };
+    for (const auto& row : rows) {
+        g_Recorded.clear();
+        kv_builtin::test_probe.index = row.index;
+        EXPECT_EQ(Run(kiv_Script_call_probe, {kiv::Value(5.0)}), row.result) << row.index;
+        EXPECT_EQ(g_Recorded, row.recorded) << row.index;
+    }
+}
+
+// The routine that reads three, given one: it runs on a copy padded with
+// undefined, so what it reads past the one is undefined.
+TEST_F(BuiltinCalls, ARoutineReadingMoreThanTheCallGivesReadsUndefinedPastIt) {
+    Function_Add("test_reads_three", [](RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+        for (int i = 0; i < 3; ++i) g_Recorded.push_back(RValue_KindNameOf(args[i].kind));
+        *result = RValue_Real(argc);
+    }, 1, 3);
+    kv_builtin::test_probe.index = Function_Find("test_reads_three");
+    EXPECT_EQ(Run(kiv_Script_call_probe, {kiv::Value(5.0)}), "number:1");
+    const std::vector<std::string> expected = {"number", "undefined", "undefined"};
+    EXPECT_EQ(g_Recorded, expected);
 }
 
 // A builtin reads the arguments a compiled call gives it as it reads the

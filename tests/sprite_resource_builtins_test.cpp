@@ -383,6 +383,47 @@ TEST_F(SpriteResTest, QueriesReadTheSpritesIndexAsTheWholeConversionDoes) {
     }
 }
 
+// The table's lookup, which queries and draws make for every call: a sprite
+// for each filled slot, none for an emptied slot, for either end's
+// neighbour and for the far ends of the index's range; a draw of no sprite
+// raises its error and a query answers -1. The lookup reads the table's
+// storage in place, which moves as the table grows.
+TEST_F(SpriteResTest, TheLookupFindsFilledSlotsAloneAtEveryIndex) {
+    ASSERT_EQ(Made(4, 2, 1, [](int32_t, int32_t, int32_t) { return RED; }), 0);
+    ASSERT_EQ(Made(5, 2, 1, [](int32_t, int32_t, int32_t) { return RED; }), 1);
+    ASSERT_EQ(Made(6, 2, 1, [](int32_t, int32_t, int32_t) { return RED; }), 2);
+    ASSERT_TRUE(Sprite_Delete(1));
+    const struct {
+        int32_t index;
+        double width;  // -1: no sprite there
+    } rows[] = {
+        {0, 4}, {1, -1}, {2, 6}, {3, -1}, {-1, -1}, {INT32_MIN, -1}, {INT32_MAX, -1},
+    };
+    for (const auto& row : rows) {
+        const CSprite* s = Sprite_GetByIndex(row.index);
+        EXPECT_EQ(s ? (double)s->width : -1.0, row.width) << row.index;
+        EXPECT_EQ(CallReal("sprite_get_width", {Num(row.index)}), row.width) << row.index;
+        ErrorCapture errors;
+        RValue r = CallBuiltin("draw_sprite_part", {Num(row.index), Num(0), Num(0), Num(0), Num(1), Num(1), Num(0), Num(0)});
+        RValue_Free(&r);
+        EXPECT_EQ(errors.last(), row.width < 0 ? "Trying to draw non-existing sprite." : "") << row.index;
+    }
+    // The lookup follows the table as it grows past its storage, gives its
+    // last slot back and is emptied.
+    std::vector<CSprite*> added;
+    for (int i = 0; i < 100; ++i) {
+        added.push_back(new CSprite());
+        ASSERT_EQ(Sprite_Append(added.back()), 3 + i);
+    }
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(Sprite_GetByIndex(3 + i), added[(size_t)i]) << 3 + i;
+    EXPECT_EQ(Sprite_GetByIndex(103), nullptr);
+    Sprite_GiveBackLast();
+    EXPECT_EQ(Sprite_GetByIndex(102), nullptr);
+    EXPECT_EQ(Sprite_GetByIndex(101), added[98]);
+    Sprite_Reset();
+    for (int32_t index : {0, 2, 101}) EXPECT_EQ(Sprite_GetByIndex(index), nullptr) << index;
+}
+
 // ---- Texture and UV queries over a data file ---------------------------------------
 
 class SpriteResDataTest : public GameDataTest {

@@ -1257,6 +1257,21 @@
 // calls) 1,517 -> 1,371 a row. The game's text 23.31 -> 24.87 MB: every call
 // site puts its cells and calls the routine itself.
 //
+// A builtin's index tested against the table by one unsigned compare and
+// its entry read once; the sprite lookup (every sprite query and draw)
+// inline, reading the slots' place and count the table keeps up to date,
+// and a draw's target inline again beside it. Per unit in callgrind
+// instructions, before -> after (Release, --callgrind): the calls 275.1 ->
+// 270.0, strings 887.5 -> 883.5, fib 21.0 and the loop 6.0 unchanged. The
+// intro card's wave (the road walk's frames 1446 to 1495, the window at
+// scale 1, seeded, unpaced, the main thread, a dump before each frame):
+// the script's side of a row (its body, the four builtins and the lookups)
+// 664 -> 628, of 27.59 -> 27.33 million a frame (8,689 rows a frame); side
+// by side (one core each, the road to frame 2000, two rounds with the
+// cores swapped, load average 106 to 149 on 15 cores) the card 6.18 and
+// 5.90 ms median against 5.83 and 5.98, within the spread. The game's text
+// 24.890 -> 24.903 MB.
+//
 // Where the goals stand:
 // - fib on the general head: 21.0 instructions a call, the goal of 21, met
 //   by the printed figure with nothing to spare (above: 15.5 of it is the

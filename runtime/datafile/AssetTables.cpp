@@ -13,6 +13,8 @@
 #include "runtime/core/RobinHoodMap.h"
 #include "runtime/core/StringHash.h"
 
+constinit SpriteSlots g_SpriteSlots = {nullptr, 0};
+
 namespace {
 
 // The sprite name map is keyed by the name's hash itself: equal hashes are
@@ -32,9 +34,17 @@ struct Table {
     void (*destroy)(E*) = nullptr;
     const char* newPrefix;
     std::unique_ptr<HashIndexMap> nameMap;  // sprites only
+    // Told where the elements are and how many after every change of their
+    // storage (sprites only: the inline lookup reads them there).
+    void (*kept)(E* const* data, size_t count) = nullptr;
 
-    explicit Table(const char* prefix, bool withMap) : newPrefix(prefix) {
+    explicit Table(const char* prefix, bool withMap, void (*keep)(E* const*, size_t) = nullptr)
+        : newPrefix(prefix), kept(keep) {
         if (withMap) nameMap = std::make_unique<HashIndexMap>(128);
+    }
+
+    void Keep() {
+        if (kept) kept(elements.data(), elements.size());
     }
 
     bool Valid(int32_t i) const { return i >= 0 && (size_t)i < elements.size() && elements[(size_t)i]; }
@@ -50,6 +60,7 @@ struct Table {
     void Reset() {
         for (size_t i = 0; i < elements.size(); ++i) Free(i);
         elements.clear();
+        Keep();
         names.clear();
         if (nameMap) nameMap->Clear();
     }
@@ -57,6 +68,7 @@ struct Table {
     void Put(size_t i, E* element, const char* name) {
         if (i >= elements.size()) {
             elements.resize(i + 1, nullptr);
+            Keep();
             names.resize(i + 1, nullptr);
         }
         Free(i);
@@ -77,6 +89,7 @@ struct Table {
         if (elements.empty()) return;
         Free(elements.size() - 1);
         elements.pop_back();
+        Keep();
         names.pop_back();
     }
 
@@ -111,6 +124,7 @@ struct Table {
             return GameData_Fail("Error attempting to load wad file: the %s list runs past its chunk\n", what);
         Reset();
         elements.resize(count, nullptr);
+        Keep();
         names.resize(count, nullptr);
         for (uint32_t i = 0; i < count; ++i) {
             uint32_t record = 0;
@@ -127,7 +141,8 @@ struct Table {
     }
 };
 
-Table<CSprite> g_Sprites("__newsprite", true);
+void KeepSpriteSlots(CSprite* const* data, size_t count) { g_SpriteSlots = {data, (uint32_t)count}; }
+Table<CSprite> g_Sprites("__newsprite", true, KeepSpriteSlots);
 Table<CPath> g_Paths("__newpath", false);
 Table<CFontVZ> g_Fonts("__newfont", false);
 
@@ -162,7 +177,6 @@ void Font_SetRecordReader(FontRecordReader reader, FontDestroyer destroyer) {
 }
 
 void Sprite_Reset() { g_Sprites.Reset(); }
-CSprite* Sprite_GetByIndex(int32_t i) { return g_Sprites.Valid(i) ? g_Sprites.elements[(size_t)i] : nullptr; }
 bool SpriteTable_Exists(int32_t i) { return g_Sprites.Valid(i); }
 const char* Sprite_GetName(int32_t i) { return g_Sprites.Name(i); }
 int32_t Sprite_FindByName(const char* name) { return g_Sprites.Find(name); }

@@ -37,7 +37,19 @@ void Font_SetRecordReader(FontRecordReader reader, FontDestroyer destroyer);
 
 // Sprites.
 void Sprite_Reset();  // deletes every sprite and name, empties the name map
-CSprite* Sprite_GetByIndex(int32_t index);
+// The sprite table's slots where the table keeps them (an empty slot is
+// null), written by the table whenever it moves or resizes them and read in
+// place by the lookup below, which draws and queries make many times a frame.
+struct SpriteSlots {
+    CSprite* const* data;
+    uint32_t count;
+};
+extern constinit SpriteSlots g_SpriteSlots;
+// The sprite at index, or null for an index outside the table or an empty
+// slot: one unsigned compare serves for both ends.
+inline CSprite* Sprite_GetByIndex(int32_t index) {
+    return (uint32_t)index < g_SpriteSlots.count ? g_SpriteSlots.data[(uint32_t)index] : nullptr;
+}
 // (The instance layer's Sprite_Exists answers the same question.)
 bool SpriteTable_Exists(int32_t index);
 const char* Sprite_GetName(int32_t index);

@@ -29,9 +29,12 @@ inline int32_t Int32(const RValue* args, int n) {
     return Arg_GetInt32(args, n);
 }
 
-CSprite* DrawTarget(RValue* args) {
+[[gnu::cold, gnu::noinline]] void NoSpriteToDraw() { Error_Raise("Trying to draw non-existing sprite."); }
+// The sprite a draw names (null, its error raised, when there is none);
+// inline in each draw, its error apart.
+[[gnu::always_inline]] inline CSprite* DrawTarget(RValue* args) {
     CSprite* s = Sprite_GetByIndex(Int32(args, 0));
-    if (!s) Error_Raise("Trying to draw non-existing sprite.");
+    if (__builtin_expect(!s, 0)) NoSpriteToDraw();
     return s;
 }
 

@@ -114,17 +114,22 @@ extern const char* g_CurrentBuiltinName;
 // all the arguments it reads; anything else (an extension, padding, an index
 // outside the table) takes Function_CallBuiltinValues, and so does every call
 // while the profiler collects (it opens the builtin's marker).
+// The index is tested against the table as an unsigned number, one compare
+// for both ends (a negative index is past the count that way).
 inline void Function_CallDirect(CInstance* self, CInstance* other, RValue* result, int argc, int32_t index,
                                 RValue* args) {
-    if (!__builtin_expect(g_ProfilingActive, 0) && index >= 0 && index < g_FunctionCount && g_Functions[index].routine && argc >= g_Functions[index].reads) {
-        // The caller's name comes back however the routine ends.
-        struct Restore {
-            const char* saved;
-            ~Restore() { g_CurrentBuiltinName = saved; }
-        } restore{g_CurrentBuiltinName};
-        g_CurrentBuiltinName = g_Functions[index].name;
-        g_Functions[index].routine(result, self, other, argc, args);
-        return;
+    if (!__builtin_expect(g_ProfilingActive, 0) && (uint32_t)index < (uint32_t)g_FunctionCount) {
+        const BuiltinFunction& f = g_Functions[(uint32_t)index];
+        if (f.routine && argc >= f.reads) {
+            // The caller's name comes back however the routine ends.
+            struct Restore {
+                const char* saved;
+                ~Restore() { g_CurrentBuiltinName = saved; }
+            } restore{g_CurrentBuiltinName};
+            g_CurrentBuiltinName = f.name;
+            f.routine(result, self, other, argc, args);
+            return;
+        }
     }
     Function_CallBuiltinValues(self, other, result, argc, index, args);
 }
