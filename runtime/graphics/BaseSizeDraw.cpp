@@ -18,6 +18,7 @@
 #include "runtime/graphics/GfxDevice.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/GraphicsUpcalls.h"
+#include "runtime/graphics/NearestWhole.h"
 #include "runtime/graphics/QuadsOnCpu.h"
 #include "runtime/graphics/RenderState.h"
 #include "runtime/graphics/Shader.h"
@@ -555,7 +556,7 @@ void OursLetPagesGo() {
     }
 }
 
-bool Near(double v, double tolerance) { return std::fabs(v - std::nearbyint(v)) <= tolerance; }
+bool Near(double v, double tolerance) { return std::fabs(v - NearestWhole(v)) <= tolerance; }
 
 // The picture as the surface's one-to-one draw last showed it (LearnShown).
 ShownPicture g_Shown;
@@ -842,15 +843,15 @@ bool StateKeepsBlocks(bool textured) {
 bool TexelsOnPixelEdges(double a, double b, double ta, double tb, double edge, double* t0, double* t1) {
     if (b < a) std::swap(a, b), std::swap(ta, tb);
     if (!(std::fabs(tb - ta) >= 1.5) || !(b > a)) return false;
-    const double slope = (tb - ta) / (b - a), per = 1 / std::fabs(slope), n = std::nearbyint(per);
+    const double slope = (tb - ta) / (b - a), per = 1 / std::fabs(slope), n = NearestWhole(per);
     if (n < 1) return false;
     // The texel edges inside the span: the first one's pixel, and how many.
     const double first = slope > 0 ? std::floor(ta) + 1 : std::ceil(ta) - 1;
     const double last = slope > 0 ? std::ceil(tb) - 1 : std::floor(tb) + 1;
-    const double at = a + (first - ta) / slope, pixel = std::nearbyint(at);
+    const double at = a + (first - ta) / slope, pixel = NearestWhole(at);
     // A 64th of a pixel to spare for the renderer's placing of the vertices.
     if (std::fabs(at - pixel) + (std::fabs(last - first) + 1) * std::fabs(per - n) > edge - 1.0 / 64) return false;
-    const double p0 = std::nearbyint(a), p1 = std::nearbyint(b);
+    const double p0 = NearestWhole(a), p1 = NearestWhole(b);
     if (std::fmod(pixel - p0, n) != 0) return false;
     const double step = slope > 0 ? 1 / n : -1 / n;
     *t0 = first + (p0 - pixel) * step, *t1 = first + (p1 - pixel) * step;
@@ -898,8 +899,8 @@ bool QuadKeepsBlocks(const double px[4], const double py[4], const float u[4], c
         if (!flat && (!opposite(0, 2) || !opposite(1, 3))) return false;
     }
     if ((!rowsOnly && (!Near(xa, edge) || !Near(xb, edge))) || !Near(ya, edge) || !Near(yb, edge)) return false;
-    const double width = std::fabs(std::nearbyint(xb) - std::nearbyint(xa)),
-                 height = std::fabs(std::nearbyint(yb) - std::nearbyint(ya));
+    const double width = std::fabs(NearestWhole(xb) - NearestWhole(xa)),
+                 height = std::fabs(NearestWhole(yb) - NearestWhole(ya));
     if (width == 0 || height == 0) return true;  // covers nothing in either
     if (!texture) return true;
     // u follows the column alone and v the row alone, whole texels a pixel.
@@ -925,7 +926,7 @@ bool QuadKeepsBlocks(const double px[4], const double py[4], const float u[4], c
     // The inner texel edges k * per pixels in, for k up to texels - 1, each
     // within a thousandth of a pixel edge (none for a texel stretched alone).
     auto edgesOnPixels = [](double texels, double per) {
-        return (std::nearbyint(texels) - 1) * std::fabs(per - std::nearbyint(per)) <= 1e-3;
+        return (NearestWhole(texels) - 1) * std::fabs(per - NearestWhole(per)) <= 1e-3;
     };
     double t0, t1;
     const bool columns = rowsOnly ||
@@ -1029,8 +1030,8 @@ bool BaseQuadOf(const QuadCorners& c, const GPUTexture* texture, BaseQuad* out) 
     if (o == 0) return false;
     const double tw = texture ? texture->width : 1, th = texture ? texture->height : 1;
     BaseQuad& q = *out;
-    q.x0 = (int32_t)std::nearbyint(c.px[0]), q.x1 = (int32_t)std::nearbyint(c.px[o]);
-    q.y0 = (int32_t)std::nearbyint(c.py[0]), q.y1 = (int32_t)std::nearbyint(c.py[o]);
+    q.x0 = (int32_t)NearestWhole(c.px[0]), q.x1 = (int32_t)NearestWhole(c.px[o]);
+    q.y0 = (int32_t)NearestWhole(c.py[0]), q.y1 = (int32_t)NearestWhole(c.py[o]);
     if (q.x1 < q.x0) std::swap(q.x0, q.x1);
     if (q.y1 < q.y0) std::swap(q.y0, q.y1);
     TexelsAtPixelEdges(c.px[0], c.px[o], c.u[0] * tw, c.u[o] * tw, &q.ua, &q.ub);
@@ -1839,12 +1840,12 @@ bool OursTake(bool fullWidth = false) {
                 return false;  // the sampler's wrapping or clamping: left to the device
             const double spanX = std::fabs(bq.ub - bq.ua), spanY = std::fabs(bq.vb - bq.va);
             out.stepX = bq.ub < bq.ua ? -1 : 1, out.stepY = bq.vb < bq.va ? -1 : 1;
-            out.perX = std::max(1, (int32_t)std::nearbyint((bq.x1 - bq.x0) / spanX));
-            out.perY = std::max(1, (int32_t)std::nearbyint((bq.y1 - bq.y0) / spanY));
+            out.perX = std::max(1, (int32_t)NearestWhole((bq.x1 - bq.x0) / spanX));
+            out.perY = std::max(1, (int32_t)NearestWhole((bq.y1 - bq.y0) / spanY));
             // Pixels of the first texel before the quad's first pixel here.
             const double offX = (out.left - bq.x0) / (double)out.perX, offY = (out.top - bq.y0) / (double)out.perY;
-            out.skipX = (int32_t)std::nearbyint((offX - std::floor(offX + 1e-9)) * out.perX);
-            out.skipY = (int32_t)std::nearbyint((offY - std::floor(offY + 1e-9)) * out.perY);
+            out.skipX = (int32_t)NearestWhole((offX - std::floor(offX + 1e-9)) * out.perX);
+            out.skipY = (int32_t)NearestWhole((offY - std::floor(offY + 1e-9)) * out.perY);
             if (spanX < 1.5) out.perX = INT32_MAX, out.skipX = 0;  // a texel stretched alone
             if (spanY < 1.5) out.perY = INT32_MAX, out.skipY = 0;
             const size_t first = (size_t)ty * copy->width + tx;
@@ -1892,7 +1893,7 @@ int32_t OursFullWidthQuad(const QuadCorners& c, const GPUTexture* texture, const
     const int k = OppositeCorner(c.sx, c.py, 1e-4);
     if (k == 0) return 0;
     const double tw = texture ? texture->width : 1, th = texture ? texture->height : 1;
-    int32_t y0 = (int32_t)std::nearbyint(c.py[0]), y1 = (int32_t)std::nearbyint(c.py[k]);
+    int32_t y0 = (int32_t)NearestWhole(c.py[0]), y1 = (int32_t)NearestWhole(c.py[k]);
     if (y1 < y0) std::swap(y0, y1);
     double va, vb;
     TexelsAtPixelEdges(c.py[0], c.py[k], c.v[0] * th, c.v[k] * th, &va, &vb);
@@ -1934,9 +1935,9 @@ int32_t OursFullWidthQuad(const QuadCorners& c, const GPUTexture* texture, const
         return -1;  // the sampler's wrapping or clamping: left to the device
     const double spanY = std::fabs(vb - va);
     out->stepY = vb < va ? -1 : 1;
-    out->perY = std::max(1, (int32_t)std::nearbyint((y1 - y0) / spanY));
+    out->perY = std::max(1, (int32_t)NearestWhole((y1 - y0) / spanY));
     const double offY = (out->top - y0) / (double)out->perY;
-    out->skipY = (int32_t)std::nearbyint((offY - std::floor(offY + 1e-9)) * out->perY);
+    out->skipY = (int32_t)NearestWhole((offY - std::floor(offY + 1e-9)) * out->perY);
     if (spanY < 1.5) out->perY = INT32_MAX, out->skipY = 0;
     const size_t first = (size_t)ty * copy->width + tx;
     out->bits = copy->bits;
@@ -3480,9 +3481,9 @@ void BaseSize_BeginView(GPUTexture* surface) {
         if (g_Base.pending) LeaveBase();
         return;
     }
-    const int32_t s = (int32_t)std::nearbyint(sx);
-    const int32_t phaseX = (int32_t)(((s - (int64_t)std::nearbyint(x0) % s) % s + s) % s);
-    const int32_t phaseY = (int32_t)(((s - (int64_t)std::nearbyint(y0) % s) % s + s) % s);
+    const int32_t s = (int32_t)NearestWhole(sx);
+    const int32_t phaseX = (int32_t)(((s - (int64_t)NearestWhole(x0) % s) % s + s) % s);
+    const int32_t phaseY = (int32_t)(((s - (int64_t)NearestWhole(y0) % s) % s + s) % s);
     const int32_t bw = (surface->width + phaseX + s - 1) / s, bh = (surface->height + phaseY + s - 1) / s;
     if (g_Base.surface != surface || g_Base.scale != s || g_Base.phaseX != phaseX || g_Base.phaseY != phaseY ||
         !g_Base.base || g_Base.base->width != bw || g_Base.base->height != bh) {
