@@ -235,3 +235,19 @@ TEST(QuadsOnCpu, NearestWholeIsTheLibrarysRoundingBitForBit) {
         else EXPECT_EQ(a, b) << std::hexfloat << v << " rounds to " << ours << ", the library's " << library;
     }
 }
+
+// The checks' multiple of a whole number answers as std::fmod does: pixel
+// distances of either sign, zero of either sign, texel widths from 1 up,
+// numbers past 2^62 on either side (told by fmod itself) and NaN.
+TEST(QuadsOnCpu, WholeMultipleOfAnswersAsTheLibrarysRemainder) {
+    const double two62 = 4611686018427387904.0, two53 = 9007199254740992.0;
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    std::vector<double> distances = {0.0, -0.0, nan, inf, -inf, two53, two62, 2 * two62, 1e300, 3 * two62 / 2};
+    for (int d = -40; d <= 40; ++d) distances.push_back(d);
+    for (double d : {two53 - 2, two53 - 3, two62 - 1024, 1e15, 1e15 + 3}) distances.push_back(d), distances.push_back(-d);
+    for (double d : distances)
+        for (double n : {1.0, 2.0, 3.0, 4.0, 5.0, 7.0, 8.0, 16.0, 1e15, two53, two62 - 1024, two62, 1e300}) {
+            const bool library = std::fmod(d, n) == 0;
+            EXPECT_EQ(WholeMultipleOf(d, n), library) << std::hexfloat << d << " over " << n;
+        }
+}

@@ -852,7 +852,7 @@ bool TexelsOnPixelEdges(double a, double b, double ta, double tb, double edge, d
     // A 64th of a pixel to spare for the renderer's placing of the vertices.
     if (std::fabs(at - pixel) + (std::fabs(last - first) + 1) * std::fabs(per - n) > edge - 1.0 / 64) return false;
     const double p0 = NearestWhole(a), p1 = NearestWhole(b);
-    if (std::fmod(pixel - p0, n) != 0) return false;
+    if (!WholeMultipleOf(pixel - p0, n)) return false;
     const double step = slope > 0 ? 1 / n : -1 / n;
     *t0 = first + (p0 - pixel) * step, *t1 = first + (p1 - pixel) * step;
     return true;

@@ -123,7 +123,7 @@ bool Steady(const Row& r, double tw, double th) {
     const double columns = NearestWhole(r.pxRight) - NearestWhole(r.pxLeft);
     const double lines = NearestWhole(r.pxBottom) - NearestWhole(r.pxTop);
     return columns > 0 && lines > 0 && std::fabs(r.pxRight - r.pxLeft - columns) <= kOn &&
-           std::fmod(columns, nx) == 0 && std::fmod(lines, ny) == 0;
+           WholeMultipleOf(columns, nx) && WholeMultipleOf(lines, ny);
 }
 
 // Whether row b, right after a (all the rows joined so far), goes on it.

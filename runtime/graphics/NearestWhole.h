@@ -1,5 +1,6 @@
-// The whole number nearest a double, as the draw checks round their pixel
-// edges and texel counts.
+// The whole number nearest a double, and whether one whole number is a
+// multiple of another, as the draw checks tell their pixel edges and texel
+// counts.
 #pragma once
 
 #include <cmath>
@@ -16,4 +17,14 @@ inline double NearestWhole(double v) {
     const double a = std::fabs(v);
     if (!(a < kNoFraction)) return v;  // whole already, infinite or not a number
     return std::copysign((a + kNoFraction) - kNoFraction, v);
+}
+
+// Whether whole number d is a multiple of whole number n (n at least 1): by
+// an integer remainder where both fit in 62 bits, else by std::fmod, which is
+// exact for whole numbers; the same answer either way, NaN included (never a
+// multiple).
+inline bool WholeMultipleOf(double d, double n) {
+    constexpr double kFits = 4611686018427387904.0;  // 2^62
+    if (std::fabs(d) < kFits && n < kFits) return (long long)d % (long long)n == 0;
+    return std::fmod(d, n) == 0;
 }
