@@ -3109,6 +3109,23 @@ bool MagnifyOnOurSide(GPUTexture* target) {
         else if (ours) shownRows = MapShownRows(band0, band1, tw, th, in);
         else if (Gfx_Failed(d->ReadTexture(shown, 0, 0, (uint32_t)bw, (uint32_t)(band1 - band0), in, (uint32_t)bw * 4)))
             return fail();
+        if (sc == 1 && ow == tw) {
+            // Each target row its base row as shown: the band's rows put up
+            // from where they lie, then the wide patches' pieces over them.
+            const int32_t y1 = std::min(band1, th);
+            if (y1 <= y0) continue;
+            d->UpdateTexture(to, 0, 0, y0, (uint32_t)tw, (uint32_t)(y1 - y0), shownRows + (size_t)(y0 - band0) * ow,
+                             (uint32_t)ow * 4);
+            for (const GfxRect& t : shownPatches) {
+                const int32_t from = std::max(t.top, y0), till = std::min(t.bottom, y1);
+                if (from >= till) continue;
+                d->UpdateTexture(to, 0, t.left, from, (uint32_t)(t.right - t.left), (uint32_t)(till - from),
+                                 g_Base.wideRows.data() + (size_t)(from - band0) * bandWidth + (t.left - band.left),
+                                 (uint32_t)bandWidth * 4);
+            }
+            y0 = y1;
+            continue;
+        }
         // Put up a strip at a time, each target pixel its block's.
         while (y0 < th && (y0 + g_Base.phaseY) / sc < band1) {
             // Target rows y0 up to y1 come from base rows b0 up to b1.
