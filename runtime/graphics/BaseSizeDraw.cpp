@@ -1803,15 +1803,17 @@ bool OursTake(bool fullWidth = false) {
     const bool wasRead = read.valid && read.vertices == b.vertices && read.count == b.count;
     const Placer placer;
     for (uint32_t q = 0; q < b.count / 4; ++q) {
-        QuadCorners c;
+        QuadCorners readNow;
+        const QuadCorners* corners = &readNow;  // those the check read, where they hold
         bool keeps = false;
         if (wasRead && read.kinds[q] != BatchQuads::kMadeAnew) {
-            c = read.corners[q];
+            corners = &read.corners[q];
             keeps = read.kinds[q] == BatchQuads::kKeeps;
         } else {
-            if (!ReadCorners(q, positionAt, colourAt, uvAt, fullWidth, placer, &c)) return false;
-            keeps = fullWidth || QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture);
+            if (!ReadCorners(q, positionAt, colourAt, uvAt, fullWidth, placer, &readNow)) return false;
+            keeps = fullWidth || QuadKeepsBlocks(readNow.px, readNow.py, readNow.u, readNow.v, readNow.colour, texture);
         }
+        const QuadCorners& c = *corners;
         if (q == 0) o.z = c.z;
         if (fullWidth) {
             CpuQuad out;
