@@ -7,9 +7,14 @@
 // a row can start and end, and its blend to the plain one for every pair.
 #include <gtest/gtest.h>
 
+#include <cfenv>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <vector>
 
+#include "runtime/graphics/NearestWhole.h"
 #include "runtime/graphics/QuadsOnCpu.h"
 
 namespace {
@@ -198,4 +203,51 @@ TEST(QuadsOnCpu, EvenStretchesOfTexelsDrawThePixelsTheirFieldsSay) {
                             ExpectDrawnPlainly(q, blend, 160, 4);
                         }
     }
+}
+
+// The draw checks' inline rounding gives std::nearbyint's number, bit for
+// bit (a signed zero its sign), wherever the checks may meet a value: ties
+// of either sign, those on either side of a tie, the pixel edges and texel
+// counts of far-off quads, the last magnitudes with a fraction, and the
+// values past any fraction.
+TEST(QuadsOnCpu, NearestWholeIsTheLibrarysRoundingBitForBit) {
+    ASSERT_EQ(std::fegetround(), FE_TONEAREST);
+    const double two52 = 4503599627370496.0;
+    std::vector<double> values = {0.0, 0.25, 0.5, 0.75, 1.0, 1.5, 2.5, 3.5, 4.5, 99.5, 100.5, 667.5, 355.5, 1e6 + 0.5,
+                                  1e6 + 1.5, 2147483646.5, 2147483647.5, 4294967296.5, 1e15 + 0.5, two52 / 2 + 0.5,
+                                  two52 / 2 + 1.5, two52 - 0.5, two52 - 1.5, two52, two52 + 1, 2 * two52 + 2, 1e300,
+                                  std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    for (double v : {0.5, 1.5, 2.5, 334.5, 1e6 + 0.5, two52 / 2 + 0.5}) {
+        values.push_back(std::nextafter(v, 0.0));
+        values.push_back(std::nextafter(v, 1e308));
+    }
+    // A 64th of a pixel and a thousandth each side of every quarter of the view's edges.
+    for (int k = -8; k <= 2800; ++k)
+        for (double off : {0.0, 1.0 / 64, -1.0 / 64, 1e-3, -1e-3}) values.push_back(k * 0.25 + off);
+    for (size_t i = 0, n = values.size(); i < n; ++i) values.push_back(-values[i]);
+    for (double v : values) {
+        const double ours = NearestWhole(v), library = std::nearbyint(v);
+        uint64_t a, b;
+        std::memcpy(&a, &ours, sizeof a), std::memcpy(&b, &library, sizeof b);
+        if (std::isnan(v)) EXPECT_TRUE(std::isnan(ours)) << v;
+        else EXPECT_EQ(a, b) << std::hexfloat << v << " rounds to " << ours << ", the library's " << library;
+    }
+}
+
+// The checks' multiple of a whole number answers as std::fmod does: pixel
+// distances of either sign, zero of either sign, texel widths from 1 up,
+// numbers past 2^62 on either side (told by fmod itself) and NaN.
+TEST(QuadsOnCpu, WholeMultipleOfAnswersAsTheLibrarysRemainder) {
+    const double two62 = 4611686018427387904.0, two53 = 9007199254740992.0;
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    std::vector<double> distances = {0.0, -0.0, nan, inf, -inf, two53, two62, 2 * two62, 1e300, 3 * two62 / 2};
+    for (int d = -40; d <= 40; ++d) distances.push_back(d);
+    for (double d : {two53 - 2, two53 - 3, two62 - 1024, 1e15, 1e15 + 3}) distances.push_back(d), distances.push_back(-d);
+    for (double d : distances)
+        for (double n : {1.0, 2.0, 3.0, 4.0, 5.0, 7.0, 8.0, 16.0, 1e15, two53, two62 - 1024, two62, 1e300}) {
+            const bool library = std::fmod(d, n) == 0;
+            EXPECT_EQ(WholeMultipleOf(d, n), library) << std::hexfloat << d << " over " << n;
+        }
 }

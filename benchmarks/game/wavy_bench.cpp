@@ -38,6 +38,19 @@
 // 1700, one core each, two rounds with the cores swapped, load average 5 to
 // 31): the intro card 5.43 and 6.12 ms median (5.53 and 6.00), within the
 // spread.
+// With the flush's rounding and its test of whole texels a pixel done inline
+// (NearestWhole.h: no call into the maths library), the quads our side
+// takes read where the check kept them, and at a scale of 1 the shown rows
+// put up in place a band at a time: under callgrind (as above) the flush's
+// checks and joins 5.25 and 5.31 -> 4.77 million instructions a frame
+// (2,753 and 2,763 -> 2,501 a quad taken, some 1,910 quads a frame); the
+// whole frame 28.1 to 29.5 million in both, the renderer's own share of it
+// moving by 1.4 million from run to run. Side by side with main's build
+// (Release, the road to frame 2000, one core each, two rounds with the
+// cores swapped, load average 40 to 110 on 15 cores): the intro card 5.58
+// and 6.11 ms median (6.07 and 6.42); at full screen (load average 100 to
+// 150) the intro card 14.19 and 13.99 (14.34 and 14.53), the god card 8.34
+// and 8.59 (6.93 and 8.59), the other screens within the spread.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -18,6 +18,7 @@
 #include "runtime/graphics/GfxDevice.h"
 #include "runtime/graphics/GraphicsServices.h"
 #include "runtime/graphics/GraphicsUpcalls.h"
+#include "runtime/graphics/NearestWhole.h"
 #include "runtime/graphics/QuadsOnCpu.h"
 #include "runtime/graphics/RenderState.h"
 #include "runtime/graphics/Shader.h"
@@ -555,7 +556,7 @@ void OursLetPagesGo() {
     }
 }
 
-bool Near(double v, double tolerance) { return std::fabs(v - std::nearbyint(v)) <= tolerance; }
+bool Near(double v, double tolerance) { return std::fabs(v - NearestWhole(v)) <= tolerance; }
 
 // The picture as the surface's one-to-one draw last showed it (LearnShown).
 ShownPicture g_Shown;
@@ -842,16 +843,16 @@ bool StateKeepsBlocks(bool textured) {
 bool TexelsOnPixelEdges(double a, double b, double ta, double tb, double edge, double* t0, double* t1) {
     if (b < a) std::swap(a, b), std::swap(ta, tb);
     if (!(std::fabs(tb - ta) >= 1.5) || !(b > a)) return false;
-    const double slope = (tb - ta) / (b - a), per = 1 / std::fabs(slope), n = std::nearbyint(per);
+    const double slope = (tb - ta) / (b - a), per = 1 / std::fabs(slope), n = NearestWhole(per);
     if (n < 1) return false;
     // The texel edges inside the span: the first one's pixel, and how many.
     const double first = slope > 0 ? std::floor(ta) + 1 : std::ceil(ta) - 1;
     const double last = slope > 0 ? std::ceil(tb) - 1 : std::floor(tb) + 1;
-    const double at = a + (first - ta) / slope, pixel = std::nearbyint(at);
+    const double at = a + (first - ta) / slope, pixel = NearestWhole(at);
     // A 64th of a pixel to spare for the renderer's placing of the vertices.
     if (std::fabs(at - pixel) + (std::fabs(last - first) + 1) * std::fabs(per - n) > edge - 1.0 / 64) return false;
-    const double p0 = std::nearbyint(a), p1 = std::nearbyint(b);
-    if (std::fmod(pixel - p0, n) != 0) return false;
+    const double p0 = NearestWhole(a), p1 = NearestWhole(b);
+    if (!WholeMultipleOf(pixel - p0, n)) return false;
     const double step = slope > 0 ? 1 / n : -1 / n;
     *t0 = first + (p0 - pixel) * step, *t1 = first + (p1 - pixel) * step;
     return true;
@@ -898,8 +899,8 @@ bool QuadKeepsBlocks(const double px[4], const double py[4], const float u[4], c
         if (!flat && (!opposite(0, 2) || !opposite(1, 3))) return false;
     }
     if ((!rowsOnly && (!Near(xa, edge) || !Near(xb, edge))) || !Near(ya, edge) || !Near(yb, edge)) return false;
-    const double width = std::fabs(std::nearbyint(xb) - std::nearbyint(xa)),
-                 height = std::fabs(std::nearbyint(yb) - std::nearbyint(ya));
+    const double width = std::fabs(NearestWhole(xb) - NearestWhole(xa)),
+                 height = std::fabs(NearestWhole(yb) - NearestWhole(ya));
     if (width == 0 || height == 0) return true;  // covers nothing in either
     if (!texture) return true;
     // u follows the column alone and v the row alone, whole texels a pixel.
@@ -925,7 +926,7 @@ bool QuadKeepsBlocks(const double px[4], const double py[4], const float u[4], c
     // The inner texel edges k * per pixels in, for k up to texels - 1, each
     // within a thousandth of a pixel edge (none for a texel stretched alone).
     auto edgesOnPixels = [](double texels, double per) {
-        return (std::nearbyint(texels) - 1) * std::fabs(per - std::nearbyint(per)) <= 1e-3;
+        return (NearestWhole(texels) - 1) * std::fabs(per - NearestWhole(per)) <= 1e-3;
     };
     double t0, t1;
     const bool columns = rowsOnly ||
@@ -1029,8 +1030,8 @@ bool BaseQuadOf(const QuadCorners& c, const GPUTexture* texture, BaseQuad* out) 
     if (o == 0) return false;
     const double tw = texture ? texture->width : 1, th = texture ? texture->height : 1;
     BaseQuad& q = *out;
-    q.x0 = (int32_t)std::nearbyint(c.px[0]), q.x1 = (int32_t)std::nearbyint(c.px[o]);
-    q.y0 = (int32_t)std::nearbyint(c.py[0]), q.y1 = (int32_t)std::nearbyint(c.py[o]);
+    q.x0 = (int32_t)NearestWhole(c.px[0]), q.x1 = (int32_t)NearestWhole(c.px[o]);
+    q.y0 = (int32_t)NearestWhole(c.py[0]), q.y1 = (int32_t)NearestWhole(c.py[o]);
     if (q.x1 < q.x0) std::swap(q.x0, q.x1);
     if (q.y1 < q.y0) std::swap(q.y0, q.y1);
     TexelsAtPixelEdges(c.px[0], c.px[o], c.u[0] * tw, c.u[o] * tw, &q.ua, &q.ub);
@@ -1802,15 +1803,17 @@ bool OursTake(bool fullWidth = false) {
     const bool wasRead = read.valid && read.vertices == b.vertices && read.count == b.count;
     const Placer placer;
     for (uint32_t q = 0; q < b.count / 4; ++q) {
-        QuadCorners c;
+        QuadCorners readNow;
+        const QuadCorners* corners = &readNow;  // those the check read, where they hold
         bool keeps = false;
         if (wasRead && read.kinds[q] != BatchQuads::kMadeAnew) {
-            c = read.corners[q];
+            corners = &read.corners[q];
             keeps = read.kinds[q] == BatchQuads::kKeeps;
         } else {
-            if (!ReadCorners(q, positionAt, colourAt, uvAt, fullWidth, placer, &c)) return false;
-            keeps = fullWidth || QuadKeepsBlocks(c.px, c.py, c.u, c.v, c.colour, texture);
+            if (!ReadCorners(q, positionAt, colourAt, uvAt, fullWidth, placer, &readNow)) return false;
+            keeps = fullWidth || QuadKeepsBlocks(readNow.px, readNow.py, readNow.u, readNow.v, readNow.colour, texture);
         }
+        const QuadCorners& c = *corners;
         if (q == 0) o.z = c.z;
         if (fullWidth) {
             CpuQuad out;
@@ -1839,12 +1842,12 @@ bool OursTake(bool fullWidth = false) {
                 return false;  // the sampler's wrapping or clamping: left to the device
             const double spanX = std::fabs(bq.ub - bq.ua), spanY = std::fabs(bq.vb - bq.va);
             out.stepX = bq.ub < bq.ua ? -1 : 1, out.stepY = bq.vb < bq.va ? -1 : 1;
-            out.perX = std::max(1, (int32_t)std::nearbyint((bq.x1 - bq.x0) / spanX));
-            out.perY = std::max(1, (int32_t)std::nearbyint((bq.y1 - bq.y0) / spanY));
+            out.perX = std::max(1, (int32_t)NearestWhole((bq.x1 - bq.x0) / spanX));
+            out.perY = std::max(1, (int32_t)NearestWhole((bq.y1 - bq.y0) / spanY));
             // Pixels of the first texel before the quad's first pixel here.
             const double offX = (out.left - bq.x0) / (double)out.perX, offY = (out.top - bq.y0) / (double)out.perY;
-            out.skipX = (int32_t)std::nearbyint((offX - std::floor(offX + 1e-9)) * out.perX);
-            out.skipY = (int32_t)std::nearbyint((offY - std::floor(offY + 1e-9)) * out.perY);
+            out.skipX = (int32_t)NearestWhole((offX - std::floor(offX + 1e-9)) * out.perX);
+            out.skipY = (int32_t)NearestWhole((offY - std::floor(offY + 1e-9)) * out.perY);
             if (spanX < 1.5) out.perX = INT32_MAX, out.skipX = 0;  // a texel stretched alone
             if (spanY < 1.5) out.perY = INT32_MAX, out.skipY = 0;
             const size_t first = (size_t)ty * copy->width + tx;
@@ -1892,7 +1895,7 @@ int32_t OursFullWidthQuad(const QuadCorners& c, const GPUTexture* texture, const
     const int k = OppositeCorner(c.sx, c.py, 1e-4);
     if (k == 0) return 0;
     const double tw = texture ? texture->width : 1, th = texture ? texture->height : 1;
-    int32_t y0 = (int32_t)std::nearbyint(c.py[0]), y1 = (int32_t)std::nearbyint(c.py[k]);
+    int32_t y0 = (int32_t)NearestWhole(c.py[0]), y1 = (int32_t)NearestWhole(c.py[k]);
     if (y1 < y0) std::swap(y0, y1);
     double va, vb;
     TexelsAtPixelEdges(c.py[0], c.py[k], c.v[0] * th, c.v[k] * th, &va, &vb);
@@ -1934,9 +1937,9 @@ int32_t OursFullWidthQuad(const QuadCorners& c, const GPUTexture* texture, const
         return -1;  // the sampler's wrapping or clamping: left to the device
     const double spanY = std::fabs(vb - va);
     out->stepY = vb < va ? -1 : 1;
-    out->perY = std::max(1, (int32_t)std::nearbyint((y1 - y0) / spanY));
+    out->perY = std::max(1, (int32_t)NearestWhole((y1 - y0) / spanY));
     const double offY = (out->top - y0) / (double)out->perY;
-    out->skipY = (int32_t)std::nearbyint((offY - std::floor(offY + 1e-9)) * out->perY);
+    out->skipY = (int32_t)NearestWhole((offY - std::floor(offY + 1e-9)) * out->perY);
     if (spanY < 1.5) out->perY = INT32_MAX, out->skipY = 0;
     const size_t first = (size_t)ty * copy->width + tx;
     out->bits = copy->bits;
@@ -3108,6 +3111,23 @@ bool MagnifyOnOurSide(GPUTexture* target) {
         else if (ours) shownRows = MapShownRows(band0, band1, tw, th, in);
         else if (Gfx_Failed(d->ReadTexture(shown, 0, 0, (uint32_t)bw, (uint32_t)(band1 - band0), in, (uint32_t)bw * 4)))
             return fail();
+        if (sc == 1 && ow == tw) {
+            // Each target row its base row as shown: the band's rows put up
+            // from where they lie, then the wide patches' pieces over them.
+            const int32_t y1 = std::min(band1, th);
+            if (y1 <= y0) continue;
+            d->UpdateTexture(to, 0, 0, y0, (uint32_t)tw, (uint32_t)(y1 - y0), shownRows + (size_t)(y0 - band0) * ow,
+                             (uint32_t)ow * 4);
+            for (const GfxRect& t : shownPatches) {
+                const int32_t from = std::max(t.top, y0), till = std::min(t.bottom, y1);
+                if (from >= till) continue;
+                d->UpdateTexture(to, 0, t.left, from, (uint32_t)(t.right - t.left), (uint32_t)(till - from),
+                                 g_Base.wideRows.data() + (size_t)(from - band0) * bandWidth + (t.left - band.left),
+                                 (uint32_t)bandWidth * 4);
+            }
+            y0 = y1;
+            continue;
+        }
         // Put up a strip at a time, each target pixel its block's.
         while (y0 < th && (y0 + g_Base.phaseY) / sc < band1) {
             // Target rows y0 up to y1 come from base rows b0 up to b1.
@@ -3480,9 +3500,9 @@ void BaseSize_BeginView(GPUTexture* surface) {
         if (g_Base.pending) LeaveBase();
         return;
     }
-    const int32_t s = (int32_t)std::nearbyint(sx);
-    const int32_t phaseX = (int32_t)(((s - (int64_t)std::nearbyint(x0) % s) % s + s) % s);
-    const int32_t phaseY = (int32_t)(((s - (int64_t)std::nearbyint(y0) % s) % s + s) % s);
+    const int32_t s = (int32_t)NearestWhole(sx);
+    const int32_t phaseX = (int32_t)(((s - (int64_t)NearestWhole(x0) % s) % s + s) % s);
+    const int32_t phaseY = (int32_t)(((s - (int64_t)NearestWhole(y0) % s) % s + s) % s);
     const int32_t bw = (surface->width + phaseX + s - 1) / s, bh = (surface->height + phaseY + s - 1) / s;
     if (g_Base.surface != surface || g_Base.scale != s || g_Base.phaseX != phaseX || g_Base.phaseY != phaseY ||
         !g_Base.base || g_Base.base->width != bw || g_Base.base->height != bh) {

@@ -7,6 +7,7 @@
 #include "runtime/graphics/GPUTexture.h"
 #include "runtime/graphics/GfxDevice.h"
 #include "runtime/graphics/GraphicsUpcalls.h"
+#include "runtime/graphics/NearestWhole.h"
 #include "runtime/graphics/RenderState.h"
 #include "runtime/graphics/Shader.h"
 #include "runtime/graphics/Transform.h"
@@ -19,7 +20,7 @@ namespace {
 // it is (the rounding could go either way).
 constexpr double kOn = 1e-3;
 
-bool Whole(double v) { return std::fabs(v - std::nearbyint(v)) <= kOn; }
+bool Whole(double v) { return std::fabs(v - NearestWhole(v)) <= kOn; }
 
 // One quad of the batch as a rectangle: its corners' positions (x, y) and
 // texture coordinates (u, v) by side, in the target's pixels and in texels.
@@ -110,33 +111,33 @@ bool ReadCorners(const Vertex24 (&c)[4], Row* r) {
 // centre, the top on a pixel edge, each texel over whole pixels from a texel
 // edge on each side.
 bool Steady(const Row& r, double tw, double th) {
-    auto offCentre = [](double v) { return std::fabs(v - std::nearbyint(v)) < 0.5 - kOn; };
+    auto offCentre = [](double v) { return std::fabs(v - NearestWhole(v)) < 0.5 - kOn; };
     if (!offCentre(r.pxLeft) || !offCentre(r.pxRight) || !Whole(r.pxTop) || !Whole(r.pxBottom)) return false;
     if (tw == 0) return true;  // no texture: the pixels covered are all there is
     const double texelsX = ((double)r.uRight - r.uLeft) * tw, texelsY = ((double)r.vBottom - r.vTop) * th;
     if (!Whole(r.uLeft * tw) || !Whole(r.vTop * th) || !Whole(texelsX) || !Whole(texelsY)) return false;
-    const double nx = std::nearbyint(texelsX), ny = std::nearbyint(texelsY);
+    const double nx = NearestWhole(texelsX), ny = NearestWhole(texelsY);
     if (nx < 1 || ny < 1) return false;
     // As wide as the pixels it covers (so each texel spans the same whole
     // pixels from its left side, wherever within a pixel that lies).
-    const double columns = std::nearbyint(r.pxRight) - std::nearbyint(r.pxLeft);
-    const double lines = std::nearbyint(r.pxBottom) - std::nearbyint(r.pxTop);
+    const double columns = NearestWhole(r.pxRight) - NearestWhole(r.pxLeft);
+    const double lines = NearestWhole(r.pxBottom) - NearestWhole(r.pxTop);
     return columns > 0 && lines > 0 && std::fabs(r.pxRight - r.pxLeft - columns) <= kOn &&
-           std::fmod(columns, nx) == 0 && std::fmod(lines, ny) == 0;
+           WholeMultipleOf(columns, nx) && WholeMultipleOf(lines, ny);
 }
 
 // Whether row b, right after a (all the rows joined so far), goes on it.
 bool Continues(const Row& a, const Row& b, double tw, double th) {
     if (b.colour != a.colour || b.z != a.z || b.uLeft != a.uLeft || b.uRight != a.uRight) return false;
-    if (std::nearbyint(b.pxLeft) != std::nearbyint(a.pxLeft) || std::nearbyint(b.pxRight) != std::nearbyint(a.pxRight))
+    if (NearestWhole(b.pxLeft) != NearestWhole(a.pxLeft) || NearestWhole(b.pxRight) != NearestWhole(a.pxRight))
         return false;
-    if (std::nearbyint(b.pxTop) != std::nearbyint(a.pxBottom)) return false;
+    if (NearestWhole(b.pxTop) != NearestWhole(a.pxBottom)) return false;
     if (tw == 0) return true;
-    if (std::nearbyint(b.vTop * th) != std::nearbyint(a.vBottom * th)) return false;
+    if (NearestWhole(b.vTop * th) != NearestWhole(a.vBottom * th)) return false;
     // The same pixel lines a texel row.
-    const double la = std::nearbyint(a.pxBottom) - std::nearbyint(a.pxTop);
-    const double lb = std::nearbyint(b.pxBottom) - std::nearbyint(b.pxTop);
-    return la * std::nearbyint(((double)b.vBottom - b.vTop) * th) == lb * std::nearbyint(((double)a.vBottom - a.vTop) * th);
+    const double la = NearestWhole(a.pxBottom) - NearestWhole(a.pxTop);
+    const double lb = NearestWhole(b.pxBottom) - NearestWhole(b.pxTop);
+    return la * NearestWhole(((double)b.vBottom - b.vTop) * th) == lb * NearestWhole(((double)a.vBottom - a.vTop) * th);
 }
 
 // The corners of quad q whose position is at the bottom of the rectangle

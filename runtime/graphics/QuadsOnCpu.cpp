@@ -6,6 +6,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "runtime/graphics/NearestWhole.h"
+
 namespace {
 
 // s over d: each channel s * a + d * (255 - a), a the source's alpha.
@@ -357,7 +359,7 @@ bool CpuQuad_Span(double a, double b, double ta, double tb, bool textured, CpuQu
     auto at = [&](int32_t c) { return ta + (c + 0.5 - a) * perPixel; };
     auto texelOf = [&](int32_t c, bool* near) {
         const double u = at(c);
-        if (std::fabs(u - std::nearbyint(u)) < kNearEdge) *near = true;
+        if (std::fabs(u - NearestWhole(u)) < kNearEdge) *near = true;
         return (int32_t)std::floor(u);
     };
     bool near = false;
@@ -371,7 +373,7 @@ bool CpuQuad_Span(double a, double b, double ta, double tb, bool textured, CpuQu
         return !near;
     }
     const double per = (b - a) / texels;
-    const int32_t whole = (int32_t)std::nearbyint(per);
+    const int32_t whole = (int32_t)NearestWhole(per);
     if (whole < 1 || std::fabs(per - whole) * texels > 1e-3) return false;
     q->perX = whole, q->stepX = tb < ta ? -1 : 1;
     // Pixels of the first texel before the first pixel.
@@ -400,7 +402,7 @@ bool CpuQuad_SpanRuns(double a, double b, double ta, double tb, int32_t from, in
     for (int32_t c = left; c < right; ++c) {
         const double u = ta + (c + 0.5 - a) * perPixel;
         const int32_t texel = (int32_t)std::floor(u);
-        if (std::fabs(u - std::nearbyint(u)) < kNearEdge) runs->push_back({c, c + 1, texel, true});
+        if (std::fabs(u - NearestWhole(u)) < kNearEdge) runs->push_back({c, c + 1, texel, true});
         else if (runs->empty() || runs->back().texel != texel || runs->back().unsure) runs->push_back({c, c + 1, texel});
         else runs->back().to = c + 1;
     }
