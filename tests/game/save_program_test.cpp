@@ -321,16 +321,23 @@ TEST(SaveProgram, ASecondGameOnTheSameSaveFolderDoesNotStartAndWritesNothing) {
 
 // A save file deleted or cut while the game plays (a sync tool, a disk that
 // failed), after the start read it whole: the next setting changed on the
-// options sheet writes all the progress the game holds back, and keeps cut
-// bytes aside; the settings alone, or over what could still be read, would
-// leave the next start without the progress.
+// options sheet writes all the progress the game holds back, the saved run
+// waiting to be continued with it (whole, without the damaged mark), and
+// keeps cut bytes aside; the settings alone, or over what could still be
+// read, would leave the next start without the progress or the run.
 TEST(SaveProgram, ASaveGoneOrCutWhileTheGamePlaysGetsBackAllItHeldAtTheNextSettingChanged) {
-    const std::string held = std::string(game_program::kTwoBitSave) + "[achievement]\n2,2=\"yes\"\n[enemies]\n004=\"seen\"\n";
+    // A saved run of the keys it cannot be played without.
+    std::string run = "[town]\nstatus=\"1.000000\"\ncharacter[0,0]=\"150\"\ncharacter[0,3]=\"ICHIKA\"\n";
+    for (int k : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12}) run += "character[0," + std::to_string(k) + "]=\"5.000000\"\n";
+    run += "doom[0,0]=\"-12.000000\"\ndoom[0,1]=\"4.000000\"\ndoom[0,2]=\"2.000000\"\n";
+    for (int k = 0; k <= 4; ++k) run += "story[0," + std::to_string(k) + "]=\"" + std::to_string(3 * k + 1) + "\"\n";
+    const std::string held =
+        std::string(game_program::kTwoBitSave) + run + "[achievement]\n2,2=\"yes\"\n[enemies]\n004=\"seen\"\n";
     struct Case {
         const char* name;
         const char* bytes;  // null: the file is deleted
     };
-    const std::string cut = std::string(game_program::kTwoBitSave) + "[achievement]\n2,2=\"y";
+    const std::string cut = std::string(game_program::kTwoBitSave) + run + "[achievement]\n2,2=\"y";
     const Case cases[] = {{"save_cut_in_play", cut.c_str()}, {"save_deleted_in_play", nullptr}};
     // "options", the music's "+" on its sheet, the pointer off it.
     const std::string change = game_program::ToTheMenu() + game_program::Clicks({{200, {79, 253}}, {250, {362, 118}}}) +
@@ -355,8 +362,10 @@ TEST(SaveProgram, ASaveGoneOrCutWhileTheGamePlaysGetsBackAllItHeldAtTheNextSetti
         EXPECT_EQ(ReadFile(log).find("ERROR"), std::string::npos) << ReadFile(log);
         EXPECT_EQ(ReadFile(file + ".damaged"), c.bytes ? c.bytes : "");
         const std::string saved = ReadFile(file);
-        for (const char* line : {"2,2=\"yes\"", "004=\"seen\"", "volume=\"0.900000\""})
+        for (const char* line : {"2,2=\"yes\"", "004=\"seen\"", "volume=\"0.900000\"", "status=\"1.000000\"",
+                                 "character[0,3]=\"ICHIKA\"", "story[0,4]=\"13\""})
             EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
+        EXPECT_EQ(saved.find("damaged="), std::string::npos) << saved;
     }
 }
 

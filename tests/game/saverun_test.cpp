@@ -424,7 +424,8 @@ TEST_F(SaveRun, ARunWhoseWriteFailsKeepsTheFileAsItWasAndSaysSoUntilARunIsSaved)
 // read the file back over it, and the title menu's notice with it): the
 // title menu, with the notice and the run the file holds read back for the
 // continue, and the next save writes it all. A full save that was written
-// starts the game over, which reads the run back for the continue.
+// starts the game over, which reads the run back for the continue. Developer
+// mode, which starts the game over after every run, does not either.
 TEST_F(SaveRun, LeavingTheEndScreenOfARunNotSavedKeepsWhatTheRunDiscovered) {
     FS_SetWriteProgressHook(failing_write::TakeTheTemporaryAway);
     struct Case {
@@ -433,10 +434,15 @@ TEST_F(SaveRun, LeavingTheEndScreenOfARunNotSavedKeepsWhatTheRunDiscovered) {
         int failing;  // writes that fail after those: the run save's, then the full save's
         bool restart;
         const char* name_offered;  // the character of the run the continue offers without a restart
+        int debug = 0;
     };
     for (const Case& c : {Case{"both fail", 0, 2, false, ""}, Case{"the run save fails", 0, 1, true, ""},
-                          Case{"the full save fails", 1, 1, false, "ICHIKA"}, Case{"none fails", 0, 0, true, ""}}) {
+                          Case{"the full save fails", 1, 1, false, "ICHIKA"}, Case{"none fails", 0, 0, true, ""},
+                          Case{"developer mode, both fail", 0, 2, false, "", 1},
+                          Case{"developer mode, the full save fails", 1, 1, false, "ICHIKA", 1},
+                          Case{"developer mode, none fails", 0, 0, true, "", 1}}) {
         SCOPED_TRACE(c.name);
+        SetGlobal(kv_global::debug, c.debug);
         std::filesystem::remove(Path());
         Load();
         ScriptedRun();
@@ -472,7 +478,70 @@ TEST_F(SaveRun, LeavingTheEndScreenOfARunNotSavedKeepsWhatTheRunDiscovered) {
         }
         ExpectNoScriptError();
     }
+    SetGlobal(kv_global::debug, 0);
     FS_SetWriteProgressHook(nullptr);
+}
+
+// A save file deleted, cut or written over while the game runs, after
+// memory held its saved run whole (the start read it, or the run save wrote
+// it): the full save made in its place (by the next settings save, or the
+// end screen's own) writes the run's keys as the file held them, and the
+// next start offers the run as it was saved; not a run status without its
+// run, nor the keys that survived with the damaged mark. A file damaged
+// before the start was never held whole: its run stays refused.
+TEST_F(SaveRun, ASavedRunOutlivesItsFileGoneOrDamagedWhileTheGameRuns) {
+    struct Case {
+        const char* name;
+        bool readAtStart;  // the start-up load read the file after the run save
+        bool deleted;      // else cut inside the run's section
+        bool quick;        // the settings save finds it, else the end screen's full save
+        bool offered = true;
+    };
+    const Case cases[] = {
+        {"read at the start, deleted", true, true, true},
+        {"read at the start, cut", true, false, true},
+        {"saved in this session, deleted", false, true, true},
+        {"saved in this session, cut", false, false, true},
+        {"deleted before the end screen's save", false, true, false},
+        {"cut before the end screen's save", false, false, false},
+        {"cut before the start", true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Path());
+        Load();
+        ScriptedRun();
+        SetGlobal(kv_global::can_load, false);
+        SetGlobal(kv_global::continue_refused, 0);
+        kiv::Var(hub_, kv_self::endscreen.id) = false;
+        Save();
+        const std::string whole = Bytes();
+        const Section saved = Town();
+        ASSERT_EQ(saved.values.at("character[0,3]"), "ICHIKA");
+        const std::string cut = whole.substr(0, whole.find("character[0,3]=\"IC") + 17);
+        auto lose = [&] {
+            if (c.deleted) std::filesystem::remove(Path());
+            else SaveFile("save.ekr", cut);
+        };
+        if (!c.offered) lose();
+        if (c.readAtStart) Load();
+        if (c.offered) lose();
+        Gv(kv_global::volume_ini) = 0.3;
+        Run(c.quick ? kiv_Script_scr_systemsave_quick : kiv_Script_scr_systemsave, {});
+        ExpectNoScriptError();
+        if (c.offered) {
+            EXPECT_EQ(Town().values, saved.values) << Bytes();
+        }
+        SetGlobal(kv_global::can_load, 0);
+        Load();
+        EXPECT_EQ(Global(kv_global::can_load).real(), c.offered ? 1 : 0);
+        EXPECT_EQ(Global(kv_global::continue_refused).real(), c.offered ? 0 : run_keys::kRefusedDamagedFile);
+        if (c.offered) {
+            EXPECT_EQ(Text(Global(kv_global::save_name)), "ICHIKA");
+            EXPECT_EQ(Cell(2, 3), "ICHIKA");
+        }
+        ExpectNoScriptError();
+    }
 }
 
 // ---- The reader ----

@@ -97,7 +97,9 @@ KIV_EVENT(o_newgod, Alarm_1) {
 // save's write failed, or after it was written): what the run discovered is
 // in memory alone (the next save writes it), and the restart would read the
 // file back over it. The title menu then says the save was not written, and
-// offers the run the file holds, read back for the continue.
+// offers the run the file holds, read back for the continue. Developer
+// mode starts the game over after every run, but not then either: the
+// restart would lose the same.
 KIV_EVENT(o_newgod, Alarm_9) {
     Line(1); if (Self(debug_status).truth() || Self(debug_item).truth() || Self(debug_perk).truth() ||
                  Call(instance_exists, kv_object::cardgod_character).truth())
@@ -105,8 +107,7 @@ KIV_EVENT(o_newgod, Alarm_9) {
     Line(2); Call(audio_stop_all);
     Line(3); if (Eq(G(target_platform), 1)) Call(room_goto, 2);
     Line(4); if (Eq(G(target_platform), 0)) {
-                 if (Eq(G(debug), 1)) Call(game_restart);
-                 else if (Eq(G(death_screen), 7) && !save_write::g_fullSavePending) Call(game_restart);
+                 if (!save_write::g_fullSavePending && (Eq(G(debug), 1) || Eq(G(death_screen), 7))) Call(game_restart);
                  else {
                      if (Eq(G(death_screen), 7)) run_keys::ReadRunBack(frame);
                      Call(room_goto, 2);

@@ -4,6 +4,9 @@
 // "my_save_file.sav", one zero byte after it).
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "game/Known.h"
 #include "game/kiv.h"
 #include "game/scripts/save/RunKeys.h"
@@ -71,6 +74,64 @@ inline bool g_fullSavePending = false;
 // progress in memory (and a copy kept aside) only, and the next start would
 // read it lost.
 inline bool g_memoryWhole = false;
+
+// The saved run as the desktop save file holds it: each [town] key the
+// game reads that the file holds (the damaged mark too), as its text, from
+// when the start-up load read the file whole or a save last wrote it.
+// Unknown before either (no file, one damaged or unreadable at the start).
+// The file's [town] changes only by those writes, so the copy is what the
+// file holds for as long as nothing else touches it; a write that fails
+// leaves the file, and the copy, as they were.
+struct RunCopy {
+    bool known = false;
+    std::vector<kiv::Value> texts;  // by ForEachRunKey's count; undefined where the file lacks the key
+};
+inline RunCopy g_runOnDisk;
+
+// Each [town] key the game reads, counted from 0, with its family; the
+// damaged mark last, as family kFamilies.
+template <class F>
+void ForEachRunKey(F&& f) {
+    int n = 0;
+    for (int family = 0; family < run_keys::kFamilies; ++family)
+        for (int k = run_keys::kFamily[family].first; k <= run_keys::kFamily[family].last; ++k)
+            f(n++, family, run_keys::Key(family, k));
+    f(n, run_keys::kFamilies, run_keys::DamagedMark());
+}
+
+// The open document's saved run, copied.
+inline RunCopy CopyRun(kiv::Frame& frame) {
+    RunCopy copy;
+    copy.known = true;
+    ForEachRunKey([&](int, int, const kiv::Value& key) {
+        copy.texts.push_back(Call(ini_key_exists, Str("town"), key).truth()
+                                 ? Call(ini_read_string, Str("town"), key, Str(""))
+                                 : kiv::Value());
+    });
+    return copy;
+}
+// After the desktop save file's close: a copy of the run the document held
+// becomes the file's when the close wrote it.
+inline void NoteRunWritten(RunCopy&& copy) {
+    if (Ini_LastCloseOutcome() == INI_CLOSE_WRITTEN) g_runOnDisk = std::move(copy);
+}
+
+// The saved run put back into the open document as the file last held it
+// whole, when that is known: a save that finds the file gone, or damaged
+// since (cut, written over), would otherwise write a run status without
+// the run, or the run's surviving keys with the damaged mark, and the next
+// start would refuse a run memory held whole. Keys the copy lacks go (the
+// mark written over what could be read among them). The run status is left
+// to the full save, which writes it from `can_load` in every case.
+inline void PutRunBack(kiv::Frame& frame) {
+    if (!g_runOnDisk.known) return;
+    ForEachRunKey([&](int n, int family, const kiv::Value& key) {
+        if (family == run_keys::kStatus) return;
+        const kiv::Value& text = g_runOnDisk.texts[n];
+        if (!text.isUndefined()) Call(ini_write_string, Str("town"), key, text);
+        else if (Call(ini_key_exists, Str("town"), key).truth()) Call(ini_key_delete, Str("town"), key);
+    });
+}
 inline void NoteFullSave(IniCloseOutcome outcome) {
     if (outcome == INI_CLOSE_FAILED) g_fullSavePending = true;
     if (outcome == INI_CLOSE_WRITTEN) {

@@ -207,7 +207,9 @@ KIV_SCRIPT(playthrough_save) {
     Line(25); if (Eq(G(target_platform), 1)) save_write::CloseConsole(frame);
     Line(26); Call(instance_create_depth, 0, 0, 999, kv_object::obj_Xbox_Saveprogress);
     Line(27); if (Eq(G(target_platform), 0)) {
+                  save_write::RunCopy run = save_write::CopyRun(frame);
                   Call(ini_close);
+                  save_write::NoteRunWritten(std::move(run));
                   // A run that could not be written is ended all the same
                   // (its passing effects are off), but the end-of-run
                   // screen and the full save that follows go by the file

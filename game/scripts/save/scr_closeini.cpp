@@ -8,6 +8,7 @@
 
 #include "game/kiv.h"
 #include "game/scripts/save/RunKeys.h"
+#include "game/scripts/save/SaveWrite.h"
 #include "runtime/builtins/Function_Ini.h"
 
 KIV_SCRIPT(scr_closeini) {
@@ -15,8 +16,10 @@ KIV_SCRIPT(scr_closeini) {
              // The title menu's notice is about the save file; a mod file
              // the event editor writes has only the console's line.
              const bool saveFile = std::strcmp(Ini_OpenFileName(), "save.ekr") == 0;
+             save_write::RunCopy run = saveFile ? save_write::CopyRun(frame) : save_write::RunCopy{};
     Line(2); Call(ini_close);
              const IniCloseOutcome outcome = Ini_LastCloseOutcome();
+             if (saveFile) save_write::NoteRunWritten(std::move(run));
              // A save file that cannot be read keeps its own notice, and a
              // run that was not saved keeps its own until a run save is.
              if (saveFile && outcome == INI_CLOSE_FAILED && !Eq(G(continue_refused), run_keys::kRefusedSaveUnreadable) &&

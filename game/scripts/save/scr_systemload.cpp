@@ -256,6 +256,8 @@ KIV_SCRIPT(scr_systemload) {
               save_write::g_fullSavePending = false;
               save_write::g_memoryWhole =
                   File_ExistsInSaveArea("save.ekr") && !Ini_OpenWasDamaged() && !Ini_OpenCouldNotBeRead();
+              if (Eq(G(target_platform), 0))
+                  save_write::g_runOnDisk = save_write::g_memoryWhole ? save_write::CopyRun(frame) : save_write::RunCopy{};
               CheckSavedRun(frame);
               // A save file that cannot be read is never written over, so
               // nothing the player does is saved: the title menu says so.

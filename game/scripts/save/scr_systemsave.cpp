@@ -2,8 +2,10 @@
 // end-of-run screen: every setting, the run status ([town] "status", 1 while
 // a saved run waits to be continued) and every progress section. On the
 // desktop the file keeps the keys it already held that this save does not
-// write (the saved run's among them); the console save is written whole from
-// the empty text. A desktop save that could not be written is made again by
+// write (the saved run's among them); a file gone, or damaged since it was
+// last read whole or written, gets the saved run's keys as they were then
+// (see save_write::PutRunBack). The console save is written whole from the
+// empty text. A desktop save that could not be written is made again by
 // the next save of the settings (see save_write::g_fullSavePending).
 #include "game/Switches.h"
 #include "game/kiv.h"
@@ -13,7 +15,12 @@
 KIV_SCRIPT(scr_systemsave) {
     using namespace save_keys;
     Line(1); Call(show_debug_message, Str("[SAVE]: game is saving!"));
+             // A desktop file gone, or damaged since it was last read
+             // whole or written, gets the saved run back with the rest.
+             const bool desktop = Eq(G(target_platform), 0);
+             const bool gone = desktop && !File_ExistsInSaveArea("save.ekr");
     Line(2); save_write::Open(frame, Str(""));
+             const bool lostRun = desktop && (gone || Ini_OpenWasDamaged());
     Line(3); save_write::WriteSettings(frame, true);
     // [achievement]: rows 1 to 10 and "12,1"; row 11 while the developer
     // unlock is on; the run endings.
@@ -34,6 +41,7 @@ KIV_SCRIPT(scr_systemsave) {
     Line(28); if (Eq(G(target_platform), 1)) {
     Line(29);     save_write::CloseConsole(frame);
               } else if (Eq(G(target_platform), 0)) {
+                  if (lostRun) save_write::PutRunBack(frame);
     Line(30);     Script(scr_closeini);
                   save_write::NoteFullSave(Ini_LastCloseOutcome());
               }

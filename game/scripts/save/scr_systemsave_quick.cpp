@@ -5,7 +5,7 @@
 // document starts from the console save as last loaded or written. A
 // desktop file that cannot hold the settings alone without losing progress
 // (a full save that failed, a file gone or damaged since it was read whole)
-// gets the full save instead.
+// gets the full save instead, the saved run's keys with it.
 #include "game/kiv.h"
 #include "game/scripts/save/SaveWrite.h"
 
@@ -25,9 +25,11 @@ KIV_SCRIPT(scr_systemsave_quick) {
                  return result;
              }
     Line(1); save_write::Open(frame, save_write::ConsoleStart());
-             // One damaged since: what could be read (the damaged mark with
-             // it) goes back first, then all of it.
+             // One damaged since: what could be read goes back first, with
+             // the saved run as memory knows the file held it whole, then
+             // all of it.
              if (desktop && save_write::g_memoryWhole && Ini_OpenWasDamaged()) {
+                 save_write::PutRunBack(frame);
                  Call(ini_close);
                  Script(scr_systemsave);
                  return result;
