@@ -565,6 +565,23 @@ git clone -q --no-hardlinks "$here" "$work/src"
 git -C "$work/src" checkout -q "$rev"
 echo "ci-time: commit $rev on cores $cores ($ncores), log $log"
 
+# The machine's load beside the run: every five seconds the load average and
+# each core's idle and total time (/proc/stat), so each stage's line can say
+# how loaded the machine was and how much of the pinned cores stood idle.
+samples="$log.load"
+sample() {
+  while :; do
+    awk -v t="$(date +%s.%N)" -v load="$(cut -d' ' -f1 /proc/loadavg)" '
+      BEGIN { printf "%s %s", t, load }
+      /^cpu[0-9]/ { total = 0; for (i = 2; i <= NF; i++) total += $i; printf " %s:%d:%d", substr($1, 4), $5 + $6, total }
+      END { printf "\n" }' /proc/stat
+    sleep 5
+  done
+}
+sample > "$samples" &
+sampler=$!
+trap 'kill "$sampler" 2>/dev/null || true' EXIT
+
 start=$(date +%s.%N)
 status=0
 (cd "$work/src" && CI=true KV_JOBS="$ncores" CCACHE_DISABLE=1 KV_STAGE="$stage" \
@@ -573,10 +590,40 @@ status=0
     printf '%s %s\n' "$(date +%s.%N)" "$line"
   done > "$log" || status=$?
 end=$(date +%s.%N)
+kill "$sampler" 2>/dev/null || true
 
-python3 - "$log" "$start" "$end" "$work/src" <<'PY'
+python3 - "$log" "$start" "$end" "$work/src" "$samples" "$cores" <<'PY'
 import re, sys, os, glob
 log, start, end, src = sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), sys.argv[4]
+samples_file, core_list = sys.argv[5], sys.argv[6]
+# The pinned cores (a taskset list: "0,1", "2-5,7").
+pinned = set()
+for part in core_list.split(","):
+    a, _, b = part.partition("-")
+    pinned.update(range(int(a), int(b or a) + 1))
+samples = []  # (time, load average, idle of the pinned cores, their total)
+for raw in open(samples_file, errors="replace") if os.path.exists(samples_file) else []:
+    words = raw.split()
+    try:
+        idle = total = 0
+        for w in words[2:]:
+            n, i, t = (int(x) for x in w.split(":"))
+            if n in pinned: idle, total = idle + i, total + t
+        samples.append((float(words[0]), float(words[1]), idle, total))
+    except (ValueError, IndexError):
+        pass
+def machine(t0, t1):
+    """The load average's range over [t0, t1] and the share of the pinned
+    cores' time that stood idle, from the samples nearest its ends."""
+    inside = [s for s in samples if t0 <= s[0] <= t1]
+    if not samples: return ""
+    first = min(samples, key=lambda s: abs(s[0] - t0))
+    last = min(samples, key=lambda s: abs(s[0] - t1))
+    loads = [s[1] for s in inside] or [first[1]]
+    text = "load %.0f-%.0f" % (min(loads), max(loads))
+    if last[3] > first[3]:
+        text += ", cores idle %.0f %%" % (100.0 * (last[2] - first[2]) / (last[3] - first[3]))
+    return text
 lines = []
 for raw in open(log, errors="replace"):
     t, _, text = raw.rstrip("\n").partition(" ")
@@ -622,11 +669,16 @@ def mmss(s):
     return "%d:%04.1f" % (t // 60, t % 60)
 print("ci-time: stage wall times")
 for name, t0, t1 in stages:
-    print("  %-34s %9s" % (name, mmss(t1 - t0)))
+    print("  %-34s %9s  %s" % (name, mmss(t1 - t0), machine(t0, t1)))
     for (st, prog), total in sorted(progs.items()):
         if st == name: print("    %-32s %9s (sum of test times)" % (prog, mmss(total)))
-print("  %-34s %9s" % ("total", mmss(end - start)))
+print("  %-34s %9s  %s" % ("total", mmss(end - start), machine(start, end)))
 PY
 echo "ci-time: .ci/run exit status $status"
+# The run's records of its tests' times, beside the log: copied over
+# tests/sanitize_costs.txt and tests/game_costs.txt they bring those up to date.
+for kept in sanitize/Testing/Temporary/CTestCostData.txt:sanitize_costs.txt test/game_test_costs.txt:game_costs.txt; do
+  if [ -f "$work/src/build/${kept%%:*}" ]; then cp "$work/src/build/${kept%%:*}" "$log.${kept#*:}"; fi
+done
 if [ "$keep" = 0 ]; then rm -rf "$work"; else echo "ci-time: clone kept in $work/src"; fi
 exit "$status"
