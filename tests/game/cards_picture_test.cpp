@@ -133,8 +133,10 @@ TEST_F(ListsPicture, TheStatusListsBoldNamesKeepTheirLettersApart) {
 }
 
 // The top bar's meme demon counter, in either status slot: its black value
-// stands on the slot's light plate (the dark bar showed none of it). The
-// bar lies above the room, so the view is moved up over it.
+// stands on the slot's light plate (the dark bar showed none of it), and,
+// drawn bold twice a pixel apart, keeps its letters apart (in the body font
+// the copy ran "12?" into one blot). The bar lies above the room, so the
+// view is moved up over it.
 TEST_F(ListsPicture, TheTopBarsMemeDemonCounterCanBeRead) {
     if (!started_) GTEST_SKIP() << "no EGL device can be created here";
     ASSERT_NE(RunWithHub(), nullptr);
@@ -170,6 +172,8 @@ TEST_F(ListsPicture, TheTopBarsMemeDemonCounterCanBeRead) {
             EXPECT_GT(dark, 10) << name << ": the count's letters";
         }
         EXPECT_EQ(copies, 2) << name << ": the counter and its copy";
+        for (const std::string& u : visibility_check::Smeared(ScreenOf(p), boxes))
+            ADD_FAILURE() << name << ": a bold text's letters run together: " << u;
     }
 }
 
