@@ -62,14 +62,7 @@ TEST_F(EventCard096Picture, TheSubstitutesScareShakesTheCardAndLeavesItsLuckTest
         for (const visibility_check::Box& b :
              visibility_check::ReadRecord(test_output::Path("test_eventcard096_teacher.vis"))) {
             if (!b.text || visibility_check::TextBody(b) != "\"E99/180\"") continue;
-            runs = 0;
-            bool before = false;
-            for (int x = b.x1 - 1; x <= b.x2; ++x) {
-                bool lit = false;
-                for (int y = b.y1; y < b.y2; ++y) lit = lit || (open[(size_t)y * kW + x] & 0xFF) > 0xC0;
-                runs += lit && !before;
-                before = lit;
-            }
+            runs = LightRuns(open, b);
         }
         EXPECT_EQ(runs, 7) << "the card's number's letters run together";
     }

@@ -57,14 +57,7 @@ TEST_F(SpecialMovesPicture, TheAlliesStrikeFromTheWheelAndTheAssessmentOpensOver
         // The copy: the name alone, without the skill's text after it.
         if (!b.text || b.what.find("[RIB CAGE]") == std::string::npos || b.what.find("skill") != std::string::npos)
             continue;
-        runs = 0;
-        bool before = false;
-        for (int x = b.x1 - 1; x <= b.x2; ++x) {
-            bool lit = false;
-            for (int y = b.y1; y < b.y2; ++y) lit = lit || (shown[(size_t)y * 512 + x] & 0xFF) > 0xC0;
-            runs += lit && !before;
-            before = lit;
-        }
+        runs = LightRuns(shown, b);
     }
     EXPECT_EQ(runs, 9) << "the skill's name's letters run together";
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors()[0];
