@@ -258,6 +258,20 @@ TEST_F(FontTextTest, AMissingGlyphDrawsTheFallbackOrNothing) {
     EXPECT_EQ(Lit(12), (std::vector<int>{0, 1, 2, 4, 5, 6}));
 }
 
+// Bytes that are no UTF-8 and decode to zero (a stray continuation pair,
+// an overlong zero) are a character the font lacks, not the text's end:
+// drawn and measured as the fallback glyph, and the rest of the text follows.
+TEST_F(FontTextTest, BytesDecodingToZeroDrawAsAMissingGlyphAndTheTextGoesOn) {
+    Draw("draw_text", {RValue_Real(0), RValue_Real(0), Str("AZA\nB")});
+    const std::vector<uint32_t> want = ReadScreen(0, 0, W, H);
+    for (const char* text : {"A\x80\x80" "A\nB", "A\xC0\x80" "A\nB", "A\xE0\x80\x80" "A\nB", "A\xF0\x80\x80\x80" "A\nB"}) {
+        ClearScreen(BLACK);
+        Draw("draw_text", {RValue_Real(0), RValue_Real(0), Str(text)});
+        EXPECT_EQ(ReadScreen(0, 0, W, H), want) << testing::PrintToString(text);
+        EXPECT_EQ(Number("string_width", {Str(text)}), 12) << testing::PrintToString(text);
+    }
+}
+
 TEST_F(FontTextTest, ColouredTextSpreadsTheColoursOverTheLine) {
     // Left corners red, right corners blue: the first glyph is reddest.
     Draw("draw_text_colour", {RValue_Real(0), RValue_Real(0), Str("AA"), RValue_Real(0x0000FF), RValue_Real(0xFF0000),

@@ -193,4 +193,19 @@ TEST_F(BatchTest, SettingTwoMatricesFlushesTheOpenBatchOnce) {
     EXPECT_EQ(Draws().size(), 1u);
 }
 
+// The display shut down and started again (a game restart) goes on
+// counting frames from where it stopped: the base-size draw's waits and
+// idle pages are marked with frame numbers, and a count begun again at
+// zero would hold the new pass to the last pass's marks for as many frames.
+TEST_F(BatchTest, TheFrameCountGoesOnAcrossARestartOfTheDisplay) {
+    for (int i = 0; i < 5; ++i) VertexBatch_EndFrame();
+    const uint64_t before = g_VertexBatch.frameCounter;
+    ASSERT_GE(before, 5u);
+    world.Stop();
+    ASSERT_TRUE(world.Start(64, 64, GfxWorld::Null));
+    EXPECT_GE(g_VertexBatch.frameCounter, before);
+    VertexBatch_EndFrame();
+    EXPECT_GT(g_VertexBatch.frameCounter, before);
+}
+
 }  // namespace

@@ -668,6 +668,53 @@ TEST_F(RenderTest, AFourBitPageGoesUpInBandsWithEveryRowInPlace) {
     Gfx_SafeRelease(t);
 }
 
+// A rectangle put up reaching past the texture's edge is refused, however
+// large its width or height (an end past 2^32 must not wrap round to a small
+// one), for each kind of page; one within the texture still goes up.
+TEST_F(RenderTest, AnUpdateReachingPastTheTextureIsRefusedWhateverItsSize) {
+    GfxDevice* d = GR_D3D_Device;
+    const uint32_t n = 8;
+    struct Case {
+        int32_t x, y;
+        uint32_t width, height;
+        bool done;
+    } cases[] = {
+        {2, 1, 4, 3, true},            // within
+        {2, 0, 0xFFFFFFFFu, 1, false},  // 2 + width wraps to 1
+        {0, 3, 1, 0xFFFFFFFEu, false},  // 3 + height wraps to 1
+        {7, 0, 0xFFFFFFF9u, 1, false},  // wraps to exactly 0
+        {5, 0, 4, 1, false},            // one past the edge
+    };
+    for (GfxFormat format : {GFX_FORMAT_R8G8B8A8_UNORM, GFX_FORMAT_B4G4R4A4_UNORM}) {
+        const std::vector<uint32_t> ground((size_t)n * n, 0xFF000000u);
+        GfxTextureDesc desc;
+        desc.width = desc.height = n;
+        desc.format = format;
+        desc.bindFlags = GFX_BIND_SHADER_RESOURCE;
+        GfxSubresourceData data{ground.data(), n * 4};
+        GfxTexture* t = nullptr;
+        ASSERT_EQ(d->CreateTexture2D(desc, &data, &t), GFX_OK);
+        // A small picture: only what the texture can hold is ever read.
+        const std::vector<uint32_t> white((size_t)n * n, 0xFFFFFFFFu);
+        for (const Case& c : cases) {
+            d->UpdateTexture(t, 0, c.x, c.y, c.width, c.height, white.data(), n * 4);
+            std::vector<uint32_t> got((size_t)n * n, 0xDEADBEEF), want = ground;
+            ASSERT_EQ(d->ReadTexture(t, 0, 0, n, n, got.data(), n * 4), GFX_OK);
+            if (c.done)
+                for (uint32_t y = 0; y < c.height; ++y)
+                    for (uint32_t x = 0; x < c.width; ++x) want[(size_t)(c.y + y) * n + c.x + x] = 0xFFFFFFFFu;
+            EXPECT_EQ(got, want) << "format " << format << " at " << c.x << "," << c.y << " size " << c.width
+                                 << " x " << c.height;
+            // Put the ground back for the next case.
+            d->UpdateTexture(t, 0, 0, 0, n, n, ground.data(), n * 4);
+            std::vector<uint32_t> readBack((size_t)n * n, 0);
+            EXPECT_EQ(d->ReadTexture(t, c.x, c.y, c.width, c.height, readBack.data(), n * 4) == GFX_OK, c.done)
+                << "read at " << c.x << "," << c.y << " size " << c.width << " x " << c.height;
+        }
+        Gfx_SafeRelease(t);
+    }
+}
+
 // The swap chain's buffer gets its storage at its first use, with the clear
 // that waited for it: read before anything drew into it, it holds its last
 // clear (the one made with the chain, then a later one made while it is the

@@ -604,7 +604,12 @@ void Graphics_Shutdown() {
     Graphics_ReleaseDevice();
     GPUTexture_FreeInternal();
     MemoryManager_Free(g_VertexBatch.vertices);
+    // The frame count goes on into a restarted pass: what is marked with a
+    // frame number (the base-size draw's waits, idle pages, cached glyphs)
+    // keeps its meaning.
+    const uint64_t frames = g_VertexBatch.frameCounter;
     g_VertexBatch = VertexBatch();
+    g_VertexBatch.frameCounter = frames;
     g_FrameTiming = FrameTiming();
     g_WindowFullscreen = false;
     // The window belongs to whoever made it and may go once the display is

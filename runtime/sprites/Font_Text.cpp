@@ -27,6 +27,17 @@ constexpr int32_t NO_WRAP = 10000000;
 
 bool IsBreak(uint32_t c) { return c == 13 || c == 10; }
 
+// The text's code points, without its terminator. Bytes that are no UTF-8
+// may decode to zero before the terminator (a stray continuation pair, an
+// overlong zero): that is a character no font has, not the text's end, so
+// it stands as one the font lacks and the rest of the text still follows.
+void Decode(const char* text, std::vector<uint32_t>& out) {
+    for (const char* p = text; *p;) {
+        const uint32_t c = Utf8_ReadChar(&p);
+        out.push_back(c ? c : FONT_FALLBACK_GLYPH);
+    }
+}
+
 std::string CallStackText() {
     std::string out;
     for (StackTraceFrame* f = g_StackTraceHead; f; f = f->previous) {
@@ -58,7 +69,7 @@ CFontVZ* Text_SelectActiveFont() {
 void Text_SplitLines(const char* text, int32_t width, TStringList& list) {
     if (!text) return;
     list.Clear();
-    for (const char* p = text; *p;) list.buffer.push_back(Utf8_ReadChar(&p));
+    Decode(text, list.buffer);
     const size_t n = list.buffer.size();
     list.buffer.push_back(0);
     if (n == 0) return;
@@ -143,7 +154,7 @@ void Text_LayoutFrame(const char* text, TStringList& list, int32_t frameWidth, i
                       float* outHeight) {
     if (!text) return;
     list.Clear();
-    for (const char* p = text; *p;) list.buffer.push_back(Utf8_ReadChar(&p));
+    Decode(text, list.buffer);
     std::vector<uint32_t>& b = list.buffer;
     const size_t n = b.size();
     b.push_back(0);

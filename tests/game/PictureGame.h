@@ -5,6 +5,7 @@
 // record is written beside it and held to the visibility check.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
@@ -120,6 +121,22 @@ protected:
         screen.w = w_, screen.h = h_;
         for (uint32_t p : pixels) screen.pixels.push_back((p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF));
         return screen;
+    }
+    // The runs of light columns (a light pixel on some row) across a text's
+    // box of picture PIXELS, one column either side of it: the letters a
+    // light text shows apart (copies of a bold text that run its letters
+    // together show fewer).
+    int LightRuns(const std::vector<uint32_t>& pixels, const visibility_check::Box& b) const {
+        int runs = 0;
+        bool before = false;
+        for (int x = std::max(b.x1 - 1, 0); x <= std::min(b.x2, w_ - 1); ++x) {
+            bool lit = false;
+            for (int y = std::max(b.y1, 0); y < std::min(b.y2, h_); ++y)
+                lit = lit || (pixels[(size_t)y * w_ + x] & 0xFF) > 0xC0;
+            runs += lit && !before;
+            before = lit;
+        }
+        return runs;
     }
     // The recorded boxes of picture NAME (taken while recording), each of
     // which fails the test where nothing in it stands out from its ring.

@@ -3,11 +3,13 @@
 // the entries' own draw events through the game's palette and written out
 // as PNGs beside the tests.
 #include "PictureGame.h"
+#include "runtime/graphics/Transform.h"
 
 void kiv_Object_o_newgod_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_item_small_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_status_small_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_perk_small_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_overload_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace cards_picture_test {
 
@@ -128,6 +130,51 @@ TEST_F(ListsPicture, TheStatusListsBoldNamesKeepTheirLettersApart) {
     EXPECT_EQ(shown, 4) << "each name and its copy";
     for (const std::string& u : visibility_check::Smeared(ScreenOf(p), boxes))
         ADD_FAILURE() << "a bold name's letters run together: " << u;
+}
+
+// The top bar's meme demon counter, in either status slot: its black value
+// stands on the slot's light plate (the dark bar showed none of it), and,
+// drawn bold twice a pixel apart, keeps its letters apart (in the body font
+// the copy ran "12?" into one blot). The bar lies above the room, so the
+// view is moved up over it.
+TEST_F(ListsPicture, TheTopBarsMemeDemonCounterCanBeRead) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_NE(RunWithHub(), nullptr);
+    QVObjectBase* bar = FirstInstance(kv_object::overload);
+    ASSERT_NE(bar, nullptr);
+    SetGlobal(kv_global::status_meme, 12);
+    RecordVisibility();
+    for (int slot = 0; slot < 2; ++slot) {
+        kiv::Var(bar, kv_self::hud_sprite.id) = 1;
+        kiv::Var(bar, kv_self::hud_up.id).set(slot, 1, "meme demon");
+        kiv::Var(bar, kv_self::hud_up.id).set(1 - slot, 1, "");
+        const std::string name = "test_topbar_meme_" + std::to_string(slot);
+        std::vector<uint32_t> p = Capture(name, [&] {
+            Graphics_SetupView(0, -20, (float)kW, (float)kH, 0);
+            kiv_Object_overload_Draw_0(bar, bar);
+        });
+        ASSERT_FALSE(p.empty()) << name;
+        // The record is in the room's places: on the picture, 20 rows lower.
+        std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(test_output::Path(name + ".vis"));
+        for (visibility_check::Box& b : boxes) b.y1 += 20, b.y2 += 20;
+        for (const std::string& u : visibility_check::Unseen(ScreenOf(p), boxes))
+            ADD_FAILURE() << name << ": cannot be seen: " << u;
+        int copies = 0;
+        for (const visibility_check::Box& b : boxes) {
+            if (!b.text || visibility_check::TextBody(b) != "\"12?\"") continue;
+            ++copies;
+            // The black count on its slot's light plate: most of its box
+            // light, its letters dark.
+            int light = 0, dark = 0;
+            for (int y = b.y1; y < b.y2; ++y)
+                for (int x = b.x1; x < b.x2; ++x) ((p[(size_t)y * kW + x] & 0xFF) > 0xC0 ? light : dark) += 1;
+            EXPECT_GT(light, dark) << name << ": the count stands on no light plate";
+            EXPECT_GT(dark, 10) << name << ": the count's letters";
+        }
+        EXPECT_EQ(copies, 2) << name << ": the counter and its copy";
+        for (const std::string& u : visibility_check::Smeared(ScreenOf(p), boxes))
+            ADD_FAILURE() << name << ": a bold text's letters run together: " << u;
+    }
 }
 
 // The OLD GOD tab with each god's rule: its lines stand inside their light

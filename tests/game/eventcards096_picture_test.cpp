@@ -55,6 +55,17 @@ TEST_F(EventCard096Picture, TheSubstitutesScareShakesTheCardAndLeavesItsLuckTest
     std::vector<uint32_t> open = Shown("test_eventcard096_teacher", card,
                                          {Element(card, 0), Element(card, 2), Element(card, 3), "control 5 223 254 274"});
     ASSERT_FALSE(open.empty());
+    // The card's number, its total drawn again a pixel left (bold), keeps
+    // its seven letters apart: in the body font the copy ran "180" into one.
+    {
+        int runs = -1;
+        for (const visibility_check::Box& b :
+             visibility_check::ReadRecord(test_output::Path("test_eventcard096_teacher.vis"))) {
+            if (!b.text || visibility_check::TextBody(b) != "\"E99/180\"") continue;
+            runs = LightRuns(open, b);
+        }
+        EXPECT_EQ(runs, 7) << "the card's number's letters run together";
+    }
 
     // The story option: the scare's two sounds, in order, and the card stays.
     builtin_recorder::Calls().clear();

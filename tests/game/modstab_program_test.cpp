@@ -52,4 +52,27 @@ TEST(ModsTabProgram, TheListTheCountsAndTheFolderSwitch) {
     EXPECT_NE(texts(270).find("MANSION: 0 (+0)"), std::string::npos) << "a skeptic's event counts nowhere: " << texts(270);
 }
 
+// Mods whose names hold bytes that are no UTF-8 still show in the list:
+// each name's letters drawn and its author after it, whatever the bad
+// bytes (a Latin-1 letter, a sequence cut by the line's end, a stray
+// continuation pair and an overlong zero, both of which decode to zero).
+TEST(ModsTabProgram, NamesWithBytesThatAreNoUtf8StillShowWithTheirAuthors) {
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"Caf\xE9 Noir", "Ann"}, {"Tail\xC3", "Bo"}, {"Gg\x80\x80x", "Cy"}, {"\xC0\x80Hh", "Di"}, {"Lamps", "Ed"}};
+    std::vector<std::pair<std::string, std::string>> files;
+    for (size_t i = 0; i < names.size(); ++i)
+        files.push_back({"custom/" + std::string(1, (char)('a' + i)) + ".ekr",
+                         "[event]\nname=" + names[i].first + "\nauthor=" + names[i].second + "\nlocation=downtown\n"});
+    const std::string name = "modstab_bad_utf8", base = game_program::Home(name);
+    const std::string input = game_program::ToTheMenu() + "at frame 200 click " + At(79, 293) + "\n" +
+                              "at frame 240 end\n";
+    const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({230});
+    ASSERT_EQ(game_program::RunGame(name, input, 240, base + ".png", game_program::kTwoBitSave, environment, "", files), 0)
+        << game_program::Log(name);
+    const std::string texts = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 230));
+    for (const auto& [title, author] : names)
+        EXPECT_NE(texts.find("by " + author + "]"), std::string::npos) << testing::PrintToString(title) << "\n" << texts;
+    EXPECT_NE(texts.find("HH"), std::string::npos) << texts;
+}
+
 }  // namespace

@@ -49,7 +49,17 @@ TEST_F(SpecialMovesPicture, TheAlliesStrikeFromTheWheelAndTheAssessmentOpensOver
     // The panel over the fight.
     std::vector<uint32_t> shown = Capture("test_specialmoves_eye", [&] { Draw(); });
     ASSERT_FALSE(shown.empty());
-    ExpectEveryBoxSeen("test_specialmoves_eye", shown);
+    // The skill's name, drawn bold (again a pixel left), keeps its letters
+    // apart: nine runs of ink for "[RIB CAGE]" (in the body font the copy
+    // ran them into a few).
+    int runs = -1;
+    for (const visibility_check::Box& b : ExpectEveryBoxSeen("test_specialmoves_eye", shown)) {
+        // The copy: the name alone, without the skill's text after it.
+        if (!b.text || b.what.find("[RIB CAGE]") == std::string::npos || b.what.find("skill") != std::string::npos)
+            continue;
+        runs = LightRuns(shown, b);
+    }
+    EXPECT_EQ(runs, 9) << "the skill's name's letters run together";
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors()[0];
 }
 

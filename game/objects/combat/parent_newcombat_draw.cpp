@@ -7,6 +7,7 @@
 // queued-action counter, the banner and the time bar; once the enemies are
 // down, the fight-end panels whose "win" leaves the fight.
 #include "game/scripts/combat/Fight.h"
+#include "game/scripts/text/BoldText.h"
 
 namespace {
 
@@ -165,10 +166,14 @@ void ControlsBlock(kiv::Frame& frame, const Pass& p) {
         Script(draw_text_hext, 60, 26, Call(string_hash_to_newline, Self(my_card_setup)[3]), Self(sep), 240);
         Script(text_init, 4, 16777215, 0, 0);
         kiv::Value skill = Str("[") + Self(my_card_setup)[2] + Str("] ");
-        Script(draw_text_hext, 60, 55, Call(string_hash_to_newline, skill + Self(my_card_setup)[4]), Self(sep), 240);
-        double language = G(language).get().real();
-        if (!(language == 1 || language == 2 || language == 3))
-            Script(draw_text_hext, 59, 55, Call(string_hash_to_newline, skill), Self(sep), 240);
+        // The skill's name drawn again a pixel left, bold: in the spaced
+        // font, so its letters do not run together.
+        kv_text::Bold(frame, [&] {
+            Script(draw_text_hext, 60, 55, Call(string_hash_to_newline, skill + Self(my_card_setup)[4]), Self(sep), 240);
+            double language = G(language).get().real();
+            if (!(language == 1 || language == 2 || language == 3))
+                Script(draw_text_hext, 59, 55, Call(string_hash_to_newline, skill), Self(sep), 240);
+        });
         Script(draw_text_hext, 60, 85, Call(string_hash_to_newline, Self(my_card_setup)[5]), Self(sep), 240);
         Script(clickable, 277, 27, 293, 44, Str("eyeexit"));
         if (Eq(Self(thing_pressed), Str("eyeexit"))) {

@@ -5,6 +5,7 @@
 // typed-out scene, option labels (no stat or value beside them, the spent
 // story option in white), counter, badges and buttons.
 #include "game/kiv.h"
+#include "game/scripts/text/BoldText.h"
 
 namespace {
 
@@ -58,9 +59,13 @@ KIV_EVENT(evt_099_substituteteacher, Draw_0) {
                         Call(string_hash_to_newline, Self(event)[l.option][0]), 0);
              }
     Line(10); Script(text_init, 4, kWhite, 2, 0);
-              Script(draw_text_zel, 501, 276,
-                     Str("E") + Call(string, Self(numer)) + Str("/") + Call(string, G(eventcards)), 0);
-              Script(draw_text_zel, 500, 276, Call(string, G(eventcards)), 0);
+              // The total drawn again a pixel to the left, bold: in the
+              // spaced font, so its letters do not run together.
+              kv_text::Bold(frame, [&] {
+                  Script(draw_text_zel, 501, 276,
+                         Str("E") + Call(string, Self(numer)) + Str("/") + Call(string, G(eventcards)), 0);
+                  Script(draw_text_zel, 500, 276, Call(string, G(eventcards)), 0);
+              });
     Line(11); Script(draw_script_event_location);
               Script(draw_cardpack);
               Script(draw_timecard);

@@ -4,17 +4,25 @@
 // bar, the noise filter, the software cursor of stretched full screen, the
 // hidden May-to-June switch and the in-run menu's death-timer picture.
 #include "game/kiv.h"
+#include "game/scripts/text/BoldText.h"
 
 namespace {
 
 // The counter of a status slot: its icon, then its value (the meme demon's
-// twice, one pixel apart, with a question mark).
+// twice, one pixel apart, with a question mark: bold, so in the body font's
+// spaced twin, where the copy keeps its letters apart).
 void DrawStatusSlot(kiv::Frame& frame, int iconFrame, double x, const kiv::Value& text, bool twice) {
     Call(draw_sprite, 0, iconFrame, x, -19);
     Call(draw_sprite, 0, 138, x, -19);
     Script(text_init, 4, 0, 1, 0);
-    Call(draw_text, x + 36, -16, text);
-    if (twice) Call(draw_text, x + 35, -16, text);
+    if (!twice) {
+        Call(draw_text, x + 36, -16, text);
+        return;
+    }
+    kv_text::Bold(frame, [&] {
+        Call(draw_text, x + 36, -16, text);
+        Call(draw_text, x + 35, -16, text);
+    });
 }
 
 }  // namespace

@@ -1644,13 +1644,21 @@ void GLDevice::UpdateSubresource(GfxBuffer* buffer, uint32_t offset, uint32_t si
     glBufferSubData(GL_COPY_WRITE_BUFFER, offset, size, data);
 }
 
+namespace {
+// Whether a run of `count` texels from `from` (both from a caller) lies
+// within `size`, not empty: compared so that no sum can wrap round.
+bool Spans(int32_t from, uint32_t count, uint32_t size) {
+    return from >= 0 && count > 0 && count <= size && (uint32_t)from <= size - count;
+}
+}  // namespace
+
 void GLDevice::UpdateTexture(GfxTexture* texture, uint32_t level, int32_t x, int32_t y, uint32_t width, uint32_t height,
                              const void* data, uint32_t rowPitch) {
     FrameTraceScope traced("texture upload");
     auto* t = static_cast<GLTextureImpl*>(texture);
-    if (!t || !data || t->target != GL_TEXTURE_2D || level >= t->levels || x < 0 || y < 0) return;
+    if (!t || !data || t->target != GL_TEXTURE_2D || level >= t->levels) return;
     uint32_t lw = std::max(t->desc.width >> level, 1u), lh = std::max(t->desc.height >> level, 1u);
-    if ((uint32_t)x + width > lw || (uint32_t)y + height > lh || width == 0 || height == 0) return;
+    if (!Spans(x, width, lw) || !Spans(y, height, lh)) return;
     uint32_t bytes = Gfx_FormatBytes(t->desc.format);
     BindForUpload(t);
     if (t->format.internal == GL_RGBA4) {
@@ -1667,8 +1675,8 @@ void GLDevice::UpdateTexture(GfxTexture* texture, uint32_t level, int32_t x, int
 GfxResult GLDevice::ReadTexture(GfxTexture* texture, int32_t x, int32_t y, uint32_t width, uint32_t height,
                                 void* data, uint32_t rowPitch) {
     auto* t = static_cast<GLTextureImpl*>(texture);
-    if (!t || !data || t->target != GL_TEXTURE_2D || t->format.depth || x < 0 || y < 0 || width == 0 ||
-        height == 0 || (uint32_t)x + width > t->desc.width || (uint32_t)y + height > t->desc.height)
+    if (!t || !data || t->target != GL_TEXTURE_2D || t->format.depth || !Spans(x, width, t->desc.width) ||
+        !Spans(y, height, t->desc.height))
         return GFX_E_INVALIDARG;
     uint32_t bytes = Gfx_FormatBytes(t->desc.format);
     if (!bytes || rowPitch < width * bytes) return GFX_E_INVALIDARG;
