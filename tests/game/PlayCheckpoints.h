@@ -168,6 +168,7 @@ inline int Connect(const std::string& name) {
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     sockaddr_un address{};
+    if (name.size() > sizeof address.sun_path - 1) return close(fd), -1;  // the runner refuses such a name too
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path + 1, name.data(), name.size());
     const socklen_t length = (socklen_t)(offsetof(sockaddr_un, sun_path) + 1 + name.size());
@@ -332,13 +333,17 @@ inline int Serving(const Walk& walk, uint32_t seed, const std::string& save, int
     const std::string folder = root + "/" + key.str();
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    // One program per walk, seed and build of the game program.
-    struct stat program {};
+    // One program per walk, seed, build of the game program and build of the
+    // data file it reads (a change to the content alone remakes data.win, not
+    // the program: a program paused on the old data must not serve it).
+    struct stat program {}, data {};
     stat(KV_GAME_PROGRAM, &program);
+    stat((std::filesystem::path(KV_GAME_PROGRAM).parent_path() / "data.win").c_str(), &data);
     std::ostringstream id;
     id << "keldraven-play-" << key.str() << "-"
-       << std::hash<std::string>{}(std::string(KV_BUILD_DIR) + walk.text) << "-" << (long long)program.st_mtim.tv_sec
-       << "." << (long long)program.st_mtim.tv_nsec;
+       << std::hash<std::string>{}(std::string(KV_BUILD_DIR) + walk.text) << "-"
+       << std::hash<std::string>{}(std::to_string(program.st_mtim.tv_sec) + "." + std::to_string(program.st_mtim.tv_nsec) +
+                                   "-" + std::to_string(data.st_mtim.tv_sec) + "." + std::to_string(data.st_mtim.tv_nsec));
     const std::string name = id.str();
     auto lock = [](const std::string& path) {
         int fd = open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
