@@ -117,6 +117,19 @@ TEST(ExtrasProgram, EveryPageOfTheExtrasTabAndTheResetAsAPlayerMeetsThem) {
             int chosen = picture.Count(ground, 369, 38, 380, 49), other = picture.Count(ground, 391, 38, 402, 49);
             EXPECT_GT(other, 40) << "tab 3's ground";
             EXPECT_GT(chosen * 10, other * 7) << "the chosen tab's marker hides its number's ground";
+            // Each mystery's name heads its list bold, drawn again a pixel
+            // right: the copy keeps its letters apart (in the body font it
+            // closed their gaps and the name read as one blot).
+            int bold = 0;
+            for (size_t i = 0; i < boxes.size(); ++i)
+                for (size_t j = i + 1; j < boxes.size(); ++j) {
+                    const visibility_check::Box &a = boxes[i], &b = boxes[j];
+                    if (!a.text || !b.text || a.y1 != b.y1 || visibility_check::TextBody(a) != visibility_check::TextBody(b)) continue;
+                    ++bold;
+                    for (const std::string& u : visibility_check::RunTogether(screen, {b}))
+                        ADD_FAILURE() << "a mystery's name runs its letters together: " << u;
+                }
+            EXPECT_GE(bold, 4) << "the tab's names, each with its bold copy";
         }
         if (std::string(p.name) != "achievements") continue;
         // Rows 9 to 11 have no column 0: where their tile would stand the

@@ -106,6 +106,13 @@ TEST_F(PaintingMapPicture, TheTalkTheMapAndThePeek) {
     const std::vector<uint32_t> atEdge = pixels_;
     EXPECT_TRUE(Holds(edge, "control 488 264 509 285")) << "back";
     EXPECT_GE(Texts(edge), 2) << "the heading and the view's text";
+    // The heading is drawn bold, twice a pixel apart: its letters stay
+    // apart (in the body font the copy ran them into one blot).
+    int heading = 0;
+    for (const visibility_check::Box& b : edge) heading += b.text && b.what.find("\"THROUGH THE GAP\"") != std::string::npos;
+    EXPECT_EQ(heading, 2) << "the heading and its copy";
+    for (const std::string& u : visibility_check::Smeared(ScreenOf(atEdge), edge))
+        ADD_FAILURE() << "the heading's letters run together: " << u;
     for (const char* call : {"draw_sprite 218 10 60.25 0", "draw_sprite 218 11 60.25 0", "draw_sprite 218 13 27 0",
                              "draw_sprite 218 14 20.25 0", "draw_sprite 218 12 0 0"})
         EXPECT_TRUE(builtin_recorder::Called(call)) << call;

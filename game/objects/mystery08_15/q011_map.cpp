@@ -12,6 +12,7 @@
 // peek view is a parallax picture that follows the pointer.
 #include "game/objects/mystery16_17/Mystery16.h"
 #include "game/objects/mystery08_15/Mysteries8to15.h"
+#include "game/scripts/text/BoldText.h"
 
 namespace {
 
@@ -197,9 +198,13 @@ void PeekView(kiv::Frame& frame) {
               Call(draw_sprite, 218, 14, p, 0);
               Call(draw_sprite, 218, 12, 0, 0);
     Line(32); Script(text_init, 4, 16777215, 1, 0);
-              Script(draw_text_hext, 430, 21, Painting(frame, 33), Self(sep), 150);
-              if (!(Eq(G(language), 1) || Eq(G(language), 2) || Eq(G(language), 3) || Eq(G(language), 4)))
-                  Script(draw_text_hext, 431, 21, Painting(frame, 33), Self(sep), 150);
+              // The title is drawn bold, twice a pixel apart, in the body
+              // font's spaced twin, where the copy keeps the letters apart.
+              kv_text::Bold(frame, [&] {
+                  Script(draw_text_hext, 430, 21, Painting(frame, 33), Self(sep), 150);
+                  if (!(Eq(G(language), 1) || Eq(G(language), 2) || Eq(G(language), 3) || Eq(G(language), 4)))
+                      Script(draw_text_hext, 431, 21, Painting(frame, 33), Self(sep), 150);
+              });
     Line(33); Script(text_init, 2, 16777215, 1, 0);
               Script(draw_text_hext, 430, 55, Painting(frame, 34), Self(sep), 150);
     Line(34); Script(clickable, 488, 264, 509, 285, Str("bback"));

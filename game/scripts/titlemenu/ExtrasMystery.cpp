@@ -1,6 +1,7 @@
 // The mystery endings page: the 22 mysteries on six tabs of four rows, each
 // with its name and one line per ending, the ending's title once reached
 // and "???" until then.
+#include "game/scripts/text/BoldText.h"
 #include "game/scripts/text/TranslText.h"
 #include "game/scripts/titlemenu/ExtrasPages.h"
 
@@ -93,11 +94,19 @@ void MysteryEndings(kiv::Frame& frame) {
                    }
                    const int i = row.mystery - 1;
     Line(147);     kiv::Value name = kv_text::Transl(frame, row.name->id, 0);
-                   if (bold) Script(draw_text_hext, 334, row.y, name, Self(sep), 500);
     Line(148);     kiv::Value list = name;
                    for (int k = 1; k <= row.lines; ++k)
                        list = list + L(kHash) + kiv::Var(frame.self, EndingArray(k).id)[i];
-                   Script(draw_text_hext, 333, row.y, list, G(line_separation)[1], 500);
+                   // The name heads the list and, but in the three languages
+                   // that keep it light, a copy a pixel right makes it bold:
+                   // then the list is drawn in the body font's spaced twin,
+                   // where the copy keeps the name's letters apart.
+                   auto draw = [&] {
+                       Line(147); if (bold) Script(draw_text_hext, 334, row.y, name, Self(sep), 500);
+                       Line(148); Script(draw_text_hext, 333, row.y, list, G(line_separation)[1], 500);
+                   };
+                   if (bold) kv_text::Bold(frame, draw);
+                   else draw();
                }
     Line(149); if (kiv::Pressed(frame, L(kBback))) {
     Line(150);     Script(thing);
