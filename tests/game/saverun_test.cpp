@@ -544,6 +544,44 @@ TEST_F(SaveRun, ASavedRunOutlivesItsFileGoneOrDamagedWhileTheGameRuns) {
     }
 }
 
+// The extras screen's purge after the save file was deleted or cut while
+// the game ran, memory holding it whole: what the purge keeps (the
+// settings, the saved run waiting to be continued, the pantheon) is written
+// back from memory, as a settings save would, and the start the purge
+// restarts into has it; the purge's keys alone, or over what could still be
+// read, left the next start without them.
+TEST_F(SaveRun, ThePurgeOfASaveGoneOrCutWhileTheGameRunsKeepsWhatThePurgeKeeps) {
+    for (const bool deleted : {true, false}) {
+        SCOPED_TRACE(deleted ? "deleted" : "cut");
+        std::filesystem::remove(Path());
+        Load();
+        ScriptedRun();
+        SetGlobal(kv_global::can_load, false);
+        SetGlobal(kv_global::continue_refused, 0);
+        kiv::Var(hub_, kv_self::endscreen.id) = false;
+        Save();
+        Gv(kv_global::check_pantheon).set(3, 0, "met");
+        Gv(kv_global::volume_ini) = 0.3;
+        Run(kiv_Script_scr_systemsave, {});
+        Load();
+        ASSERT_EQ(Global(kv_global::can_load).real(), 1);
+        const std::string whole = Bytes();
+        if (deleted) std::filesystem::remove(Path());
+        else SaveFile("save.ekr", whole.substr(0, whole.find("character[0,3]=\"IC") + 17));
+        Run(kiv_Script_scr_resetprogress, {});
+        ExpectNoScriptError();
+        Gv(kv_global::volume_ini) = 0.8;
+        Gv(kv_global::check_pantheon).set(3, 0, "");
+        Load();
+        EXPECT_EQ(Global(kv_global::can_load).real(), 1) << Bytes();
+        EXPECT_EQ(Text(Global(kv_global::save_name)), "ICHIKA");
+        EXPECT_EQ(Global(kv_global::continue_refused).real(), 0);
+        EXPECT_DOUBLE_EQ(Global(kv_global::volume_ini).real(), 0.3);
+        EXPECT_EQ(Text(Global(kv_global::check_pantheon)[3][0]), "met");
+        ExpectNoScriptError();
+    }
+}
+
 // ---- The reader ----
 
 // A section with no key: nothing to continue, and every cell at its default.

@@ -11,7 +11,11 @@
 
 KIV_SCRIPT(scr_resetprogress) {
     using namespace save_keys;
-    Line(1); save_write::Open(frame, save_write::ConsoleStart());
+    // A desktop file that cannot stand for what memory holds (a full save
+    // that failed, a file gone or damaged since memory held it whole) gets
+    // the full save first: the purge keeps the settings, the saved run and
+    // the rest as memory holds them, not as the file lost them.
+    Line(1); if (save_write::FullSaveInstead(frame)) save_write::Open(frame, save_write::ConsoleStart());
     Line(2); for (int i = 0; i < 69; ++i) Call(ini_write_string, Str("mysteries"), MysteryKey(i), Str(""));
     // Rows 1 to 8 whole, rows 9 and 10 from column 1, "12,1", row 11.
     Line(3); for (int i = 0; i < 99; ++i)
