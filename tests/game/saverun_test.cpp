@@ -170,6 +170,16 @@ protected:
         return list;
     }
     static void Save() { Run(kiv_Script_playthrough_save, {}); }
+    // A start with no save file, then the scripted run saved in the town.
+    void RunSavedAfterAStartWithoutAFile() {
+        std::filesystem::remove(Path());
+        Load();
+        ScriptedRun();
+        SetGlobal(kv_global::can_load, false);
+        SetGlobal(kv_global::continue_refused, 0);
+        kiv::Var(hub_, kv_self::endscreen.id) = false;
+        Save();
+    }
     static void Load() { Run(kiv_Script_scr_systemload, {}); }
     static Section Town() { return Parse(Bytes(), "town"); }
 
@@ -508,13 +518,7 @@ TEST_F(SaveRun, ASavedRunOutlivesItsFileGoneOrDamagedWhileTheGameRuns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(Path());
-        Load();
-        ScriptedRun();
-        SetGlobal(kv_global::can_load, false);
-        SetGlobal(kv_global::continue_refused, 0);
-        kiv::Var(hub_, kv_self::endscreen.id) = false;
-        Save();
+        RunSavedAfterAStartWithoutAFile();
         const std::string whole = Bytes();
         const Section saved = Town();
         ASSERT_EQ(saved.values.at("character[0,3]"), "ICHIKA");
@@ -553,13 +557,7 @@ TEST_F(SaveRun, ASavedRunOutlivesItsFileGoneOrDamagedWhileTheGameRuns) {
 TEST_F(SaveRun, ThePurgeOfASaveGoneOrCutWhileTheGameRunsKeepsWhatThePurgeKeeps) {
     for (const bool deleted : {true, false}) {
         SCOPED_TRACE(deleted ? "deleted" : "cut");
-        std::filesystem::remove(Path());
-        Load();
-        ScriptedRun();
-        SetGlobal(kv_global::can_load, false);
-        SetGlobal(kv_global::continue_refused, 0);
-        kiv::Var(hub_, kv_self::endscreen.id) = false;
-        Save();
+        RunSavedAfterAStartWithoutAFile();
         Gv(kv_global::check_pantheon).set(3, 0, "met");
         Gv(kv_global::volume_ini) = 0.3;
         Run(kiv_Script_scr_systemsave, {});
