@@ -580,6 +580,41 @@ TEST_F(SaveRun, ThePurgeOfASaveGoneOrCutWhileTheGameRunsKeepsWhatThePurgeKeeps) 
     }
 }
 
+// The purge whose write fails leaves the file as it was: the game is not
+// started again (the restart would read back what the purge was to erase,
+// as if it had, and lose what memory alone holds); the title menu says the
+// save was not written, the console why, and a purge written after it
+// restarts as ever.
+TEST_F(SaveRun, APurgeThatCannotBeWrittenDoesNotStartTheGameOver) {
+    FS_SetWriteProgressHook(failing_write::TakeTheTemporaryAway);
+    RunSavedAfterAStartWithoutAFile();
+    Gv(kv_global::achiev).set(2, 2, "yes");
+    Run(kiv_Script_scr_systemsave, {});
+    const std::string before = Bytes();
+    ASSERT_EQ(Parse(before, "achievement").values.at("2,2"), "yes");
+    PendingRoom = PENDING_NONE;
+    Lines().clear();
+    failing_write::g_armed = true;
+    failing_write::g_through = 0;
+    failing_write::g_more = 0;
+    Run(kiv_Script_scr_resetprogress, {});
+    ExpectNoScriptError();
+    EXPECT_FALSE(failing_write::g_armed) << "the purge wrote nothing";
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_NE(PendingRoom, PENDING_RESTART);
+    EXPECT_EQ(Global(kv_global::continue_refused).real(), run_keys::kRefusedSaveFailed);
+    EXPECT_TRUE(HasLine("[SAVE]: the progress is not erased: the save file could not be written, and the game does "
+                        "not start over"));
+    EXPECT_EQ(Text(Gv(kv_global::achiev).get()[2][2]), "yes");
+    // Written, it restarts.
+    Run(kiv_Script_scr_resetprogress, {});
+    EXPECT_EQ(PendingRoom, PENDING_RESTART);
+    EXPECT_EQ(Parse(Bytes(), "achievement").values.at("2,2"), "");
+    PendingRoom = PENDING_NONE;
+    FS_SetWriteProgressHook(nullptr);
+    ExpectNoScriptError();
+}
+
 // ---- The reader ----
 
 // A section with no key: nothing to continue, and every cell at its default.

@@ -163,6 +163,14 @@ inline bool FullSaveInstead(kiv::Frame& frame) {
     return false;
 }
 
+// A save of the desktop file that could not be written: the title menu
+// says so until a later write of the file succeeds, unless it says already
+// that the file cannot be read or that the town's run save was not written.
+inline void NoteNotWritten() {
+    if (!Eq(G(continue_refused), run_keys::kRefusedSaveUnreadable) && !Eq(G(continue_refused), run_keys::kRefusedRunSaveFailed))
+        G(continue_refused) = run_keys::kRefusedSaveFailed;
+}
+
 // After the settings save a language pick makes: whether the game may
 // restart to load the language. Not when the desktop save could not be
 // written (nor the full save made in its place): the restart reads the file
