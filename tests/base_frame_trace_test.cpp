@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <pthread.h>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -66,6 +70,58 @@ TEST_F(FrameTraceTest, LongFramesListTheirOwnNotesSummedByName) {
     std::string notes1 = lines[1].substr(lines[1].rfind('|') + 1);
     EXPECT_EQ(lines[1].rfind("8 4 ", 0), 0u) << lines[1];
     EXPECT_EQ(notes1, " texture made 1 0.5;");
+}
+
+// A thread the trace first sees before it names itself (it shows the name
+// of the thread that made it then) has its CPU put under the name it takes,
+// not summed with the main thread's.
+TEST_F(FrameTraceTest, AThreadThatNamesItselfLaterIsCountedUnderItsOwnName) {
+    Open("1");
+    std::mutex m;
+    std::condition_variable cv;
+    int step = 0;  // 1: name yourself and run; 2: run; 3: end
+    std::thread worker([&] {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return step == 1; });
+        pthread_setname_np(pthread_self(), "trace-worker");
+        // 5 ms of its own CPU, however loaded the machine.
+        const auto cpu = [] {
+            timespec ts;
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+            return (int64_t)ts.tv_sec * 1000000000 + ts.tv_nsec;
+        };
+        for (const int64_t start = cpu(); cpu() - start < 5000000;) {
+        }
+        step = 2;
+        cv.notify_all();
+        // Alive until the frame's end has read it.
+        cv.wait(lock, [&] { return step == 3; });
+    });
+    // A frame while the worker still has its maker's name.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    FrameTrace_EndFrame(1, 0);
+    {
+        std::unique_lock<std::mutex> lock(m);
+        step = 1;
+        cv.notify_all();
+        cv.wait(lock, [&] { return step == 2; });
+    }
+    FrameTrace_EndFrame(2, 0);
+    {
+        std::lock_guard<std::mutex> lock(m);
+        step = 3;
+    }
+    cv.notify_all();
+    worker.join();
+    FrameTrace_Close();
+    std::vector<std::string> lines = TraceLines(path_);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].rfind("2 0 ", 0), 0u) << lines[1];
+    // The worker's 5 ms under its own name.
+    const std::string threads = lines[1].substr(lines[1].find('|'));
+    const size_t at = threads.find(" trace-worker=");
+    ASSERT_NE(at, std::string::npos) << lines[1];
+    EXPECT_GE(std::atof(threads.c_str() + at + 14), 4.5) << lines[1];
 }
 
 TEST_F(FrameTraceTest, FramesUnderTheThresholdWriteNothing) {

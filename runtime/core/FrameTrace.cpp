@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,8 @@ struct FrameTraceState {
     std::vector<int64_t> micros;
     std::vector<int32_t> counts;
     std::map<int, TracedThread> threads;  // by thread id
+    int process = 0;                      // the process's first thread, and its name
+    std::string processName;
 };
 
 FrameTraceState& Trace() {
@@ -43,6 +46,19 @@ FrameTraceState& Trace() {
 }
 
 int64_t Micros(const timeval& t) { return (int64_t)t.tv_sec * 1000000 + t.tv_usec; }
+
+// The name of thread `id` of the process ("" where it cannot be read).
+std::string Comm(int id) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/comm", id);
+    char name[32] = {};
+    if (FILE* c = std::fopen(path, "r")) {
+        if (!std::fgets(name, sizeof name, c)) name[0] = 0;
+        std::fclose(c);
+    }
+    name[std::strcspn(name, "\n")] = 0;
+    return name;
+}
 
 // The nanoseconds each of the process's threads has run, from the
 // scheduler's figures; answers each thread's CPU since the last reading in
@@ -64,19 +80,11 @@ void ReadThreads(FrameTraceState& s, std::map<std::string, int64_t>* ran) {
             auto [it, fresh] = s.threads.try_emplace(id);
             TracedThread& t = it->second;
             t.seen = true;
-            // A thread is named once it runs; its name is read again while it
-            // has none of its own yet.
-            if (fresh || t.name.empty()) {
-                std::snprintf(path, sizeof path, "/proc/self/task/%d/comm", id);
-                if (FILE* c = std::fopen(path, "r")) {
-                    char name[32] = {};
-                    if (std::fgets(name, sizeof name, c)) {
-                        name[std::strcspn(name, "\n")] = 0;
-                        t.name = name;
-                    }
-                    std::fclose(c);
-                }
-            }
+            // A thread names itself once it runs, and until then shows the
+            // name of the thread that made it (the program's, mostly): its
+            // name is read again while it has none of its own yet.
+            if (fresh || t.name.empty() || (id != s.process && t.name == s.processName))
+                t.name = Comm(id);
             int64_t delta = fresh ? (int64_t)nanos : (int64_t)nanos - t.ranNanos;
             t.ranNanos = (int64_t)nanos;
             if (ran && delta > 0) (*ran)[t.name.empty() ? std::string("?") : t.name] += delta;
@@ -124,6 +132,8 @@ bool FrameTrace_Open(const char* path) {
                          "system_ms faults major_faults | threads' CPU ms | the main thread's noted work: name count ms\n",
                  (long long)(s.longMicros / 1000));
     s.owner = pthread_self();
+    s.process = (int)getpid();
+    s.processName = Comm(s.process);
     ReadProcess(&s.wall, &s.cpu, &s.system, &s.minorFaults, &s.majorFaults);
     ReadThreads(s, nullptr);
     g_FrameTraceOn = true;

@@ -170,6 +170,16 @@ protected:
         return list;
     }
     static void Save() { Run(kiv_Script_playthrough_save, {}); }
+    // A start with no save file, then the scripted run saved in the town.
+    void RunSavedAfterAStartWithoutAFile() {
+        std::filesystem::remove(Path());
+        Load();
+        ScriptedRun();
+        SetGlobal(kv_global::can_load, false);
+        SetGlobal(kv_global::continue_refused, 0);
+        kiv::Var(hub_, kv_self::endscreen.id) = false;
+        Save();
+    }
     static void Load() { Run(kiv_Script_scr_systemload, {}); }
     static Section Town() { return Parse(Bytes(), "town"); }
 
@@ -508,13 +518,7 @@ TEST_F(SaveRun, ASavedRunOutlivesItsFileGoneOrDamagedWhileTheGameRuns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(Path());
-        Load();
-        ScriptedRun();
-        SetGlobal(kv_global::can_load, false);
-        SetGlobal(kv_global::continue_refused, 0);
-        kiv::Var(hub_, kv_self::endscreen.id) = false;
-        Save();
+        RunSavedAfterAStartWithoutAFile();
         const std::string whole = Bytes();
         const Section saved = Town();
         ASSERT_EQ(saved.values.at("character[0,3]"), "ICHIKA");
@@ -542,6 +546,73 @@ TEST_F(SaveRun, ASavedRunOutlivesItsFileGoneOrDamagedWhileTheGameRuns) {
         }
         ExpectNoScriptError();
     }
+}
+
+// The extras screen's purge after the save file was deleted or cut while
+// the game ran, memory holding it whole: what the purge keeps (the
+// settings, the saved run waiting to be continued, the pantheon) is written
+// back from memory, as a settings save would, and the start the purge
+// restarts into has it; the purge's keys alone, or over what could still be
+// read, left the next start without them.
+TEST_F(SaveRun, ThePurgeOfASaveGoneOrCutWhileTheGameRunsKeepsWhatThePurgeKeeps) {
+    for (const bool deleted : {true, false}) {
+        SCOPED_TRACE(deleted ? "deleted" : "cut");
+        RunSavedAfterAStartWithoutAFile();
+        Gv(kv_global::check_pantheon).set(3, 0, "met");
+        Gv(kv_global::volume_ini) = 0.3;
+        Run(kiv_Script_scr_systemsave, {});
+        Load();
+        ASSERT_EQ(Global(kv_global::can_load).real(), 1);
+        const std::string whole = Bytes();
+        if (deleted) std::filesystem::remove(Path());
+        else SaveFile("save.ekr", whole.substr(0, whole.find("character[0,3]=\"IC") + 17));
+        Run(kiv_Script_scr_resetprogress, {});
+        ExpectNoScriptError();
+        Gv(kv_global::volume_ini) = 0.8;
+        Gv(kv_global::check_pantheon).set(3, 0, "");
+        Load();
+        EXPECT_EQ(Global(kv_global::can_load).real(), 1) << Bytes();
+        EXPECT_EQ(Text(Global(kv_global::save_name)), "ICHIKA");
+        EXPECT_EQ(Global(kv_global::continue_refused).real(), 0);
+        EXPECT_DOUBLE_EQ(Global(kv_global::volume_ini).real(), 0.3);
+        EXPECT_EQ(Text(Global(kv_global::check_pantheon)[3][0]), "met");
+        ExpectNoScriptError();
+    }
+}
+
+// The purge whose write fails leaves the file as it was: the game is not
+// started again (the restart would read back what the purge was to erase,
+// as if it had, and lose what memory alone holds); the title menu says the
+// save was not written, the console why, and a purge written after it
+// restarts as ever.
+TEST_F(SaveRun, APurgeThatCannotBeWrittenDoesNotStartTheGameOver) {
+    FS_SetWriteProgressHook(failing_write::TakeTheTemporaryAway);
+    RunSavedAfterAStartWithoutAFile();
+    Gv(kv_global::achiev).set(2, 2, "yes");
+    Run(kiv_Script_scr_systemsave, {});
+    const std::string before = Bytes();
+    ASSERT_EQ(Parse(before, "achievement").values.at("2,2"), "yes");
+    PendingRoom = PENDING_NONE;
+    Lines().clear();
+    failing_write::g_armed = true;
+    failing_write::g_through = 0;
+    failing_write::g_more = 0;
+    Run(kiv_Script_scr_resetprogress, {});
+    ExpectNoScriptError();
+    EXPECT_FALSE(failing_write::g_armed) << "the purge wrote nothing";
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_NE(PendingRoom, PENDING_RESTART);
+    EXPECT_EQ(Global(kv_global::continue_refused).real(), run_keys::kRefusedSaveFailed);
+    EXPECT_TRUE(HasLine("[SAVE]: the progress is not erased: the save file could not be written, and the game does "
+                        "not start over"));
+    EXPECT_EQ(Text(Gv(kv_global::achiev).get()[2][2]), "yes");
+    // Written, it restarts.
+    Run(kiv_Script_scr_resetprogress, {});
+    EXPECT_EQ(PendingRoom, PENDING_RESTART);
+    EXPECT_EQ(Parse(Bytes(), "achievement").values.at("2,2"), "");
+    PendingRoom = PENDING_NONE;
+    FS_SetWriteProgressHook(nullptr);
+    ExpectNoScriptError();
 }
 
 // ---- The reader ----

@@ -140,6 +140,37 @@ inline void NoteFullSave(IniCloseOutcome outcome) {
     }
 }
 
+// For a writer that writes a few keys over the save and keeps the rest (the
+// settings save, the purge): opens the save as Open does, unless the
+// desktop file cannot take those keys alone without losing progress (a full
+// save that failed, a file gone or damaged since memory held it whole).
+// Then the full save is made in their place instead, the saved run's keys
+// with it (what could be read of a damaged file goes back first), and the
+// answer is true, nothing left open.
+inline bool FullSaveInstead(kiv::Frame& frame) {
+    const bool desktop = Eq(G(target_platform), 0);
+    if (g_fullSavePending || (desktop && g_memoryWhole && !File_ExistsInSaveArea("save.ekr"))) {
+        Script(scr_systemsave);
+        return true;
+    }
+    Open(frame, ConsoleStart());
+    if (desktop && g_memoryWhole && Ini_OpenWasDamaged()) {
+        PutRunBack(frame);
+        Call(ini_close);
+        Script(scr_systemsave);
+        return true;
+    }
+    return false;
+}
+
+// A save of the desktop file that could not be written: the title menu
+// says so until a later write of the file succeeds, unless it says already
+// that the file cannot be read or that the town's run save was not written.
+inline void NoteNotWritten() {
+    if (!Eq(G(continue_refused), run_keys::kRefusedSaveUnreadable) && !Eq(G(continue_refused), run_keys::kRefusedRunSaveFailed))
+        G(continue_refused) = run_keys::kRefusedSaveFailed;
+}
+
 // After the settings save a language pick makes: whether the game may
 // restart to load the language. Not when the desktop save could not be
 // written (nor the full save made in its place): the restart reads the file

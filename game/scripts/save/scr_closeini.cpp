@@ -22,9 +22,7 @@ KIV_SCRIPT(scr_closeini) {
              if (saveFile) save_write::NoteRunWritten(std::move(run));
              // A save file that cannot be read keeps its own notice, and a
              // run that was not saved keeps its own until a run save is.
-             if (saveFile && outcome == INI_CLOSE_FAILED && !Eq(G(continue_refused), run_keys::kRefusedSaveUnreadable) &&
-                 !Eq(G(continue_refused), run_keys::kRefusedRunSaveFailed))
-                 G(continue_refused) = run_keys::kRefusedSaveFailed;
+             if (saveFile && outcome == INI_CLOSE_FAILED) save_write::NoteNotWritten();
              if (saveFile && outcome == INI_CLOSE_WRITTEN && Eq(G(continue_refused), run_keys::kRefusedSaveFailed))
                  G(continue_refused) = run_keys::kRefusedNone;
     Line(3); Call(show_debug_message, Str("Ini closing..."));

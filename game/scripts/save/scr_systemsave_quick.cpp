@@ -10,30 +10,13 @@
 #include "game/scripts/save/SaveWrite.h"
 
 KIV_SCRIPT(scr_systemsave_quick) {
-             // The last full save could not be written: what it held is in
+             // The last full save could not be written (what it held is in
              // memory alone, and writing the settings over the file as it
-             // was would let the title menu's notice go while that is lost
-             // (a language picked restarts the game from the file).
-             if (save_write::g_fullSavePending) {
-                 Script(scr_systemsave);
-                 return result;
-             }
-             // A file gone since memory held it whole: all of it again.
-             const bool desktop = Eq(G(target_platform), 0);
-             if (desktop && save_write::g_memoryWhole && !File_ExistsInSaveArea("save.ekr")) {
-                 Script(scr_systemsave);
-                 return result;
-             }
-    Line(1); save_write::Open(frame, save_write::ConsoleStart());
-             // One damaged since: what could be read goes back first, with
-             // the saved run as memory knows the file held it whole, then
-             // all of it.
-             if (desktop && save_write::g_memoryWhole && Ini_OpenWasDamaged()) {
-                 save_write::PutRunBack(frame);
-                 Call(ini_close);
-                 Script(scr_systemsave);
-                 return result;
-             }
+             // was would let the title menu's notice go while that is lost:
+             // a language picked restarts the game from the file), or the
+             // file is gone or damaged since memory held it whole: all of it
+             // again.
+    Line(1); if (save_write::FullSaveInstead(frame)) return result;
     Line(2); save_write::WriteSettings(frame, false);
     Line(3); if (Eq(G(target_platform), 1)) {
     Line(4);     save_write::CloseConsole(frame);
