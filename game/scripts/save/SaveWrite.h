@@ -132,6 +132,32 @@ inline void PutRunBack(kiv::Frame& frame) {
         else if (Call(ini_key_exists, Str("town"), key).truth()) Call(ini_key_delete, Str("town"), key);
     });
 }
+// The title menu's notice after a close of the save file: that the last
+// save could not be written, until a write succeeds. A save file that
+// cannot be read keeps its own notice, and a run that was not saved its
+// own until a run save is.
+inline void NoteSaveFileClosed(IniCloseOutcome outcome) {
+    if (outcome == INI_CLOSE_FAILED && !Eq(G(continue_refused), run_keys::kRefusedSaveUnreadable) &&
+        !Eq(G(continue_refused), run_keys::kRefusedRunSaveFailed))
+        G(continue_refused) = run_keys::kRefusedSaveFailed;
+    if (outcome == INI_CLOSE_WRITTEN && Eq(G(continue_refused), run_keys::kRefusedSaveFailed))
+        G(continue_refused) = run_keys::kRefusedNone;
+}
+
+// Whether the desktop save file lacks what memory holds, so that a writer
+// of some keys over the file as it is would leave the rest in memory alone:
+// the last full save could not be written, or the file is gone since memory
+// held it whole. (A file damaged since shows only once it is opened.)
+inline bool FileLacksMemory() {
+    if (!Eq(G(target_platform), 0)) return false;
+    return g_fullSavePending || (g_memoryWhole && !File_ExistsInSaveArea("save.ekr"));
+}
+// The same for the open document: the desktop file was found damaged since
+// memory held it whole.
+inline bool OpenLacksMemory() {
+    return Eq(G(target_platform), 0) && g_memoryWhole && Ini_OpenWasDamaged();
+}
+
 inline void NoteFullSave(IniCloseOutcome outcome) {
     if (outcome == INI_CLOSE_FAILED) g_fullSavePending = true;
     if (outcome == INI_CLOSE_WRITTEN) {

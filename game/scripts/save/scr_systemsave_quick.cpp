@@ -10,17 +10,12 @@
 #include "game/scripts/save/SaveWrite.h"
 
 KIV_SCRIPT(scr_systemsave_quick) {
-             // The last full save could not be written: what it held is in
+             // The last full save could not be written (what it held is in
              // memory alone, and writing the settings over the file as it
-             // was would let the title menu's notice go while that is lost
-             // (a language picked restarts the game from the file).
-             if (save_write::g_fullSavePending) {
-                 Script(scr_systemsave);
-                 return result;
-             }
-             // A file gone since memory held it whole: all of it again.
-             const bool desktop = Eq(G(target_platform), 0);
-             if (desktop && save_write::g_memoryWhole && !File_ExistsInSaveArea("save.ekr")) {
+             // was would let the title menu's notice go while that is lost;
+             // a language picked restarts the game from the file), or the
+             // file is gone since memory held it whole: all of it again.
+             if (save_write::FileLacksMemory()) {
                  Script(scr_systemsave);
                  return result;
              }
@@ -28,7 +23,7 @@ KIV_SCRIPT(scr_systemsave_quick) {
              // One damaged since: what could be read goes back first, with
              // the saved run as memory knows the file held it whole, then
              // all of it.
-             if (desktop && save_write::g_memoryWhole && Ini_OpenWasDamaged()) {
+             if (save_write::OpenLacksMemory()) {
                  save_write::PutRunBack(frame);
                  Call(ini_close);
                  Script(scr_systemsave);
