@@ -131,9 +131,15 @@ IniFile::IniFile(const char* fileName) {
                               : FS_IsDirectory(savePath) ? std::string("it is a folder")
                                                          : std::string();
             if (why.empty()) {
-                std::FILE* probe = std::fopen(savePath, "rb");
-                why = probe ? std::string("it is not a regular file") : std::string(std::strerror(errno));
-                if (probe) std::fclose(probe);
+                // Asked without waiting: an open of a pipe that no one
+                // writes to would wait for ever, and the game with it.
+                errno = 0;
+                size_t got = 0;
+                uint64_t bytes = 0;
+                const FSReadStatus status = FS_ReadHead(savePath, nullptr, 0, &got, &bytes);
+                why = status == FS_READ_NOT_REGULAR ? std::string("it is not a regular file")
+                      : errno                      ? std::string(std::strerror(errno))
+                                                   : std::string("it could not be opened");
             }
             Debug_Printf("IniFile: '%s' cannot be read (%s); it is not written over\n", Shown(savePath),
                          why.c_str());
