@@ -462,6 +462,13 @@ TEST_F(IniFileOnDisk, ASaveThatCannotBeReadOrWrittenIsLeftWholeAndTheConsoleSays
          [](const std::string& save, const std::string& good) { Put(save, good); },
          "IniFile: 'save.ekr' cannot be read (a file stands where its folder belongs); it is not written over",
          "IniFile: 'save.ekr' is not written: it could not be read", nullptr, ""},
+        {"a link that leads out of the save folder",
+         [](const std::string& save, const std::string& good) {
+             Put(save + "/../theirs.ekr", good);
+             std::filesystem::create_symlink(save + "/../theirs.ekr", save + "/save.ekr");
+         },
+         "IniFile: 'save.ekr' cannot be read (a link there leads out of the save folder); it is not written over",
+         "IniFile: 'save.ekr' is not written: it could not be read", nullptr, "/../theirs.ekr"},
         {"a read-only file",
          [](const std::string& save, const std::string& good) {
              Put(save + "/save.ekr", good);

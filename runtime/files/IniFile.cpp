@@ -103,8 +103,16 @@ IniFile::IniFile(const char* fileName) {
     int32_t size = 0;
     uint8_t* data = nullptr;
     char savePath[FILE_PATH_CAPACITY] = "";
-    File_ResolveSavePath(savePath, sizeof savePath, m_fileName);
-    if (savePath[0] && File_CanOpen(savePath)) {
+    bool linkLeadsOut = false;
+    File_ResolveSavePath(savePath, sizeof savePath, m_fileName, &linkLeadsOut);
+    if (linkLeadsOut) {
+        // A link in the save area that leads out of it is neither read nor
+        // written through: what it leads to stays as it is.
+        m_unreadable = 1;
+        Debug_Printf("IniFile: '%s' cannot be read (a link there leads out of the save folder); it is not written over\n",
+                     m_fileName);
+        data = File_LoadFromBundle(m_fileName, &size);
+    } else if (savePath[0] && File_CanOpen(savePath)) {
         // The save area's copy is what the next flush replaces: one that
         // cannot be read whole is kept rather than overwritten.
         int64_t length = 0;
