@@ -469,6 +469,13 @@ TEST_F(IniFileOnDisk, ASaveThatCannotBeReadOrWrittenIsLeftWholeAndTheConsoleSays
          },
          "IniFile: 'save.ekr' cannot be read (a link there leads out of the save folder); it is not written over",
          "IniFile: 'save.ekr' is not written: it could not be read", nullptr, "/../theirs.ekr"},
+        {"a save folder it may not open",
+         [](const std::string& save, const std::string& good) {
+             Put(save + "/save.ekr", good);
+             ::chmod(save.c_str(), 0);
+         },
+         "IniFile: 'save.ekr' cannot be read (its folder may not be opened); it is not written over",
+         "IniFile: 'save.ekr' is not written: it could not be read", nullptr, "/save.ekr"},
         {"a read-only file",
          [](const std::string& save, const std::string& good) {
              Put(save + "/save.ekr", good);

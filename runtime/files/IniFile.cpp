@@ -130,12 +130,16 @@ IniFile::IniFile(const char* fileName) {
         // read (a folder, a file the player may not read): what it holds is
         // unknown, so the document never writes over it.
         // A file standing where a folder of the path belongs (the save
-        // folder itself, say) is as unreadable: stat fails with ENOTDIR.
+        // folder itself, say) is as unreadable: stat fails with ENOTDIR;
+        // so is whatever stands in a folder the player may not open (one a
+        // game run by another user made), where stat fails with EACCES.
         errno = 0;
         const bool there = savePath[0] && FS_Exists(savePath);
-        if (there || (savePath[0] && errno == ENOTDIR)) {
+        const int unseen = there || !savePath[0] ? 0 : errno;
+        if (there || unseen == ENOTDIR || unseen == EACCES) {
             m_unreadable = 1;
-            std::string why = !there                    ? std::string("a file stands where its folder belongs")
+            std::string why = unseen == ENOTDIR         ? std::string("a file stands where its folder belongs")
+                              : unseen == EACCES         ? std::string("its folder may not be opened")
                               : FS_IsDirectory(savePath) ? std::string("it is a folder")
                                                          : std::string();
             if (why.empty()) {

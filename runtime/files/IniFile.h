@@ -40,7 +40,8 @@
 // copy can be kept, the document never writes over the file; nor over one
 // that stands in the save area but cannot be read at all (a folder of that
 // name, a file the player may not read, a pipe, a link that leads out of the
-// save area), which the console names.
+// save area, anything in a folder the player may not open), which the
+// console names.
 //
 // A flush that cannot write says so on the console with the reason; the
 // file on disk is then as it was (see FS_WriteFileAtomic), and the document
