@@ -1,13 +1,18 @@
 // INI documents: reading, look-ups, changes and the text written back.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -457,6 +462,20 @@ TEST_F(IniFileOnDisk, ASaveThatCannotBeReadOrWrittenIsLeftWholeAndTheConsoleSays
          [](const std::string& save, const std::string& good) { Put(save, good); },
          "IniFile: 'save.ekr' cannot be read (a file stands where its folder belongs); it is not written over",
          "IniFile: 'save.ekr' is not written: it could not be read", nullptr, ""},
+        {"a link that leads out of the save folder",
+         [](const std::string& save, const std::string& good) {
+             Put(save + "/../theirs.ekr", good);
+             std::filesystem::create_symlink(save + "/../theirs.ekr", save + "/save.ekr");
+         },
+         "IniFile: 'save.ekr' cannot be read (a link there leads out of the save folder); it is not written over",
+         "IniFile: 'save.ekr' is not written: it could not be read", nullptr, "/../theirs.ekr"},
+        {"a save folder it may not open",
+         [](const std::string& save, const std::string& good) {
+             Put(save + "/save.ekr", good);
+             ::chmod(save.c_str(), 0);
+         },
+         "IniFile: 'save.ekr' cannot be read (its folder may not be opened); it is not written over",
+         "IniFile: 'save.ekr' is not written: it could not be read", nullptr, "/save.ekr"},
         {"a read-only file",
          [](const std::string& save, const std::string& good) {
              Put(save + "/save.ekr", good);
@@ -507,6 +526,48 @@ TEST_F(IniFileOnDisk, ASaveThatCannotBeReadOrWrittenIsLeftWholeAndTheConsoleSays
                 EXPECT_FALSE(FS_IsAtomicTemporaryName(entry.path().filename().c_str())) << entry.path();
         }
     }
+}
+
+// A pipe standing where the save belongs is no file to read or replace,
+// and asking why it cannot be read must not wait for a writer: an open of
+// it for reading waits until one comes, and the game with it. Should the
+// read wait, a writer comes after a while, so the test fails rather than
+// hangs.
+TEST_F(IniFileOnDisk, ASaveThatIsAPipeIsNotWaitedForNorWrittenOver) {
+    std::filesystem::create_directories(save);
+    const std::string pipe = save + "/save.ekr";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0) << std::strerror(errno);
+    std::atomic<bool> done{false}, waited{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (done) return;
+        // A reader waits: this open lets it go on.
+        const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            waited = true;
+            ::close(fd);
+        }
+    });
+    testing::internal::CaptureStderr();
+    bool changed;
+    {
+        IniFile doc("save.ekr");
+        done = true;
+        EXPECT_TRUE(doc.CouldNotBeRead());
+        doc.SetValue("options", "volume", "0.1");
+        MemoryManager_Free(doc.Flush());
+        changed = doc.IsChanged();
+    }
+    const std::string console = testing::internal::GetCapturedStderr();
+    writer.join();
+    EXPECT_FALSE(waited) << "the read waited for a writer of the pipe";
+    EXPECT_NE(console.find("IniFile: 'save.ekr' cannot be read (it is not a regular file); it is not written over"),
+              std::string::npos)
+        << console;
+    EXPECT_TRUE(changed);
+    struct stat st;
+    ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced";
 }
 
 // A document named by a path beside the game that lives in the save area

@@ -103,8 +103,16 @@ IniFile::IniFile(const char* fileName) {
     int32_t size = 0;
     uint8_t* data = nullptr;
     char savePath[FILE_PATH_CAPACITY] = "";
-    File_ResolveSavePath(savePath, sizeof savePath, m_fileName);
-    if (savePath[0] && File_CanOpen(savePath)) {
+    bool linkLeadsOut = false;
+    File_ResolveSavePath(savePath, sizeof savePath, m_fileName, &linkLeadsOut);
+    if (linkLeadsOut) {
+        // A link in the save area that leads out of it is neither read nor
+        // written through: what it leads to stays as it is.
+        m_unreadable = 1;
+        Debug_Printf("IniFile: '%s' cannot be read (a link there leads out of the save folder); it is not written over\n",
+                     m_fileName);
+        data = File_LoadFromBundle(m_fileName, &size);
+    } else if (savePath[0] && File_CanOpen(savePath)) {
         // The save area's copy is what the next flush replaces: one that
         // cannot be read whole is kept rather than overwritten.
         int64_t length = 0;
@@ -122,18 +130,28 @@ IniFile::IniFile(const char* fileName) {
         // read (a folder, a file the player may not read): what it holds is
         // unknown, so the document never writes over it.
         // A file standing where a folder of the path belongs (the save
-        // folder itself, say) is as unreadable: stat fails with ENOTDIR.
+        // folder itself, say) is as unreadable: stat fails with ENOTDIR;
+        // so is whatever stands in a folder the player may not open (one a
+        // game run by another user made), where stat fails with EACCES.
         errno = 0;
         const bool there = savePath[0] && FS_Exists(savePath);
-        if (there || (savePath[0] && errno == ENOTDIR)) {
+        const int unseen = there || !savePath[0] ? 0 : errno;
+        if (there || unseen == ENOTDIR || unseen == EACCES) {
             m_unreadable = 1;
-            std::string why = !there                    ? std::string("a file stands where its folder belongs")
+            std::string why = unseen == ENOTDIR         ? std::string("a file stands where its folder belongs")
+                              : unseen == EACCES         ? std::string("its folder may not be opened")
                               : FS_IsDirectory(savePath) ? std::string("it is a folder")
                                                          : std::string();
             if (why.empty()) {
-                std::FILE* probe = std::fopen(savePath, "rb");
-                why = probe ? std::string("it is not a regular file") : std::string(std::strerror(errno));
-                if (probe) std::fclose(probe);
+                // Asked without waiting: an open of a pipe that no one
+                // writes to would wait for ever, and the game with it.
+                errno = 0;
+                size_t got = 0;
+                uint64_t bytes = 0;
+                const FSReadStatus status = FS_ReadHead(savePath, nullptr, 0, &got, &bytes);
+                why = status == FS_READ_NOT_REGULAR ? std::string("it is not a regular file")
+                      : errno                      ? std::string(std::strerror(errno))
+                                                   : std::string("it could not be opened");
             }
             Debug_Printf("IniFile: '%s' cannot be read (%s); it is not written over\n", Shown(savePath),
                          why.c_str());

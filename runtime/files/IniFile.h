@@ -39,7 +39,9 @@
 // one. A file too large to read (over INI_FILE_MAX) is moved aside. When no
 // copy can be kept, the document never writes over the file; nor over one
 // that stands in the save area but cannot be read at all (a folder of that
-// name, a file the player may not read), which the console names.
+// name, a file the player may not read, a pipe, a link that leads out of the
+// save area, anything in a folder the player may not open), which the
+// console names.
 //
 // A flush that cannot write says so on the console with the reason; the
 // file on disk is then as it was (see FS_WriteFileAtomic), and the document

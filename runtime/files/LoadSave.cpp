@@ -84,7 +84,8 @@ int File_ResolveBundlePath(char* out, int capacity, const char* name) {
     return Deliver(out, capacity, FS_CaseFallback(path, game));
 }
 
-int File_ResolveSavePath(char* out, int capacity, const char* name) {
+int File_ResolveSavePath(char* out, int capacity, const char* name, bool* linkLeadsOut) {
+    if (linkLeadsOut) *linkLeadsOut = false;
     if (!name || !*name) return Refuse(out, capacity);
     std::string full = FS_FullPath(name);
     bool listed = FileAccess_Allows(&g_FileWriteAccess, full.c_str());
@@ -111,6 +112,7 @@ int File_ResolveSavePath(char* out, int capacity, const char* name) {
     // A symbolic link inside the save directory must not carry a file out of it.
     if (!FS_StaysInside(path, save)) {
         Debug_Printf("Error! not allowing file operation with filename '%s'.\n", path.c_str());
+        if (linkLeadsOut) *linkLeadsOut = true;
         return Refuse(out, capacity);
     }
     if (redirected && listed) Debug_Printf("Warning! Save location - redirected to: '%s'\n", path.c_str());

@@ -31,7 +31,9 @@ constexpr int FILE_PATH_CAPACITY = 2048;  // the buffer every service here resol
 
 // 0 with the full path in out, or -1 with out empty (missing, empty, refused or too long).
 int File_ResolveBundlePath(char* out, int capacity, const char* name);
-int File_ResolveSavePath(char* out, int capacity, const char* name);
+// *linkLeadsOut, when given, tells whether a save-area name was refused
+// because a symbolic link in the save directory leads out of it.
+int File_ResolveSavePath(char* out, int capacity, const char* name, bool* linkLeadsOut = nullptr);
 
 // The whole file in a new memory-manager block with one zero byte after the
 // data, its size in *size; null when it cannot be opened, is not a regular

@@ -191,6 +191,34 @@ TEST(SaveProgram, ALanguagePickedWhenTheSaveCannotBeWrittenWaitsAndLosesNothing)
     EXPECT_NE(menu.find(notice), std::string::npos) << menu;
 }
 
+// The progress reset confirmed while the save file cannot be written
+// (read-only here): the game does not restart, which would read the file
+// back and show the progress as if erased in vain; the file keeps it, and
+// the title menu's notice says why below the extras page.
+TEST(SaveProgram, AResetThatCannotBeWrittenLeavesTheExtrasPageUpAndSaysWhy) {
+    const std::string name = "save_reset_read_only", base = game_program::Home(name);
+    const std::string file = HomeWithSettingsAt(name, "save.ekr");
+    const std::string held = std::string(game_program::kTwoBitSave) + "[achievement]\n2,2=\"yes\"\n";
+    std::ofstream(file) << held;
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    // "extras", "reset progress", the confirmation, the pointer away.
+    const std::string away = game_program::At(600, 330);
+    const std::string walk = game_program::ToTheMenu() +
+                             game_program::Clicks({{200, {79, 273}}, {215, {400, 196}}, {230, {528, 145}}}) +
+                             "at frame 221 move " + game_program::At(528, 145) + "\nat frame 236 move " + away + "\n";
+    const std::string environment = "KV_VISIBILITY='" + base + ".vis' ";
+    ASSERT_EQ(game_program::RunAgain(name, walk, 260, base + ".png", environment), 0) << game_program::Log(name);
+    const std::string log = game_program::Log(name);
+    EXPECT_NE(log.find("[SAVE]: the progress is not reset: 'save.ekr' could not be written"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(ReadFile(file), held);
+    const std::string page = game_program::RecordTexts(base + ".vis");
+    EXPECT_NE(page.find("\"RESET PROGRESS\""), std::string::npos) << "the game restarted\n" << page;
+    EXPECT_NE(page.find("\"The last save could not be written, so recent progress is not saved.\""), std::string::npos)
+        << page;
+}
+
 // A save file that holds its settings twice (a hand edit, two files pasted
 // together): a setting changed on the options sheet is the one the next
 // start reads, not the one the file held before the change.

@@ -480,6 +480,103 @@ TEST_F(Save, TheResetErasesItsKeysAndRestarts) {
     EXPECT_EQ(Parse(Bytes()), Parse(once));
 }
 
+// A saved run of the keys it cannot be continued without.
+std::string SavedRunSection() {
+    std::string run = "[town]\r\nstatus=\"1.000000\"\r\ncharacter[0,0]=\"150\"\r\ncharacter[0,3]=\"ICHIKA\"\r\n";
+    for (int k : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12}) run += "character[0," + std::to_string(k) + "]=\"5.000000\"\r\n";
+    run += "doom[0,0]=\"-12.000000\"\r\ndoom[0,1]=\"4.000000\"\r\ndoom[0,2]=\"2.000000\"\r\n";
+    for (int k = 0; k <= 4; ++k) run += "story[0," + std::to_string(k) + "]=\"" + std::to_string(3 * k + 1) + "\"\r\n";
+    return run;
+}
+
+// The reset writes its keys over the file as it is. A file that lacks what
+// memory holds (the last full save failed; deleted or cut while the game
+// ran, after memory held it whole) gets the full save first: the reset over
+// it alone left the settings, the saved run and the pantheon out of the
+// file, and the restart read them lost. The progress the reset erases is
+// erased all the same.
+TEST_F(Save, AResetOverAFileThatLacksWhatMemoryHoldsKeepsTheSettingsTheRunAndThePantheon) {
+    namespace fs = std::filesystem;
+    enum class Change { Deleted, Cut, FullSaveFailed };
+    const struct {
+        const char* name;
+        Change change;
+    } cases[] = {{"deleted", Change::Deleted}, {"cut", Change::Cut}, {"full save failed", Change::FullSaveFailed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(Path("save.ekr.damaged"));
+        SaveFile("save.ekr", SavedRunSection() + "[achievement]\r\n2,2=\"yes\"\r\n");
+        Load();
+        ASSERT_EQ(Gv(kv_global::can_load).get().real(), 1);
+        Gv(kv_global::volume_ini) = 0.3;
+        Gv(kv_global::check_pantheon).set(1, 0, "123456");
+        Gv(kv_global::check_enemy).set(4, 0, "seen");
+        if (c.change == Change::FullSaveFailed)
+            fs::permissions(Path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        FullSave();
+        if (c.change == Change::FullSaveFailed) {
+            ASSERT_EQ(Parse(Bytes())["pantheon"].count("001"), 0u) << "the full save failed";
+            fs::permissions(Path(), fs::perms::owner_write, fs::perm_options::add);
+        }
+        const std::string whole = Bytes();
+        if (c.change == Change::Deleted) fs::remove(Path());
+        if (c.change == Change::Cut) SaveFile("save.ekr", whole.substr(0, whole.find("[town]") + 20));
+        PendingRoom = PENDING_NONE;
+        Run(kiv_Script_scr_resetprogress, {});
+        ExpectNoScriptError();
+        EXPECT_EQ(PendingRoom, PENDING_RESTART);
+        Ini after = Parse(Bytes());
+        EXPECT_EQ(after["options"]["volume"], "0.300000");
+        EXPECT_EQ(after["pantheon"]["001"], "123456");
+        EXPECT_EQ(after["town"]["status"], "1.000000");
+        EXPECT_EQ(after["town"]["character[0,3]"], "ICHIKA");
+        EXPECT_EQ(after["town"]["story[0,4]"], "13");
+        EXPECT_EQ(after["town"].count("damaged"), 0u);
+        EXPECT_EQ(after["achievement"]["2,2"], "");
+        EXPECT_EQ(after["enemies"]["004"], "");
+        // The restart's load: the run is offered, the settings as set.
+        Gv(kv_global::volume_ini) = 0.8;
+        Load();
+        EXPECT_EQ(Gv(kv_global::can_load).get().real(), 1);
+        EXPECT_EQ(Gv(kv_global::continue_refused).get().real(), run_keys::kRefusedNone);
+        EXPECT_DOUBLE_EQ(Gv(kv_global::volume_ini).get().real(), 0.3);
+    }
+    PendingRoom = PENDING_NONE;
+    ExpectNoScriptError();
+}
+
+// A reset that cannot be written (a read-only file; a full disk fails the
+// same way), or the full save before it, does not restart the game, which
+// would read the file back over what memory alone holds: the file and the
+// progress in memory stay as they were, the console says why and the title
+// menu says the last save could not be written.
+TEST_F(Save, AResetThatCannotBeWrittenDoesNotRestartAndLosesNothing) {
+    namespace fs = std::filesystem;
+    for (bool fullSaveFailed : {false, true}) {
+        SCOPED_TRACE(fullSaveFailed ? "after a full save that failed" : "over a whole file");
+        fs::remove(Path());
+        SaveFile("save.ekr", "[extra]\r\nnote=\"mine\"\r\n");
+        Load();
+        Gv(kv_global::achiev).set(2, 2, "yes");
+        if (!fullSaveFailed) FullSave();
+        fs::permissions(Path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        if (fullSaveFailed) FullSave();
+        const std::string before = Bytes();
+        Gv(kv_global::continue_refused) = run_keys::kRefusedNone;
+        Lines().clear();
+        PendingRoom = PENDING_NONE;
+        Run(kiv_Script_scr_resetprogress, {});
+        ExpectNoScriptError();
+        EXPECT_EQ(PendingRoom, PENDING_NONE) << "the game restarts";
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_EQ(Text(Gv(kv_global::achiev).get()[2][2]), "yes");
+        EXPECT_EQ(Gv(kv_global::continue_refused).get().real(), run_keys::kRefusedSaveFailed);
+        EXPECT_TRUE(HasLine("[SAVE]: the progress is not reset: 'save.ekr' could not be written"));
+    }
+    fs::permissions(Path(), fs::perms::owner_write, fs::perm_options::add);
+    PendingRoom = PENDING_NONE;
+}
+
 // ---- The start-up load ----
 
 // The settings read: a missing key takes its default, and a value no

@@ -603,8 +603,7 @@ TEST_F(SaveRun, APurgeThatCannotBeWrittenDoesNotStartTheGameOver) {
     EXPECT_EQ(Bytes(), before);
     EXPECT_NE(PendingRoom, PENDING_RESTART);
     EXPECT_EQ(Global(kv_global::continue_refused).real(), run_keys::kRefusedSaveFailed);
-    EXPECT_TRUE(HasLine("[SAVE]: the progress is not erased: the save file could not be written, and the game does "
-                        "not start over"));
+    EXPECT_TRUE(HasLine("[SAVE]: the progress is not reset: 'save.ekr' could not be written"));
     EXPECT_EQ(Text(Gv(kv_global::achiev).get()[2][2]), "yes");
     // Written, it restarts.
     Run(kiv_Script_scr_resetprogress, {});

@@ -132,6 +132,18 @@ inline void PutRunBack(kiv::Frame& frame) {
         else if (Call(ini_key_exists, Str("town"), key).truth()) Call(ini_key_delete, Str("town"), key);
     });
 }
+// The title menu's notice after a close of the save file: that the last
+// save could not be written, until a write succeeds. A save file that
+// cannot be read keeps its own notice, and a run that was not saved its
+// own until a run save is.
+inline void NoteSaveFileClosed(IniCloseOutcome outcome) {
+    if (outcome == INI_CLOSE_FAILED && !Eq(G(continue_refused), run_keys::kRefusedSaveUnreadable) &&
+        !Eq(G(continue_refused), run_keys::kRefusedRunSaveFailed))
+        G(continue_refused) = run_keys::kRefusedSaveFailed;
+    if (outcome == INI_CLOSE_WRITTEN && Eq(G(continue_refused), run_keys::kRefusedSaveFailed))
+        G(continue_refused) = run_keys::kRefusedNone;
+}
+
 inline void NoteFullSave(IniCloseOutcome outcome) {
     if (outcome == INI_CLOSE_FAILED) g_fullSavePending = true;
     if (outcome == INI_CLOSE_WRITTEN) {
@@ -161,14 +173,6 @@ inline bool FullSaveInstead(kiv::Frame& frame) {
         return true;
     }
     return false;
-}
-
-// A save of the desktop file that could not be written: the title menu
-// says so until a later write of the file succeeds, unless it says already
-// that the file cannot be read or that the town's run save was not written.
-inline void NoteNotWritten() {
-    if (!Eq(G(continue_refused), run_keys::kRefusedSaveUnreadable) && !Eq(G(continue_refused), run_keys::kRefusedRunSaveFailed))
-        G(continue_refused) = run_keys::kRefusedSaveFailed;
 }
 
 // After the settings save a language pick makes: whether the game may

@@ -20,11 +20,7 @@ KIV_SCRIPT(scr_closeini) {
     Line(2); Call(ini_close);
              const IniCloseOutcome outcome = Ini_LastCloseOutcome();
              if (saveFile) save_write::NoteRunWritten(std::move(run));
-             // A save file that cannot be read keeps its own notice, and a
-             // run that was not saved keeps its own until a run save is.
-             if (saveFile && outcome == INI_CLOSE_FAILED) save_write::NoteNotWritten();
-             if (saveFile && outcome == INI_CLOSE_WRITTEN && Eq(G(continue_refused), run_keys::kRefusedSaveFailed))
-                 G(continue_refused) = run_keys::kRefusedNone;
+             if (saveFile) save_write::NoteSaveFileClosed(outcome);
     Line(3); Call(show_debug_message, Str("Ini closing..."));
     Line(4); if (Eq(Self(os_type), 21)) Call(switch_save_data_commit);
     Line(5); if (outcome != INI_CLOSE_FAILED && Call(instance_exists, kv_object::o_cursor).truth()) {

@@ -2,6 +2,8 @@
 // confirmation button, the hover help and the way back to the title menu.
 #include "game/scripts/titlemenu/ExtrasPages.h"
 
+#include "game/scripts/save/RunKeys.h"
+
 namespace kv_extras {
 namespace {
 
@@ -86,6 +88,13 @@ void MainPage(kiv::Frame& frame) {
     Line(25); Script(text_init, 4, 0, 1, 1);
     Line(26); Script(draw_text_zel, 426, kiv::Value(280) + G(newvalign)[0] + kiv::Value(2), backLabel, 0);
     Line(27); Script(clickable, 461, 270, 482, 292, L(kBack), 0, 0);
+    // While saves are not written a reset is not made (nor the restart,
+    // which would lose what is not saved): the title menu's notice says
+    // why, below the page, which covers its own place.
+              if (Eq(G(target_platform), 0) && Ge(G(continue_refused), run_keys::kRefusedSaveUnreadable)) {
+                  Script(text_init, 4, 16777215, 0, 0);
+                  Script(draw_text_zel, 320, 302, Script(scrScript, kiv::Value(220) + G(continue_refused), G(LOC_ni)), 0);
+              }
     // The pages that start afresh: the reset is disarmed and the gallery
     // opens on its first page.
     Line(28); for (Lit page : {kEndings, kCheevo, kEnemy, kEvents}) {
