@@ -120,3 +120,34 @@ TEST(ModsTabProgram, ALongTitleIsCutWhereItsRowEnds) {
 }
 
 }  // namespace modstab_long_titles
+
+namespace modstab_long_card_title {
+
+using game_program::At;
+
+// The preview of an event mod with a long name: the card's title is cut
+// before "(…)" ahead of the pack badge at x 322; it ran under the badge and
+// on past the title's plate.
+TEST(ModsTabProgram, ALongEventNameIsCutOnItsCardsTitlePlate) {
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"custom/a.ekr", "[event]\nname=The lighthouse keeper and the last long warning\nauthor=Ann\nlocation=seaside\n"},
+    };
+    const std::string name = "modstab_long_card_title", base = game_program::Home(name);
+    const std::string input = game_program::ToTheMenu() + "at frame 200 click " + At(79, 293) + "\n" +
+                              "at frame 230 click " + At(500, 36) + " right\n" + "at frame 235 move " + At(600, 340) +
+                              "\nat frame 260 end\n";
+    const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({255});
+    ASSERT_EQ(game_program::RunGame(name, input, 260, base + ".png", game_program::kTwoBitSave, environment, "", files), 0)
+        << game_program::Log(name);
+    int titles = 0;
+    for (const visibility_check::Box& b : visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", 255))) {
+        if (!b.text || b.what.find("THE LIGHTHOUSE KEEPER") == std::string::npos) continue;
+        ++titles;
+        EXPECT_LE(b.x2, 322 - 1) << "the title runs under the pack badge: " << b.what;
+        EXPECT_EQ(b.what.find("WARNING"), std::string::npos) << b.what;
+        EXPECT_EQ(b.what.substr(b.what.size() - 2), ")\"") << "the mark ends the cut title: " << b.what;
+    }
+    EXPECT_EQ(titles, 1) << "the card's title is drawn";
+}
+
+}  // namespace modstab_long_card_title

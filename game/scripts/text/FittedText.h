@@ -23,4 +23,11 @@ inline kiv::Value Fitted(kiv::Frame& frame, const kiv::Value& entry, double room
     return mark;
 }
 
+// A mod event card's title as its plate shows it, in the card's title font:
+// upper case from x 37, cut before the card-pack badge at x 322 (a long name
+// ran under the badge and on past the plate).
+inline kiv::Value EventCardTitle(kiv::Frame& frame, const kiv::Value& name) {
+    return Fitted(frame, Call(string_hash_to_newline, Call(string_upper, name)), 322 - 2 - 37, Str(""));
+}
+
 }  // namespace kv_text
