@@ -6,7 +6,11 @@
 // to the visibility check.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "GameProgram.h"
+#include "VisibilityCheck.h"
 #include "WalkPicture.h"
 
 namespace {
@@ -76,3 +80,74 @@ TEST(ModsTabProgram, NamesWithBytesThatAreNoUtf8StillShowWithTheirAuthors) {
 }
 
 }  // namespace
+
+namespace modstab_long_titles {
+
+using game_program::At;
+
+// A mod whose name and author are long: its row's title is cut before
+// "(…)" where the row's box ends (x 664), so it stays inside the list's
+// frame; it ran past the frame and off the screen. A short title stands
+// whole beside it.
+TEST(ModsTabProgram, ALongTitleIsCutWhereItsRowEnds) {
+    const std::string longName(60, 'W');
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"custom/a.ekr", "[event]\nname=Lamps\nauthor=Ann\nlocation=downtown\n"},
+        {"custom/b.ekr", "[event]\nname=" + longName + "\nauthor=Quillon Marrowgate\nlocation=forest\n"},
+        {"custom/c.ekr", "[enemy]\nname=" + longName + "\nauthor=Bo\ntype=ghost\nlocation=seaside\n"},
+    };
+    const std::string name = "modstab_long_titles", base = game_program::Home(name);
+    const std::string input = game_program::ToTheMenu() + "at frame 200 click " + At(79, 293) + "\n" +
+                              "at frame 215 move " + At(200, 320) + "\nat frame 240 end\n";
+    const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({230});
+    ASSERT_EQ(game_program::RunGame(name, input, 240, base + ".png", game_program::kTwoBitSave, environment, "", files), 0)
+        << game_program::Log(name);
+    int cut = 0;
+    bool whole = false;
+    for (const visibility_check::Box& b : visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", 230))) {
+        if (!b.text) continue;
+        whole = whole || b.what.find(R"("\"LAMPS\" [by Ann]")") != std::string::npos;
+        if (b.what.find("WWWW") == std::string::npos) continue;
+        ++cut;
+        EXPECT_LE(b.x2, 664 - 1) << "a title past its row: " << b.what;
+        // Cut before the mark (the record writes its "…" as "?"): the
+        // title's closing "]" is gone and the mark ends the line.
+        EXPECT_EQ(b.what.find(']'), std::string::npos) << b.what;
+        EXPECT_EQ(b.what.substr(b.what.size() - 2), ")\"") << b.what;
+    }
+    EXPECT_EQ(cut, 2) << "the two long titles are drawn";
+    EXPECT_TRUE(whole) << "the short title stands whole";
+}
+
+}  // namespace modstab_long_titles
+
+namespace modstab_long_card_title {
+
+using game_program::At;
+
+// The preview of an event mod with a long name: the card's title is cut
+// before "(…)" ahead of the pack badge at x 322; it ran under the badge and
+// on past the title's plate.
+TEST(ModsTabProgram, ALongEventNameIsCutOnItsCardsTitlePlate) {
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"custom/a.ekr", "[event]\nname=The lighthouse keeper and the last long warning\nauthor=Ann\nlocation=seaside\n"},
+    };
+    const std::string name = "modstab_long_card_title", base = game_program::Home(name);
+    const std::string input = game_program::ToTheMenu() + "at frame 200 click " + At(79, 293) + "\n" +
+                              "at frame 230 click " + At(500, 36) + " right\n" + "at frame 235 move " + At(600, 340) +
+                              "\nat frame 260 end\n";
+    const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({255});
+    ASSERT_EQ(game_program::RunGame(name, input, 260, base + ".png", game_program::kTwoBitSave, environment, "", files), 0)
+        << game_program::Log(name);
+    int titles = 0;
+    for (const visibility_check::Box& b : visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", 255))) {
+        if (!b.text || b.what.find("THE LIGHTHOUSE KEEPER") == std::string::npos) continue;
+        ++titles;
+        EXPECT_LE(b.x2, 322 - 1) << "the title runs under the pack badge: " << b.what;
+        EXPECT_EQ(b.what.find("WARNING"), std::string::npos) << b.what;
+        EXPECT_EQ(b.what.substr(b.what.size() - 2), ")\"") << "the mark ends the cut title: " << b.what;
+    }
+    EXPECT_EQ(titles, 1) << "the card's title is drawn";
+}
+
+}  // namespace modstab_long_card_title

@@ -4,6 +4,9 @@
 // hands the run over to the town screen. Each screen's picture is taken as
 // the walk reaches it.
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include <regex>
 
@@ -101,3 +104,40 @@ TEST(NewRunProgram, TheCircleSummonsAGodWhoseCardHandsTheRunOverToTheTown) {
 }
 
 }  // namespace
+
+namespace newrun_display_page {
+
+using game_program::At;
+using game_program::Log;
+
+std::string Step(int frame, const char* what, int x, int y) {
+    return "at frame " + std::to_string(frame) + " " + what + " " + At(x, y) + "\n";
+}
+
+// The run set-up's display page keeps what the player chose there when the
+// player goes back to the title with Q and quits: the one-bit look, the
+// palette after the first and "skip this page next time" are in the save
+// file, and the next start opens "new story" straight on the newspaper.
+// They stayed in memory only (the save file was first written by the run),
+// so the player who went back found the page asking again in the old look.
+TEST(NewRunProgram, TheDisplayPagesChoicesHoldAfterGoingBackAndQuitting) {
+    const std::string name = "setup_display_kept", home = game_program::Home(name);
+    const std::string walk = game_program::ToTheMenu() + Step(200, "click", 79, 233) +  // new story
+                             Step(230, "click", 348, 187) +                              // one-bit
+                             Step(240, "click", 431, 209) +                              // ">"
+                             Step(250, "click", 336, 251) +                              // skip next time
+                             "at frame 260 key Q tap\nat frame 270 end\n";
+    ASSERT_EQ(game_program::RunGame(name, walk, 270, ""), 0) << Log(name);
+    std::ifstream in(home + "/KELDRAVEN/save.ekr");
+    const std::string save((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* kept : {"\nbit=\"1", "\npalette=\"2", "\naskagain=\"1"})
+        EXPECT_NE(save.find(kept), std::string::npos) << kept << " in:\n" << save;
+
+    const std::string again = game_program::ToTheMenu() + Step(200, "click", 79, 233) + "at frame 240 end\n";
+    const std::string environment = "KV_VISIBILITY='" + home + ".vis' ";
+    ASSERT_EQ(game_program::RunAgain(name, again, 240, home + ".png", environment), 0) << Log(name);
+    const std::string texts = game_program::RecordTexts(home + ".vis");
+    EXPECT_NE(texts.find("\"HOW WILL YOU BEGIN?\""), std::string::npos) << "the newspaper page: " << texts;
+}
+
+}  // namespace newrun_display_page

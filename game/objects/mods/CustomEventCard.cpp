@@ -5,6 +5,7 @@
 
 #include "game/scripts/mods/CustomEventFile.h"
 #include "game/scripts/mods/ModGuard.h"
+#include "game/scripts/text/FittedText.h"
 #include "game/scripts/text/TranslText.h"
 #include "runtime/values/Conversion.h"
 
@@ -453,7 +454,7 @@ void Draw(kiv::Frame& frame) {
              Call(draw_sprite, 114, Self(choice_img), Self(xx), Self(yy).get() + 223);
     Line(5); if (!Eq(big, Str("2"))) {
                  Script(text_init, 7, 0, 0, 0);
-                 Script(draw_text_zel, 37, 11, Call(string_hash_to_newline, Call(string_upper, Self(event_name))), 0, 2, 0);
+                 Script(draw_text_zel, 37, 11, kv_text::EventCardTitle(frame, Self(event_name)), 0, 2, 0);
                  Script(text_init, Self(my_font), kWhite, 1, 1);
                  Self(message_draw) = Call(string_copy, Self(event_flavor), 0, Self(characters));
                  Script(draw_text_event, 362, Self(hh).get() + 140, Call(string_hash_to_newline, Self(message_draw)), 1);
@@ -461,8 +462,7 @@ void Draw(kiv::Frame& frame) {
     Line(6);     if (Eq(ui, Str("1"))) {
                      Call(draw_sprite, 115, 76, 0, 0);
                      Script(text_init, 7, 0, 0, 0);
-                     Script(draw_text_zel, 37, 11, Call(string_hash_to_newline, Call(string_upper, Self(event_name))), 0, 2,
-                            0);
+                     Script(draw_text_zel, 37, 11, kv_text::EventCardTitle(frame, Self(event_name)), 0, 2, 0);
                  }
                  // A box that cannot hold a line of text (or is given in words) is the file format's default box.
                  double x1 = Number(frame, kBoxX1, 100), y1 = Number(frame, kBoxY1, 100);

@@ -2,6 +2,11 @@
 // two-bit colours, the palette (step or draw at random), whether to skip the
 // page from now on, and "continue" on to the newspaper page. A saved run
 // passes the page by itself.
+//
+// Each choice that the settings keep (the colours, the palette, the skip)
+// is saved with the settings at once, as the options screen saves its own:
+// a player who goes back to the title with Q and quits, or whose run ends
+// before its first save, finds them as chosen at the next start.
 #include "game/objects/runsetup/o_loading.h"
 #include "game/scripts/text/BoldText.h"
 
@@ -43,6 +48,7 @@ void DisplayPage(kiv::Frame& frame, const SharedTexts& texts) {
     Line(38);     Self(fade_img) = 5;
     Line(39);     if (Eq(G(askagain_ini), 0)) G(askagain_ini) = 1;
                   else G(askagain_ini) = 0;
+                  Script(scr_systemsave_quick);
               }
     Line(40); Script(text_init, 4, 0, 1, 0);
     // The palette row's caption names the look in use, which "<" and ">"
@@ -71,6 +77,7 @@ void DisplayPage(kiv::Frame& frame, const SharedTexts& texts) {
     Line(54);     Self(fade_img) = 5;
     Line(55);     G(my_palette) = Call(irandom, Self(pallete_max).get() - 1) + 1;
     Line(56);     G(bit_ini) = Call(choose, 1, 2);
+                  Script(scr_systemsave_quick);
               }
     Line(57); if (G(loading).truth()) Self(thing_pressed) = Str("continue");
     Line(58); if (Pressed(frame, Str("continue"))) {
@@ -93,18 +100,22 @@ void DisplayPage(kiv::Frame& frame, const SharedTexts& texts) {
     Line(72); if (Pressed(frame, Str("prev"))) {
     Line(73);     Script(audio_play_sound_ext, 27, 1, 0);
     Line(74);     Script(options_palette, Str("minus"));
+                  Script(scr_systemsave_quick);
               }
     Line(75); if (Pressed(frame, Str("next"))) {
     Line(76);     Script(audio_play_sound_ext, 27, 1, 0);
     Line(77);     Script(options_palette, Str("plus"));
+                  Script(scr_systemsave_quick);
               }
     Line(78); if (Pressed(frame, Str("1bit"))) {
     Line(79);     Script(thing);
     Line(80);     G(bit_ini) = 1;
+                  Script(scr_systemsave_quick);
               }
     Line(81); if (Pressed(frame, Str("2bit"))) {
     Line(82);     Script(thing);
     Line(83);     G(bit_ini) = 2;
+                  Script(scr_systemsave_quick);
               }
 }
 

@@ -5,6 +5,7 @@
 // of the row under the pointer, the footer and the list's "back".
 #include "game/scripts/mods/ModGuard.h"
 #include "game/scripts/modstab/ModsTab.h"
+#include "game/scripts/text/FittedText.h"
 
 namespace {
 
@@ -52,12 +53,18 @@ kiv::Value ModsTabTitle(kiv::Frame& frame, const kiv::Value& name, const kiv::Va
     return Str("\"") + Call(string_upper, name) + Str("\" ") + Str("[by ") + author;
 }
 
+// A row's title as its box can show it: the title starts at x 402 and the
+// row's box ends at 664, so a long name or author is cut before "(…)"
+// rather than running past the list's frame and off the screen.
+kiv::Value ModsTabFitted(kiv::Frame& frame, const kiv::Value& title) {
+    return kv_text::Fitted(frame, Call(string_hash_to_newline, Call(string, title)), 664 - 2 - 402, Str(""));
+}
+
 void ModsTabEnemyRow(kiv::Frame& frame, const kiv::Value& row, const kiv::Value& button, double o) {
     Line(20); Call(draw_sprite_ext, 75, 0, 378, o + 81, 286, 24, 0, 16777215, 1);
     Line(21); Script(text_init, 4, 16777215, 0, 0);
     Line(22); Script(clickable, 378, o + 81, 664, o + 105, button);
-    Line(23); Call(draw_text, 402, o + 84,
-                   Call(string_hash_to_newline, Call(string, ModsTabTitle(frame, row[52], row[54]) + Str("]"))));
+    Line(23); Call(draw_text, 402, o + 84, ModsTabFitted(frame, ModsTabTitle(frame, row[52], row[54]) + Str("]")));
     Line(24); Call(draw_sprite, 23, 0, 379, o + 84);
     Line(25); ModsTabIcons(frame, row[55], kModsTabPlaces, 379, o + 84);
     Line(26); ModsTabIcons(frame, row[53], kModsTabEnemyTypes, 370, o + 84);
@@ -71,11 +78,9 @@ void ModsTabEventRow(kiv::Frame& frame, const kiv::Value& row, const kiv::Value&
     Line(40); Script(text_init, 4, 0, 0, 0);
     Line(41); Script(clickable, 378, o + 81, 664, o + 105, button);
     Line(42); kiv::Value title = ModsTabTitle(frame, row[0], row[2]);
-              Call(draw_text, 402, o + 84, Call(string_hash_to_newline, Call(string, title + Str("]"))));
+              Call(draw_text, 402, o + 84, ModsTabFitted(frame, title + Str("]")));
     Line(43); if (Eq(G(debug), 1))
-                  Call(draw_text, 402, o + 84,
-                       Call(string_hash_to_newline,
-                            Call(string, title + Str("] (") + Call(string, row[5]) + Str(")"))));
+                  Call(draw_text, 402, o + 84, ModsTabFitted(frame, title + Str("] (") + Call(string, row[5]) + Str(")")));
     Line(44); Call(draw_sprite, 23, 0, 379, o + 84);
     Line(45); ModsTabIcons(frame, row[22], kModsTabPacks, 370, o + 84);
     Line(46); ModsTabIcons(frame, row[1], kModsTabPlaces, 379, o + 84);

@@ -17,6 +17,7 @@
 
 #include "game/scripts/mods/ModGuard.h"
 #include "game/scripts/modstab/ModsTab.h"
+#include "game/scripts/text/FittedText.h"
 #include "runtime/values/Conversion.h"
 
 namespace {
@@ -206,7 +207,7 @@ const ModsTabTest kModsTabTests[] = {
 
 void ModsTabTitleText(kiv::Frame& frame) {
     Script(text_init, 7, 0, 0, 0);
-    Script(draw_text_zel, 37, 11, Call(string_hash_to_newline, Call(string_upper, Self(event_name))), 0, 2, 0);
+    Script(draw_text_zel, 37, 11, kv_text::EventCardTitle(frame, Self(event_name)), 0, 2, 0);
 }
 
 void ModsTabEvent(kiv::Frame& frame) {

@@ -1,6 +1,7 @@
 // The enemy and event codices: a row of page buttons whose hover (not a
 // press) shows that page's twenty entries beside their numbers, and the
 // share of the codex discovered.
+#include "game/scripts/text/FittedText.h"
 #include "game/scripts/titlemenu/ExtrasPages.h"
 
 namespace kv_extras {
@@ -33,22 +34,8 @@ void CodexButtons(kiv::Frame& frame, int pages, const kiv::Value& (*key)(int)) {
 
 // A name as its line can show it in the list's font: the list starts at x
 // 514 and the page ends at the screen's right edge, so a name whose line
-// would run past 666 keeps the most characters that fit before "(…)" (a
-// name the codex check cut already is cut again from its own characters).
-kiv::Value Fitted(kiv::Frame& frame, const kiv::Value& entry) {
-    constexpr double kRoom = 666 - 514;
-    kiv::Value name = Call(string, entry);
-    if (Call(string_width, L(kDash) + name).real() <= kRoom) return name;
-    const kiv::Value mark = Str("(\u2026)");
-    int length = (int)Call(string_length, name).real();
-    if (length > 3 && Eq(Call(string_copy, name, length - 2, 3), mark)) length -= 3;
-    for (int n = length - 1; n > 0; --n) {
-        if (Eq(Call(string_char_at, name, n), Str(" "))) continue;  // no space before the mark
-        kiv::Value cut = Call(string_copy, name, 1, n) + mark;
-        if (Call(string_width, L(kDash) + cut).real() <= kRoom) return cut;
-    }
-    return mark;
-}
+// would run past 666 is cut before "(…)".
+kiv::Value Fitted(kiv::Frame& frame, const kiv::Value& entry) { return kv_text::Fitted(frame, entry, 666 - 514, L(kDash)); }
 
 // The twenty names of a page, "- " before each; `even` joins an
 // even-numbered name to the one before it, `odd` an odd-numbered one.

@@ -1,0 +1,33 @@
+// A text cut to a width: what a line of the font in use shows of it when
+// drawn after `lead` (a mark before it on the same line, "" for none). A
+// text that fits stands as it is; a longer one keeps the most characters
+// that fit before "(…)", a space before the mark left out (a text cut
+// already is cut again from its own characters).
+#pragma once
+
+#include "game/kiv.h"
+
+namespace kv_text {
+
+inline kiv::Value Fitted(kiv::Frame& frame, const kiv::Value& entry, double room, const kiv::Value& lead) {
+    kiv::Value text = Call(string, entry);
+    if (Call(string_width, lead + text).real() <= room) return text;
+    const kiv::Value mark = Str("(\u2026)");
+    int length = (int)Call(string_length, text).real();
+    if (length > 3 && Eq(Call(string_copy, text, length - 2, 3), mark)) length -= 3;
+    for (int n = length - 1; n > 0; --n) {
+        if (Eq(Call(string_char_at, text, n), Str(" "))) continue;
+        kiv::Value cut = Call(string_copy, text, 1, n) + mark;
+        if (Call(string_width, lead + cut).real() <= room) return cut;
+    }
+    return mark;
+}
+
+// A mod event card's title as its plate shows it, in the card's title font:
+// upper case from x 37, cut before the card-pack badge at x 322 (a long name
+// ran under the badge and on past the plate).
+inline kiv::Value EventCardTitle(kiv::Frame& frame, const kiv::Value& name) {
+    return Fitted(frame, Call(string_hash_to_newline, Call(string_upper, name)), 322 - 2 - 37, Str(""));
+}
+
+}  // namespace kv_text
