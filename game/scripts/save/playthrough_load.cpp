@@ -81,6 +81,11 @@ void RunValues(kiv::Frame& frame) {
     Line(1); G(character).set(0, Call(choose, 0));
              G(game_loaded) = true;
     Line(2); for (int i = 0; i <= 9; ++i) G(storage).set(i, Stored(frame, 0, i));
+             // The box's last slot, which its ten first keys do not hold.
+             {
+                 const kiv::Value last = Stored(frame, kFamily[kBoxOverflow].row, kBoxLastSlot);
+                 if (!last.isUndefined()) G(storage).set(kBoxLastSlot, last);
+             }
     Line(3); for (int k = 0; k <= 16; ++k) G(townaction).set(kPlanCells[k].row, kPlanCells[k].column, Stored(frame, 13, k + 1));
     Line(4); G(char_portrait) = Stored(frame, 2, 0);
              G(body) = Stored(frame, 2, 1);
@@ -175,6 +180,14 @@ void CardsAndFinish(kiv::Frame& frame) {
               }
     Line(21); for (int j = 1; j <= 35; ++j)
                   if (Gt(Stored(frame, 15, j), 0)) GiveBackSpell(frame, kv_cards::NameOf(frame, kSpellNames[j]->id, 0));
+    // The items the run carried that its box could not hold when it was
+    // saved, carried again.
+              for (int k = kBoxLastSlot + 1; k <= kFamily[kBoxOverflow].last; ++k) {
+                  const kiv::Value name = Stored(frame, kFamily[kBoxOverflow].row, k);
+                  if (name.isUndefined() || Eq(name, Str(""))) continue;
+                  Self(a) = Script(instance_create, 519, 0, kv_object::o_item_small);
+                  Of(Self(a).get(), spell_name) = name;
+              }
     // A board text wins over the slot's mystery unless it is empty or "999".
     Line(22); for (int j = 1; j <= 10; ++j) {
                   kiv::Value v = Stored(frame, 12, j);
