@@ -28,6 +28,14 @@ std::string WithFullBox(std::string save) {
 // The title's "continue" and the god card; the town is up from frame 600.
 std::string Continued() { return game_program::ToTheMenu() + Clicks({{200, {79, 213}}, {520, {337, 314}}}); }
 
+// Continued with the developer mode on, which lets the apartment save: the
+// town's developer keys on frame 600 (`keys`), then home, the mailbox, the
+// save button and the prompt's "save"; the end screen is up from frame 850.
+std::string SavedAgain(const std::string& keys) {
+    return Continued() + game_program::DeveloperMode() + keys +
+           Clicks({{640, {88, 17}}, {690, {417, 189}}, {760, {36, 256}}, {820, {370, 273}}});
+}
+
 // Saved with the box's ten saved slots full and two items in hand (the
 // developer mode's left arrow in the town gives a rusty sickle and a ritual
 // mask), the run keeps both: the save holds them past the box's ten, and the
@@ -39,10 +47,7 @@ TEST(ContinueProgram, ItemsTheFullBoxCannotHoldAreSavedAndComeBack) {
     const std::string saved = game_program::SavedRun(name);
     ASSERT_FALSE(saved.empty());
     std::ofstream(file, std::ios::binary) << WithFullBox(saved);
-    // Continued with the developer mode on, which lets the apartment save:
-    // the items, home, the mailbox, the save button and the prompt's "save".
-    const std::string save = Continued() + game_program::DeveloperMode() + "at frame 600 key left tap\n" +
-                             Clicks({{640, {88, 17}}, {690, {417, 189}}, {760, {36, 256}}, {820, {370, 273}}});
+    const std::string save = SavedAgain("at frame 600 key left tap\n");
     ASSERT_EQ(game_program::RunAgain(name, save, 880, base + ".png", "KV_VISIBILITY='" + base + ".vis' "), 0)
         << game_program::Log(name);
     EXPECT_EQ(game_program::Log(name).find("ERROR"), std::string::npos) << game_program::Log(name);
@@ -80,13 +85,44 @@ TEST(ContinueProgram, ARunWhoseItemsFitLeavesNoNameOfAnEarlierRunPastTheBox) {
     std::ofstream(file, std::ios::binary) << saved;
     // Continued: the mask from the earlier save is carried; the run is saved
     // again with it, and the box has room for it.
-    const std::string save = Continued() + game_program::DeveloperMode() +
-                             Clicks({{640, {88, 17}}, {690, {417, 189}}, {760, {36, 256}}, {820, {370, 273}}});
+    const std::string save = SavedAgain("");
     ASSERT_EQ(game_program::RunAgain(name, save, 880, ""), 0) << game_program::Log(name);
     const std::string stored = ReadFile(file);
     EXPECT_NE(stored.find("\nstatus=\"1.000000\""), std::string::npos) << stored;
     EXPECT_EQ(stored.find("\nslot[11]="), std::string::npos) << stored;
     EXPECT_NE(stored.find("=\"RITUAL MASK\""), std::string::npos) << "the mask is in the box: " << stored;
+}
+
+// Two cards of one spell (the developer mode's left arrow, pressed twice,
+// gives two cauterizes and two unearthly sutures) are saved as two and come
+// back as two: the save marked a held spell once, however many of its cards
+// the run held, and the continue gave back one.
+TEST(ContinueProgram, TwoCardsOfOneSpellAreSavedAndComeBackAsTwo) {
+    const std::string name = "continue_spell_copies", base = game_program::Home(name);
+    const std::string file = base + "/KELDRAVEN/save.ekr";
+    const std::string saved = game_program::SavedRun(name);
+    ASSERT_FALSE(saved.empty());
+    std::ofstream(file, std::ios::binary) << saved;
+    ASSERT_EQ(game_program::RunAgain(name, SavedAgain("at frame 600 key left tap\nat frame 606 key left tap\n"), 880, ""), 0)
+        << game_program::Log(name);
+    const std::string stored = ReadFile(file);
+    EXPECT_NE(stored.find("\nstatus=\"1.000000\""), std::string::npos) << stored;
+    // Cauterize and unearthly suture are spells 22 and 31.
+    EXPECT_NE(stored.find("\nosaka[2,22]=\"2.000000\""), std::string::npos) << stored;
+    EXPECT_NE(stored.find("\nosaka[2,31]=\"2.000000\""), std::string::npos) << stored;
+
+    // Continued again: the SPELLS tab in the town lists each twice.
+    const std::string look = Continued() + Clicks({{600, {542, 307}}});
+    ASSERT_EQ(game_program::RunAgain(name, look, 640, base + ".png", "KV_VISIBILITY='" + base + ".vis' "), 0)
+        << game_program::Log(name);
+    EXPECT_EQ(game_program::Log(name).find("ERROR"), std::string::npos) << game_program::Log(name);
+    const std::string spells = game_program::RecordTexts(base + ".vis");
+    for (const char* spell : {"\"Cauterize\"", "\"Unearthly Suture\""}) {
+        SCOPED_TRACE(spell);
+        size_t cards = 0;
+        for (size_t at = spells.find(spell); at != std::string::npos; at = spells.find(spell, at + 1)) ++cards;
+        EXPECT_EQ(cards, 2u) << spells;
+    }
 }
 
 }  // namespace continue_program_test

@@ -197,10 +197,15 @@ KIV_SCRIPT(playthrough_save) {
               for (int k = 0; k <= 19; ++k) Write(frame, kAllyFlags, k, GId(kAllies[k]->id));
               for (int k = 1; k <= 35; ++k) Write(frame, kSpellMarks, k, 0);
     // Every held spell's mark; each card is tested against all 35 names.
-    Line(22); With(kv_object::o_spell_small) {
+    // The mark counts the cards of its spell, so two of one come back two
+    // (a mark of 1 gave back one of them).
+    Line(22); int copies[36] = {};
+              With(kv_object::o_spell_small) {
                   for (int k = 1; k <= 35; ++k)
-                      if (kv_cards::Named(frame, kSpellNames[k]->id, 0)) Write(frame, kSpellMarks, k, 1);
+                      if (kv_cards::Named(frame, kSpellNames[k]->id, 0)) ++copies[k];
               }
+              for (int k = 1; k <= 35; ++k)
+                  if (copies[k] > 0) Write(frame, kSpellMarks, k, copies[k]);
     // The run's item randomisation, and which held statuses are injuries
     // (or curses) rather than conditions, so the continue gives each back
     // as it was.
