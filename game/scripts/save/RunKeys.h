@@ -12,7 +12,7 @@
 // family into `continue_data[row][k + shift]`.
 //
 // The writer writes 390 keys (378 while neither of the old god's two
-// "chiba" lists exists). A key a saved run lacks reads as its family's
+// "chiba" lists exists), and one more for each name of the box's overflow. A key a saved run lacks reads as its family's
 // default; a run with a key that holds what the run cannot use is refused
 // at load (see Check).
 //
