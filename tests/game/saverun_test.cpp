@@ -628,10 +628,10 @@ TEST_F(SaveRun, AnEmptySectionGivesNoRunAndTheDefaultsInRowsOfTheirLengths) {
     for (const VariableRef* g : {&kv_global::save_doom, &kv_global::save_mys_01, &kv_global::save_mys_05,
                                  &kv_global::temp_minute, &kv_global::temp_second})
         EXPECT_EQ(Global(*g).real(), 0) << g->name;
-    const int lengths[22] = {10, 1, 13, 7, 5, 3, 5, 10, 12, 64, 16, 71, 11, 18, 21, 36, 13, 1, 64, 1, 7, 11};
+    const int lengths[23] = {10, 1, 13, 7, 5, 3, 5, 10, 12, 64, 16, 71, 11, 18, 21, 36, 13, 1, 64, 1, 7, 11, 30};
     kiv::Value data = Global(kv_global::continue_data);
-    ASSERT_EQ(B("array_length", {data}).int32(), 22);
-    for (int r = 0; r < 22; ++r) EXPECT_EQ(B("array_length", {data[r]}).int32(), lengths[r]) << r;
+    ASSERT_EQ(B("array_length", {data}).int32(), 23);
+    for (int r = 0; r < 23; ++r) EXPECT_EQ(B("array_length", {data[r]}).int32(), lengths[r]) << r;
     for (int c = 0; c < 10; ++c) EXPECT_EQ(Cell(0, c), "");
     EXPECT_EQ(Cell(2, 0), "0");
     EXPECT_TRUE(data[2][0].isString());
@@ -652,6 +652,8 @@ TEST_F(SaveRun, AnEmptySectionGivesNoRunAndTheDefaultsInRowsOfTheirLengths) {
     EXPECT_TRUE(data[19][0].isUndefined());
     for (int c = 0; c <= 6; ++c) EXPECT_TRUE(data[20][c].isUndefined()) << c;
     for (int c = 1; c <= 10; ++c) EXPECT_TRUE(data[21][c].isUndefined()) << c;
+    // Nor the box's overflow: no name past the box's ten.
+    for (int c = 10; c <= 29; ++c) EXPECT_TRUE(data[22][c].isUndefined()) << c;
 }
 
 // A saved run that lacks keys is offered, each missing key at its default

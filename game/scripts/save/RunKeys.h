@@ -12,7 +12,7 @@
 // family into `continue_data[row][k + shift]`.
 //
 // The writer writes 390 keys (378 while neither of the old god's two
-// "chiba" lists exists). A key a saved run lacks reads as its family's
+// "chiba" lists exists), and one more for each name of the box's overflow. A key a saved run lacks reads as its family's
 // default; a run with a key that holds what the run cannot use is refused
 // at load (see Check).
 //
@@ -28,6 +28,14 @@
 // randomisation and with its statuses held as injuries, as such runs always
 // came back, and with the values of the other three families as the way
 // back chose them.
+//
+// A sixth, "slot[10]" to "slot[29]", holds the item names that the box's ten
+// first slots could not: the box's last slot, then each carried item that
+// found the ten full when the run was saved (a full box and items in hand
+// lost them). The continue puts "slot[10]" back into the box's last slot
+// and gives the names from "slot[11]" on back as carried items. The writer
+// writes only the keys that hold a name and takes the others away, so a run
+// whose items fit writes none, as before.
 //
 // A run lacking a key of the character (portrait, name, body, sanity, stats
 // and maxima), of its old god, doom and level, or of its five mysteries is
@@ -92,15 +100,16 @@ struct Family {
     bool needed = false;  // a run without one of its keys is refused
 };
 
-// The families in the order the reader reads them (rows 0 to 18 of
+// The families in the order the reader reads them (rows 0 to 22 of
 // `continue_data`). The writer writes them in its own order: slot, status,
 // character, lock, key, stir, board, doom, inventory, story, apartment,
 // padlock, the two kyoto families, chiba, the three osaka families, then
-// vary, the injury marks, the seed word, the run's values and the threats.
+// vary, the injury marks, the seed word, the run's values, the threats and
+// the box's overflow.
 enum : int {
     kSlot, kStatus, kPortrait, kBodySanity, kName, kStats, kLock, kKey, kDoom, kClock, kInventory, kStory, kSolved,
     kApartment, kApartmentLate, kPadlock, kStatusFlags, kTownStatus, kPerkFlags, kBoard, kTownPlan, kAllyFlags,
-    kSpellMarks, kZalList, kZalActive, kItemVary, kInjuryMarks, kSeedWord, kRunValues, kThreat, kFamilies
+    kSpellMarks, kZalList, kZalActive, kItemVary, kInjuryMarks, kSeedWord, kRunValues, kThreat, kBoxOverflow, kFamilies
 };
 inline constexpr Family kFamily[kFamilies] = {
     {"slot[", 0, 9, Form::Text, 0, 0, Missing::Empty, Check::None},
@@ -134,7 +143,11 @@ inline constexpr Family kFamily[kFamilies] = {
     {"seed[", 0, 0, Form::Text, 19, 0, Missing::Keep, Check::None},
     {"run[", 0, 6, Form::Real, 20, 0, Missing::Keep, Check::Optional},
     {"threat[", 1, 10, Form::Real, 21, 0, Missing::Keep, Check::Optional},
+    {"slot[", 10, 29, Form::Text, 22, 0, Missing::Keep, Check::None},
 };
+// The box's slot that the overflow's first key holds ("slot[10]"); the keys
+// after it are items the run carried.
+constexpr int kBoxLastSlot = 10;
 // The run's values of "run[0]" to "run[6]": the variant code of its seed
 // word, its death mode, the character's luck (which no other key holds) and
 // start kit with the kit's combat speed, and the apartment's two looks.

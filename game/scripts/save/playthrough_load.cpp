@@ -23,6 +23,9 @@
 // effects again to stats that were saved with them in force, so the
 // continue also leaves o_continue_settle behind, which puts the stored
 // values back once the last card has taken hold.
+#include <algorithm>
+#include <cmath>
+
 #include "game/kiv.h"
 #include "game/scripts/cards/Cards.h"
 #include "game/scripts/save/RunKeys.h"
@@ -69,6 +72,8 @@ void GiveBackPerkEntry(kiv::Frame& frame, const kiv::Value& name) {
     Self(a) = Script(instance_create, Of(kv_object::o_newgod, x).getOr(0) + kiv::Value(57), 0, kv_object::o_perk_small);
     Of(Self(a).get(), spell_name) = name;
 }
+// More cards of one spell than any spell limit lets the player hold.
+constexpr int kMostSpellCopies = 12;
 void GiveBackSpell(kiv::Frame& frame, const kiv::Value& name) {
     Self(a) = Script(instance_create, 519, 0, kv_object::o_spell_small);
     Of(Self(a).get(), spell_name) = name;
@@ -81,6 +86,11 @@ void RunValues(kiv::Frame& frame) {
     Line(1); G(character).set(0, Call(choose, 0));
              G(game_loaded) = true;
     Line(2); for (int i = 0; i <= 9; ++i) G(storage).set(i, Stored(frame, 0, i));
+             // The box's last slot, which its ten first keys do not hold.
+             {
+                 const kiv::Value last = Stored(frame, kFamily[kBoxOverflow].row, kBoxLastSlot);
+                 if (!last.isUndefined()) G(storage).set(kBoxLastSlot, last);
+             }
     Line(3); for (int k = 0; k <= 16; ++k) G(townaction).set(kPlanCells[k].row, kPlanCells[k].column, Stored(frame, 13, k + 1));
     Line(4); G(char_portrait) = Stored(frame, 2, 0);
              G(body) = Stored(frame, 2, 1);
@@ -173,8 +183,23 @@ void CardsAndFinish(kiv::Frame& frame) {
                   }
                   GiveBackPerkEntry(frame, kv_cards::NameOf(frame, kAllyNames[j - 1]->id, 0));
               }
-    Line(21); for (int j = 1; j <= 35; ++j)
-                  if (Gt(Stored(frame, 15, j), 0)) GiveBackSpell(frame, kv_cards::NameOf(frame, kSpellNames[j]->id, 0));
+    // A spell's mark counts its cards (a run saved before held 1 for any
+    // number); a hand-edited count beyond any spell limit gives back no more
+    // than that limit could hold.
+    Line(21); for (int j = 1; j <= 35; ++j) {
+                  const kiv::Value mark = Stored(frame, 15, j);
+                  if (!Gt(mark, 0)) continue;
+                  const double copies = std::min(std::max(std::round(mark.real()), 1.0), (double)kMostSpellCopies);
+                  for (int n = 0; n < (int)copies; ++n) GiveBackSpell(frame, kv_cards::NameOf(frame, kSpellNames[j]->id, 0));
+              }
+    // The items the run carried that its box could not hold when it was
+    // saved, carried again.
+              for (int k = kBoxLastSlot + 1; k <= kFamily[kBoxOverflow].last; ++k) {
+                  const kiv::Value name = Stored(frame, kFamily[kBoxOverflow].row, k);
+                  if (name.isUndefined() || Eq(name, Str(""))) continue;
+                  Self(a) = Script(instance_create, 519, 0, kv_object::o_item_small);
+                  Of(Self(a).get(), spell_name) = name;
+              }
     // A board text wins over the slot's mystery unless it is empty or "999".
     Line(22); for (int j = 1; j <= 10; ++j) {
                   kiv::Value v = Stored(frame, 12, j);

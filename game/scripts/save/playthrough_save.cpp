@@ -30,6 +30,7 @@
 // families that the run never set is not written.
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "game/Known.h"
 #include "game/kiv.h"
@@ -37,6 +38,7 @@
 #include "game/scripts/items/Items.h"
 #include "game/scripts/save/RunKeys.h"
 #include "game/scripts/save/SaveWrite.h"
+#include "game/scripts/shops/Storage.h"
 #include "runtime/builtins/Function_Ini.h"
 #include "runtime/files/LoadSave.h"
 
@@ -91,7 +93,15 @@ KIV_SCRIPT(playthrough_save) {
     // The equipped items' entries go into the box with the carried ones, so
     // the items come off: the run is saved as if each had been unequipped,
     // and equipping it again in the continued run gives what it gave.
-    Line(1); With(kv_object::o_item_small) Script(playsave_storage);
+    // What the box's ten saved slots cannot hold is kept in the overflow
+    // keys: the box's last slot, then each carried item that finds the ten
+    // full.
+    Line(1); std::vector<kiv::Value> overflow;
+             if (Ne(G(storage)[kBoxLastSlot], Str(""))) overflow.push_back(G(storage)[kBoxLastSlot]);
+             With(kv_object::o_item_small) {
+                 if (kv_storage::FirstEmpty(frame, kBoxLastSlot) < 0) overflow.push_back(Self(spell_name).get());
+                 else Script(playsave_storage);
+             }
              kv_items::TakeOffEverything(frame);
     Line(2); G(can_load) = 1;
     Line(3); save_write::Open(frame, save_write::ConsoleStart());
@@ -104,6 +114,13 @@ KIV_SCRIPT(playthrough_save) {
              const kiv::Value statusOnDisk =
                  Eq(G(target_platform), 0) ? Call(ini_read_real, Str("town"), Str("status"), 0) : kiv::Value(0);
     Line(4); for (int k = 0; k <= 9; ++k) Write(frame, kSlot, k, G(storage)[k]);
+             // An overflow key this run leaves empty goes, so that no name an
+             // earlier run saved there comes back with this one.
+             for (int k = kFamily[kBoxOverflow].first; k <= kFamily[kBoxOverflow].last; ++k) {
+                 const size_t i = (size_t)(k - kBoxLastSlot);
+                 if (i < overflow.size()) Write(frame, kBoxOverflow, k, overflow[i]);
+                 else Call(ini_key_delete, Str("town"), Key(kBoxOverflow, k));
+             }
              Write(frame, kStatus, -1, G(can_load));
              Write(frame, kPortrait, 0, G(char_portrait));
              Write(frame, kBodySanity, 1, G(body));
@@ -180,10 +197,15 @@ KIV_SCRIPT(playthrough_save) {
               for (int k = 0; k <= 19; ++k) Write(frame, kAllyFlags, k, GId(kAllies[k]->id));
               for (int k = 1; k <= 35; ++k) Write(frame, kSpellMarks, k, 0);
     // Every held spell's mark; each card is tested against all 35 names.
-    Line(22); With(kv_object::o_spell_small) {
+    // The mark counts the cards of its spell, so two of one come back two
+    // (a mark of 1 gave back one of them).
+    Line(22); int copies[36] = {};
+              With(kv_object::o_spell_small) {
                   for (int k = 1; k <= 35; ++k)
-                      if (kv_cards::Named(frame, kSpellNames[k]->id, 0)) Write(frame, kSpellMarks, k, 1);
+                      if (kv_cards::Named(frame, kSpellNames[k]->id, 0)) ++copies[k];
               }
+              for (int k = 1; k <= 35; ++k)
+                  if (copies[k] > 0) Write(frame, kSpellMarks, k, copies[k]);
     // The run's item randomisation, and which held statuses are injuries
     // (or curses) rather than conditions, so the continue gives each back
     // as it was.
