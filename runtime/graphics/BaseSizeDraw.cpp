@@ -1950,13 +1950,49 @@ int32_t OursFullWidthQuad(const QuadCorners& c, const GPUTexture* texture, const
 }
 
 // The picture kept on our side widened to the surface's columns.
+// The picture widened where it lies (its room made at the clear, see
+// OursRoomAtClear), from its last row up: each wider row is written from
+// its row of the narrower picture, which it passes over only where the two
+// share their first row's place (a row y of `from` pixels starts at y *
+// from, its wider place at y * to, past every row still to be read), its
+// `rows` rows of `to` pixels made by `widen` from the row's pixels.
+template <typename Widen>
+void WidenInPlace(int32_t rows, int32_t from, int32_t to, const Widen& widen) {
+    static std::vector<uint32_t> line;  // main thread only
+    std::vector<uint32_t>& picture = g_Ours.picture;
+    picture.resize((size_t)to * rows);
+    uint32_t* p = picture.data();
+    for (int32_t y = rows - 1; y >= 0; --y) {
+        const uint32_t* row = p + (size_t)y * from;
+        if ((size_t)y * to < (size_t)(y + 1) * from) {
+            line.assign(row, row + from);
+            row = line.data();
+        }
+        widen(y, row, p + (size_t)y * to);
+    }
+}
+
+// At a clear, the picture of n pixels: a wider picture before it is let
+// go (its pages filled), and the room made is of the surface's full size,
+// so that the frame's picture widened to the surface's columns or its full
+// size stays where it lies and takes only the pages it fills anew, not a
+// fresh copy of itself (the first such frame's page faults were a third
+// of its time). Room not filled holds no memory.
+void OursRoomAtClear(size_t n) {
+    std::vector<uint32_t>& picture = g_Ours.picture;
+    const size_t full = std::max(n, (size_t)g_Base.surface->width * (size_t)g_Base.surface->height);
+    if (picture.size() > n || picture.capacity() < full) {
+        std::vector<uint32_t>().swap(picture);
+        picture.reserve(full);
+    }
+}
+
 void OursGoFullWidth() {
     OurSide& o = g_Ours;
     const int32_t bw = g_Base.base->width, bh = g_Base.base->height, tw = g_Base.surface->width;
-    std::vector<uint32_t> full((size_t)tw * bh);
-    for (int32_t y = 0; y < bh; ++y)
-        Bitmap_MagnifyRow(o.picture.data() + (size_t)y * bw, g_Base.phaseX, g_Base.scale, tw, full.data() + (size_t)y * tw);
-    o.picture.swap(full);
+    WidenInPlace(bh, bw, tw, [tw](int32_t, const uint32_t* row, uint32_t* into) {
+        Bitmap_MagnifyRow(row, g_Base.phaseX, g_Base.scale, tw, into);
+    });
     o.fullWidth = true;
     o.fullForArea = false;
 }
@@ -2338,16 +2374,30 @@ int32_t OursFullSizeQuad(const QuadCorners& c, const GPUTexture* texture, const 
 // made the surface's full size, each row its block's.
 void OursGoFullSize() {
     OurSide& o = g_Ours;
-    const int32_t s = g_Base.scale, tw = g_Base.surface->width, th = g_Base.surface->height, ow = OursWidth();
-    std::vector<uint32_t> full((size_t)tw * th);
-    for (int32_t y = 0; y < th; ++y) {
-        uint32_t* row = full.data() + (size_t)y * tw;
-        const uint32_t* from = o.picture.data() + (size_t)((y + g_Base.phaseY) / s) * ow;
-        if (y > 0 && (y + g_Base.phaseY) % s != 0) std::memcpy(row, row - tw, (size_t)tw * 4);
-        else if (o.fullWidth) std::memcpy(row, from, (size_t)tw * 4);
+    const int32_t s = g_Base.scale, p = g_Base.phaseY, tw = g_Base.surface->width, th = g_Base.surface->height;
+    const int32_t ow = OursWidth();
+    // Widened where it lies, in the room the clear made (OursRoomAtClear),
+    // a block row at a time from the last up: block row r takes the
+    // surface rows from r * s - p (the first cut by the phase) to the next
+    // block's, each a copy of its first, which lies past every base row
+    // still to be read (r * s - p >= r, and ow <= tw), its own row copied
+    // first where the two meet.
+    static std::vector<uint32_t> line;  // main thread only
+    std::vector<uint32_t>& picture = o.picture;
+    picture.resize((size_t)tw * th);
+    uint32_t* at = picture.data();
+    for (int32_t r = (th - 1 + p) / s; r >= 0; --r) {
+        const int32_t y0 = std::max(r * s - p, 0), y1 = std::min(r * s - p + s, th);
+        uint32_t* row = at + (size_t)y0 * tw;
+        const uint32_t* from = at + (size_t)r * ow;
+        if (row < from + ow) {
+            line.assign(from, from + ow);
+            from = line.data();
+        }
+        if (o.fullWidth) std::memcpy(row, from, (size_t)tw * 4);
         else Bitmap_MagnifyRow(from, g_Base.phaseX, s, tw, row);
+        for (int32_t y = y0 + 1; y < y1; ++y) std::memcpy(at + (size_t)y * tw, row, (size_t)tw * 4);
     }
-    o.picture.swap(full);
     o.fullWidth = true;
     o.fullForArea = false;
     g_Full.on = true;
@@ -3518,6 +3568,7 @@ void BaseSize_BeginView(GPUTexture* surface) {
             return;
         }
         g_Base.surface = surface;
+        g_Shown.MakeRoomFor((size_t)surface->width * (size_t)surface->height);
         g_Base.scale = s;
         g_Base.phaseX = phaseX;
         g_Base.phaseY = phaseY;
@@ -3615,7 +3666,7 @@ void BaseSize_NoteClear(uint32_t colour) {
             o.offColumnsBefore = o.offColumns;
             o.offColumns = 0;
             const size_t n = (size_t)OursWidth() * (fullSize ? g_Base.surface->height : g_Base.base->height);
-            if (o.picture.capacity() > n) std::vector<uint32_t>().swap(o.picture);  // the wider picture let go
+            OursRoomAtClear(n);
             // Filled here, not by the vector's own fill: the program keeps one
             // copy of that, and the unoptimised builds' copy may be the one.
             o.picture.resize(n);
