@@ -1800,23 +1800,33 @@ TEST_F(BaseSizeOnGL, PicturesWidenedWhereTheyLieShowNothingOfTheFramesBefore) {
         quad(x + 140.35f, y + 70.18f, 2.0f * kT, 3.0f * kTH, 0xC0FFA0);
         VertexBatch_Flush();
     };
+    // Rows whose left edges lie too near a tie to tell on our side: drawn
+    // into the picture by the device, over its pixels put up first.
+    auto ties = [&](float left, float top) {
+        for (int row = 0; row < kTH; ++row)
+            quad(left + (row % 2 ? 0.0f : 0.5f), top + (float)row, kT, 1, 0xFFFFFF, (float)row / kTH,
+                 (float)(row + 1) / kTH);
+        VertexBatch_Flush();
+    };
     const struct Scene {
         const char* what;
+        bool ties;  // has rows near a tie
         std::function<void()> draw;
     } scenes[] = {
-        {"full size", [&] { ground(90); offBoth(10.3f, 20.36f); }},
-        {"smaller", [&] {
+        {"full size", true, [&] { ground(90); offBoth(10.3f, 20.36f); ties(160.25098f, 120.36f); }},
+        {"smaller", false, [&] {
              ground(40);
              quad(3, 2, kT, kTH, 0xFFFFFF);
              quad(200, 150, 2.0f * kT, kTH, 0xFFA0A0);
          }},
-        {"at the surface's columns", [&] { ground(60); wavy(40, 0xA0A0FF); }},
-        {"at the columns, then the full size", [&] {
+        {"at the surface's columns", false, [&] { ground(60); wavy(40, 0xA0A0FF); }},
+        {"at the columns, then the full size", true, [&] {
              ground(120);
              wavy(70, 0xFFFFFF);
              // Texel rows of 1.03 units: off the blocks' rows nearly everywhere.
              for (int k = 0; k < 9; ++k) quad(20.7f, 12.2f + 14.42f * (float)k, 11.0f * kT, 14.42f, 0xFFD0D0);
              VertexBatch_Flush();
+             ties(30.25098f, 160.36f);
          }},
     };
     // Each scene drawn at the surface's own size, for the pictures to match.
@@ -1873,11 +1883,14 @@ TEST_F(BaseSizeOnGL, PicturesWidenedWhereTheyLieShowNothingOfTheFramesBefore) {
                 VertexBatch_EndFrame();
             }
             const uint64_t fullBefore = BaseSize_FullSizeDrawn();
-            uint64_t wideBefore = 0, wideAfter = 0, onDevice = 0;
-            BaseSize_FullWidthDrawn(&wideBefore, &onDevice);
+            uint64_t wideBefore = 0, wideAfter = 0, deviceBefore = 0, deviceAfter = 0;
+            BaseSize_FullWidthDrawn(&wideBefore, &deviceBefore);
             const auto atBase = ViewShownOn(surface, 2, true, scene.draw, off, off);
             VertexBatch_EndFrame();
-            BaseSize_FullWidthDrawn(&wideAfter, &onDevice);
+            BaseSize_FullWidthDrawn(&wideAfter, &deviceAfter);
+            if (scene.ties && frames[i].fullSize) {
+                EXPECT_GT(deviceAfter, deviceBefore) << "no row near a tie drawn by the device";
+            }
             EXPECT_EQ(BaseSize_FullSizeDrawn() > fullBefore, frames[i].fullSize) << "at the surface's full size or not";
             EXPECT_EQ(wideAfter > wideBefore, frames[i].columns) << "at the surface's columns or not";
             ExpectTheRenderersPicture(atBase, own[o][(size_t)frames[i].scene], scene.what);

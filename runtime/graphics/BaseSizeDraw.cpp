@@ -283,7 +283,15 @@ struct FullSize {
     uint32_t batches = 0;  // batches of the frame looked at so far
     uint64_t againAt = 0;  // the frame from which the picture may go to that size again
     uint64_t drawn = 0;    // batches drawn on our side into the picture at that size
-    GPUTexture* device = nullptr;  // that picture's pixels a quad is drawn over by the device (OursRectOnDevice)
+    // That picture's pixels a quad is drawn over by the device
+    // (OursRectOnDevice, OursBatchIntoFullSize), of the surface's size. Kept
+    // once made, while the surface keeps its size: the software renderer
+    // fills a texture's storage as it makes it, and the first frame of a
+    // screen at the full size that made it again took 2,000 page faults and
+    // 5 to 15 ms for it (8 MB at 1920 x 1080, within the walks' memory).
+    // Each use puts up the pixels it reads first, so nothing of an earlier
+    // use shows.
+    GPUTexture* device = nullptr;
     bool drawing = false;  // the open batch is drawn by the device into `device` over `rect` (OursBatchIntoFullSize)
     GfxRect rect{};
 };
@@ -3270,10 +3278,6 @@ bool OursFullSizeAtClear() {
     f.offBoth = f.offBothAll = 0;
     f.misfits.clear();
     f.batches = 0;
-    if (!f.on && f.device) {  // its pixels are kept in the process (the software renderer's textures)
-        GPUTexture_Free(f.device);
-        f.device = nullptr;
-    }
     return f.on;
 }
 
