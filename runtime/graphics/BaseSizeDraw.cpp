@@ -1957,26 +1957,25 @@ int32_t OursFullWidthQuad(const QuadCorners& c, const GPUTexture* texture, const
     return 1;
 }
 
-// The picture kept on our side widened to the surface's columns.
-// The picture widened where it lies (its room made at the clear, see
-// OursRoomAtClear), from its last row up: each wider row is written from
-// its row of the narrower picture, which it passes over only where the two
-// share their first row's place (a row y of `from` pixels starts at y *
-// from, its wider place at y * to, past every row still to be read), its
-// `rows` rows of `to` pixels made by `widen` from the row's pixels.
-template <typename Widen>
-void WidenInPlace(int32_t rows, int32_t from, int32_t to, const Widen& widen) {
+// The picture kept on our side widened where it lies (in the room its
+// clear made, OursRoomAtClear) to `pixels`, from its last row up: row y of
+// `from` pixels (at y * from) is made by `widen` into its wider place
+// (`place`, at or past y * from, and past every row still to be read), read
+// from a copy where the two meet.
+template <typename Place, typename Widen>
+void WidenInPlace(int32_t rows, int32_t from, size_t pixels, const Place& place, const Widen& widen) {
     static std::vector<uint32_t> line;  // main thread only
     std::vector<uint32_t>& picture = g_Ours.picture;
-    picture.resize((size_t)to * rows);
+    picture.resize(pixels);
     uint32_t* p = picture.data();
     for (int32_t y = rows - 1; y >= 0; --y) {
         const uint32_t* row = p + (size_t)y * from;
-        if ((size_t)y * to < (size_t)(y + 1) * from) {
+        uint32_t* into = p + place(y);
+        if (into < row + from) {
             line.assign(row, row + from);
             row = line.data();
         }
-        widen(y, row, p + (size_t)y * to);
+        widen(y, row, into);
     }
 }
 
@@ -1995,12 +1994,13 @@ void OursRoomAtClear(size_t n) {
     }
 }
 
+// The picture kept on our side widened to the surface's columns.
 void OursGoFullWidth() {
     OurSide& o = g_Ours;
     const int32_t bw = g_Base.base->width, bh = g_Base.base->height, tw = g_Base.surface->width;
-    WidenInPlace(bh, bw, tw, [tw](int32_t, const uint32_t* row, uint32_t* into) {
-        Bitmap_MagnifyRow(row, g_Base.phaseX, g_Base.scale, tw, into);
-    });
+    WidenInPlace(
+        bh, bw, (size_t)tw * bh, [tw](int32_t y) { return (size_t)y * tw; },
+        [tw](int32_t, const uint32_t* row, uint32_t* into) { Bitmap_MagnifyRow(row, g_Base.phaseX, g_Base.scale, tw, into); });
     o.fullWidth = true;
     o.fullForArea = false;
 }
@@ -2383,29 +2383,19 @@ int32_t OursFullSizeQuad(const QuadCorners& c, const GPUTexture* texture, const 
 void OursGoFullSize() {
     OurSide& o = g_Ours;
     const int32_t s = g_Base.scale, p = g_Base.phaseY, tw = g_Base.surface->width, th = g_Base.surface->height;
-    const int32_t ow = OursWidth();
-    // Widened where it lies, in the room the clear made (OursRoomAtClear),
-    // a block row at a time from the last up: block row r takes the
-    // surface rows from r * s - p (the first cut by the phase) to the next
-    // block's, each a copy of its first, which lies past every base row
-    // still to be read (r * s - p >= r, and ow <= tw), its own row copied
-    // first where the two meet.
-    static std::vector<uint32_t> line;  // main thread only
-    std::vector<uint32_t>& picture = o.picture;
-    picture.resize((size_t)tw * th);
-    uint32_t* at = picture.data();
-    for (int32_t r = (th - 1 + p) / s; r >= 0; --r) {
-        const int32_t y0 = std::max(r * s - p, 0), y1 = std::min(r * s - p + s, th);
-        uint32_t* row = at + (size_t)y0 * tw;
-        const uint32_t* from = at + (size_t)r * ow;
-        if (row < from + ow) {
-            line.assign(from, from + ow);
-            from = line.data();
-        }
-        if (o.fullWidth) std::memcpy(row, from, (size_t)tw * 4);
-        else Bitmap_MagnifyRow(from, g_Base.phaseX, s, tw, row);
-        for (int32_t y = y0 + 1; y < y1; ++y) std::memcpy(at + (size_t)y * tw, row, (size_t)tw * 4);
-    }
+    const int32_t ow = OursWidth(), bh = (int32_t)(o.picture.size() / (size_t)ow);
+    const bool fullWidth = o.fullWidth;
+    // Base row r is block row r: the surface rows from r * s - p (the first
+    // cut by the phase) to the next block's, each a copy of its first, which
+    // lies at or past row r (r * s - p >= r, and ow <= tw).
+    WidenInPlace(
+        bh, ow, (size_t)tw * th, [=](int32_t r) { return (size_t)std::max(r * s - p, 0) * tw; },
+        [=](int32_t r, const uint32_t* from, uint32_t* row) {
+            if (fullWidth) std::memcpy(row, from, (size_t)tw * 4);
+            else Bitmap_MagnifyRow(from, g_Base.phaseX, s, tw, row);
+            const int32_t rows = std::min(r * s - p + s, th) - std::max(r * s - p, 0);
+            for (int32_t k = 1; k < rows; ++k) std::memcpy(row + (size_t)k * tw, row, (size_t)tw * 4);
+        });
     o.fullWidth = true;
     o.fullForArea = false;
     g_Full.on = true;
