@@ -285,7 +285,8 @@ struct FullSize {
     uint64_t drawn = 0;    // batches drawn on our side into the picture at that size
     // That picture's pixels a quad is drawn over by the device
     // (OursRectOnDevice, OursBatchIntoFullSize), of the surface's size. Kept
-    // once made, while the surface keeps its size: the software renderer
+    // once made, while the surfaces drawn at the base size keep that size
+    // and a scale of 2 or more (BaseSize_BeginView): the software renderer
     // fills a texture's storage as it makes it, and the first frame of a
     // screen at the full size that made it again took 2,000 page faults and
     // 5 to 15 ms for it (8 MB at 1920 x 1080, within the walks' memory).
@@ -3563,6 +3564,12 @@ void BaseSize_BeginView(GPUTexture* surface) {
         }
         g_Base.surface = surface;
         g_Shown.MakeRoomFor((size_t)surface->width * (size_t)surface->height);
+        // The full size's texture is kept for a surface of its size drawn
+        // at a scale that may go to the full size.
+        if (g_Full.device && (g_Full.device->width != surface->width || g_Full.device->height != surface->height || s < 2)) {
+            GPUTexture_Free(g_Full.device);
+            g_Full.device = nullptr;
+        }
         g_Base.scale = s;
         g_Base.phaseX = phaseX;
         g_Base.phaseY = phaseY;
