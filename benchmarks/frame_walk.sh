@@ -980,6 +980,32 @@
 # 88 MB of it is the libraries' mapped code, 100 MB anonymous; the map walk
 # 214.3 MB (211.7).
 #
+# The first full-size frame's fresh memory, found by its page faults'
+# places (perf's page-fault samples on the frame log's clock, seed 1): of
+# frame 1421's 4,500 sampled, 1,760 the shown picture's copy made anew at 8
+# MB, 1,410 the device's texture of the surface's size for the rows near a
+# tie (freed at every clear of a frame below that size, made again here),
+# 540 the full-size picture's fresh copy, 650 pages decoded, the rest the
+# vertex batch's growth. The picture is now widened where it lies, in room
+# for the surface's full size made at its clear (room not filled holds no
+# memory), the shown picture's copy grows into that room at once, and the
+# device's texture is kept once made. Side by side with main's head (the
+# road's 1,440 frames, full screen, one core each, load average 30 to 100
+# on 15 cores), frame 1421's CPU and faults: seed 1 32.3 ms and 3,163
+# faults (41.6 ms, 7,125), seed 4 33.3 and 2,904 (43.6, 7,036), seed 5
+# 31.8 and 2,840 (42.3, 6,960; and 34.5 against 43.2 in a frame walk),
+# seed 6 36.7 and 3,320 (41.0, 6,963); the light seeds 2 and 3 the same
+# (19.0 and 20.1 ms); frame 1420 0.3 to 2.9 ms less (300 to 620 faults
+# fewer). Medians unchanged, full screen and window (0.97 to 1.00). Two
+# frames with pages decoded in place took 35 and 90 ms of CPU once each in
+# the build's runs (1350 with seed 4, 1141 with seed 5), its main thread
+# waiting 45 to 85 ms for its core: the load's (the anchor beside it 11 and
+# 24 ms, frame 1141 23 ms in the build's frame walk of seed 5).
+# Memory (memory_walk.sh, side by side, load average 90 to 110): the
+# title's peak 190.3 MB (188.2; the title never goes to the full size),
+# the map walk 226.4 and 222.5 MB with seeds 1 and 4 (220.4, 220.9): the
+# kept texture's 8 MB, from the run set-up's first full-size frame on.
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight|cards|mysteries|extras] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)

@@ -585,11 +585,10 @@ TEST(QuadsOnCpu, SpansOverTexelsFarOffAnyPageAreLeftToTheDevice) {
 // the screen (of the surface's size): the screen's pixels, and whether the
 // frame was shown from its base texture.
 constexpr int32_t kBaseW = 256, kBaseH = 192;
-std::pair<std::vector<uint32_t>, bool> ViewShownOneToOne(int32_t scale, bool atBase, const std::function<void()>& draw,
-                                                         float viewX = 0, float viewY = 0) {
+// Into `surface` (of that size), which the frame leaves as it is.
+std::pair<std::vector<uint32_t>, bool> ViewShownOn(int32_t surface, int32_t scale, bool atBase,
+                                                   const std::function<void()>& draw, float viewX = 0, float viewY = 0) {
     const int32_t w = scale * kBaseW, h = scale * kBaseH;
-    const int32_t surface = Surface_Create(w, h, -1);
-    if (surface < 0) return {};
     BaseSize_SetEnabled(atBase);
     const uint64_t shown = BaseSize_Stats().composites;
     Surface_SetTarget(0, surface);
@@ -609,9 +608,17 @@ std::pair<std::vector<uint32_t>, bool> ViewShownOneToOne(int32_t scale, bool atB
     AppSurface_DrawKeepAspect(surface, 0, 0, (float)w, (float)h, false, true);
     std::vector<uint32_t> screen = ReadScreen(0, 0, w, h);
     const bool fromBase = BaseSize_Stats().composites > shown;
-    Surface_Free(surface, true);
     BaseSize_SetEnabled(true);
     return {screen, fromBase};
+}
+
+std::pair<std::vector<uint32_t>, bool> ViewShownOneToOne(int32_t scale, bool atBase, const std::function<void()>& draw,
+                                                         float viewX = 0, float viewY = 0) {
+    const int32_t surface = Surface_Create(scale * kBaseW, scale * kBaseH, -1);
+    if (surface < 0) return {};
+    auto shown = ViewShownOn(surface, scale, atBase, draw, viewX, viewY);
+    Surface_Free(surface, true);
+    return shown;
 }
 
 // A quad over room units (x1, y1) to (x2, y2), its corners of the colours given.
@@ -1749,6 +1756,147 @@ TEST_F(BaseSizeOnGL, QuadsOffTheBlocksBothWaysAreDrawnOnOurSideAtTheSurfacesFull
         }
     }
     Texture_Free(manyPage);
+    Texture_Free(page);
+}
+
+// Frames of one surface whose picture on our side is widened to the
+// surface's columns or its full size where it lies, in the room made for
+// it at the frame's clear, between frames of a different, smaller scene at
+// the base size (and, past a restart of the display, on a surface made
+// anew): none shows anything of the frames before, each is the renderer's
+// picture pixel for pixel, with the view on the units and half a unit off
+// them. The picture goes to the full size from the base size part way
+// through a frame, from the clear, and from the surface's width part way.
+TEST_F(BaseSizeOnGL, PicturesWidenedWhereTheyLieShowNothingOfTheFramesBefore) {
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 2 * kBaseW, 2 * kBaseH);
+    constexpr int kT = 20, kTH = 14;
+    const std::vector<uint32_t> px = Patterned(kT, kTH, 7, 29, [](uint32_t n) {
+        return Rgba(n * 37 & 255, n * 91 & 255, 255 - n * 8, 255);
+    });
+    int32_t page = PageOfTheDataFile(px, kT, kTH);
+    ASSERT_GE(page, 0);
+    GPUTexture* t = Texture_Lookup(page)->gpuTexture;
+    auto quad = [&t](float x, float y, float w, float h, uint32_t tint, float v0 = 0, float v1 = 1) {
+        Texture_EmitQuad(t, x, y, x + w, y, x + w, y + h, x, y + h, 0, v0, 1, v1, Texture_CornerColours(tint, 1));
+    };
+    auto ground = [](uint8_t r) {
+        const uint32_t c[4] = {Rgba(r, 30, 30), Rgba(r, 30, 30), Rgba(r, 30, 30), Rgba(r, 30, 30)};
+        RoomQuad(0, 0, (float)kBaseW, (float)kBaseH, c);
+        VertexBatch_Flush();
+    };
+    // Rows of a wavy picture half a unit off the blocks' columns alone, more
+    // than patches hold (a row a texel of the page, 11 units each).
+    auto wavy = [&](float top, uint32_t tint) {
+        for (int row = 0; row < 100; ++row)
+            quad(12 + (row % 3 == 0 ? 0.5f : 0.0f), top + (float)row, 11.0f * kT, 1, tint, (float)(row % kTH) / kTH,
+                 (float)(row % kTH + 1) / kTH);
+        VertexBatch_Flush();
+    };
+    // Off the blocks both ways over more than patches are worth (440 x 280 pixels).
+    auto offBoth = [&](float x, float y) {
+        quad(x, y, 11.0f * kT, 10.0f * kTH, 0xFFFFFF);
+        VertexBatch_Flush();
+        quad(x + 140.35f, y + 70.18f, 2.0f * kT, 3.0f * kTH, 0xC0FFA0);
+        VertexBatch_Flush();
+    };
+    // Rows whose left edges lie too near a tie to tell on our side: drawn
+    // into the picture by the device, over its pixels put up first.
+    auto ties = [&](float left, float top) {
+        for (int row = 0; row < kTH; ++row)
+            quad(left + (row % 2 ? 0.0f : 0.5f), top + (float)row, kT, 1, 0xFFFFFF, (float)row / kTH,
+                 (float)(row + 1) / kTH);
+        VertexBatch_Flush();
+    };
+    const struct Scene {
+        const char* what;
+        bool ties;  // has rows near a tie
+        std::function<void()> draw;
+    } scenes[] = {
+        {"full size", true, [&] { ground(90); offBoth(10.3f, 20.36f); ties(160.25098f, 120.36f); }},
+        {"smaller", false, [&] {
+             ground(40);
+             quad(3, 2, kT, kTH, 0xFFFFFF);
+             quad(200, 150, 2.0f * kT, kTH, 0xFFA0A0);
+         }},
+        {"at the surface's columns", false, [&] { ground(60); wavy(40, 0xA0A0FF); }},
+        {"at the columns, then the full size", true, [&] {
+             ground(120);
+             wavy(70, 0xFFFFFF);
+             // Texel rows of 1.03 units: off the blocks' rows nearly everywhere.
+             for (int k = 0; k < 9; ++k) quad(20.7f, 12.2f + 14.42f * (float)k, 11.0f * kT, 14.42f, 0xFFD0D0);
+             VertexBatch_Flush();
+             ties(30.25098f, 160.36f);
+         }},
+    };
+    // Each scene drawn at the surface's own size, for the pictures to match.
+    std::vector<std::pair<std::vector<uint32_t>, bool>> own[2];
+    for (int o = 0; o < 2; ++o)
+        for (const Scene& scene : scenes) {
+            own[o].push_back(ViewShownOneToOne(2, false, scene.draw, 0.5f * o, 0.5f * o));
+            VertexBatch_EndFrame();
+        }
+    // The frames in turn: the scene, whether it follows the display's
+    // restart, and whether it is drawn at the surface's full size and at
+    // its columns (the frame after one at the full size begins there at its
+    // clear; one at the columns is there till its picture goes on).
+    enum { kFull, kSmaller, kColumns, kColumnsThenFull };
+    const struct Frame {
+        int scene;
+        bool restart, fullSize, columns;
+    } frames[] = {
+        {kFull, false, true, true},    // from the base size, part way
+        {kFull, false, true, true},    // from the clear
+        {kSmaller, false, true, true},
+        {kSmaller, false, false, false},
+        {kColumns, false, false, true},          // from the base size, part way
+        {kColumnsThenFull, false, true, true},   // at the columns from the clear, then the full size part way
+        {kFull, false, true, true},
+        {kSmaller, false, true, true},
+        {kSmaller, false, false, false},
+        {kFull, false, true, true},
+        {kColumns, false, true, true},
+        {kFull, true, true, true},
+        {kColumnsThenFull, false, true, true},
+    };
+    for (int o = 0; o < 2; ++o) {
+        const float off = 0.5f * o;
+        SCOPED_TRACE(testing::Message() << "the view " << off << " off the units");
+        ViewShownOneToOne(2, true, scenes[0].draw, off, off);  // the page goes on the device; its copy is made in the next frame
+        VertexBatch_EndFrame();
+        int32_t surface = Surface_Create(2 * kBaseW, 2 * kBaseH, -1);
+        ASSERT_GE(surface, 0);
+        for (size_t i = 0; i < std::size(frames); ++i) {
+            const Scene& scene = scenes[(size_t)frames[i].scene];
+            SCOPED_TRACE(testing::Message() << "frame " << i << ", " << scene.what);
+            if (frames[i].restart) {
+                Surface_Free(surface, true);
+                Texture_Free(page);
+                world.Stop();
+                ASSERT_TRUE(world.Start(2 * kBaseW, 2 * kBaseH));
+                page = PageOfTheDataFile(px, kT, kTH);
+                ASSERT_GE(page, 0);
+                t = Texture_Lookup(page)->gpuTexture;
+                surface = Surface_Create(2 * kBaseW, 2 * kBaseH, -1);
+                ASSERT_GE(surface, 0);
+                ViewShownOn(surface, 2, true, scenes[1].draw, off, off);  // the page's copy, made in the next frame
+                VertexBatch_EndFrame();
+            }
+            const uint64_t fullBefore = BaseSize_FullSizeDrawn();
+            uint64_t wideBefore = 0, wideAfter = 0, deviceBefore = 0, deviceAfter = 0;
+            BaseSize_FullWidthDrawn(&wideBefore, &deviceBefore);
+            const auto atBase = ViewShownOn(surface, 2, true, scene.draw, off, off);
+            VertexBatch_EndFrame();
+            BaseSize_FullWidthDrawn(&wideAfter, &deviceAfter);
+            if (scene.ties && frames[i].fullSize) {
+                EXPECT_GT(deviceAfter, deviceBefore) << "no row near a tie drawn by the device";
+            }
+            EXPECT_EQ(BaseSize_FullSizeDrawn() > fullBefore, frames[i].fullSize) << "at the surface's full size or not";
+            EXPECT_EQ(wideAfter > wideBefore, frames[i].columns) << "at the surface's columns or not";
+            ExpectTheRenderersPicture(atBase, own[o][(size_t)frames[i].scene], scene.what);
+        }
+        Surface_Free(surface, true);
+    }
     Texture_Free(page);
 }
 

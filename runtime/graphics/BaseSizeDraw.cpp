@@ -283,7 +283,16 @@ struct FullSize {
     uint32_t batches = 0;  // batches of the frame looked at so far
     uint64_t againAt = 0;  // the frame from which the picture may go to that size again
     uint64_t drawn = 0;    // batches drawn on our side into the picture at that size
-    GPUTexture* device = nullptr;  // that picture's pixels a quad is drawn over by the device (OursRectOnDevice)
+    // That picture's pixels a quad is drawn over by the device
+    // (OursRectOnDevice, OursBatchIntoFullSize), of the surface's size. Kept
+    // once made, while the surfaces drawn at the base size keep that size
+    // and a scale of 2 or more (BaseSize_BeginView): the software renderer
+    // fills a texture's storage as it makes it, and the first frame of a
+    // screen at the full size that made it again took 2,000 page faults and
+    // 5 to 15 ms for it (8 MB at 1920 x 1080, within the walks' memory).
+    // Each use puts up the pixels it reads first, so nothing of an earlier
+    // use shows.
+    GPUTexture* device = nullptr;
     bool drawing = false;  // the open batch is drawn by the device into `device` over `rect` (OursBatchIntoFullSize)
     GfxRect rect{};
 };
@@ -1949,14 +1958,50 @@ int32_t OursFullWidthQuad(const QuadCorners& c, const GPUTexture* texture, const
     return 1;
 }
 
+// The picture kept on our side widened where it lies (in the room its
+// clear made, OursRoomAtClear) to `pixels`, from its last row up: row y of
+// `from` pixels (at y * from) is made by `widen` into its wider place
+// (`place`, at or past y * from, and past every row still to be read), read
+// from a copy where the two meet.
+template <typename Place, typename Widen>
+void WidenInPlace(int32_t rows, int32_t from, size_t pixels, const Place& place, const Widen& widen) {
+    static std::vector<uint32_t> line;  // main thread only
+    std::vector<uint32_t>& picture = g_Ours.picture;
+    picture.resize(pixels);
+    uint32_t* p = picture.data();
+    for (int32_t y = rows - 1; y >= 0; --y) {
+        const uint32_t* row = p + (size_t)y * from;
+        uint32_t* into = p + place(y);
+        if (into < row + from) {
+            line.assign(row, row + from);
+            row = line.data();
+        }
+        widen(y, row, into);
+    }
+}
+
+// At a clear, the picture of n pixels: a wider picture before it is let
+// go (its pages filled), and the room made is of the surface's full size,
+// so that the frame's picture widened to the surface's columns or its full
+// size stays where it lies and takes only the pages it fills anew, not a
+// fresh copy of itself (the first such frame's page faults were a third
+// of its time). Room not filled holds no memory.
+void OursRoomAtClear(size_t n) {
+    std::vector<uint32_t>& picture = g_Ours.picture;
+    const size_t full = std::max(n, (size_t)g_Base.surface->width * (size_t)g_Base.surface->height);
+    if (picture.size() > n || picture.capacity() < full) {
+        std::vector<uint32_t>().swap(picture);
+        picture.reserve(full);
+    }
+}
+
 // The picture kept on our side widened to the surface's columns.
 void OursGoFullWidth() {
     OurSide& o = g_Ours;
     const int32_t bw = g_Base.base->width, bh = g_Base.base->height, tw = g_Base.surface->width;
-    std::vector<uint32_t> full((size_t)tw * bh);
-    for (int32_t y = 0; y < bh; ++y)
-        Bitmap_MagnifyRow(o.picture.data() + (size_t)y * bw, g_Base.phaseX, g_Base.scale, tw, full.data() + (size_t)y * tw);
-    o.picture.swap(full);
+    WidenInPlace(
+        bh, bw, (size_t)tw * bh, [tw](int32_t y) { return (size_t)y * tw; },
+        [tw](int32_t, const uint32_t* row, uint32_t* into) { Bitmap_MagnifyRow(row, g_Base.phaseX, g_Base.scale, tw, into); });
     o.fullWidth = true;
     o.fullForArea = false;
 }
@@ -2338,16 +2383,20 @@ int32_t OursFullSizeQuad(const QuadCorners& c, const GPUTexture* texture, const 
 // made the surface's full size, each row its block's.
 void OursGoFullSize() {
     OurSide& o = g_Ours;
-    const int32_t s = g_Base.scale, tw = g_Base.surface->width, th = g_Base.surface->height, ow = OursWidth();
-    std::vector<uint32_t> full((size_t)tw * th);
-    for (int32_t y = 0; y < th; ++y) {
-        uint32_t* row = full.data() + (size_t)y * tw;
-        const uint32_t* from = o.picture.data() + (size_t)((y + g_Base.phaseY) / s) * ow;
-        if (y > 0 && (y + g_Base.phaseY) % s != 0) std::memcpy(row, row - tw, (size_t)tw * 4);
-        else if (o.fullWidth) std::memcpy(row, from, (size_t)tw * 4);
-        else Bitmap_MagnifyRow(from, g_Base.phaseX, s, tw, row);
-    }
-    o.picture.swap(full);
+    const int32_t s = g_Base.scale, p = g_Base.phaseY, tw = g_Base.surface->width, th = g_Base.surface->height;
+    const int32_t ow = OursWidth(), bh = (int32_t)(o.picture.size() / (size_t)ow);
+    const bool fullWidth = o.fullWidth;
+    // Base row r is block row r: the surface rows from r * s - p (the first
+    // cut by the phase) to the next block's, each a copy of its first, which
+    // lies at or past row r (r * s - p >= r, and ow <= tw).
+    WidenInPlace(
+        bh, ow, (size_t)tw * th, [=](int32_t r) { return (size_t)std::max(r * s - p, 0) * tw; },
+        [=](int32_t r, const uint32_t* from, uint32_t* row) {
+            if (fullWidth) std::memcpy(row, from, (size_t)tw * 4);
+            else Bitmap_MagnifyRow(from, g_Base.phaseX, s, tw, row);
+            const int32_t rows = std::min(r * s - p + s, th) - std::max(r * s - p, 0);
+            for (int32_t k = 1; k < rows; ++k) std::memcpy(row + (size_t)k * tw, row, (size_t)tw * 4);
+        });
     o.fullWidth = true;
     o.fullForArea = false;
     g_Full.on = true;
@@ -3220,10 +3269,6 @@ bool OursFullSizeAtClear() {
     f.offBoth = f.offBothAll = 0;
     f.misfits.clear();
     f.batches = 0;
-    if (!f.on && f.device) {  // its pixels are kept in the process (the software renderer's textures)
-        GPUTexture_Free(f.device);
-        f.device = nullptr;
-    }
     return f.on;
 }
 
@@ -3518,6 +3563,13 @@ void BaseSize_BeginView(GPUTexture* surface) {
             return;
         }
         g_Base.surface = surface;
+        g_Shown.MakeRoomFor((size_t)surface->width * (size_t)surface->height);
+        // The full size's texture is kept for a surface of its size drawn
+        // at a scale that may go to the full size.
+        if (g_Full.device && (g_Full.device->width != surface->width || g_Full.device->height != surface->height || s < 2)) {
+            GPUTexture_Free(g_Full.device);
+            g_Full.device = nullptr;
+        }
         g_Base.scale = s;
         g_Base.phaseX = phaseX;
         g_Base.phaseY = phaseY;
@@ -3615,7 +3667,7 @@ void BaseSize_NoteClear(uint32_t colour) {
             o.offColumnsBefore = o.offColumns;
             o.offColumns = 0;
             const size_t n = (size_t)OursWidth() * (fullSize ? g_Base.surface->height : g_Base.base->height);
-            if (o.picture.capacity() > n) std::vector<uint32_t>().swap(o.picture);  // the wider picture let go
+            OursRoomAtClear(n);
             // Filled here, not by the vector's own fill: the program keeps one
             // copy of that, and the unoptimised builds' copy may be the one.
             o.picture.resize(n);

@@ -171,6 +171,10 @@ bool ShownPicture::Look(const uint32_t* picture, int32_t width, int32_t height, 
     mapped_ = false;
     if (!valid_ || width != width_ || height != height_) {
         width_ = width, height_ = height;
+        if (seen_.capacity() < n) {
+            std::vector<uint32_t>().swap(seen_);  // nothing of it is kept: no copy into the larger
+            seen_.reserve(std::max(n, roomFor_));
+        }
         seen_.assign(picture, picture + n);
         valid_ = CountAll();
     } else {

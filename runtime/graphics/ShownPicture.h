@@ -63,6 +63,12 @@ public:
     const uint32_t* Mapped() const;
     // Lets everything go; the next look starts from nothing.
     void Forget();
+    // The largest picture the looks to come may be given: where a look's
+    // copy must grow, it makes room for that many pixels at once, so that
+    // the sizes between (a picture widened to its surface's columns, then
+    // to the surface's full size) take only the pages they fill anew
+    // instead of a fresh copy each. Room not filled holds no memory.
+    void MakeRoomFor(size_t pixels) { roomFor_ = pixels; }
 
 private:
     static constexpr uint32_t kSlots = 8192;  // the count table's slots
@@ -85,6 +91,7 @@ private:
     void MapRange(const uint32_t* p, size_t count, uint32_t* into) const;
 
     std::vector<uint32_t> seen_;
+    size_t roomFor_ = 0;  // MakeRoomFor's pixels
     int32_t width_ = 0, height_ = 0;
     bool valid_ = false;   // seen_ and the counts hold the last look
     bool mapped_ = false;  // a map has given every colour of the last look its result
