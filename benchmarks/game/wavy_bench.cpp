@@ -59,6 +59,7 @@
 #include "benchmarks/game/GameBench.h"
 #include "runtime/graphics/BatchRows.h"
 #include "runtime/graphics/TexturePage.h"
+#include "runtime/values/Struct.h"
 
 namespace {
 
@@ -99,17 +100,26 @@ void BM_WavySpriteHalfPastTheView(benchmark::State& state) { WavyFrames(state, -
 // batch is emptied undrawn at each frame's end, so what is timed is the
 // script, its builtins and the rows' draw records, each row going on from
 // the run of the row before or drawn the full way.
-void WavyRows(benchmark::State& state, bool runs, double y = -144) {
+// With `own` the script runs on a struct of its own, whose row counter is a
+// member of its map as an instance's is (the global object keeps its
+// variables in slots).
+void WavyRows(benchmark::State& state, bool runs, double y = -144, bool own = false) {
     if (!Game().ok) {
         state.SkipWithError("the game cannot be loaded on a headless device here");
         return;
     }
     kiv::Var(g_GlobalObject, kv_global::wavy_ini.id) = kiv::Value(1);
     TexturePageEntry_KeepPartRuns(runs);
+    kiv::Value self;
+    if (own) RValue_SetObject(&self.v, Struct_New());
+    QVObjectBase* on = own ? self.v.obj : g_GlobalObject;
     double phase = 0;
     for (auto _ : state) {
-        RunScript(kiv_Script_draw_wavy, {RValue_Real(0), RValue_Real(y), RValue_Real(kv_sprite::spr_028),
-                                      RValue_Real(0), RValue_Real(2), RValue_Real(0.05), RValue_Real(phase)});
+        RValue args[] = {RValue_Real(0),    RValue_Real(y),    RValue_Real(kv_sprite::spr_028), RValue_Real(0),
+                         RValue_Real(2),    RValue_Real(0.05), RValue_Real(phase)};
+        RValue* argv[] = {&args[0], &args[1], &args[2], &args[3], &args[4], &args[5], &args[6]};
+        RValue result = RValue_Undefined();
+        kiv_Script_draw_wavy(on, on, &result, 7, argv);
         VertexBatch_Unalloc(g_VertexBatch.count);
         phase += 0.1;
     }
@@ -119,6 +129,8 @@ void WavyRows(benchmark::State& state, bool runs, double y = -144) {
 
 void BM_WavyRowsGoingOnFromTheirRun(benchmark::State& state) { WavyRows(state, true); }
 void BM_WavyRowsEachDrawnInFull(benchmark::State& state) { WavyRows(state, false); }
+// The same on a struct's own counter, as the game's instances run it.
+void BM_WavyRowsOfAStructsOwnCounter(benchmark::State& state) { WavyRows(state, true, -144, true); }
 // Every row within the view, going on from its run: each one placed, told a
 // row strip and joined to the strip above or written, under the one draw
 // mark the row before left.
@@ -166,6 +178,7 @@ BENCHMARK(BM_WavyFullScreenSprite)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_WavySpriteHalfPastTheView)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WavyRowsGoingOnFromTheirRun)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WavyRowsEachDrawnInFull)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WavyRowsOfAStructsOwnCounter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WavyRowsInTheViewGoingOnFromTheirRun)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WavyBatchRowsJoinedAtItsFlush)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TiledAreaFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
