@@ -51,6 +51,23 @@
 // and 6.11 ms median (6.07 and 6.42); at full screen (load average 100 to
 // 150) the intro card 14.19 and 13.99 (14.34 and 14.53), the god card 8.34
 // and 8.59 (6.93 and 8.59), the other screens within the spread.
+// With the row counter kept for the loop (KeptVar: its member's cell looked
+// up once and used while the member maps' count of cells given back stands
+// still) and sin, the two sprite size queries and the part draw of plain
+// numbers done where the call stands (InPlaceBuiltins.h), under callgrind
+// (as above, some 8,690 rows a frame): the script's side of a row (its own
+// body, sin's builtin, the queries' builtins and the part draw's builtin;
+// the maths library's sine and the draw itself apart) 628 -> 421
+// instructions, 5.46 -> 3.66 million a frame; the whole frame 32.3 -> 30.4
+// million (median 27.1 -> 24.8). BM_WavyRowsOfAStructsOwnCounter runs the
+// rows on a struct's own counter, a member of its map as the game's
+// instance keeps it (the global object the other benchmarks run on keeps
+// its variables in slots, which a kept variable reads the plain way). Side
+// by side with main's build (Release, the road to frame 2000, window, one
+// core each, two rounds with the cores swapped, load average 92 to 110 on
+// 15 cores): the intro card 5.48 and 5.82 ms median (5.96 and 6.04), mean
+// 5.85 and 5.92 (6.15 and 5.95); the mysteries walk's intro cards (load
+// average 120 to 132) 5.46 (6.07), mean 5.71 (6.21).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
