@@ -67,7 +67,10 @@
 // core each, two rounds with the cores swapped, load average 92 to 110 on
 // 15 cores): the intro card 5.48 and 5.82 ms median (5.96 and 6.04), mean
 // 5.85 and 5.92 (6.15 and 5.95); the mysteries walk's intro cards (load
-// average 120 to 132) 5.46 (6.07), mean 5.71 (6.21).
+// average 120 to 132) 5.46 (6.07), mean 5.71 (6.21). BM_WavyRowsGoingOnFromTheirRun
+// 29.9 against 33.2 us of CPU (main's build on the next core, median of
+// three, load average 69 to 89), BM_WavyRowsOfAStructsOwnCounter 28.2. The
+// pictures the same pixel for pixel at four frames of the card (seeded).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
