@@ -46,6 +46,8 @@
 
 
 #include "runtime/core/ProfilerMarkers.h"
+#include "runtime/datafile/AssetTables.h"
+#include "runtime/sprites/Sprite_Class.h"
 #include "runtime/values/Array.h"
 #include "runtime/values/BuiltinVariable.h"
 #include "runtime/values/Code.h"
@@ -54,6 +56,8 @@
 #include "runtime/values/Error.h"
 #include "runtime/values/Exception.h"
 #include "runtime/values/Function.h"
+#include "runtime/values/InPlaceBuiltins.h"
+#include "runtime/values/MemberMap.h"
 #include "runtime/values/Method.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/values/Target.h"
@@ -864,6 +868,7 @@ public:
     bool truth() const { return get().truth(); }
 
 private:
+    friend class KeptVar;
     // A builtin variable of the runner (cursor_sprite, os_type, room_speed):
     // its id lies past the instance builtins, and it is read and written
     // through its getter and setter whatever the holder.
@@ -879,6 +884,72 @@ inline bool Lt(const Var& a, const Value& b) { return Lt(a.get(), b); }
 inline bool Le(const Var& a, const Value& b) { return Le(a.get(), b); }
 inline bool Gt(const Var& a, const Value& b) { return Gt(a.get(), b); }
 inline bool Ge(const Var& a, const Value& b) { return Ge(a.get(), b); }
+
+// A variable of an object read and written over and over (a loop's
+// counter), its member's cell looked up once: while no member map anywhere
+// has given a cell back since (MemberMap::CellsGivenBack) and the object
+// keeps its members in its map, the cell is still the member's, so a plain
+// number is read and written there at once. Whatever the loop's calls did
+// to it (took the member out, emptied or destroyed the object's members,
+// stored a string or an array in it), the count or the cell's kind tells,
+// and that use goes the whole way as Var does (an undefined read's error, a
+// new member), looking the cell up again after it. So each read and write
+// is the one Var makes; only the lookups are fewer.
+class KeptVar {
+public:
+    KeptVar(QVObjectBase* holder, int32_t id) : var_(holder, id) { Keep(); }
+    KeptVar(const KeptVar&) = delete;
+    KeptVar& operator=(const KeptVar&) = delete;
+
+    [[gnu::always_inline]] Value get() {
+        if (__builtin_expect(Held() && Variable_IsPlainKind(cell_->kind), 1)) return Value::Adopt(*cell_);
+        if (plainWay_) return var_.get();
+        return Reread();
+    }
+    operator Value() { return get(); }
+    [[gnu::always_inline]] KeptVar& operator=(const Value& value) {
+        if (__builtin_expect(Held() && !g_RollbackWriteCheck && Variable_IsPlainKind(value.v.kind) &&
+                                 Variable_IsPlainKind(cell_->kind),
+                             1))
+            *cell_ = value.v;
+        else if (plainWay_) var_ = value;
+        else Rewrite(value);
+        return *this;
+    }
+
+private:
+    // The cell is still the member's own: looked up while the count was what
+    // it is now, and the object's variables are still its map's.
+    [[gnu::always_inline]] bool Held() const {
+        return cell_ && given_ == MemberMap::CellsGivenBack() && !var_.holder_->slots;
+    }
+    // The member's cell in the object's map, or null (no map, no such member
+    // yet: looked up again after the next use). A variable whose cells are
+    // no map's (a variable of the runner or the instance, an object's slots,
+    // the global object's) is read and written as Var does, with no lookup
+    // after.
+    void Keep() {
+        given_ = MemberMap::CellsGivenBack();
+        cell_ = nullptr;
+        QVObjectBase* o = var_.holder_;
+        plainWay_ = !o || o == g_GlobalObject || o->slots || var_.GlobalBuiltin() || Variable_IsInstanceBuiltin(o, var_.id_);
+        if (!plainWay_ && o->members) cell_ = o->members->Lookup(var_.id_);
+    }
+    [[gnu::noinline]] Value Reread() {
+        Value out = var_.get();
+        Keep();
+        return out;
+    }
+    [[gnu::noinline]] void Rewrite(const Value& value) {
+        var_ = value;
+        Keep();
+    }
+
+    Var var_;
+    RValue* cell_ = nullptr;
+    uint64_t given_ = 0;
+    bool plainWay_ = false;
+};
 
 // The self and other of the compiled code running now. A call from a body
 // to a script runs on the same pair, so it passes and stores neither: only
@@ -1341,6 +1412,84 @@ template <typename... T>
     constexpr int n = BuiltinArgs<T...>::kCount;
     if constexpr (n > kInlineCallArgs) return CallBuiltinApart(f, index, n, args.cells, args.owned);
     else return CallBuiltinCells(f, index, n, args.cells, args.owned);
+}
+
+// A builtin's name as a call spells it, known where the call is compiled,
+// so that a call of one of the builtins done in place (InPlaceBuiltins.h)
+// is told apart from any other there and then.
+template <size_t N>
+struct BuiltinName {
+    char text[N];
+    constexpr BuiltinName(const char (&name)[N]) {
+        for (size_t i = 0; i < N; ++i) text[i] = name[i];
+    }
+    template <size_t M>
+    constexpr bool is(const char (&name)[M]) const {
+        if (M != N) return false;
+        for (size_t i = 0; i < N; ++i)
+            if (text[i] != name[i]) return false;
+        return true;
+    }
+};
+// The one argument of a call done in place, when it is a plain number (a
+// real); anything else makes the ordinary call.
+[[gnu::always_inline]] inline bool RealArgument(const RValue& cell) { return RValue_Kind(cell) == VALUE_REAL; }
+// A sprite's width or height as its query gives it for the number x: the
+// sprite of x's whole part (a number within the 32-bit range), -1 when
+// there is none.
+[[gnu::always_inline]] inline bool SpriteSizeInPlace(double x, bool height, double* out) {
+    if (!(std::fabs(x) < 2147483648.0)) return false;
+    const CSprite* s = Sprite_GetByIndex((int32_t)x);
+    *out = s ? (double)(height ? s->height : s->width) : -1.0;
+    return true;
+}
+// draw_sprite_part(sprite, frame, left, top, width, height, x, y) of eight
+// plain numbers, a sprite that exists and a frame of 0 or more, drawn as
+// the builtin draws it (true); anything else (false) is the builtin's own
+// call, which reads its arguments the whole way, takes a frame below 0 as
+// the instance's image index and raises the error of no sprite.
+[[gnu::always_inline]] inline bool DrawPartInPlace(Frame& f, int32_t index, const RValue* a) {
+    for (int i = 0; i < 8; ++i)
+        if (!RealArgument(a[i])) return false;
+    if (!Builtin_IsInPlace(index, g_InPlaceBuiltins.drawSpritePart) || !(std::fabs(a[0].real) < 2147483648.0))
+        return false;
+    CSprite* s = Sprite_GetByIndex((int32_t)a[0].real);
+    const float frame = (float)a[1].real;
+    if (!s || !(frame >= 0)) return false;
+    f.builtinCalled = true;
+    // The builtin's name is the running one while it draws, as the call
+    // through the table has it.
+    struct Restore {
+        const char* saved;
+        ~Restore() { g_CurrentBuiltinName = saved; }
+    } restore{g_CurrentBuiltinName};
+    g_CurrentBuiltinName = g_Functions[(uint32_t)index].name;
+    s->DrawPart((int32_t)frame, (float)a[2].real, (float)a[3].real, (float)a[4].real, (float)a[5].real,
+                (float)a[6].real, (float)a[7].real, 1, 1, 0xFFFFFF, DrawState_Alpha());
+    return true;
+}
+// Calls builtin `index`, named `Name` (Call(name, ...)): sin and the sprite
+// size queries of one plain number, and draw_sprite_part of plain numbers,
+// are done where they stand while the table holds the registered routine;
+// every other call is CallBuiltin's.
+template <BuiltinName Name, typename... T>
+[[gnu::always_inline]] inline Value CallNamed(Frame& f, int32_t index, BuiltinArgs<T...>&& args) {
+    if constexpr (sizeof...(T) == 1 && Name.is("sin")) {
+        if (__builtin_expect(RealArgument(args.cells[0]) && Builtin_IsInPlace(index, g_InPlaceBuiltins.sin), 1))
+            return Value(Math_SnapSin(args.cells[0].real));
+    } else if constexpr (sizeof...(T) == 1 && (Name.is("sprite_get_width") || Name.is("sprite_get_height"))) {
+        constexpr bool height = Name.is("sprite_get_height");
+        double size;
+        if (__builtin_expect(RealArgument(args.cells[0]) &&
+                                 Builtin_IsInPlace(index, height ? g_InPlaceBuiltins.spriteHeight
+                                                                 : g_InPlaceBuiltins.spriteWidth) &&
+                                 SpriteSizeInPlace(args.cells[0].real, height, &size),
+                             1))
+            return Value(size);
+    } else if constexpr (sizeof...(T) == 8 && Name.is("draw_sprite_part")) {
+        if (__builtin_expect(DrawPartInPlace(f, index, args.cells), 1)) return Value();
+    }
+    return CallBuiltin(f, index, std::move(args));
 }
 
 // A compiled script's own entry, which other compiled code calls: the first
@@ -1929,9 +2078,11 @@ inline bool Ge(const TargetVar& a, const Value& b) { return Ge(a.get(), b); }
 // (VariableRef) and kv_builtin::NAME (BuiltinRef) that game/kiv.h brings from
 // the generated tables.
 #define Self(name) kiv::Var(frame.self, kv_self::name.id)
+// Self(name) kept for a loop: its member's cell looked up once (KeptVar).
+#define KeepSelf(name) kiv::KeptVar(frame.self, kv_self::name.id)
 #define Other(name) kiv::Var(frame.other, kv_self::name.id)
 #define G(name) kiv::Var(g_GlobalObject, kv_global::name.id)
-#define Call(name, ...) kiv::CallBuiltin(frame, kv_builtin::name.index, kiv::BuiltinArgs{__VA_ARGS__})
+#define Call(name, ...) kiv::CallNamed<#name>(frame, kv_builtin::name.index, kiv::BuiltinArgs{__VA_ARGS__})
 // A call of one argument takes its own path (a number body's makes no list).
 // The call names the script's three entries and picks one where it is made.
 #define Script(name, ...)                                                                                     \

@@ -47,8 +47,9 @@ TEST_F(ObjectModel, NamesGetIdsInOrderAndKeepThem) {
 // adds, removes and overwrites (ids as given; '+' adds, '-' removes, '='
 // writes a member again): after every step the members come out in the
 // same order, each with the value last written, in the cell it was given
-// when it was added. The cases cross the map's own four cells and eight
-// buckets both ways.
+// when it was added; and each member taken out, and nothing else, moves
+// the count of cells given back by one, as does the map's end. The cases
+// cross the map's own four cells and eight buckets both ways.
 TEST(MemberMapTable, KeepsTheRobinHoodOrderAndItsCellsInPlace) {
     struct Op {
         char what;
@@ -80,43 +81,57 @@ TEST(MemberMapTable, KeepsTheRobinHoodOrderAndItsCellsInPlace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MemberMap map;
-        RobinHoodMap<int32_t, double, IntKeyHash> reference;
-        std::map<int32_t, RValue*> cellOf;
-        double written = 0;
-        int bad = 0;
-        for (size_t step = 0; step < c.ops.size() && bad < 3; ++step) {
-            const Op& op = c.ops[step];
-            bool present = map.Lookup(op.id) != nullptr;
-            ASSERT_EQ(present, reference.Lookup(op.id) != nullptr) << "step " << step;
-            if (op.what == '-') {
-                if (!present) continue;
-                map.Remove(op.id);
-                reference.Remove(op.id);
-                cellOf.erase(op.id);
-            } else {
-                if (op.what == '=' && !present) continue;
-                RValue* cell = present ? map.Lookup(op.id) : map.Add(op.id);
-                if (!present) cellOf[op.id] = cell;
-                *cell = RValue_Real(++written);
-                // Members are only ever inserted when absent (an insertion
-                // of a present key may grow the reference).
-                if (present) *reference.Lookup(op.id) = written;
-                else reference.Insert(op.id, written);
+        const uint64_t givenAtStart = MemberMap::CellsGivenBack();
+        uint64_t givenBack = 0;
+        {
+            MemberMap map;
+            RobinHoodMap<int32_t, double, IntKeyHash> reference;
+            std::map<int32_t, RValue*> cellOf;
+            double written = 0;
+            int bad = 0;
+            for (size_t step = 0; step < c.ops.size() && bad < 3; ++step) {
+                const Op& op = c.ops[step];
+                bool present = map.Lookup(op.id) != nullptr;
+                ASSERT_EQ(present, reference.Lookup(op.id) != nullptr) << "step " << step;
+                const uint64_t given = MemberMap::CellsGivenBack();
+                if (op.what == '-') {
+                    EXPECT_EQ(map.Remove(op.id), present) << "step " << step;
+                    ASSERT_EQ(MemberMap::CellsGivenBack() - given, present ? 1u : 0u) << "step " << step;
+                    if (!present) continue;
+                    ++givenBack;
+                    reference.Remove(op.id);
+                    cellOf.erase(op.id);
+                } else {
+                    if (op.what == '=' && !present) continue;
+                    RValue* cell = present ? map.Lookup(op.id) : map.Add(op.id);
+                    if (!present) cellOf[op.id] = cell;
+                    *cell = RValue_Real(++written);
+                    // Members are only ever inserted when absent (an insertion
+                    // of a present key may grow the reference).
+                    if (present) *reference.Lookup(op.id) = written;
+                    else reference.Insert(op.id, written);
+                    ASSERT_EQ(MemberMap::CellsGivenBack(), given) << "step " << step << ": nothing was given back";
+                }
+                std::vector<std::pair<int32_t, double>> got, want;
+                map.ForEach([&](int32_t id, RValue* cell) {
+                    got.push_back({id, cell->real});
+                    if (cellOf[id] != cell) ++bad;
+                });
+                reference.ForEach([&](int32_t id, double v) { want.push_back({id, v}); });
+                if (got != want || map.Count() != reference.Count()) {
+                    ADD_FAILURE() << "step " << step << " (" << op.what << op.id << "): order or values differ";
+                    ++bad;
+                }
             }
-            std::vector<std::pair<int32_t, double>> got, want;
-            map.ForEach([&](int32_t id, RValue* cell) {
-                got.push_back({id, cell->real});
-                if (cellOf[id] != cell) ++bad;
-            });
-            reference.ForEach([&](int32_t id, double v) { want.push_back({id, v}); });
-            if (got != want || map.Count() != reference.Count()) {
-                ADD_FAILURE() << "step " << step << " (" << op.what << op.id << "): order or values differ";
-                ++bad;
-            }
+            EXPECT_EQ(bad, 0) << "members in a cell they were not given";
         }
-        EXPECT_EQ(bad, 0) << "members in a cell they were not given";
+        // The map's end gives back every cell it made.
+        EXPECT_EQ(MemberMap::CellsGivenBack() - givenAtStart, givenBack + 1);
     }
+    // A map that never made a cell gives none back.
+    const uint64_t given = MemberMap::CellsGivenBack();
+    { MemberMap empty; }
+    EXPECT_EQ(MemberMap::CellsGivenBack(), given);
 }
 
 TEST_F(ObjectModel, PrototypeReadsAndWritesOneLevelDeep) {

@@ -563,6 +563,269 @@ TEST_F(BuiltinCalls, ArgumentsReadAsTheRuntimesCallGivesThem) {
     }
 }
 
+// ---- Calls worked out in place, and variables kept for a loop ----------------------
+
+namespace kv_builtin {
+BuiltinRef test_act{"test_act", 0};
+BuiltinRef sprite_get_width{"sprite_get_width", 0};
+BuiltinRef sprite_get_height{"sprite_get_height", 0};
+BuiltinRef draw_sprite_part{"draw_sprite_part", 0};
+}  // namespace kv_builtin
+
+namespace {
+// What test_act does to its self's member `count` when it is given `g_ActAt`
+// (it records each value it is given).
+enum class Act {
+    None,
+    Removed,
+    RemovedAndAnotherAdded,  // the member given back takes the next member's place
+    RemovedAndMadeAgain,     // the freed cell goes to another member, then count is made anew
+    AString,
+    ANumber,
+    ANaN,
+    AllDropped,
+    AnotherObjectsRemoved,
+    ManyAdded,  // the map's buckets move past their first eight
+};
+Act g_Act = Act::None;
+const double g_ActAt = 1;
+int32_t g_count_id, g_pad_id;
+QVObjectBase* g_Other = nullptr;
+
+void RemoveMember(QVObjectBase* o, int32_t id) {
+    RValue* cell = o->members ? o->members->Lookup(id) : nullptr;
+    if (!cell) return;
+    RValue value = *cell;
+    *cell = RValue_Undefined();
+    o->members->Remove(id);
+    RValue_Free(&value);
+}
+void SetMember(QVObjectBase* o, int32_t id, RValue value) {
+    Variable_SetOnObject(o, id, ARRAY_INDEX_WHOLE, &value);
+    RValue_Free(&value);
+}
+void DoAct(RValue* result, CInstance* self, CInstance*, int, RValue* args) {
+    g_Recorded.push_back(RValue_ToText(&args[0]));
+    *result = RValue_Real(0);
+    if (RValue_Kind(args[0]) != VALUE_REAL || args[0].real != g_ActAt) return;
+    QVObjectBase* o = reinterpret_cast<QVObjectBase*>(self);
+    switch (g_Act) {
+        case Act::None: break;
+        case Act::Removed: RemoveMember(o, g_count_id); break;
+        case Act::RemovedAndAnotherAdded:
+            RemoveMember(o, g_count_id);
+            SetMember(o, g_pad_id, RValue_Real(7));
+            break;
+        case Act::RemovedAndMadeAgain:
+            RemoveMember(o, g_count_id);
+            SetMember(o, g_pad_id, RValue_Real(7));
+            SetMember(o, g_count_id, RValue_Real(10));
+            break;
+        case Act::AString: {
+            RValue text;
+            RValue_InitStringCopy(&text, "s");
+            SetMember(o, g_count_id, text);
+            break;
+        }
+        case Act::ANumber: SetMember(o, g_count_id, RValue_Real(5)); break;
+        case Act::ANaN: SetMember(o, g_count_id, RValue_Real(std::nan(""))); break;
+        case Act::AllDropped:
+            o->members->ForEach([](int32_t, RValue* cell) { RValue_SetUndefined(cell); });
+            ObjectBase_DropMembers(o);
+            break;
+        case Act::AnotherObjectsRemoved: RemoveMember(g_Other, g_count_id); break;
+        case Act::ManyAdded:
+            for (int i = 0; i < 40; ++i)
+                SetMember(o, Variable_SlotIdForName(("m" + std::to_string(i)).c_str()), RValue_Real(i));
+            break;
+    }
+}
+}  // namespace
+
+// The same loop over the self's `count`, kept for the loop and read the
+// plain way: each row gives test_act the count, then steps it by one.
+KIV_SCRIPT(loop_kept) {
+    Line(1); kiv::KeptVar n(frame.self, g_count_id);
+    Line(2); n = 0;
+    Line(3); while (Lt(n.get(), 3)) {
+    Line(4);     Call(test_act, n);
+    Line(5);     n = n.get() + 1;
+             }
+    Line(6); Return(n.get());
+}
+KIV_SCRIPT(loop_plain) {
+    Line(1); kiv::Var n(frame.self, g_count_id);
+    Line(2); n = 0;
+    Line(3); while (Lt(n.get(), 3)) {
+    Line(4);     Call(test_act, n);
+    Line(5);     n = n.get() + 1;
+             }
+    Line(6); Return(n.get());
+}
+// A sprite's width and height by the queries.
+KIV_SCRIPT(call_sprite_size) {
+    Line(12); Return(Call(sprite_get_width, Arg(0)) * 1000 + Call(sprite_get_height, Arg(0)));
+}
+// A part of a sprite drawn, the sprite and the frame given.
+KIV_SCRIPT(call_draw_part) {
+    Line(13); Return(Call(draw_sprite_part, Arg(0), Arg(1), 0, 1, 2, 3, 4, 5));
+}
+
+namespace {
+// What a run of the loop on a fresh struct came to: its result or error,
+// the counts test_act was given, and the struct's count afterwards.
+std::string LoopOutcome(ScriptFunction script, Act act) {
+    g_Act = act;
+    g_Recorded.clear();
+    kiv::Value self;
+    RValue_SetObject(&self.v, Struct_New());
+    SetMember(self.v.obj, Variable_SlotIdForName("first"), RValue_Real(1));
+    RValue result = RValue_Undefined();
+    std::string out;
+    try {
+        script(self.v.obj, nullptr, &result, 0, nullptr);
+        kiv::Value got = kiv::Value::Adopt(result);
+        out = std::string(RValue_KindNameOf(got.v.kind)) + ":" + RValue_ToText(&got.v);
+    } catch (QVKIVException& e) {
+        kiv::Value ex(e.value);
+        RValue_Free(&e.value);
+        out = RValue_ToText(ObjectBase_FindMember(ex.v.obj, "message")) + " @ " +
+              RValue_ToText(ObjectBase_FindMember(ex.v.obj, "stacktrace"));
+    }
+    out += " |";
+    for (const std::string& r : g_Recorded) out += " " + r;
+    RValue* count = self.v.obj->members ? self.v.obj->members->Lookup(g_count_id) : nullptr;
+    out += count ? " | count " + RValue_ToText(count) : std::string(" | no count");
+    // The other script's name reads as this one's.
+    for (size_t at; (at = out.find("loop_kept")) != std::string::npos;) out.replace(at, 9, "loop_plain");
+    return out;
+}
+}  // namespace
+
+// A variable kept for a loop reads and writes what the plain way does,
+// whatever a builtin called in the loop does to its member: taken out (the
+// read after it as the plain read goes, the write after it a new member),
+// its cell given to another member, made again elsewhere, a string or a
+// NaN stored in it, every member of the object dropped; and another
+// object's member taken out or many added leave it in its place. Errors
+// name the line they were raised at.
+TEST_F(BuiltinCalls, AVariableKeptForALoopReadsAndWritesAsThePlainWayWhateverTheLoopDoesToIt) {
+    Function_Add("test_act", DoAct, 1);
+    kv_builtin::test_act.index = Function_Find("test_act");
+    g_count_id = Variable_SlotIdForName("count");
+    g_pad_id = Variable_SlotIdForName("pad");
+    kiv::Value other;
+    RValue_SetObject(&other.v, Struct_New());
+    g_Other = other.v.obj;
+    SetMember(g_Other, g_count_id, RValue_Real(4));
+    const struct {
+        Act act;
+        const char* name;
+        const char* expected;  // null: the plain way's, whatever it is
+    } rows[] = {
+        {Act::None, "nothing", "number:3 | 0 1 2 | count 3"},
+        {Act::Removed, "count taken out", nullptr},
+        {Act::RemovedAndAnotherAdded, "its cell another member's", nullptr},
+        {Act::RemovedAndMadeAgain, "count made again", "number:11 | 0 1 | count 11"},
+        {Act::AString, "a string stored", nullptr},
+        {Act::ANumber, "a number stored", "number:6 | 0 1 | count 6"},
+        {Act::ANaN, "a NaN stored", "number:NaN | 0 1 | count NaN"},
+        {Act::AllDropped, "every member dropped", nullptr},
+        {Act::AnotherObjectsRemoved, "another object's member taken out", "number:3 | 0 1 2 | count 3"},
+        {Act::ManyAdded, "many members added", "number:3 | 0 1 2 | count 3"},
+    };
+    for (const auto& row : rows) {
+        const std::string plain = LoopOutcome(kiv_Script_loop_plain, row.act);
+        EXPECT_EQ(LoopOutcome(kiv_Script_loop_kept, row.act), plain) << row.name;
+        if (row.expected) {
+            EXPECT_EQ(plain, row.expected) << row.name;
+        }
+    }
+    g_Other = nullptr;
+}
+
+// sin and the sprite size queries of a plain number are worked out where
+// the call stands only while the table's entry is the registered routine:
+// another routine put in its place, or an index that names none, is called
+// or refused as any builtin call is, at the call's line.
+TEST_F(BuiltinCalls, ACallWorkedOutInPlaceTakesTheTableWhenItsEntryIsAnotherRoutine) {
+    Sprite_RegisterBuiltins();
+    for (BuiltinRef* b : {&kv_builtin::sprite_get_width, &kv_builtin::sprite_get_height, &kv_builtin::draw_sprite_part})
+        b->index = Function_Find(b->name);
+    CSprite sprite;
+    sprite.width = 6;
+    sprite.height = 3;
+    CSprite* slots[] = {&sprite};
+    const SpriteSlots saved = g_SpriteSlots;
+    g_SpriteSlots = {slots, 1};
+    EXPECT_EQ(Run(kiv_Script_call_sin, {kiv::Value(0.5)}), "number:0.48");
+    EXPECT_EQ(Run(kiv_Script_call_sprite_size, {kiv::Value(0.0)}), "number:6003");
+    // No sprite to draw: the builtin's own error, at the call's line.
+    EXPECT_EQ(Run(kiv_Script_call_draw_part, {kiv::Value(1.0), kiv::Value(0.0)}),
+              "Trying to draw non-existing sprite. @ [ \"kiv_Script_call_draw_part (line 13)\" ]");
+    const auto other = [](RValue* result, CInstance*, CInstance*, int argc, RValue*) { *result = RValue_Real(40 + argc); };
+    Function_SetRoutine("sin", other);
+    Function_SetRoutine("sprite_get_width", other);
+    Function_SetRoutine("sprite_get_height", other);
+    Function_SetRoutine("draw_sprite_part", Record);
+    EXPECT_EQ(Run(kiv_Script_call_sin, {kiv::Value(0.5)}), "number:41");
+    EXPECT_EQ(Run(kiv_Script_call_sprite_size, {kiv::Value(0.0)}), "number:41041");
+    g_Recorded.clear();
+    EXPECT_EQ(Run(kiv_Script_call_draw_part, {kiv::Value(0.0), kiv::Value(0.0)}), "number:8");
+    const std::vector<std::string> drawn = {"number:0", "number:0", "number:0", "number:1",
+                                            "number:2", "number:3", "number:4", "number:5"};
+    EXPECT_EQ(g_Recorded, drawn);
+    const int32_t sin = kv_builtin::sin.index;
+    kv_builtin::sin.index = -1;
+    EXPECT_EQ(Run(kiv_Script_call_sin, {kiv::Value(0.5)}),
+              "unable to call builtin function -1: not registered @ [ \"kiv_Script_call_sin (line 10)\" ]");
+    kv_builtin::sin.index = sin;
+    g_SpriteSlots = saved;
+}
+
+// The sprite size queries of compiled code give what the runtime's own
+// call gives for every argument: a sprite's index as the whole conversion
+// reads it (NaN, past the 32-bit range, other kinds), -1 for none.
+TEST_F(BuiltinCalls, SpriteSizeQueriesGiveWhatTheRuntimesCallGives) {
+    Sprite_RegisterBuiltins();
+    for (BuiltinRef* b : {&kv_builtin::sprite_get_width, &kv_builtin::sprite_get_height})
+        b->index = Function_Find(b->name);
+    CSprite first, second;
+    first.width = 4, first.height = 2;
+    second.width = 6, second.height = 5;
+    CSprite* slots[] = {&first, &second, nullptr};
+    const SpriteSlots saved = g_SpriteSlots;
+    g_SpriteSlots = {slots, 3};
+    const struct {
+        kiv::Value index;
+        const char* expected;
+    } rows[] = {
+        {kiv::Value(1.0), "number:6005"},          {kiv::Value(1.9), "number:6005"},
+        {kiv::Value(-0.9), "number:4002"},         {kiv::Value(std::nan("")), "number:4002"},
+        {kiv::Value(2.0), "number:-1001"},         {kiv::Value(3.0), "number:-1001"},
+        {kiv::Value(-1.0), "number:-1001"},        {kiv::Value(2147483648.0), "number:-1001"},
+        {kiv::Value(-2147483649.0), "number:-1001"}, {kiv::Value(4294967297.0), "number:6005"},
+        {kiv::Value(true), "number:6005"},         {Made("1"), "number:6005"},
+    };
+    for (const auto& row : rows) {
+        const std::string text = RValue_ToText(&row.index.v);
+        double runtime[2];
+        for (int i = 0; i < 2; ++i) {
+            kiv::Value copy = row.index;
+            RValue* argv[] = {&copy.v};
+            RValue r = RValue_Undefined();
+            Function_CallBuiltin(nullptr, nullptr, &r, 1,
+                                 i ? kv_builtin::sprite_get_height.index : kv_builtin::sprite_get_width.index, argv);
+            runtime[i] = RValue_Kind(r) == VALUE_REAL ? r.real : -99;
+            RValue_Free(&r);
+        }
+        EXPECT_EQ(Run(kiv_Script_call_sprite_size, {row.index}), row.expected) << text;
+        const kiv::Value both(runtime[0] * 1000 + runtime[1]);
+        EXPECT_EQ("number:" + RValue_ToText(&both.v), row.expected) << text;
+    }
+    g_SpriteSlots = saved;
+}
+
 // A number written in the code (a - 1, Lt(a, 2)) takes its own inline path
 // and becomes a value only on the general one: every kind, a struct among
 // them, gives what the same number held in a value gives, error included.

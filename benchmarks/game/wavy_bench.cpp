@@ -51,6 +51,26 @@
 // and 6.11 ms median (6.07 and 6.42); at full screen (load average 100 to
 // 150) the intro card 14.19 and 13.99 (14.34 and 14.53), the god card 8.34
 // and 8.59 (6.93 and 8.59), the other screens within the spread.
+// With the row counter kept for the loop (KeptVar: its member's cell looked
+// up once and used while the member maps' count of cells given back stands
+// still) and sin, the two sprite size queries and the part draw of plain
+// numbers done where the call stands (InPlaceBuiltins.h), under callgrind
+// (as above, some 8,690 rows a frame): the script's side of a row (its own
+// body, sin's builtin, the queries' builtins and the part draw's builtin;
+// the maths library's sine and the draw itself apart) 628 -> 421
+// instructions, 5.46 -> 3.66 million a frame; the whole frame 32.3 -> 30.4
+// million (median 27.1 -> 24.8). BM_WavyRowsOfAStructsOwnCounter runs the
+// rows on a struct's own counter, a member of its map as the game's
+// instance keeps it (the global object the other benchmarks run on keeps
+// its variables in slots, which a kept variable reads the plain way). Side
+// by side with main's build (Release, the road to frame 2000, window, one
+// core each, two rounds with the cores swapped, load average 92 to 110 on
+// 15 cores): the intro card 5.48 and 5.82 ms median (5.96 and 6.04), mean
+// 5.85 and 5.92 (6.15 and 5.95); the mysteries walk's intro cards (load
+// average 120 to 132) 5.46 (6.07), mean 5.71 (6.21). BM_WavyRowsGoingOnFromTheirRun
+// 29.9 against 33.2 us of CPU (main's build on the next core, median of
+// three, load average 69 to 89), BM_WavyRowsOfAStructsOwnCounter 28.2. The
+// pictures the same pixel for pixel at four frames of the card (seeded).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -59,6 +79,7 @@
 #include "benchmarks/game/GameBench.h"
 #include "runtime/graphics/BatchRows.h"
 #include "runtime/graphics/TexturePage.h"
+#include "runtime/values/Struct.h"
 
 namespace {
 
@@ -99,17 +120,26 @@ void BM_WavySpriteHalfPastTheView(benchmark::State& state) { WavyFrames(state, -
 // batch is emptied undrawn at each frame's end, so what is timed is the
 // script, its builtins and the rows' draw records, each row going on from
 // the run of the row before or drawn the full way.
-void WavyRows(benchmark::State& state, bool runs, double y = -144) {
+// With `own` the script runs on a struct of its own, whose row counter is a
+// member of its map as an instance's is (the global object keeps its
+// variables in slots).
+void WavyRows(benchmark::State& state, bool runs, double y = -144, bool own = false) {
     if (!Game().ok) {
         state.SkipWithError("the game cannot be loaded on a headless device here");
         return;
     }
     kiv::Var(g_GlobalObject, kv_global::wavy_ini.id) = kiv::Value(1);
     TexturePageEntry_KeepPartRuns(runs);
+    kiv::Value self;
+    if (own) RValue_SetObject(&self.v, Struct_New());
+    QVObjectBase* on = own ? self.v.obj : g_GlobalObject;
     double phase = 0;
     for (auto _ : state) {
-        RunScript(kiv_Script_draw_wavy, {RValue_Real(0), RValue_Real(y), RValue_Real(kv_sprite::spr_028),
-                                      RValue_Real(0), RValue_Real(2), RValue_Real(0.05), RValue_Real(phase)});
+        RValue args[] = {RValue_Real(0),    RValue_Real(y),    RValue_Real(kv_sprite::spr_028), RValue_Real(0),
+                         RValue_Real(2),    RValue_Real(0.05), RValue_Real(phase)};
+        RValue* argv[] = {&args[0], &args[1], &args[2], &args[3], &args[4], &args[5], &args[6]};
+        RValue result = RValue_Undefined();
+        kiv_Script_draw_wavy(on, on, &result, 7, argv);
         VertexBatch_Unalloc(g_VertexBatch.count);
         phase += 0.1;
     }
@@ -119,6 +149,8 @@ void WavyRows(benchmark::State& state, bool runs, double y = -144) {
 
 void BM_WavyRowsGoingOnFromTheirRun(benchmark::State& state) { WavyRows(state, true); }
 void BM_WavyRowsEachDrawnInFull(benchmark::State& state) { WavyRows(state, false); }
+// The same on a struct's own counter, as the game's instances run it.
+void BM_WavyRowsOfAStructsOwnCounter(benchmark::State& state) { WavyRows(state, true, -144, true); }
 // Every row within the view, going on from its run: each one placed, told a
 // row strip and joined to the strip above or written, under the one draw
 // mark the row before left.
@@ -166,6 +198,7 @@ BENCHMARK(BM_WavyFullScreenSprite)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_WavySpriteHalfPastTheView)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WavyRowsGoingOnFromTheirRun)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WavyRowsEachDrawnInFull)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WavyRowsOfAStructsOwnCounter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WavyRowsInTheViewGoingOnFromTheirRun)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WavyBatchRowsJoinedAtItsFlush)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TiledAreaFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();

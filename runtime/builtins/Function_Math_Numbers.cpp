@@ -7,6 +7,7 @@
 #include "runtime/core/Random.h"
 #include "runtime/values/Compare.h"
 #include "runtime/values/Conversion.h"
+#include "runtime/values/InPlaceBuiltins.h"
 #include "runtime/values/Error.h"
 #include "runtime/builtins/Function_Math.h"
 #include "runtime/builtins/MathFamily.h"
@@ -50,7 +51,7 @@ double DegSin(double x) { return Snap(std::sin(x * kPi / 180.0)); }
 double DegCos(double x) { return Snap(std::cos(x * kPi / 180.0)); }
 double DegTan(double x) { return Snap(std::tan(x * kPi / 180.0)); }
 double DegArcTan(double x) { return Snap(std::atan(x) * 180.0 / kPi); }
-double SnapSin(double x) { return Snap(std::sin(x)); }
+double SnapSin(double x) { return Math_SnapSin(x); }
 double SnapCos(double x) { return Snap(std::cos(x)); }
 double SnapTan(double x) { return Snap(std::tan(x)); }
 double SnapArcTan(double x) { return Snap(std::atan(x)); }
@@ -513,4 +514,6 @@ void MathNumbers_Register() {
         {"angle_difference", F_angle_difference, 2},
     };
     Function_AddTable(kBuiltins);
+    // Compiled code works sin out in place while the table holds this one.
+    g_InPlaceBuiltins.sin = F_sin;
 }

@@ -6,6 +6,7 @@
 #include "runtime/values/Conversion.h"
 #include "runtime/values/Error.h"
 #include "runtime/values/Function.h"
+#include "runtime/values/InPlaceBuiltins.h"
 #include "runtime/values/SharedString.h"
 #include "runtime/values/BuiltinArgs.h"
 #include "runtime/graphics/Display.h"
@@ -309,5 +310,10 @@ void Sprite_RegisterBuiltins() {
         {"sprite_set_alpha_from_sprite", F_SpriteSetAlphaFromSprite, 2},
     };
     Function_AddTable(kBuiltins);
+    // Compiled code reads a sprite's size and draws its parts in place while
+    // the table holds these.
+    g_InPlaceBuiltins.spriteWidth = F_SpriteGetWidth;
+    g_InPlaceBuiltins.spriteHeight = F_SpriteGetHeight;
+    g_InPlaceBuiltins.drawSpritePart = F_DrawSpritePart;
     Sprite_RegisterResourceBuiltins();
 }

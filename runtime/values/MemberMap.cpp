@@ -119,6 +119,7 @@ bool MemberMap::Remove(int32_t id) {
     }
     PutEntry(b, 0, 0);
     --count_;
+    GaveBack();
     RValue* c = CellAt(cell);
     c->flags = 0;
     c->kind = VALUE_UNDEFINED;
@@ -128,6 +129,8 @@ bool MemberMap::Remove(int32_t id) {
 }
 
 void MemberMap::Reset() {
+    // A map that never made a cell has none anyone could hold.
+    if (cellsMade_) GaveBack();
     if (capacity_ != kInlineBuckets) MemoryManager_Free(wide_);
     for (uint32_t j = 0, n = ChunkCount(); j < n; ++j) MemoryManager_Free(chunks_[j]);
     MemoryManager_Free(chunks_);

@@ -16,8 +16,16 @@
 // come in chunks that never move (chunk j holds cells 4 << j up to 8 << j,
 // their ids beside them), so a member's cell keeps its address while it is a
 // member. A cell given back is the next member's.
+//
+// Every map counts the cells it gives back in one count of the process
+// (MemberMap::CellsGivenBack: a member taken out, a map emptied or gone), so
+// code that holds a member's cell across work that might take it out (a loop
+// calling builtins) looks its member up once and tests the count before each
+// use: while the count is as it was, no map anywhere has given a cell back,
+// and the cell is still that member's.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -74,6 +82,13 @@ public:
     // The map's own cells (for fetching them ahead).
     const RValue* InlineCells() const { return cells_; }
 
+    // How many times any map has given cells back (Remove, Reset, a map
+    // destroyed) since the process started. A cell looked up while the count
+    // was n is its member's own as long as the count is still n. 64 bits: it
+    // never comes round again. Maps of objects the collector sweeps count
+    // on its thread, hence the atomic; a read is a plain load.
+    static uint64_t CellsGivenBack() { return cellsGivenBack_.load(std::memory_order_relaxed); }
+
 private:
     struct WideBucket {
         int32_t id;
@@ -104,6 +119,9 @@ private:
     int32_t* ChunkIds(uint32_t j) const { return (int32_t*)(chunks_[j] + (kInlineCells << j)); }
     // Cells are made in order, so the chunks made are those up to the last cell's.
     uint32_t ChunkCount() const { return cellsMade_ <= kInlineCells ? 0 : 30u - (uint32_t)__builtin_clz(cellsMade_ - 1); }
+
+    static void GaveBack() { cellsGivenBack_.fetch_add(1, std::memory_order_relaxed); }
+    static inline std::atomic<uint64_t> cellsGivenBack_{0};
 
     uint32_t count_ = 0;
     uint32_t capacity_ = kInlineBuckets;
