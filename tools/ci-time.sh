@@ -599,10 +599,10 @@
 #   The sanitizer build's compiler time 1,880 s before (the game's batches
 #   676 s, the runtime 339 s, its test programs 511 s, the play scripts'
 #   files 174 s, the data tool and the data file 80 s); after, the runtime
-#   1.59 times its time before and the data tool and file 1.40 times, the game's
-#   batches 1.06 times, the test programs 0.90 and the play scripts' files
-#   0.64 times. What each change does, measured side by side or one object
-#   on one core (CPU time):
+#   1.59 times its time before and the data tool and file 1.40 times (the
+#   load), the game's batches 1.06 times, the test programs 0.90 and the
+#   play scripts' files 0.64 times. What each change does, measured side by
+#   side or one object on one core (CPU time):
 #   - A game batch (the run's fights) at -Og: 4.8 s without the sanitizers,
 #     13.7 s with the address sanitizer, 8.0 s with the undefined-behaviour
 #     one, 18.3 s with both; its use-after-scope checks alone 8.2 s of that
