@@ -103,8 +103,10 @@ STAGE="${KV_STAGE:-}"
 DEBUG_INFO=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
 if [ -z "$STAGE" ] || [ "$STAGE" = debug ]; then
   if [ "${1:-}" = "--sanitize" ]; then
+    # The modules a frame runs through at -O1, as in the sanitizer build: the
+    # game tests' frames are most of this suite's time (runtime/CMakeLists.txt).
     build_suite debug build/test -DCMAKE_BUILD_TYPE=Debug -DKV_BUILD_BENCHMARKS=ON -DKV_WERROR=ON "${DEBUG_INFO[@]}" \
-      -DKV_RUNTIME_TESTS=OFF
+      -DKV_RUNTIME_TESTS=OFF -DKV_OPTIMISE_DEBUG_MODULES=ON
     test_suite debug build/test fuzz game
   else
     build_suite debug build/test -DCMAKE_BUILD_TYPE=Debug -DKV_BUILD_BENCHMARKS=ON -DKV_WERROR=ON "${DEBUG_INFO[@]}" \
