@@ -22,8 +22,12 @@
 // Any other run plays from the start as before. A new walk that many play
 // scripts share is one more line of Walks().
 //
-// At most three paused programs wait at once (each holds a run's memory):
-// a fourth ends the one asked for least lately. KV_PLAY_CHECKPOINTS=N in the
+// At most three paused programs wait at once (each holds a run's memory).
+// A fourth ends the one whose walk has been asked for the fewest times (of
+// those, the one asked for least lately), but never one asked for more often
+// than its own walk: a walk only one script plays (a mystery's road to the
+// board with that mystery's seed) cannot push out one that many scripts
+// share; its run then plays from the start. KV_PLAY_CHECKPOINTS=N in the
 // tests' environment lets N wait, 0 turns the checkpoints off. A paused
 // program ends once CTest has run the play scripts (kv_game_tests
 // --end-play-checkpoints, the play scripts' cleanup), or after ten minutes
@@ -273,12 +277,24 @@ inline std::string StartTime(pid_t pid) {
     return state == "Z" || state == "X" ? "" : field;
 }
 
-// Makes room for one more paused program: while as many wait (or are
-// starting) as may, the one asked for least lately is ended (the copies it
-// made play on).
-inline void MakeRoom(const std::string& root, const std::string& self) {
+// How many times the walk of a folder has been asked for (its "asked" file,
+// counted by Serving; kept in the build folder from one CTest run to the
+// next, so a walk many scripts share is known as such from its first ask).
+inline long Asked(const std::string& folder) {
+    std::istringstream in(Slurp(folder + "/asked"));
+    long n = 0;
+    return in >> n && n > 0 ? n : 0;
+}
+
+// Makes room for one more paused program, for a walk asked for `asked`
+// times: while as many wait (or are starting) as may, the one whose walk was
+// asked for the fewest times is ended, the one asked for least lately of
+// those (the copies it made play on); one asked for more often than `asked`
+// is left waiting. False when no room could be made so.
+inline bool MakeRoom(const std::string& root, const std::string& self, long asked) {
     struct Waiting {
         std::string name;
+        long asked;
         long long used;
     };
     std::vector<Waiting> waiting;
@@ -299,14 +315,20 @@ inline void MakeRoom(const std::string& root, const std::string& self) {
         close(fd);
         struct stat used {};
         stat((folder + "/used").c_str(), &used);
-        waiting.push_back({name, (long long)used.st_mtim.tv_sec * 1000000000ll + used.st_mtim.tv_nsec});
+        waiting.push_back({name, Asked(folder), (long long)used.st_mtim.tv_sec * 1000000000ll + used.st_mtim.tv_nsec});
     }
-    std::sort(waiting.begin(), waiting.end(), [](const Waiting& a, const Waiting& b) { return a.used < b.used; });
-    for (size_t i = 0; i < waiting.size() && i + MostWaiting() <= waiting.size() + starting; ++i)
+    std::sort(waiting.begin(), waiting.end(), [](const Waiting& a, const Waiting& b) {
+        return a.asked != b.asked ? a.asked < b.asked : a.used < b.used;
+    });
+    const size_t most = (size_t)MostWaiting();
+    size_t left = waiting.size() + starting;
+    for (size_t i = 0; i < waiting.size() && left >= most && waiting[i].asked <= asked; ++i)
         if (int fd = Connect(waiting[i].name); fd >= 0) {
             send(fd, "\n", 1, MSG_NOSIGNAL);
             close(fd);
+            --left;
         }
+    return left < most;
 }
 
 // The paused program of a folder is now `name`: the one it named before (a
@@ -357,12 +379,19 @@ inline int Serving(const Walk& walk, uint32_t seed, const std::string& save, int
         if (result >= 0) std::ofstream(folder + "/used") << name;  // its time says when it was last asked
         return result;
     };
+    const long asked = Asked(folder) + 1;
+    std::ofstream(folder + "/asked") << asked << "\n";
     if (int fd = Connect(name); fd >= 0) return unlock(fd);
     if (Slurp(folder + "/failed") == name) return unlock(-1);
     // One program starts at a time, once there is room for it.
     int all = lock(root + "/lock");
     if (all < 0) return unlock(-1);
-    MakeRoom(root, folder);
+    if (!MakeRoom(root, folder, asked)) {
+        close(all);
+        std::cout << "[ checkpoint ] played from the start: the paused programs that wait serve walks asked for more often"
+                  << std::endl;
+        return unlock(-1);
+    }
     Rename(folder, name);
     pid_t pid = Start(folder, walk.text, seed, save, name, frame);
     // Counted by MakeRoom from now, though it listens only once it has

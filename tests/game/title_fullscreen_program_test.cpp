@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "GameProgram.h"
@@ -674,9 +675,56 @@ TEST(PlayCheckpointScripts, AProgramStillStartingTakesItsRoom) {
         std::ofstream(root + "/starting/starting")
             << starting << " " << game_program::checkpoint::StartTime(starting) << "\n";
         if (!alive) kill(starting, SIGKILL), waitpid(starting, nullptr, 0);
-        game_program::checkpoint::MakeRoom(root, root + "/new");
+        EXPECT_TRUE(game_program::checkpoint::MakeRoom(root, root + "/new", 1));
         EXPECT_EQ(waiting.Sent(), alive ? "\n" : "(nothing)");
         if (alive) kill(starting, SIGKILL), waitpid(starting, nullptr, 0);
+    }
+    if (before) setenv("KV_PLAY_CHECKPOINTS", kept.c_str(), 1);
+    else unsetenv("KV_PLAY_CHECKPOINTS");
+}
+
+// Room for one more paused program is made by ending the one whose walk was
+// asked for the fewest times, of those the one asked for least lately, and
+// never one asked for more often than the walk to start: a walk one script
+// plays does not push out one many scripts share (that run plays from the
+// start instead).
+TEST(PlayCheckpointScripts, AWalkManyScriptsShareKeepsItsPausedProgram) {
+    struct Case {
+        const char* what;
+        long askedA, askedB;  // A was asked for earlier than B
+        long asked;           // the walk to start
+        bool endsA, endsB, room;
+    } cases[] = {
+        {"the walk asked for less, though more lately", 5, 1, 1, false, true, true},
+        {"as often: the one asked for less lately", 2, 2, 2, true, false, true},
+        {"both asked for more often than the new walk", 5, 3, 1, false, false, false},
+        {"one asked for as often as the new walk", 5, 3, 3, false, true, true},
+    };
+    const std::string root = game_program::Home("checkpoint_asked");
+    const char* before = std::getenv("KV_PLAY_CHECKPOINTS");
+    const std::string kept = before ? before : "";
+    setenv("KV_PLAY_CHECKPOINTS", "2", 1);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+        const std::string name = "keldraven-test-asked-" + std::to_string(getpid()) + "-" + std::to_string(n++);
+        const StandIn a(name + "-a"), b(name + "-b");
+        ASSERT_GE(a.listener, 0);
+        ASSERT_GE(b.listener, 0);
+        const auto now = std::filesystem::file_time_type::clock::now();
+        for (const auto& [folder, asked, ago] : {std::tuple{"/a", c.askedA, 60}, std::tuple{"/b", c.askedB, 10}}) {
+            std::filesystem::create_directories(root + folder, ignored);
+            std::ofstream(root + folder + "/name") << name + "-" + (folder + 1);
+            std::ofstream(root + folder + "/asked") << asked << "\n";
+            std::ofstream(root + folder + "/used") << "x";
+            std::filesystem::last_write_time(root + folder + "/used", now - std::chrono::seconds(ago), ignored);
+        }
+        std::filesystem::create_directories(root + "/new", ignored);
+        EXPECT_EQ(game_program::checkpoint::MakeRoom(root, root + "/new", c.asked), c.room);
+        EXPECT_EQ(a.Sent(), c.endsA ? "\n" : "(nothing)");
+        EXPECT_EQ(b.Sent(), c.endsB ? "\n" : "(nothing)");
     }
     if (before) setenv("KV_PLAY_CHECKPOINTS", kept.c_str(), 1);
     else unsetenv("KV_PLAY_CHECKPOINTS");
