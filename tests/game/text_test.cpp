@@ -1,6 +1,7 @@
 // The text toolkit: the text grid reader, the lookup by row and language,
 // word wrap by pixel width and the text drawers' working values.
 #include "RealGame.h"
+#include "game/scripts/text/FittedText.h"
 
 namespace {
 
@@ -285,6 +286,71 @@ TEST_F(Text, WordWrapByPixelWidth) {
             EXPECT_EQ(RealGame::Text(Run(kiv_Script_string_wordwrap_width, {c.text, c.width, c.brk, c.split})), c.out)
                 << "pass " << pass << ", short_ini " << c.shortIni << ": " << c.text;
         }
+    EXPECT_TRUE(errors_.messages().empty()) << errors_.last();
+}
+
+// A text cut to a width keeps the most characters that fit before "(…)"
+// after its lead, no space before the mark, a text cut already cut again
+// from its own characters, and one that fits (exactly, or empty) stands as
+// it is: each the cut that a walk down from the whole text, one character
+// at a time, finds first. A name of thousands of characters (a mod's may be
+// as long as its file) is measured a few times, not once for each of its
+// characters, which held the frame for as long as it was shown.
+TEST_F(Text, AFittedTextKeepsTheMostCharactersThatFitBeforeTheMark) {
+    const double a = B("string_width", {"a"}).real();
+    ASSERT_GT(a, 0);
+    const kiv::Value mark("(\u2026)");
+    // The walk down, character by character.
+    auto walked = [&](const std::string& text, double room, const kiv::Value& lead) -> std::string {
+        const kiv::Value t(text.c_str());
+        if (B("string_width", {lead + t}).real() <= room) return text;
+        int length = (int)B("string_length", {t}).real();
+        if (length > 3 && RealGame::Text(B("string_copy", {t, length - 2, 3})) == "(\u2026)") length -= 3;
+        for (int n = length - 1; n > 0; --n) {
+            if (RealGame::Text(B("string_char_at", {t, n})) == " ") continue;
+            const kiv::Value cut = B("string_copy", {t, 1, n}) + mark;
+            if (B("string_width", {lead + cut}).real() <= room) return RealGame::Text(cut);
+        }
+        return "(\u2026)";
+    };
+    const double markWidth = B("string_width", {mark}).real();
+    const struct {
+        std::string text;
+        double room;
+        const char* lead;
+        const char* expected;  // null: the walk's
+    } cases[] = {
+        {"", 0, "", ""},
+        {"aaaa", 4 * a, "", "aaaa"},                    // fits exactly
+        {"aaaaa", 4 * a, "", nullptr},
+        {"aaaaaaaaaa", 6 * a + markWidth, "", "aaaaaa(\u2026)"},
+        {"aaa bbbbbbb", 4 * a + markWidth, "", "aaa(\u2026)"},  // the space before the mark left out
+        {"aaa    bbbbbbb", 6 * a + markWidth, "", "aaa(\u2026)"},
+        {"       bbbbbbb", 5 * a + markWidth, "", "(\u2026)"},
+        {"aaaaaa(\u2026)", 5 * a + markWidth, "", "aaaaa(\u2026)"},  // cut again from its own characters
+        {"\u300Caaaa\u300Dbbbbbbbbbb", 8 * a + markWidth, "", nullptr},
+        {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", 5 * a + markWidth, "", nullptr},
+        {"aaaaaaaaaaaaaaaaaaaa", 8 * a + markWidth, "- ", "aaaaaa(\u2026)"},
+        {"aaaa#bbbbbbbbbbbbbbb", 8 * a + markWidth, "", nullptr},
+        {"aaaaaaaaaaaaaaaaaaaa", a, "", "(\u2026)"},  // not even the mark fits
+        {std::string(3000, 'w'), 40 * a + markWidth, "", nullptr},
+    };
+    kiv::Frame frame("test", g_GlobalObject, g_GlobalObject, 0, nullptr);
+    for (const auto& c : cases) {
+        const std::string shown = c.text.size() > 40 ? c.text.substr(0, 40) + "..." : c.text;
+        const std::string walk = walked(c.text, c.room, kiv::Value(c.lead));
+        if (c.expected) {
+            EXPECT_EQ(walk, c.expected) << shown;
+        }
+        builtin_recorder::Calls().clear();
+        builtin_recorder::Record("string_width");
+        const std::string cut =
+            RealGame::Text(kv_text::Fitted(frame, kiv::Value(c.text.c_str()), c.room, kiv::Value(c.lead)));
+        const int measured = builtin_recorder::CountStarting("string_width");
+        builtin_recorder::StopRecording();
+        EXPECT_EQ(cut, walk) << shown;
+        EXPECT_LE(measured, 40) << "measured once a character: " << shown;
+    }
     EXPECT_TRUE(errors_.messages().empty()) << errors_.last();
 }
 

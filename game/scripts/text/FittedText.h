@@ -5,6 +5,8 @@
 // already is cut again from its own characters).
 #pragma once
 
+#include <string>
+
 #include "game/kiv.h"
 
 namespace kv_text {
@@ -15,12 +17,25 @@ inline kiv::Value Fitted(kiv::Frame& frame, const kiv::Value& entry, double room
     const kiv::Value mark = Str("(\u2026)");
     int length = (int)Call(string_length, text).real();
     if (length > 3 && Eq(Call(string_copy, text, length - 2, 3), mark)) length -= 3;
-    for (int n = length - 1; n > 0; --n) {
-        if (Eq(Call(string_char_at, text, n), Str(" "))) continue;
-        kiv::Value cut = Call(string_copy, text, 1, n) + mark;
-        if (Call(string_width, lead + cut).real() <= room) return cut;
+    // The most characters that fit before the mark, found by halves (a line
+    // only widens as characters are added to it), so that a name of any
+    // length (a mod's may be as long as its file) is measured a few times
+    // rather than once for each character it holds.
+    int kept = 0;
+    for (int low = 1, high = length - 1; low <= high;) {
+        const int n = low + (high - low) / 2;
+        if (Call(string_width, lead + Call(string_copy, text, 1, n) + mark).real() <= room) kept = n, low = n + 1;
+        else high = n - 1;
     }
-    return mark;
+    // Fewer characters fit as well: the spaces that would stand before the
+    // mark are left out.
+    std::string cut;
+    if (kept > 0) {
+        const kiv::Value part = Call(string_copy, text, 1, kept);
+        RValue_AppendText(cut, &part.v);
+    }
+    while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+    return cut.empty() ? mark : kiv::Value(cut.c_str()) + mark;
 }
 
 // A mod event card's title as its plate shows it, in the card's title font:
