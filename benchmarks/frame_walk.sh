@@ -1006,6 +1006,30 @@
 # the map walk 226.4 and 222.5 MB with seeds 1 and 4 (220.4, 220.9): the
 # kept texture's 8 MB, from the run set-up's first full-size frame on.
 #
+# The god's card's first second (the end walk measures its frames 1042 to
+# 1050 alone) streamed some 70 pages through the decode thread and onto
+# the device, none of them drawn before they were let go: the run's start
+# behind the card makes a score of objects (the town, its menus, their
+# controllers), and each queued up to 8 MB of what its code may draw; and an
+# effect made every frame queued its own undrawn pages again after every
+# release anywhere (a 600 x 1200 page decoded 42 times in the walk to the
+# card). With the instances made in a frame sharing one budget and only a
+# drawn page's release queuing objects' lists again (pages decoded over the
+# end walk's first 1,120 frames 501 -> 338, in the card's first second 68
+# -> 13), side by side with main's head (Release, the window at scale 1,
+# one core each, two rounds with the cores swapped, load average 28 to 30
+# on 15 cores; before in brackets), frames 1042 to 1050 of the end walk:
+# the process's CPU a frame median 4.1 and 4.2 ms (6.9 and 7.1), mean 5.0
+# and 4.8 (7.1 and 6.9), of it the decode thread 1.0 and 0.8 (2.0 and 2.0)
+# and the main thread 3.7 and 3.7 (4.6 and 4.4). The road (2,400 frames,
+# load 27 to 45): the god card 2.56 ms (4.27) in the window and 6.83 (8.05)
+# at full screen, every other screen the same or less, no interval above
+# 50 ms past a room's first two frames in either. Peak resident
+# (memory_walk.sh): the title 165.7 MB (164.0) in the window and 189.9
+# (189.5) at full screen, the map walk 175.8 (183.4) and 216.0 (221.1).
+# The pictures the same byte for byte (--pictures at 11 frames of the
+# screens walk from the card to the bath, both screens).
+#
 # Usage: benchmarks/frame_walk.sh BUILD [ANCHOR_BUILD] [--frames N] [--scale S] [--screen window|full|both] [--cores LIST] [--walk title|road|school|screens|end|fight|cards|mysteries|extras] [--windowed] [--cold-shaders] [--pictures LIST] [--census] [--logs DIR] [--again DIR]
 #   --frames N   frames of the walk (default 1800: a minute at 30 frames a second)
 #   --scale S    the window scale of the game's settings (default 1)

@@ -181,34 +181,96 @@ TEST_F(RoomPages, ARoomStartAndAnInstanceMadeByCodeQueueThePagesTheirCodeDraws) 
 
 // Pages let go once no draw used them over the hold are queued again by the
 // next instance whose object names them, though its object was queued
-// before: the screen that comes back finds them decoded ahead.
-TEST_F(RoomPages, PagesLetGoAreQueuedAgainByTheNextInstanceThatNamesThem) {
-    DataFile f = CardGame();
-    f.raw.push_back(DrawnChunk({{1, 1, {1, 4}}, {0, 1, {2}}}));
-    ASSERT_TRUE(Start(f));
-    GfxWorld world;  // the pages go on a device
-    if (!world.Start(16, 16)) {
+// before: the screen that comes back finds them decoded ahead. Pages let go
+// without ever being drawn are not: an object made again and again (an
+// effect made every frame) would have them decoded and put on the device
+// anew after every release, for nothing.
+TEST_F(RoomPages, PagesLetGoAreQueuedAgainByTheNextInstanceThatNamesThemOnceTheyWereDrawn) {
+    struct Case {
+        const char* what;
+        bool drawn;
+        std::vector<bool> queuedAgain;  // sprites 0 .. 4
+    };
+    const Case cases[] = {
+        {"drawn before they were let go", true, {true, true, true, false, true}},
+        {"let go undrawn", false, {false, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFile f = CardGame();
+        f.raw.push_back(DrawnChunk({{1, 1, {1, 4}}, {0, 1, {2}}}));
+        ASSERT_TRUE(Start(f));
+        GfxWorld world;  // the pages go on a device
+        if (!world.Start(16, 16)) {
+            Runner_ShutdownGame();
+            GTEST_SKIP() << "no EGL device can be created here";
+        }
+        TexturePrefetch_Reset();
+        RoomPages_Reset();
+        TextureResidency_Reset();
+        Run_SwitchRoom(0);
+        ASSERT_EQ(Queued(), (std::vector<bool>{true, true, true, false, true}));
+        // Put on the device at the frame boundaries, as the loop does.
+        ASSERT_TRUE(Within5s([] {
+            TexturePrefetch_WaitDecoded();
+            TexturePrefetch_FrameBoundary();
+            return Queued() == std::vector<bool>(5, false);
+        }));
+        TextureResidency_SetHold(2);
+        TextureResidency_FrameBoundary();  // on the device since the last look: in use from now
+        if (c.drawn)
+            for (int32_t s : {0, 1, 2, 4}) TextureResidency_NoteUsed(g_TextureServices.spriteFirstTexture(s));
+        for (int i = 0; i < 4; ++i) TextureResidency_FrameBoundary();
+        EXPECT_EQ(TextureResidency_Releases(), 4u);
+        EXPECT_EQ(TextureResidency_DrawnReleases(), c.drawn ? 4u : 0u);
+        ASSERT_NE(Instance_CreateDepth(1, 0, 0, 0, nullptr), nullptr);
+        EXPECT_EQ(Queued(), c.queuedAgain);
+        TextureResidency_Reset();
+        TexturePrefetch_Reset();
         Runner_ShutdownGame();
-        GTEST_SKIP() << "no EGL device can be created here";
+        world.Stop();
     }
+}
+
+// The instances made by code in one frame share one budget for what they
+// do not show at once: a run's start that makes a score of objects, each of
+// whose code may draw a few pages, decodes a few pages' worth, not each
+// object's. Pages of 1024 x 1024, each as large as the budget: the first
+// object made queues the page its code draws, the second in the same frame
+// only the page its instance shows, and one made after the frame boundary
+// the page its code draws again.
+TEST_F(RoomPages, InstancesMadeInOneFrameShareOneBudgetForWhatTheirCodeMayDraw) {
+    DataFile f = CardGame(1024);
+    Object other;  // shows sprite 1, draws sprite 4
+    other.name = "o_other";
+    other.sprite = 1;
+    Object later;  // draws sprite 4 too
+    later.name = "o_later";
+    f.objects.push_back(other);
+    f.objects.push_back(later);
+    f.raw.push_back(DrawnChunk({{2, 1, {3}}, {3, 1, {4}}, {4, 1, {4}}}));
+    ASSERT_TRUE(Start(f));
     TexturePrefetch_Reset();
     RoomPages_Reset();
-    Run_SwitchRoom(0);
-    ASSERT_EQ(Queued(), (std::vector<bool>{true, true, true, false, true}));
-    // Put on the device at the frame boundaries, as the loop does.
-    ASSERT_TRUE(Within5s([] {
-        TexturePrefetch_WaitDecoded();
-        TexturePrefetch_FrameBoundary();
-        return Queued() == std::vector<bool>(5, false);
-    }));
-    TextureResidency_SetHold(2);
-    for (int i = 0; i < 4; ++i) TextureResidency_FrameBoundary();
-    EXPECT_EQ(TextureResidency_Releases(), 4u);
-    ASSERT_NE(Instance_CreateDepth(1, 0, 0, 0, nullptr), nullptr);
-    EXPECT_EQ(Queued(), (std::vector<bool>{true, true, true, false, true}));
-    TextureResidency_Reset();
+    struct Step {
+        const char* what;
+        int32_t object;
+        bool boundaryBefore;
+        std::vector<bool> queued;  // sprites 0 .. 4, after it
+    };
+    const Step steps[] = {
+        {"the first object made", 2, false, {false, false, false, true, false}},
+        {"a second in the same frame", 3, false, {false, true, false, true, false}},
+        {"a third in the next frame", 4, true, {false, true, false, true, true}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.boundaryBefore) RoomPages_FrameBoundary(g_RunRoom);
+        ASSERT_NE(Instance_CreateDepth(step.object, 0, 0, 0, nullptr), nullptr);
+        EXPECT_EQ(Queued(), step.queued);
+    }
+    TexturePrefetch_Reset();
     Runner_ShutdownGame();
-    world.Stop();
 }
 
 // A room's start, not only the game's, guesses the pages of the rooms after

@@ -311,7 +311,7 @@ namespace {
 // room change decode at the normal priority, and so does the named pages'
 // thread's page in hand while they wait for it.
 int32_t SubmitInOrder(const int32_t* pages, int32_t count, int32_t unbudgeted, uint64_t budgetBytes, bool ahead,
-                      bool guess, bool asked = false) {
+                      bool guess, bool asked = false, uint64_t* queuedBytes = nullptr) {
     Prefetch& s = State_();
     std::lock_guard<std::mutex> guard(s.lock);
     std::deque<Record*> taken;
@@ -373,6 +373,7 @@ int32_t SubmitInOrder(const int32_t* pages, int32_t count, int32_t unbudgeted, u
         if (i >= unbudgeted) used += bytes;
     }
     s.queue.insert(ahead ? s.queue.begin() : s.queue.end(), taken.begin(), taken.end());
+    if (queuedBytes) *queuedBytes = used;
     // The named pages' thread finishes the page in hand at the normal
     // priority before it takes the asked ones.
     if (asked && !taken.empty())
@@ -451,12 +452,13 @@ uint64_t TexturePrefetch_NumbersBytes() {
     return s.numbersBytes;
 }
 
-int32_t TexturePrefetch_SubmitAhead(const int32_t* pages, int32_t count, int32_t unbudgeted, uint64_t budgetBytes) {
-    return SubmitInOrder(pages, count, unbudgeted, budgetBytes, true, false);
+int32_t TexturePrefetch_SubmitAhead(const int32_t* pages, int32_t count, int32_t unbudgeted, uint64_t budgetBytes,
+                                    uint64_t* queuedBytes) {
+    return SubmitInOrder(pages, count, unbudgeted, budgetBytes, true, false, false, queuedBytes);
 }
 
-int32_t TexturePrefetch_SubmitBehind(const int32_t* pages, int32_t count, uint64_t budgetBytes) {
-    return SubmitInOrder(pages, count, 0, budgetBytes, false, false);
+int32_t TexturePrefetch_SubmitBehind(const int32_t* pages, int32_t count, uint64_t budgetBytes, uint64_t* queuedBytes) {
+    return SubmitInOrder(pages, count, 0, budgetBytes, false, false, false, queuedBytes);
 }
 
 int32_t TexturePrefetch_SubmitAsked(const int32_t* pages, int32_t count) {

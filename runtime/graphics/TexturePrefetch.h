@@ -59,8 +59,11 @@ void TexturePrefetch_Submit(int32_t page);
 // page queued behind others moves up to its place): a room's start, its
 // instances' pages first, then the pages its objects' code may draw. Past
 // the first `unbudgeted` pages, queuing stops once the pages queued reach
-// `budgetBytes` of pixels. Answers how many pages it queued or moved.
-int32_t TexturePrefetch_SubmitAhead(const int32_t* pages, int32_t count, int32_t unbudgeted, uint64_t budgetBytes);
+// `budgetBytes` of pixels. Answers how many pages it queued or moved, and
+// writes the pixels' bytes of those past the first `unbudgeted` to
+// `queuedBytes` when given.
+int32_t TexturePrefetch_SubmitAhead(const int32_t* pages, int32_t count, int32_t unbudgeted, uint64_t budgetBytes,
+                                    uint64_t* queuedBytes = nullptr);
 // As SubmitAhead with no budget, for the pages a room change asks for (the
 // frame before it happens) that the next room shows at once: they, and a
 // page of theirs already decoding, decode at the normal priority, so on a
@@ -69,8 +72,10 @@ int32_t TexturePrefetch_SubmitAhead(const int32_t* pages, int32_t count, int32_t
 int32_t TexturePrefetch_SubmitAsked(const int32_t* pages, int32_t count);
 // Queues data-file pages behind everything queued, in the order given, until
 // they reach `budgetBytes` (pages likely needed later: those of the objects a
-// room's code names). Pages queued already keep their place.
-int32_t TexturePrefetch_SubmitBehind(const int32_t* pages, int32_t count, uint64_t budgetBytes);
+// room's code names). Pages queued already keep their place. The bytes
+// queued go to `queuedBytes` when given.
+int32_t TexturePrefetch_SubmitBehind(const int32_t* pages, int32_t count, uint64_t budgetBytes,
+                                     uint64_t* queuedBytes = nullptr);
 // Queues data-file pages guessed for the rooms that may follow, ahead of
 // everything queued before (behind the pages a room names after them), until
 // they reach `budgetBytes`. Pages queued already are left as they are; a

@@ -34,6 +34,7 @@ struct Residency {
     uint32_t roomStart = 0;  // the frame the current room started in
     int32_t hold = kDefaultHold;
     uint64_t releases = 0;
+    uint64_t drawnReleases = 0;  // of pages a draw used while they were on the device
     std::vector<uint32_t> lastUse;  // by texture index
     // Drawn since it went on the device (or while not on it), by texture
     // index: a page's first draw reads its animation's next pages ahead.
@@ -126,6 +127,7 @@ int32_t TextureResidency_FrameBoundary() {
                                                                                : s.hold);
         if ((s.frame - last < hold && !lastRoomOnly) || TexturePrefetch_Holds(i)) continue;
         if ((size_t)i < s.kept.size() && s.kept[(size_t)i]) continue;
+        if (s.drawn[(size_t)i]) ++s.drawnReleases;
         GPUTexture_Flush(t);
         last = 0;
         s.drawn[(size_t)i] = 0;
@@ -178,6 +180,8 @@ void TextureResidency_SetHold(int32_t frames) { State_().hold = frames > 0 ? fra
 
 uint64_t TextureResidency_Releases() { return State_().releases; }
 
+uint64_t TextureResidency_DrawnReleases() { return State_().drawnReleases; }
+
 void TextureResidency_Reset() {
     Residency& s = State_();
     s.lastUse.clear();
@@ -190,6 +194,7 @@ void TextureResidency_Reset() {
     s.roomStart = 0;
     s.hold = kDefaultHold;
     s.releases = 0;
+    s.drawnReleases = 0;
 }
 
 TextureResidencyBytes TextureResidency_Measure() {

@@ -52,6 +52,9 @@ void TextureResidency_SetHold(int32_t frames);
 // How many times pages were let go since the start (the page lists that
 // queued a page ahead once queue it again after a release).
 uint64_t TextureResidency_Releases();
+// How many of those pages a draw had used while they were on the device
+// (the pages let go that a screen drew, which one coming back draws again).
+uint64_t TextureResidency_DrawnReleases();
 // Forgets every page (game end and tests).
 void TextureResidency_Reset();
 

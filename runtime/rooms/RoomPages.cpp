@@ -51,8 +51,23 @@ constexpr uint32_t kKeepRefreshFrames = 15;
 // first draws it) in which the guess of the rooms after it waits.
 constexpr int32_t kRoomStartBoundaries = 2;
 
-// Objects whose lists are queued this game, since pages were last let go
-// (a page let go is queued again by the next object that names it).
+// What the instances made by code in one frame queue past what they show
+// at once share one budget of each kind (ahead, behind): a run's start
+// makes a score of objects behind the screen it shows (its town, its menus,
+// their controllers) whose code may draw a few pages each, and each with a
+// budget of its own had some 70 pages decoded and put on the device over
+// the screen's first second, none of them drawn before they were let go.
+struct FrameBudget {
+    uint64_t ahead = kCodePageBytes, behind = kCodePageBytes;
+};
+FrameBudget g_FrameBudget;
+
+// Objects whose lists are queued this game, since a page that a draw used
+// was last let go (a page let go is queued again by the next object that
+// names it). Pages let go without a draw leave the marks as they are: an
+// object that is made again and again (an effect made every frame) would
+// otherwise queue its undrawn pages again after every release, each to be
+// decoded and put on the device for nothing.
 std::vector<bool> g_Queued;
 uint64_t g_QueuedReleases = 0;
 
@@ -66,7 +81,7 @@ void QueueRoomNumbers() {
 }
 
 void ForgetQueuedOnRelease() {
-    uint64_t releases = TextureResidency_Releases();
+    uint64_t releases = TextureResidency_DrawnReleases();
     if (releases == g_QueuedReleases) return;
     g_QueuedReleases = releases;
     g_Queued.clear();
@@ -170,13 +185,20 @@ struct Pages {
 // Queues what is shown and what the objects' own code draws ahead of
 // everything queued, and what the objects they name draw behind it: those
 // are made later, if at all, and a room after this one may need its pages
-// sooner.
-void Submit(Pages& p, int32_t unbudgeted) {
-    if (!p.list.empty()) TexturePrefetch_SubmitAhead(p.list.data(), (int32_t)p.list.size(), unbudgeted, kCodePageBytes);
+// sooner. Past what is shown, each within what is left of its budget in
+// `budget`, which the bytes queued are taken from.
+void Submit(Pages& p, int32_t unbudgeted, FrameBudget& budget) {
+    uint64_t queued = 0;
+    if (!p.list.empty())
+        TexturePrefetch_SubmitAhead(p.list.data(), (int32_t)p.list.size(), unbudgeted, budget.ahead, &queued);
+    budget.ahead -= std::min(budget.ahead, queued);
     Pages later;
     later.objects = p.objects;
     later.Lists(true);
-    if (!later.list.empty()) TexturePrefetch_SubmitBehind(later.list.data(), (int32_t)later.list.size(), kCodePageBytes);
+    queued = 0;
+    if (!later.list.empty())
+        TexturePrefetch_SubmitBehind(later.list.data(), (int32_t)later.list.size(), budget.behind, &queued);
+    budget.behind -= std::min(budget.behind, queued);
 }
 
 // Keeps the pages of the frames the code draws by number through the room's
@@ -227,7 +249,8 @@ void RoomPages_QueueRoom(CRoom* room) {
         p.Object(inst->objectIndex);
     }
     p.Lists(false);
-    Submit(p, own);
+    FrameBudget start;  // a room's start has budgets of its own
+    Submit(p, own, start);
     Pages frames;
     for (CInstance* inst = room->active.head; inst; inst = inst->nextInRoom) frames.Frames(inst->objectIndex);
     KeepFrames(p, own, frames);
@@ -270,13 +293,14 @@ void RoomPages_QueueObject(int32_t object) {
     if (o) p.Sprite(o->spriteIndex);
     p.Object(object);
     p.Lists(false);
-    Submit(p, own);
+    Submit(p, own, g_FrameBudget);
     Pages frames;
     frames.Frames(object);
     KeepFrames(p, own, frames);
 }
 
 void RoomPages_FrameBoundary(CRoom* room) {
+    g_FrameBudget = FrameBudget();
     static uint32_t frames = 0;
     if (!room || ++frames < kKeepRefreshFrames) return;
     frames = 0;
@@ -294,5 +318,6 @@ const std::vector<int32_t>& RoomPages_RoomNumbers() { return g_RoomNumbers; }
 
 void RoomPages_Reset() {
     g_Queued.clear();
-    g_QueuedReleases = TextureResidency_Releases();
+    g_FrameBudget = FrameBudget();
+    g_QueuedReleases = TextureResidency_DrawnReleases();
 }

@@ -27,13 +27,16 @@ void RoomPages_QueueRoom(CRoom* room);
 // data holds them, decode from now on at the normal priority; what their
 // objects' code draws is queued behind what is queued, as usual.
 void RoomPages_QueueAsked(int32_t index);
-// An instance of the object is made by code: its object's lists, once a game.
+// An instance of the object is made by code: its object's lists, once a game
+// (again after a page some draw used was let go). What the instances made
+// in one frame queue past what they show at once shares one budget.
 void RoomPages_QueueObject(int32_t object);
 // A frame boundary: now and then the pages kept through the room's stay
 // become those of the objects whose instances are in it now, so a screen
 // left lets go of the frames its code drew by number and the screen that
 // took its place keeps its own (a game of one room shows all its screens in
-// it). Pages kept anew that are not on the device are queued.
+// it). Pages kept anew that are not on the device are queued. The next
+// frame's instances made by code have their budget anew.
 void RoomPages_FrameBoundary(CRoom* room);
 // The game ends: every object queues its lists again in the next.
 void RoomPages_Reset();
