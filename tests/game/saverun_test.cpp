@@ -1366,6 +1366,61 @@ TEST_F(SaveRunRoundTrip, TheContinueDrawsOnce) {
     EXPECT_EQ(Global(kv_global::character)[0].real(), 0);
 }
 
+// A later run that never set the seed word, a value of its set-up or the
+// map's threats (a run of a start that sets no seed word, say) saves over
+// an earlier run's section: the earlier run's value does not stay in the
+// file to come back with the later run, which keeps what its way back chose.
+TEST_F(SaveRunRoundTrip, AValueALaterRunNeverSetDoesNotComeBackFromAnEarlierRun) {
+    struct Case {
+        const char* what;
+        const VariableRef* unset;
+        std::vector<std::string> keysGone;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"the seed word", &kv_global::seedword, {"seed[0]"},
+         [] { EXPECT_EQ(Text(Global(kv_global::seedword)), "207"); }},
+        {"the death mode", &kv_global::temp_death, {"run[1]"},
+         [] { EXPECT_EQ(Global(kv_global::temp_death).real(), 0); }},
+        {"the apartment's table", &kv_global::house_table, {"run[6]"},
+         [] { EXPECT_EQ(Global(kv_global::house_table).real(), 0); }},
+        {"the map's threats", &kv_global::map_threat, {"threat[1]", "threat[3]", "threat[10]"},
+         [] {
+             for (int k = 1; k <= 10; ++k) EXPECT_EQ(Global(kv_global::map_threat)[k].real(), 1) << k;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The earlier run, saved with every value set, then continued and
+        // left: its section stays in the file.
+        RunSavedAfterAStartWithoutAFile();
+        ExpectNoScriptError();
+        for (const std::string& key : c.keysGone) ASSERT_EQ(Town().values.count(key), 1u) << key;
+        ScriptedRun();
+        for (const VariableRef* flag : {&kv_global::status_bite, &kv_global::upgrade_premonition, &kv_global::ally_kana,
+                                        &kv_global::townstatus_curfew})
+            SetGlobal(*flag, 0);
+        SetGlobal(*c.unset, kiv::Value());
+        SetGlobal(kv_global::can_load, false);
+        kiv::Var(hub_, kv_self::endscreen.id) = false;
+        Save();
+        ExpectNoScriptError();
+        Section town = Town();
+        for (const std::string& key : c.keysGone) EXPECT_EQ(town.values.count(key), 0u) << key;
+        EXPECT_EQ(town.values["seed[0]"], c.unset == &kv_global::seedword ? "" : "MAPLE");
+        Load();
+        ASSERT_EQ(Global(kv_global::can_load).real(), 1);
+        TheWayBack();
+        Run(kiv_Script_playthrough_load, {});
+        ExpectNoScriptError();
+        c.check();
+        for (int32_t o : {kv_object::o_status_small, kv_object::o_perk_small, kv_object::o_spell_small,
+                          kv_object::o_item_small, kv_object::o_popup, kv_object::o_continue_settle})
+            B("instance_destroy", {o});
+        errors().clear();
+    }
+}
+
 // A run continued in a game just started has never been home in it, and a
 // game may have been home in an earlier run before the continue: either way
 // the continued run's first entry to the apartment opens without a script
