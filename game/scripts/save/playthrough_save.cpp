@@ -208,16 +208,23 @@ KIV_SCRIPT(playthrough_save) {
               }
               for (int k = 1; k <= 35; ++k)
                   if (copies[k] > 0) Write(frame, kSpellMarks, k, copies[k]);
-    // The run's item randomisation, and which held statuses are injuries
-    // (or curses) rather than conditions, so the continue gives each back
-    // as it was.
+    // The run's item randomisation, and the status cards the run holds:
+    // how many of each status, and how many of them are injuries (or
+    // curses) rather than conditions, so the continue gives each back as
+    // it was, two of one status as two.
     Line(23); Write(frame, kItemVary, 0, G(stat_vary));
-              for (int k = 1; k <= 63; ++k) Write(frame, kInjuryMarks, k, 0);
-              With(kv_object::o_status_small) {
-                  if (Eq(Self(spell_type), Str("injury")))
+              {
+                  int held[64] = {}, injuries[64] = {};
+                  With(kv_object::o_status_small) {
+                      const bool injury = Eq(Self(spell_type), Str("injury"));
                       for (int k = 1; k <= 63; ++k)
-                          if (kStatusNames[k] && kv_cards::Named(frame, kStatusNames[k]->id, 0))
-                              Write(frame, kInjuryMarks, k, 1);
+                          if (kStatusNames[k] && kv_cards::Named(frame, kStatusNames[k]->id, 0)) {
+                              ++held[k];
+                              if (injury) ++injuries[k];
+                          }
+                  }
+                  for (int k = 1; k <= 63; ++k) Write(frame, kInjuryMarks, k, injuries[k]);
+                  for (int k = 1; k <= 63; ++k) Write(frame, kStatusCopies, k, held[k]);
               }
     // The seed word, the run's values no other key holds, and the threat of
     // each place of the map.
