@@ -75,6 +75,47 @@ TEST_F(IoPaths, TheSaveFolderIsHeldByOneProcessAtATime) {
     EXPECT_TRUE(Runner_HoldSaveDirectory());
 }
 
+// The save folder removed and made again while the game runs: a write made
+// then holds the new folder, so a second game started on it is refused; the
+// new folder taken first by a second game is that game's, and no write of
+// this one goes into it (the save's own error says why) until that one lets
+// it go.
+TEST_F(IoPaths, ASaveFolderMadeAgainIsHeldAgainBeforeAnyWriteGoesIntoIt) {
+    auto heldElsewhere = [](const std::string& folder) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+        ::close(fd);
+        return -1;
+    };
+    const char text[] = "[town]";
+    struct Case {
+        const char* what;
+        bool secondGameFirst;
+    };
+    for (const Case c : {Case{"this game writes first", false}, Case{"a second game takes the folder first", true}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Runner_HoldSaveDirectory());
+        std::filesystem::remove_all(save);
+        int other = -1;
+        if (c.secondGameFirst) {
+            std::filesystem::create_directories(save);
+            other = heldElsewhere(save);
+            ASSERT_GE(other, 0);
+        }
+        errno = 0;
+        EXPECT_EQ(File_SaveToSaveArea("save.ekr", text, sizeof text - 1), !c.secondGameFirst);
+        EXPECT_EQ(File_CanSaveToSaveArea("save.ekr", 8), !c.secondGameFirst);
+        if (c.secondGameFirst) {
+            EXPECT_EQ(errno, EWOULDBLOCK);
+            EXPECT_FALSE(std::filesystem::exists(save + "/save.ekr"));
+            ::close(other);
+            EXPECT_TRUE(File_SaveToSaveArea("save.ekr", text, sizeof text - 1)) << "let go";
+        }
+        EXPECT_EQ(heldElsewhere(save), -1) << "held by this game";
+        EXPECT_TRUE(std::filesystem::exists(save + "/save.ekr"));
+    }
+}
+
 TEST_F(IoPaths, SaveResolverMovesNamesIntoTheSaveArea) {
     struct Case {
         std::string name, expected;
