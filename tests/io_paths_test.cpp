@@ -43,27 +43,30 @@ TEST_F(IoPaths, SaveDirectoryDefaultsToLocalShareWithoutAbsoluteXdg) {
     ::setenv("HOME", oldHome.c_str(), 1);
 }
 
+// The folder locked through an open of its own, as another process would
+// lock it: the open's descriptor, or -1 when the folder is held already.
+static int HeldElsewhere(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    ::close(fd);
+    return -1;
+}
+
 // One process at a time holds the save folder (made when missing): another
 // open of it cannot lock it meanwhile, holding another folder lets it go, and
 // a folder held elsewhere is refused until let go. A folder that cannot be
 // there at all (a file in its place) is not refused: the save's own reads
 // say what is wrong with it.
 TEST_F(IoPaths, TheSaveFolderIsHeldByOneProcessAtATime) {
-    auto heldElsewhere = [](const std::string& folder) {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
-        ::close(fd);
-        return -1;
-    };
     ASSERT_FALSE(std::filesystem::exists(save));
     EXPECT_TRUE(Runner_HoldSaveDirectory());
     EXPECT_TRUE(std::filesystem::is_directory(save));
-    EXPECT_EQ(heldElsewhere(save), -1);
+    EXPECT_EQ(HeldElsewhere(save), -1);
     EXPECT_TRUE(Runner_HoldSaveDirectory()) << "held already, by this process";
 
     Runner_SetProjectName("Other Game");
     EXPECT_TRUE(Runner_HoldSaveDirectory());
-    const int other = heldElsewhere(save);
+    const int other = HeldElsewhere(save);
     ASSERT_GE(other, 0) << "the first folder was let go";
     Runner_SetProjectName("KELDRAVEN");
     EXPECT_FALSE(Runner_HoldSaveDirectory());
@@ -81,12 +84,6 @@ TEST_F(IoPaths, TheSaveFolderIsHeldByOneProcessAtATime) {
 // this one goes into it (the save's own error says why) until that one lets
 // it go.
 TEST_F(IoPaths, ASaveFolderMadeAgainIsHeldAgainBeforeAnyWriteGoesIntoIt) {
-    auto heldElsewhere = [](const std::string& folder) {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
-        ::close(fd);
-        return -1;
-    };
     const char text[] = "[town]";
     struct Case {
         const char* what;
@@ -99,7 +96,7 @@ TEST_F(IoPaths, ASaveFolderMadeAgainIsHeldAgainBeforeAnyWriteGoesIntoIt) {
         int other = -1;
         if (c.secondGameFirst) {
             std::filesystem::create_directories(save);
-            other = heldElsewhere(save);
+            other = HeldElsewhere(save);
             ASSERT_GE(other, 0);
         }
         errno = 0;
@@ -111,7 +108,7 @@ TEST_F(IoPaths, ASaveFolderMadeAgainIsHeldAgainBeforeAnyWriteGoesIntoIt) {
             ::close(other);
             EXPECT_TRUE(File_SaveToSaveArea("save.ekr", text, sizeof text - 1)) << "let go";
         }
-        EXPECT_EQ(heldElsewhere(save), -1) << "held by this game";
+        EXPECT_EQ(HeldElsewhere(save), -1) << "held by this game";
         EXPECT_TRUE(std::filesystem::exists(save + "/save.ekr"));
     }
 }
