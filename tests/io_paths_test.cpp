@@ -43,27 +43,30 @@ TEST_F(IoPaths, SaveDirectoryDefaultsToLocalShareWithoutAbsoluteXdg) {
     ::setenv("HOME", oldHome.c_str(), 1);
 }
 
+// The folder locked through an open of its own, as another process would
+// lock it: the open's descriptor, or -1 when the folder is held already.
+static int HeldElsewhere(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    ::close(fd);
+    return -1;
+}
+
 // One process at a time holds the save folder (made when missing): another
 // open of it cannot lock it meanwhile, holding another folder lets it go, and
 // a folder held elsewhere is refused until let go. A folder that cannot be
 // there at all (a file in its place) is not refused: the save's own reads
 // say what is wrong with it.
 TEST_F(IoPaths, TheSaveFolderIsHeldByOneProcessAtATime) {
-    auto heldElsewhere = [](const std::string& folder) {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
-        ::close(fd);
-        return -1;
-    };
     ASSERT_FALSE(std::filesystem::exists(save));
     EXPECT_TRUE(Runner_HoldSaveDirectory());
     EXPECT_TRUE(std::filesystem::is_directory(save));
-    EXPECT_EQ(heldElsewhere(save), -1);
+    EXPECT_EQ(HeldElsewhere(save), -1);
     EXPECT_TRUE(Runner_HoldSaveDirectory()) << "held already, by this process";
 
     Runner_SetProjectName("Other Game");
     EXPECT_TRUE(Runner_HoldSaveDirectory());
-    const int other = heldElsewhere(save);
+    const int other = HeldElsewhere(save);
     ASSERT_GE(other, 0) << "the first folder was let go";
     Runner_SetProjectName("KELDRAVEN");
     EXPECT_FALSE(Runner_HoldSaveDirectory());
@@ -73,6 +76,41 @@ TEST_F(IoPaths, TheSaveFolderIsHeldByOneProcessAtATime) {
     { std::ofstream(xdg + "/A File") << "not a folder"; }
     Runner_SetProjectName("A File");
     EXPECT_TRUE(Runner_HoldSaveDirectory());
+}
+
+// The save folder removed and made again while the game runs: a write made
+// then holds the new folder, so a second game started on it is refused; the
+// new folder taken first by a second game is that game's, and no write of
+// this one goes into it (the save's own error says why) until that one lets
+// it go.
+TEST_F(IoPaths, ASaveFolderMadeAgainIsHeldAgainBeforeAnyWriteGoesIntoIt) {
+    const char text[] = "[town]";
+    struct Case {
+        const char* what;
+        bool secondGameFirst;
+    };
+    for (const Case c : {Case{"this game writes first", false}, Case{"a second game takes the folder first", true}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Runner_HoldSaveDirectory());
+        std::filesystem::remove_all(save);
+        int other = -1;
+        if (c.secondGameFirst) {
+            std::filesystem::create_directories(save);
+            other = HeldElsewhere(save);
+            ASSERT_GE(other, 0);
+        }
+        errno = 0;
+        EXPECT_EQ(File_SaveToSaveArea("save.ekr", text, sizeof text - 1), !c.secondGameFirst);
+        EXPECT_EQ(File_CanSaveToSaveArea("save.ekr", 8), !c.secondGameFirst);
+        if (c.secondGameFirst) {
+            EXPECT_EQ(errno, EWOULDBLOCK);
+            EXPECT_FALSE(std::filesystem::exists(save + "/save.ekr"));
+            ::close(other);
+            EXPECT_TRUE(File_SaveToSaveArea("save.ekr", text, sizeof text - 1)) << "let go";
+        }
+        EXPECT_EQ(HeldElsewhere(save), -1) << "held by this game";
+        EXPECT_TRUE(std::filesystem::exists(save + "/save.ekr"));
+    }
 }
 
 TEST_F(IoPaths, SaveResolverMovesNamesIntoTheSaveArea) {

@@ -182,6 +182,13 @@ std::string SavePathForWrite(const char* name) {
         if (errno == 0 || errno == EEXIST) errno = ENOTDIR;
         return std::string();
     }
+    // A save folder made again while the game ran and taken meanwhile by
+    // another copy of the game is that one's: no write of this one goes
+    // over its progress.
+    if (!Runner_SaveDirectoryStillHeld()) {
+        errno = EWOULDBLOCK;
+        return std::string();
+    }
     return full;
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +26,7 @@ struct Directories {
     bool sandboxOff = false;
     int heldFolder = -1;  // the save folder held, open (-1: none)
     std::string heldPath;
+    bool holding = false;  // the process took its save folder (and keeps taking it)
 };
 
 Directories& State() {
@@ -147,11 +149,30 @@ bool Runner_IsSandboxOff() {
     return d.sandboxOff;
 }
 
+namespace {
+// Whether the open folder is the one that stands at the path now.
+bool SameFolder(int fd, const std::string& path) {
+    struct stat open, now;
+    return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &now) == 0 && open.st_dev == now.st_dev &&
+           open.st_ino == now.st_ino;
+}
+}  // namespace
+
+bool Runner_SaveDirectoryStillHeld() {
+    {
+        Directories& d = State();
+        std::lock_guard<std::mutex> guard(d.lock);
+        if (!d.holding) return true;
+    }
+    return Runner_HoldSaveDirectory();
+}
+
 bool Runner_HoldSaveDirectory() {
     const std::string folder = Runner_GetSaveDirectory();
     Directories& d = State();
     std::lock_guard<std::mutex> guard(d.lock);
-    if (d.heldFolder >= 0 && d.heldPath == folder) return true;
+    d.holding = true;
+    if (d.heldFolder >= 0 && d.heldPath == folder && SameFolder(d.heldFolder, folder)) return true;
     if (d.heldFolder >= 0) ::close(d.heldFolder);
     d.heldFolder = -1;
     d.heldPath.clear();

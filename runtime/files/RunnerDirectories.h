@@ -45,6 +45,13 @@ bool Runner_IsSandboxOff();
 // ends, however it ends; a child made by fork shares it, a program it starts
 // does not. Holding another folder later lets the first go.
 bool Runner_HoldSaveDirectory();
+// Whether this process may write into its save folder now: true unless it
+// holds (or held) the folder and the folder at that path is now another one
+// (removed and made again while the game ran) that another live process
+// holds, whose progress a write here would then write over. A folder made
+// again that no one holds is held anew. True for a process that never held
+// its folder.
+bool Runner_SaveDirectoryStillHeld();
 
 // Forgets the computed folders and the data-file folder (tests; shut-down).
 void Runner_ResetDirectories();

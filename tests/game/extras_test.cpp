@@ -4,6 +4,7 @@
 // line and tracking slots; the endings gallery's and the mystery page's
 // navigation; the codices' hover pages and shares; the credits roll; and the
 // literal table the tab works with.
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "game/PendingReport.h"
 #include "game/ProgressTokens.h"
 #include "game/scripts/titlemenu/ExtrasPages.h"
+#include "runtime/core/FileSystem.h"
 #include "runtime/datafile/CodeLink.h"
 #include "runtime/input/IO_Main.h"
 #include "runtime/rooms/Room.h"
@@ -227,6 +229,26 @@ TEST_F(ExtrasTab, TheConfirmedResetErasesTheProgressAndRestarts) {
     EXPECT_EQ(bytes.find("5766"), std::string::npos) << bytes;
     EXPECT_EQ(bytes.find("7195"), std::string::npos) << bytes;
     EXPECT_EQ(bytes.find("cavab"), std::string::npos) << bytes;
+    ExpectNoScriptError();
+}
+
+// A purge whose write fails does not restart, so the page stays: pressed
+// again (and failing again), it leaves no second clearing object waiting.
+TEST_F(ExtrasTab, APurgePressedAgainAfterAFailedWriteLeavesOneClearingObject) {
+    SaveFile("save.ekr", "[achievement]\r\n1,1=\"5766\"\r\n");
+    // Every write of the save loses its temporary file before the rename.
+    FS_SetWriteProgressHook([](size_t, size_t) {
+        for (const auto& e : std::filesystem::directory_iterator(Runner_GetSaveDirectory()))
+            if (FS_IsAtomicTemporaryName(e.path().filename().c_str())) std::filesystem::remove(e.path());
+    });
+    M(kv_self::purge) = true;
+    M(kv_self::subtab) = "A";
+    for (int press = 1; press <= 3; ++press) {
+        Press(528, 145);
+        EXPECT_NE(PendingRoom, PENDING_RESTART) << press;
+        EXPECT_EQ(Count(kv_object::obj_Xbox_Clearcheevo), 1) << press;
+    }
+    FS_SetWriteProgressHook(nullptr);
     ExpectNoScriptError();
 }
 

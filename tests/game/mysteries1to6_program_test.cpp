@@ -585,7 +585,7 @@ std::vector<ContinuedEnding> ContinuedEndings() {
          {{3850, "fight him"}, {3850, "look closer"}, {3970, "WHAT HE REALLY IS"}, {3970, "CONTINUE"},
           {4090, "THE COLD FURNACE"}, {4090, "leave the room"}, {4290, "You never tell anyone what you saw."},
           {4290, "seaside feels a little more dangerous now."}},
-         0, "janitor_d", {{"kyoto[0,5]", "1"}}},
+         0, "janitor_d", {{"kyoto[0,5]", "1"}, {"kyoto[3,5]", "1"}}},
         // The first ending, in one bit: two items given to the sea, so the
         // tide turns and the sailor goes.
         {"sailor_gifts_ending", "5", "0", '1', SailorGiftsWalk, 4920,

@@ -41,8 +41,8 @@ std::vector<std::string> WrittenKeys(bool zal) {
         {"inventory[0,", 0, 2}, {"story[0,", 0, 4},     {"story[1,", 0, 9},      {"apartment[0,", 0, 6},
         {"padlock[0,", 1, 5},   {"kyoto[0,", 1, 63},    {"kyoto[1,", 1, 70},     {"chiba[0,", 0, 6, true},
         {"chiba[1,", 0, 4, true}, {"osaka[0,", 0, 16},  {"osaka[1,", 0, 19},     {"osaka[2,", 1, 35},
-        {"vary[", 0, 0},        {"kyoto[2,", 1, 63},    {"seed[", 0, 0},         {"run[", 0, 6},
-        {"threat[", 1, 10},
+        {"vary[", 0, 0},        {"kyoto[2,", 1, 63},    {"kyoto[3,", 1, 63},     {"seed[", 0, 0},
+        {"run[", 0, 6},         {"threat[", 1, 10},
     };
     std::vector<std::string> keys;
     for (const Family& f : families) {
@@ -335,7 +335,7 @@ TEST_F(SaveRun, TheConsoleSaveAddsTheRunToTheSaveTextAndEndsTheRunOnCompletion) 
     EXPECT_EQ(text.back(), '\0');
     text.pop_back();
     Section town = Parse(text, "town");
-    EXPECT_EQ(town.order.size(), 378u);
+    EXPECT_EQ(town.order.size(), 441u);
     EXPECT_EQ(town.values["character[0,3]"], "ICHIKA");
     EXPECT_EQ(Parse(text, "events").values["009"], "abcde");
     EXPECT_FALSE(std::filesystem::exists(Path()));
@@ -628,10 +628,10 @@ TEST_F(SaveRun, AnEmptySectionGivesNoRunAndTheDefaultsInRowsOfTheirLengths) {
     for (const VariableRef* g : {&kv_global::save_doom, &kv_global::save_mys_01, &kv_global::save_mys_05,
                                  &kv_global::temp_minute, &kv_global::temp_second})
         EXPECT_EQ(Global(*g).real(), 0) << g->name;
-    const int lengths[23] = {10, 1, 13, 7, 5, 3, 5, 10, 12, 64, 16, 71, 11, 18, 21, 36, 13, 1, 64, 1, 7, 11, 30};
+    const int lengths[24] = {10, 1, 13, 7, 5, 3, 5, 10, 12, 64, 16, 71, 11, 18, 21, 36, 13, 1, 64, 1, 7, 11, 30, 64};
     kiv::Value data = Global(kv_global::continue_data);
-    ASSERT_EQ(B("array_length", {data}).int32(), 23);
-    for (int r = 0; r < 23; ++r) EXPECT_EQ(B("array_length", {data[r]}).int32(), lengths[r]) << r;
+    ASSERT_EQ(B("array_length", {data}).int32(), 24);
+    for (int r = 0; r < 24; ++r) EXPECT_EQ(B("array_length", {data[r]}).int32(), lengths[r]) << r;
     for (int c = 0; c < 10; ++c) EXPECT_EQ(Cell(0, c), "");
     EXPECT_EQ(Cell(2, 0), "0");
     EXPECT_TRUE(data[2][0].isString());
@@ -654,6 +654,8 @@ TEST_F(SaveRun, AnEmptySectionGivesNoRunAndTheDefaultsInRowsOfTheirLengths) {
     for (int c = 1; c <= 10; ++c) EXPECT_TRUE(data[21][c].isUndefined()) << c;
     // Nor the box's overflow: no name past the box's ten.
     for (int c = 10; c <= 29; ++c) EXPECT_TRUE(data[22][c].isUndefined()) << c;
+    // Nor the count of each status's cards: one card of each status held.
+    for (int c = 1; c <= 63; ++c) EXPECT_TRUE(data[23][c].isUndefined()) << c;
 }
 
 // A saved run that lacks keys is offered, each missing key at its default
@@ -1366,6 +1368,142 @@ TEST_F(SaveRunRoundTrip, TheContinueDrawsOnce) {
     EXPECT_EQ(Global(kv_global::character)[0].real(), 0);
 }
 
+// A later run that never set the seed word, a value of its set-up or the
+// map's threats (a run of a start that sets no seed word, say) saves over
+// an earlier run's section: the earlier run's value does not stay in the
+// file to come back with the later run, which keeps what its way back chose.
+TEST_F(SaveRunRoundTrip, AValueALaterRunNeverSetDoesNotComeBackFromAnEarlierRun) {
+    struct Case {
+        const char* what;
+        const VariableRef* unset;
+        std::vector<std::string> keysGone;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"the seed word", &kv_global::seedword, {"seed[0]"},
+         [] { EXPECT_EQ(Text(Global(kv_global::seedword)), "207"); }},
+        {"the death mode", &kv_global::temp_death, {"run[1]"},
+         [] { EXPECT_EQ(Global(kv_global::temp_death).real(), 0); }},
+        {"the apartment's table", &kv_global::house_table, {"run[6]"},
+         [] { EXPECT_EQ(Global(kv_global::house_table).real(), 0); }},
+        {"the map's threats", &kv_global::map_threat, {"threat[1]", "threat[3]", "threat[10]"},
+         [] {
+             for (int k = 1; k <= 10; ++k) EXPECT_EQ(Global(kv_global::map_threat)[k].real(), 1) << k;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The earlier run, saved with every value set, then continued and
+        // left: its section stays in the file.
+        RunSavedAfterAStartWithoutAFile();
+        ExpectNoScriptError();
+        for (const std::string& key : c.keysGone) ASSERT_EQ(Town().values.count(key), 1u) << key;
+        ScriptedRun();
+        for (const VariableRef* flag : {&kv_global::status_bite, &kv_global::upgrade_premonition, &kv_global::ally_kana,
+                                        &kv_global::townstatus_curfew})
+            SetGlobal(*flag, 0);
+        SetGlobal(*c.unset, kiv::Value());
+        SetGlobal(kv_global::can_load, false);
+        kiv::Var(hub_, kv_self::endscreen.id) = false;
+        Save();
+        ExpectNoScriptError();
+        Section town = Town();
+        for (const std::string& key : c.keysGone) EXPECT_EQ(town.values.count(key), 0u) << key;
+        EXPECT_EQ(town.values["seed[0]"], c.unset == &kv_global::seedword ? "" : "MAPLE");
+        Load();
+        ASSERT_EQ(Global(kv_global::can_load).real(), 1);
+        TheWayBack();
+        Run(kiv_Script_playthrough_load, {});
+        ExpectNoScriptError();
+        c.check();
+        for (int32_t o : {kv_object::o_status_small, kv_object::o_perk_small, kv_object::o_spell_small,
+                          kv_object::o_item_small, kv_object::o_popup, kv_object::o_continue_settle})
+            B("instance_destroy", {o});
+        errors().clear();
+    }
+}
+
+// A run may hold two cards of one status (a deck's draw stays in its deck),
+// and a status's own value is no count of its cards: the cat's curiosity
+// counts the rescues, its one card shows the count, and a dislocated
+// shoulder counts nothing. The continue gives back the cards the run held,
+// each as it was held, and the count the cat's curiosity shows; a run
+// saved before the cards were counted gives back one card of each status,
+// as ever.
+TEST_F(SaveRunRoundTrip, TheContinueGivesBackEveryStatusCardTheRunHeld) {
+    const std::string bite = Text(Name(kv_self::trnsl_bite, 0)), cat = Text(Name(kv_self::trnsl_stat_catscuriosity, 0)),
+                      shoulder = Text(Name(kv_self::trnsl_dislocatedshoulder, 0));
+    const std::string injury = " (injury)";
+    using Names = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int32_t, bool>> cards;  // card object, given as an injury
+        double rescues;
+        bool savedBeforeCounts;
+        Names back;
+        double biteValue;
+    };
+    const Case cases[] = {
+        {"two bites held as injuries", {{kv_object::stat_012_bite, true}, {kv_object::stat_012_bite, true}}, 0, false,
+         {bite + injury, bite + injury}, 2},
+        {"a bite as an injury and one as a condition",
+         {{kv_object::stat_012_bite, false}, {kv_object::stat_012_bite, true}}, 0, false, {bite + injury, bite}, 2},
+        {"a dislocated shoulder", {{kv_object::stat_052_dislocatedshoulder, true}}, 0, false, {shoulder + injury}, 0},
+        {"the cat's curiosity after three rescues", {{kv_object::stat_057_catscuriosity, false}}, 3, false, {cat}, 0},
+        {"two bites saved before the cards were counted",
+         {{kv_object::stat_012_bite, true}, {kv_object::stat_012_bite, true}}, 0, true, {bite + injury}, 1},
+    };
+    auto clear = [this] {
+        for (int32_t o : {kv_object::o_status_small, kv_object::o_perk_small, kv_object::o_spell_small,
+                          kv_object::o_item_small, kv_object::o_popup, kv_object::o_continue_settle})
+            B("instance_destroy", {o});
+        RunFrames(1);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear();
+        ScriptedRun();
+        for (const VariableRef* flag : {&kv_global::status_bite, &kv_global::upgrade_premonition, &kv_global::ally_kana,
+                                        &kv_global::townstatus_curfew, &kv_global::status_catscuriosity})
+            SetGlobal(*flag, 0);
+        // The run's hub reads both of the heiress's counts each step.
+        SetGlobal(kv_global::heiress, ArrayOf({4, 0}));
+        for (const auto& [card, asInjury] : c.cards)
+            Run(asInjury ? kiv_Script_newcard_injury : kiv_Script_newcard_status, {card});
+        SetGlobal(kv_global::status_catscuriosity, c.rescues);
+        RunFrames(3);
+        ExpectNoScriptError();
+        Save();
+        ExpectNoScriptError();
+        if (c.savedBeforeCounts) {
+            std::string text = Bytes(), kept;
+            std::istringstream lines(text);
+            for (std::string line; std::getline(lines, line);)
+                if (line.rfind("kyoto[3,", 0) != 0) kept += line + "\n";
+            SaveFile("save.ekr", kept);
+        }
+        // The continue, in a game started again: no card, no count.
+        clear();
+        SetGlobal(kv_global::status_catscuriosity, 0);
+        SetGlobal(kv_global::status_bite, 0);
+        Load();
+        ASSERT_EQ(Global(kv_global::can_load).real(), 1);
+        Lines().clear();
+        Run(kiv_Script_playthrough_load, {});
+        RunFrames(5);
+        ExpectNoScriptError();
+        Names back;
+        for (const auto& [object, name] : Entries())
+            if (object == kv_object::o_status_small) back.push_back(name);
+        EXPECT_EQ(back, c.back);
+        EXPECT_EQ(Global(kv_global::status_bite).real(), c.biteValue);
+        EXPECT_EQ(Global(kv_global::status_catscuriosity).real(), c.rescues);
+        EXPECT_TRUE(Logged().empty()) << Logged().front();
+        errors().clear();
+    }
+    clear();
+}
+
 // A run continued in a game just started has never been home in it, and a
 // game may have been home in an earlier run before the continue: either way
 // the continued run's first entry to the apartment opens without a script
@@ -1435,9 +1573,12 @@ TEST_F(SaveRunRoundTrip, TheContinueGivesBackWhatEachCellHolds) {
              EXPECT_EQ(Text(Global(kv_global::char_portrait)), "160");
              EXPECT_EQ(Text(Global(kv_global::character_name)), "WHO");
          }},
-        {"statuses 59 to 61 give nothing, 62 its card",
-         {{"kyoto[0,59]", "1.000000"}, {"kyoto[0,60]", "2.000000"}, {"kyoto[0,61]", "1.000000"}, {"kyoto[0,62]", "2.000000"}},
-         [] { EXPECT_EQ(Count(kv_object::o_status_small), 1); }},
+        {"statuses 59 to 61 give nothing, 62 its cards",
+         {{"kyoto[3,59]", "1.000000"}, {"kyoto[3,60]", "2.000000"}, {"kyoto[3,61]", "1.000000"}, {"kyoto[3,62]", "2.000000"}},
+         [] { EXPECT_EQ(Count(kv_object::o_status_small), 2); }},
+        {"a count of cards past any run's gives back no more than a run can hold",
+         {{"kyoto[3,12]", "100000.000000"}, {"kyoto[2,12]", "-3.000000"}},
+         [] { EXPECT_EQ(Count(kv_object::o_status_small), run_keys::kMostCopies); }},
         {"Kana opens her eyes and the numbered mystery",
          {{"osaka[1,14]", "1.000000"}},
          [] {
@@ -1586,7 +1727,7 @@ TEST(SaveRunProgram, ARunSavedInTheTownIsContinuedFromTheTitleAsItWasSaved) {
     // The file holds the run, "status" written again by the end screen's save.
     std::ifstream file(base + "/KELDRAVEN/save.ekr", std::ios::binary);
     Section town = Parse(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()), "town");
-    EXPECT_EQ(town.order.size(), 378u);
+    EXPECT_EQ(town.order.size(), 441u);
     EXPECT_EQ(town.values["status"], "1.000000");
     const std::string character = town.values["character[0,3]"];
     EXPECT_FALSE(character.empty());

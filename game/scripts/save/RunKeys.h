@@ -11,7 +11,7 @@
 // name, "" for an empty storage slot). The reader puts key number k of a
 // family into `continue_data[row][k + shift]`.
 //
-// The writer writes 390 keys (378 while neither of the old god's two
+// The writer writes 453 keys (441 while neither of the old god's two
 // "chiba" lists exists), and one more for each name of the box's overflow. A key a saved run lacks reads as its family's
 // default; a run with a key that holds what the run cannot use is refused
 // at load (see Check).
@@ -36,6 +36,14 @@
 // and gives the names from "slot[11]" on back as carried items. The writer
 // writes only the keys that hold a name and takes the others away, so a run
 // whose items fit writes none, as before.
+//
+// A seventh, "kyoto[3,1]" to "kyoto[3,63]", counts the status cards of
+// each position the run held, and "kyoto[2,k]" then counts those held as
+// injuries (or curses): a run may hold two cards of one status, and the
+// status's own value ("kyoto[0,k]") is no count of them (the cat's
+// curiosity counts rescues, a dislocated shoulder counts nothing). A run
+// saved before them gives back one card of each status whose value is
+// above 0, as such runs always came back.
 //
 // A run lacking a key of the character (portrait, name, body, sanity, stats
 // and maxima), of its old god, doom and level, or of its five mysteries is
@@ -104,12 +112,13 @@ struct Family {
 // `continue_data`). The writer writes them in its own order: slot, status,
 // character, lock, key, stir, board, doom, inventory, story, apartment,
 // padlock, the two kyoto families, chiba, the three osaka families, then
-// vary, the injury marks, the seed word, the run's values, the threats and
-// the box's overflow.
+// vary, the injury marks, the status cards, the seed word, the run's
+// values, the threats and the box's overflow.
 enum : int {
     kSlot, kStatus, kPortrait, kBodySanity, kName, kStats, kLock, kKey, kDoom, kClock, kInventory, kStory, kSolved,
     kApartment, kApartmentLate, kPadlock, kStatusFlags, kTownStatus, kPerkFlags, kBoard, kTownPlan, kAllyFlags,
-    kSpellMarks, kZalList, kZalActive, kItemVary, kInjuryMarks, kSeedWord, kRunValues, kThreat, kBoxOverflow, kFamilies
+    kSpellMarks, kZalList, kZalActive, kItemVary, kInjuryMarks, kSeedWord, kRunValues, kThreat, kBoxOverflow,
+    kStatusCopies, kFamilies
 };
 inline constexpr Family kFamily[kFamilies] = {
     {"slot[", 0, 9, Form::Text, 0, 0, Missing::Empty, Check::None},
@@ -144,6 +153,7 @@ inline constexpr Family kFamily[kFamilies] = {
     {"run[", 0, 6, Form::Real, 20, 0, Missing::Keep, Check::Optional},
     {"threat[", 1, 10, Form::Real, 21, 0, Missing::Keep, Check::Optional},
     {"slot[", 10, 29, Form::Text, 22, 0, Missing::Keep, Check::None},
+    {"kyoto[3,", 1, 63, Form::Real, 23, 0, Missing::Keep, Check::Optional},
 };
 // The box's slot that the overflow's first key holds ("slot[10]"); the keys
 // after it are items the run carried.
@@ -159,6 +169,9 @@ inline const VariableRef* const kRunValueGlobals[] = {
 // Of them, the ones the cards given back by the continue change as they
 // take hold, which the continue puts back once they have.
 constexpr int kLuckValue = 2, kStartKitValue = 3;
+// More cards of one status, or of one spell, than a run can come to hold:
+// a hand-edited count beyond it gives back no more.
+constexpr int kMostCopies = 12;
 // Two keys with a range of their own.
 constexpr int kGodKey = 1;         // doom[0,1]: `chosen_god`
 constexpr int kDifficultyKey = 5;  // apartment[0,5]: `difficulty`

@@ -11,7 +11,7 @@
 //    the counters, the map's threats and a new list of the run's five
 //    mysteries;
 // 2. the lighthouse's key pictures and key items, the apartment's values,
-//    and a status card for each status the run had;
+//    and the status cards the run held, as many of each as it held;
 // 3. the allies, the spells, the board, the town statuses, the perks and the
 //    two values of two characters; the run is then no longer offered.
 //
@@ -72,12 +72,18 @@ void GiveBackPerkEntry(kiv::Frame& frame, const kiv::Value& name) {
     Self(a) = Script(instance_create, Of(kv_object::o_newgod, x).getOr(0) + kiv::Value(57), 0, kv_object::o_perk_small);
     Of(Self(a).get(), spell_name) = name;
 }
-// More cards of one spell than any spell limit lets the player hold.
-constexpr int kMostSpellCopies = 12;
 void GiveBackSpell(kiv::Frame& frame, const kiv::Value& name) {
     Self(a) = Script(instance_create, 519, 0, kv_object::o_spell_small);
     Of(Self(a).get(), spell_name) = name;
 }
+
+// A stored count of cards as a number of cards to give back: rounded, at
+// least `least`, at most kMostCopies.
+int Copies(const kiv::Value& count, int least) {
+    return (int)std::min(std::max(std::round(count.real()), (double)least), (double)kMostCopies);
+}
+// The cat's curiosity's status position.
+constexpr int kCatsCuriosity = 57;
 
 // The picture of a slot's lighthouse key, by the slot's mystery 0 to 11.
 const int kKeyPictures[12] = {208, 209, 210, 211, 212, 214, 215, 216, 217, 222, 223, 224};
@@ -168,10 +174,27 @@ void SlotsAndStatuses(kiv::Frame& frame) {
               G(item_lighthousekeyc) = Stored(frame, 8, 7);
               G(item_lighthousekeyd) = Stored(frame, 8, 8);
               G(item_lighthousekeye) = Stored(frame, 8, 9);
+    // The rescues the cat's curiosity counts, which its card shows and
+    // which no card raises again as it takes hold: the count comes back, so
+    // the next rescue does not give a second card.
+    Line(16); G(status_catscuriosity) = Stored(frame, kFamily[kStatusFlags].row, kCatsCuriosity);
+    // The cards of each status, those held as injuries first; a run saved
+    // before they were counted gives back one card of each status it had.
     // Positions 59 to 61 hold no status.
-    Line(16); for (int k = 1; k <= 63; ++k)
-                  if (Gt(Stored(frame, 9, k), 0) && kStatusCards[k] != 0)
-                      GiveBackStatus(frame, kStatusCards[k], Gt(Stored(frame, 18, k), 0));
+              for (int k = 1; k <= 63; ++k) {
+                  if (kStatusCards[k] == 0) continue;
+                  const kiv::Value counted = Stored(frame, kFamily[kStatusCopies].row, k);
+                  const kiv::Value injuries = Stored(frame, kFamily[kInjuryMarks].row, k);
+                  int cards = 0, injured = 0;
+                  if (counted.isUndefined()) {
+                      cards = Gt(Stored(frame, 9, k), 0) ? 1 : 0;
+                      injured = Gt(injuries, 0) ? cards : 0;
+                  } else {
+                      cards = Copies(counted, 0);
+                      injured = std::min(Copies(injuries, 0), cards);
+                  }
+                  for (int n = 0; n < cards; ++n) GiveBackStatus(frame, kStatusCards[k], n < injured);
+              }
 }
 
 void CardsAndFinish(kiv::Frame& frame) {
@@ -189,8 +212,7 @@ void CardsAndFinish(kiv::Frame& frame) {
     Line(21); for (int j = 1; j <= 35; ++j) {
                   const kiv::Value mark = Stored(frame, 15, j);
                   if (!Gt(mark, 0)) continue;
-                  const double copies = std::min(std::max(std::round(mark.real()), 1.0), (double)kMostSpellCopies);
-                  for (int n = 0; n < (int)copies; ++n) GiveBackSpell(frame, kv_cards::NameOf(frame, kSpellNames[j]->id, 0));
+                  for (int n = 0, copies = Copies(mark, 1); n < copies; ++n) GiveBackSpell(frame, kv_cards::NameOf(frame, kSpellNames[j]->id, 0));
               }
     // The items the run carried that its box could not hold when it was
     // saved, carried again.

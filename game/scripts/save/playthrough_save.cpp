@@ -27,7 +27,7 @@
 // No value of the run stops the save halfway: a mystery the run's list lacks
 // is written as "" (and refused when the run is continued), a spell whose
 // name is not loaded matches no card, and a value of the last three
-// families that the run never set is not written.
+// families that the run never set is not written (an earlier run's goes).
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -57,10 +57,12 @@ void WriteAll(kiv::Frame& frame, int family, const VariableRef* const* globals) 
         Write(frame, family, k, globals[k] ? GId(globals[k]->id).get() : kiv::Value(0));
 }
 
-// A value the run never set is not written: the continue then keeps the
-// value its way back to the run chose.
+// A value the run never set is not written, and the key goes: the continue
+// then keeps the value its way back to the run chose, where an earlier
+// run's value, left in the file, would come back with this one.
 void WriteIfSet(kiv::Frame& frame, int family, int k, const kiv::Value& value) {
     if (!value.isUndefined()) Write(frame, family, k, value);
+    else Call(ini_key_delete, Str("town"), Key(family, k));
 }
 
 // The five stats, in the order every adjustment walks them.
@@ -206,16 +208,23 @@ KIV_SCRIPT(playthrough_save) {
               }
               for (int k = 1; k <= 35; ++k)
                   if (copies[k] > 0) Write(frame, kSpellMarks, k, copies[k]);
-    // The run's item randomisation, and which held statuses are injuries
-    // (or curses) rather than conditions, so the continue gives each back
-    // as it was.
+    // The run's item randomisation, and the status cards the run holds:
+    // how many of each status, and how many of them are injuries (or
+    // curses) rather than conditions, so the continue gives each back as
+    // it was, two of one status as two.
     Line(23); Write(frame, kItemVary, 0, G(stat_vary));
-              for (int k = 1; k <= 63; ++k) Write(frame, kInjuryMarks, k, 0);
-              With(kv_object::o_status_small) {
-                  if (Eq(Self(spell_type), Str("injury")))
+              {
+                  int held[64] = {}, injuries[64] = {};
+                  With(kv_object::o_status_small) {
+                      const bool injury = Eq(Self(spell_type), Str("injury"));
                       for (int k = 1; k <= 63; ++k)
-                          if (kStatusNames[k] && kv_cards::Named(frame, kStatusNames[k]->id, 0))
-                              Write(frame, kInjuryMarks, k, 1);
+                          if (kStatusNames[k] && kv_cards::Named(frame, kStatusNames[k]->id, 0)) {
+                              ++held[k];
+                              if (injury) ++injuries[k];
+                          }
+                  }
+                  for (int k = 1; k <= 63; ++k) Write(frame, kInjuryMarks, k, injuries[k]);
+                  for (int k = 1; k <= 63; ++k) Write(frame, kStatusCopies, k, held[k]);
               }
     // The seed word, the run's values no other key holds, and the threat of
     // each place of the map.
@@ -223,8 +232,9 @@ KIV_SCRIPT(playthrough_save) {
               for (int k = 0; k <= 6; ++k) WriteIfSet(frame, kRunValues, k, kv_known::Known(*kRunValueGlobals[k], kiv::Value()));
               {
                   kiv::Value threat = kv_known::Known(kv_global::map_threat, kiv::Value());
+                  const bool held = Call(is_array, threat).truth();
                   for (int k = 1; k <= 10; ++k)
-                      if (Call(is_array, threat).truth() && Lt(k, Call(array_length, threat))) Write(frame, kThreat, k, threat[k]);
+                      WriteIfSet(frame, kThreat, k, held && Lt(k, Call(array_length, threat)) ? threat[k] : kiv::Value());
               }
     Line(25); if (Eq(G(target_platform), 1)) save_write::CloseConsole(frame);
     Line(26); Call(instance_create_depth, 0, 0, 999, kv_object::obj_Xbox_Saveprogress);

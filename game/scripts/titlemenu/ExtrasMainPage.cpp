@@ -67,11 +67,14 @@ void MainPage(kiv::Frame& frame) {
                   Self(purge) = true;
               }
     // The reset runs and stays armed; the console's save ends it through the
-    // object made right after.
+    // object made right after. One such object waits at a time: a reset
+    // pressed again after one that could not be written (which does not
+    // restart) leaves no second.
     Line(18); if (kiv::Pressed(frame, L(kPurge))) {
     Line(19);     Script(thing);
     Line(20);     Script(scr_resetprogress);
-    Line(21);     Script(instance_create, 0, 0, kv_object::obj_Xbox_Clearcheevo);
+    Line(21);     if (!Call(instance_exists, kv_object::obj_Xbox_Clearcheevo).truth())
+                      Script(instance_create, 0, 0, kv_object::obj_Xbox_Clearcheevo);
               }
     // The confirmation's hover is asked only while it is armed: unarmed,
     // its place holds no button.
