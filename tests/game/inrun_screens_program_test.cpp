@@ -504,3 +504,45 @@ TEST(InRunScreensProgram, AClickOnAMysteryCardPutsTheBoardsIntroductionAway) {
 }
 
 }  // namespace
+
+namespace {
+
+// The town's basics tutorial read to its last page and answered "yes", then
+// the developer mode's test fight, the one that teaches: the answer's line
+// in the town's news strip speaks of the next fight (it said "this fight"
+// with none in sight), and the lesson's panel over the fight stands right
+// of the enemy's health, damage and power and ends above the move help
+// (it hid the damage number's last digit and the help's lines ran across
+// its border).
+TEST(InRunScreensProgram, TheBasicsAskAboutTheNextFightWhoseLessonHidesNoNumberAndNoHelp) {
+    const std::string name = "inrun_lesson", base = game_program::Home(name);
+    std::string walk = game_program::CircleWalk() + kDeveloperMode +
+                       game_program::Clicks({{1200, {253, 14}},  // NEW HERE? THE BASICS
+                                             {1240, {82, 28}},   // continue, four pages on
+                                             {1270, {82, 28}},
+                                             {1300, {82, 28}},
+                                             {1330, {82, 28}},
+                                             {1360, {227, 244}},  // yes
+                                             {1460, {256, 144}}}) +  // the fight's intro
+                       "at frame 1400 key down tap\n" + game_program::Move(1500, {300, 200}) + "at frame 1530 end\n";
+    const int town = 1390, lesson = 1525;
+    ASSERT_TRUE(Play(name, walk, 1530, {town, lesson}));
+    const std::string answered = game_program::RecordTexts(PictureAt(base + ".vis", town)),
+                      fight = game_program::RecordTexts(PictureAt(base + ".vis", lesson));
+    EXPECT_NE(answered.find("your next fight teaches the basics"), std::string::npos) << answered;
+    EXPECT_EQ(answered.find("this fight"), std::string::npos) << "no fight is on: " << answered;
+    EXPECT_NE(fight.find("HOW A FIGHT WORKS"), std::string::npos) << "the lesson is not up: " << fight;
+    EXPECT_NE(fight.find("Point at a move"), std::string::npos) << "the move help is not up: " << fight;
+
+    full_screen::Picture p;
+    ASSERT_TRUE(p.Load(PictureAt(base + ".png", lesson)));
+    // The enemy's column of numbers on its light plate, (2, 27)-(50, 87):
+    // its right half stays light round the digits.
+    constexpr uint32_t kLight = 0xAAAAAA;
+    EXPECT_GT(p.Count(kLight, 27, 30, 48, 84), 2000) << "the panel covers the enemy's numbers";
+    // Across the help's first line and under it no light border: the
+    // panel's sides and foot ran there.
+    EXPECT_EQ(p.Count(kLight, 10, 192, 300, 238), 0) << "the panel reaches down over the move help";
+}
+
+}  // namespace
