@@ -546,3 +546,29 @@ TEST(InRunScreensProgram, TheBasicsAskAboutTheNextFightWhoseLessonHidesNoNumberA
 }
 
 }  // namespace
+
+namespace {
+
+// Q held on the first page of the town's basics does not give the run up
+// beneath it (the end-of-run screen opened under the page, which stayed over
+// it); the page stays, and once the pages are read and the lesson declined,
+// Q held in the town gives the run up with its end screen in sight.
+TEST(InRunScreensProgram, QHeldOnTheBasicsLeavesThePageAndGivesUpOnlyInTheTown) {
+    const std::string name = "inrun_basics_q", base = game_program::Home(name);
+    std::string walk = game_program::CircleWalk() + game_program::Clicks({{1200, {253, 14}}}) +
+                       "at frame 1230 key Q down\nat frame 1290 key Q up\n" +
+                       game_program::Clicks({{1300, {82, 28}}, {1330, {82, 28}}, {1360, {82, 28}}, {1390, {82, 28}},
+                                             {1420, {283, 244}}}) +  // continue four times, then "no"
+                       "at frame 1450 key Q down\nat frame 1510 key Q up\nat frame 1530 end\n";
+    const int held = 1295, town = 1445, given = 1525;
+    ASSERT_TRUE(Play(name, walk, 1530, {held, town, given}));
+    auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
+    shows(held, "Welcome to town. Something old");
+    lacks(held, "THE RUN IS OVER");
+    shows(town, "GO HOME");
+    lacks(town, "Something old");
+    shows(given, "THE RUN IS OVER");
+    lacks(given, "Something old");
+}
+
+}  // namespace
