@@ -572,3 +572,44 @@ TEST(InRunScreensProgram, QHeldOnTheBasicsLeavesThePageAndGivesUpOnlyInTheTown) 
 }
 
 }  // namespace
+
+namespace {
+
+// The third page of the town's basics, the pointer on each part of the side
+// panel its tips explain: each tip names what stands there, the stamina and
+// reason numbers, the left column's strength, dexterity and perception and
+// the right one's knowledge, charisma and funds (the second and third rows
+// of the left column and all of the right one told of other things: the
+// right one of money, experience and doom).
+TEST(InRunScreensProgram, TheBasicsTipsNameWhatStandsUnderThePointer) {
+    const std::string name = "inrun_basics_tips", base = game_program::Home(name);
+    struct Tip {
+        int x, y;
+        const char* names;
+    };
+    const Tip tips[] = {{530, 209, "Stamina:"},    {650, 209, "Reason:"},   {523, 228, "Strength:"},
+                        {523, 239, "Dexterity:"},  {523, 251, "Perception:"}, {657, 229, "Knowledge:"},
+                        {657, 240, "Charisma:"},   {657, 251, "Funds:"}};
+    std::string walk = game_program::CircleWalk() + game_program::Clicks({{1200, {253, 14}}, {1240, {82, 28}}, {1270, {82, 28}}});
+    std::vector<int> shots;
+    for (int i = 0; i < 8; ++i) {
+        walk += game_program::Move(1290 + 10 * i, {tips[i].x, tips[i].y});
+        shots.push_back(1295 + 10 * i);
+    }
+    walk += "at frame 1370 end\n";
+    // Played without the whole-screen checks: the hover boxes of the right
+    // column's lower rows reach across the portrait frame's line, as the
+    // page places them, and a box the pointer is in is no control drawn.
+    ASSERT_EQ(game_program::RunGame(name, full_screen::Walk(walk), 1370, base + ".png", full_screen::kSave,
+                                    "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(shots)),
+              0)
+        << Log(name);
+    EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
+    auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(tips[i].names);
+        shows(shots[i], tips[i].names);
+    }
+}
+
+}  // namespace
