@@ -552,7 +552,8 @@ namespace {
 // Q held on the first page of the town's basics does not give the run up
 // beneath it (the end-of-run screen opened under the page, which stayed over
 // it); the page stays, and once the pages are read and the lesson declined,
-// Q held in the town gives the run up with its end screen in sight.
+// Q held in the town gives the run up with its end screen in sight. The
+// page, at the full screen, hides the side menu to the room's right edge.
 TEST(InRunScreensProgram, QHeldOnTheBasicsLeavesThePageAndGivesUpOnlyInTheTown) {
     const std::string name = "inrun_basics_q", base = game_program::Home(name);
     std::string walk = game_program::CircleWalk() + game_program::Clicks({{1200, {253, 14}}}) +
@@ -569,6 +570,13 @@ TEST(InRunScreensProgram, QHeldOnTheBasicsLeavesThePageAndGivesUpOnlyInTheTown) 
     lacks(town, "Something old");
     shows(given, "THE RUN IS OVER");
     lacks(given, "Something old");
+    // The page covers the room to its right edge, which the full screen
+    // shows past the window's 668 columns: nothing of the side menu under
+    // it stands there (its right border showed as a broken line).
+    full_screen::Picture p;
+    ASSERT_TRUE(p.Load(PictureAt(base + ".png", held)));
+    EXPECT_EQ(p.Count(kWhite, 667, 30, 682, 300) + p.Count(0xAAAAAA, 667, 30, 682, 300), 0)
+        << "the side menu shows beside the page";
 }
 
 }  // namespace
