@@ -504,3 +504,120 @@ TEST(InRunScreensProgram, AClickOnAMysteryCardPutsTheBoardsIntroductionAway) {
 }
 
 }  // namespace
+
+namespace {
+
+// The town's basics tutorial read to its last page and answered "yes", then
+// the developer mode's test fight, the one that teaches: the answer's line
+// in the town's news strip speaks of the next fight (it said "this fight"
+// with none in sight), and the lesson's panel over the fight stands right
+// of the enemy's health, damage and power and ends above the move help
+// (it hid the damage number's last digit and the help's lines ran across
+// its border).
+TEST(InRunScreensProgram, TheBasicsAskAboutTheNextFightWhoseLessonHidesNoNumberAndNoHelp) {
+    const std::string name = "inrun_lesson", base = game_program::Home(name);
+    std::string walk = game_program::CircleWalk() + kDeveloperMode +
+                       game_program::Clicks({{1200, {253, 14}},  // NEW HERE? THE BASICS
+                                             {1240, {82, 28}},   // continue, four pages on
+                                             {1270, {82, 28}},
+                                             {1300, {82, 28}},
+                                             {1330, {82, 28}},
+                                             {1360, {227, 244}},  // yes
+                                             {1460, {256, 144}}}) +  // the fight's intro
+                       "at frame 1400 key down tap\n" + game_program::Move(1500, {300, 200}) + "at frame 1530 end\n";
+    const int town = 1390, lesson = 1525;
+    ASSERT_TRUE(Play(name, walk, 1530, {town, lesson}));
+    const std::string answered = game_program::RecordTexts(PictureAt(base + ".vis", town)),
+                      fight = game_program::RecordTexts(PictureAt(base + ".vis", lesson));
+    EXPECT_NE(answered.find("your next fight teaches the basics"), std::string::npos) << answered;
+    EXPECT_EQ(answered.find("this fight"), std::string::npos) << "no fight is on: " << answered;
+    EXPECT_NE(fight.find("HOW A FIGHT WORKS"), std::string::npos) << "the lesson is not up: " << fight;
+    EXPECT_NE(fight.find("Point at a move"), std::string::npos) << "the move help is not up: " << fight;
+
+    full_screen::Picture p;
+    ASSERT_TRUE(p.Load(PictureAt(base + ".png", lesson)));
+    // The enemy's column of numbers on its light plate, (2, 27)-(50, 87):
+    // its right half stays light round the digits.
+    constexpr uint32_t kLight = 0xAAAAAA;
+    EXPECT_GT(p.Count(kLight, 27, 30, 48, 84), 2000) << "the panel covers the enemy's numbers";
+    // Across the help's first line and under it no light border: the
+    // panel's sides and foot ran there.
+    EXPECT_EQ(p.Count(kLight, 10, 192, 300, 238), 0) << "the panel reaches down over the move help";
+}
+
+}  // namespace
+
+namespace {
+
+// Q held on the first page of the town's basics does not give the run up
+// beneath it (the end-of-run screen opened under the page, which stayed over
+// it); the page stays, and once the pages are read and the lesson declined,
+// Q held in the town gives the run up with its end screen in sight. The
+// page, at the full screen, hides the side menu to the room's right edge.
+TEST(InRunScreensProgram, QHeldOnTheBasicsLeavesThePageAndGivesUpOnlyInTheTown) {
+    const std::string name = "inrun_basics_q", base = game_program::Home(name);
+    std::string walk = game_program::CircleWalk() + game_program::Clicks({{1200, {253, 14}}}) +
+                       "at frame 1230 key Q down\nat frame 1290 key Q up\n" +
+                       game_program::Clicks({{1300, {82, 28}}, {1330, {82, 28}}, {1360, {82, 28}}, {1390, {82, 28}},
+                                             {1420, {283, 244}}}) +  // continue four times, then "no"
+                       "at frame 1450 key Q down\nat frame 1510 key Q up\nat frame 1530 end\n";
+    const int held = 1295, town = 1445, given = 1525;
+    ASSERT_TRUE(Play(name, walk, 1530, {held, town, given}));
+    auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
+    shows(held, "Welcome to town. Something old");
+    lacks(held, "THE RUN IS OVER");
+    shows(town, "GO HOME");
+    lacks(town, "Something old");
+    shows(given, "THE RUN IS OVER");
+    lacks(given, "Something old");
+    // The page covers the room to its right edge, which the full screen
+    // shows past the window's 668 columns: nothing of the side menu under
+    // it stands there (its right border showed as a broken line).
+    full_screen::Picture p;
+    ASSERT_TRUE(p.Load(PictureAt(base + ".png", held)));
+    EXPECT_EQ(p.Count(kWhite, 667, 30, 682, 300) + p.Count(0xAAAAAA, 667, 30, 682, 300), 0)
+        << "the side menu shows beside the page";
+}
+
+}  // namespace
+
+namespace {
+
+// The third page of the town's basics, the pointer on each part of the side
+// panel its tips explain: each tip names what stands there, the stamina and
+// reason numbers, the left column's strength, dexterity and perception and
+// the right one's knowledge, charisma and funds (the second and third rows
+// of the left column and all of the right one told of other things: the
+// right one of money, experience and doom).
+TEST(InRunScreensProgram, TheBasicsTipsNameWhatStandsUnderThePointer) {
+    const std::string name = "inrun_basics_tips", base = game_program::Home(name);
+    struct Tip {
+        int x, y;
+        const char* names;
+    };
+    const Tip tips[] = {{530, 209, "Stamina:"},    {650, 209, "Reason:"},   {523, 228, "Strength:"},
+                        {523, 239, "Dexterity:"},  {523, 251, "Perception:"}, {657, 229, "Knowledge:"},
+                        {657, 240, "Charisma:"},   {657, 251, "Funds:"}};
+    std::string walk = game_program::CircleWalk() + game_program::Clicks({{1200, {253, 14}}, {1240, {82, 28}}, {1270, {82, 28}}});
+    std::vector<int> shots;
+    for (int i = 0; i < 8; ++i) {
+        walk += game_program::Move(1290 + 10 * i, {tips[i].x, tips[i].y});
+        shots.push_back(1295 + 10 * i);
+    }
+    walk += "at frame 1370 end\n";
+    // Played without the whole-screen checks: the hover boxes of the right
+    // column's lower rows reach across the portrait frame's line, as the
+    // page places them, and a box the pointer is in is no control drawn.
+    ASSERT_EQ(game_program::RunGame(name, full_screen::Walk(walk), 1370, base + ".png", full_screen::kSave,
+                                    "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(shots)),
+              0)
+        << Log(name);
+    EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
+    auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(tips[i].names);
+        shows(shots[i], tips[i].names);
+    }
+}
+
+}  // namespace

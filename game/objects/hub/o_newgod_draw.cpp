@@ -91,11 +91,14 @@ void DrawHoverHelp(kiv::Frame& frame) {
     Script(draw_text_zel, Self(x) + kiv::Value(86), Self(y) + kiv::Value(325), Self(shown), 1, -2);
 }
 
-// Step 12: holding Q gives the run up on the 46th held frame.
+// Step 12: holding Q gives the run up on the 46th held frame. Not while the
+// basic tutorial's page is up either: it stands over the hub, so the
+// end-of-run screen opened under it, hidden until its pages were read.
 void GiveUpHold(kiv::Frame& frame) {
     if (Call(keyboard_check, 81).truth() && !Call(instance_exists, kv_object::cardgod_character).truth() &&
         !Call(instance_exists, kv_object::cardgod_godselect).truth() && !Self(endscreen).truth() &&
-        !Call(instance_exists, kv_object::cardgod_intro).truth()) {
+        !Call(instance_exists, kv_object::cardgod_intro).truth() &&
+        !Call(instance_exists, kv_object::obj_basictutorial).truth()) {
         Script(create_glitch, 1);
         Self(death_timer) += 0.2;
     }
