@@ -148,39 +148,28 @@ using game_program::Log;
 using game_program::PictureAt;
 using game_program::RecordTexts;
 
-// Q on the game intro's first page, at the default full screen, leaves for
-// the first room as it does on the run set-up before the intro and on the
-// character selection after it: past the start-up screens the title menu
-// is back, whether the key is tapped or held past the in-run menu's
-// give-up. The intro held the keyboard player on its pages, and a held Q
-// gave the run up under them: the end-of-run screen opened beneath the
-// intro's page, which stayed over its texts and its "continue".
-TEST(NewRunProgram, QOnTheGameIntroLeavesForTheTitleLikeTheScreensAroundIt) {
-    struct Case {
-        const char* name;
-        const char* keys;
-    };
-    const Case cases[] = {
-        {"intro_q_tapped", "at frame 600 key Q tap\n"},
-        {"intro_q_held", "at frame 600 key Q down\nat frame 660 key Q up\n"},
-    };
-    const int intro = 590, title = 800;
-    for (const Case& c : cases) {
-        const std::string base = game_program::Home(c.name);
-        const std::string walk = full_screen::Walk(game_program::WalkToTheRun() + c.keys +
-                                                   game_program::Clicks({{670, {392, 227}}, {680, {392, 227}}})) +
-                                 "at frame 800 end\n";
-        ASSERT_EQ(game_program::RunGame(c.name, walk, title, base + ".png", full_screen::kSave,
-                                        "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({intro})),
-                  0)
-            << Log(c.name);
-        const std::string before = RecordTexts(PictureAt(base + ".vis", intro)), after = RecordTexts(base + ".vis");
-        EXPECT_NE(before.find("The letter came"), std::string::npos) << c.name << ": the intro is not up: " << before;
-        EXPECT_NE(after.find("\"NEW STORY\""), std::string::npos) << c.name << ": no title menu: " << after;
-        EXPECT_EQ(after.find("The letter came"), std::string::npos) << c.name << ": the intro stays: " << after;
-        EXPECT_EQ(after.find("THE RUN IS OVER"), std::string::npos) << c.name << ": the run was given up: " << after;
-        EXPECT_EQ(Log(c.name).find("ERROR"), std::string::npos) << Log(c.name);
-    }
+// Q held on the game intro's first page, at the default full screen, past
+// the in-run menu's give-up (46 frames): the intro's page stands over the
+// hub as the character selection after it does, so nothing is given up and
+// its pages go on, and the clicks that follow still turn them. The hold gave
+// the run up under the page: the end-of-run screen opened beneath it, and
+// stayed over its texts and its "continue".
+TEST(NewRunProgram, QHeldOnTheGameIntroGivesNothingUpUnderItsPage) {
+    const std::string name = "intro_q_held", base = game_program::Home(name);
+    const std::string walk = full_screen::Walk(game_program::WalkToTheRun() +
+                                               "at frame 600 key Q down\nat frame 660 key Q up\n") +
+                             "at frame 700 end\n";
+    const int intro = 590, held = 665;
+    ASSERT_EQ(game_program::RunGame(name, walk, 700, base + ".png", full_screen::kSave,
+                                    "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({intro, held})),
+              0)
+        << Log(name);
+    const std::string before = RecordTexts(PictureAt(base + ".vis", intro));
+    const std::string after = RecordTexts(PictureAt(base + ".vis", held));
+    EXPECT_NE(before.find("The letter came"), std::string::npos) << "the intro is not up: " << before;
+    EXPECT_NE(after.find("The letter came"), std::string::npos) << "the intro is gone: " << after;
+    EXPECT_EQ(after.find("THE RUN IS OVER"), std::string::npos) << "the run was given up: " << after;
+    EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
 }
 
 }  // namespace newrun_intro_keys

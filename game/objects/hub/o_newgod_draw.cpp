@@ -92,12 +92,14 @@ void DrawHoverHelp(kiv::Frame& frame) {
 }
 
 // Step 12: holding Q gives the run up on the 46th held frame. Not while the
-// basic tutorial's page is up either: it stands over the hub, so the
-// end-of-run screen opened under it, hidden until its pages were read.
+// game intro's or the basic tutorial's page is up either: each stands over
+// the hub, so the end-of-run screen opened under it, hidden until its pages
+// were read.
 void GiveUpHold(kiv::Frame& frame) {
     if (Call(keyboard_check, 81).truth() && !Call(instance_exists, kv_object::cardgod_character).truth() &&
         !Call(instance_exists, kv_object::cardgod_godselect).truth() && !Self(endscreen).truth() &&
         !Call(instance_exists, kv_object::cardgod_intro).truth() &&
+        !Call(instance_exists, kv_object::cardgod_gameintro).truth() &&
         !Call(instance_exists, kv_object::obj_basictutorial).truth()) {
         Script(create_glitch, 1);
         Self(death_timer) += 0.2;

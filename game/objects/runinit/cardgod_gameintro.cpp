@@ -1,8 +1,7 @@
 // cardgod_gameintro: the game intro, the first screen of a new run. Six
 // illustrated pages of story text, each typed out a character a step; a
 // click, a tap or the gamepad completes the page, the next one turns it, and
-// leaving the last page hands over to the character selection; Q leaves for
-// the first room, as on the screens around it. A continued
+// leaving the last page hands over to the character selection. A continued
 // run, or the intro option switched off, skips the pages.
 #include "game/kiv.h"
 
@@ -79,14 +78,6 @@ KIV_EVENT(cardgod_gameintro, Step_0) {
                  if (Gone(frame)) return;
              }
     Line(10); Self(ttt) += 0.3;
-    // Q leaves for the first room without starting the run, as it does on
-    // the run set-up before the intro and the character selection after it:
-    // the player who pages with the keyboard is not held on these pages.
-    Line(11); if (Call(keyboard_check_pressed, 81).truth()) {
-    Line(12);     Call(audio_stop_all);
-    Line(13);     Script(audio_play_sound_ext, 40, 1, 0);
-    Line(14);     Call(room_goto, 0);
-              }
 }
 
 // The advance: completes the page being typed, or turns it; on the last
