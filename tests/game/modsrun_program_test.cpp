@@ -1,0 +1,189 @@
+// What a player's mods bring into a run, met in the real program: a
+// character mod with the longest texts a player may write, chosen on the
+// character page and played into an endless run, whose downtown deck (mods
+// only) deals an event mod of three long options and amounts far past any
+// the game's own events give; and the example mystery mod started from the
+// apartment's custom-mystery page, its town map at its first stage. Each
+// screen is held to what a player reads: every text inside its box or
+// panel and on a ground it shows on, every button drawn.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameProgram.h"
+#include "VisibilityCheck.h"
+#include "WalkPicture.h"
+
+namespace modsrun_program_test {
+namespace {
+
+using game_program::At;
+using game_program::Clicks;
+
+std::string Example(const std::string& path) {
+    std::ifstream in(KV_SOURCE_DIR "/game/mods/examples/" + path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A character whose heading, description and names run long, at the
+// highest stats the character page shows.
+const char* const kArchivist =
+    "[character]\n"
+    "name=Mirela Ostrovskaya-Vandenberghe\n"
+    "strength=10\ndexterity=10\nperception=10\ncharisma=10\nknowledge=10\nluck=10\n"
+    "menu_tag=The Night Archivist's Apprentice Who Files The Years\n"
+    "menu_desc=She came to the town to catalogue a private library and stayed because the library would not let "
+    "her leave. She reads every language that was ever written down, and two that were not.\n"
+    "perkpack_a=Bookbinder\nperkpack_b=Insomniac\n"
+    "name_a=Grey cardigan\nname_b=Reading glasses\n"
+    "[starting_bonus]\ntype_a=funds\nname_a=999\ntype_b=item\nname_b=Lantern\n";
+
+// An event of three options whose texts need four lines of their buttons,
+// a long name and author, and amounts of six figures.
+const char* const kCorridor =
+    "[event]\n"
+    "name=The Very Long Corridor Of The Night Archivist Who Never Sleeps\n"
+    "location=downtown\n"
+    "author=An Author With A Rather Long Name Indeed\n"
+    "flavor=The corridor goes on further than the building is wide. Every door along it is numbered, and every "
+    "number is a year. At the far end a man in a grey cardigan files papers into drawers that open onto nothing.\n"
+    "options=3\n"
+    "optiona=Ask the archivist for the file with your own name on it, and read it\n"
+    "testa=story\nsuccessa=You read the whole file standing up. It ends mid-sentence.\n"
+    "winprizea=experience\nwinnumbera=999999\n"
+    "optionb=Take the oldest drawer and run\n"
+    "testb=dexterity\nsuccessb=You get away with it.\nwinprizeb=funds\nwinnumberb=999999\n"
+    "failureb=He catches your wrist.\nfailprizeb=stamina\nfailnumberb=-2\n"
+    "optionc=Sit down and help him file the years in order until morning comes\n"
+    "testc=luck\nsuccessc=By morning the corridor is shorter.\nwinprizec=stamina\nwinnumberc=999999\n"
+    "failurec=You lose a year.\nfailprizec=doom\nfailnumberc=5\n";
+
+// Room boxes as the windowed record has them: room (x, y) at (x - 1, y + 20).
+bool InRoomBox(const visibility_check::Box& b, int x1, int y1, int x2, int y2) {
+    return b.x1 >= x1 - 1 && b.x2 <= x2 - 1 && b.y1 >= y1 + 20 && b.y2 <= y2 + 20;
+}
+
+// From the title menu: the mods tab and its mods-only switch, "bye"; then
+// 230 frames later the road to the endless map with the character mod's
+// slot in place of a built-in character, downtown
+// and "investigate". Its first card is the event; option A from frame 2200.
+std::string ArchivistWalk() {
+    const std::string run = game_program::WalkToTheRun() + [] {
+        std::string intro;
+        for (int i = 0; i < 10; ++i) intro += Clicks({{560 + 20 * i, {300, 150}}});
+        return intro + Clicks({{790, {300, 150}}, {830, {11, 69}}, {850, {308, 27}}}) + "at frame 855 move " +
+               At(308, 27) + "\n" + Clicks({{860, {417, 319}}});
+    }();
+    std::string map;
+    std::istringstream endless(game_program::EndlessMapWalk());
+    for (std::string line; std::getline(endless, line);)
+        if (std::stoi(line.substr(9)) >= 930) map += line + "\n";
+    std::string walk;
+    std::istringstream all(run + map);
+    for (std::string line; std::getline(all, line);) {
+        const int f = std::stoi(line.substr(9));
+        walk += f >= 200 ? "at frame " + std::to_string(f + 230) + line.substr(line.find(' ', 9)) + "\n" : line + "\n";
+    }
+    return walk + Clicks({{200, {79, 293}}, {385, {351, 133}}, {398, {378, 8}}, {1990, {339, 179}}, {2020, {223, 258}},
+                          {2200, {90, 248}}}) +
+           "at frame 2261 end\n";
+}
+
+TEST(ModsRunProgram, ALongCharacterAndAThreeOptionEventShowWithinTheirPanelsAndButtons) {
+    const std::string name = "mods_run_archivist", base = game_program::Home(name);
+    const int sheet = 1085, card = 2199, outcome = 2260;
+    const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({sheet, card, outcome});
+    ASSERT_EQ(game_program::RunGame(name, ArchivistWalk(), 2261, base + ".png", game_program::kEndlessSave, environment, "",
+                                    {{"character/archivist.ekr", kArchivist}, {"custom/corridor.ekr", kCorridor}}),
+              0)
+        << game_program::Log(name);
+    const std::string log = game_program::Log(name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
+
+    // The character page with the mod chosen: its heading cut to the
+    // details panel (room x 470 to 666) on one line above the description,
+    // clear of the background heading (a heading past the panel ran over
+    // "BACKGROUND" and off the screen).
+    {
+        bool heading = false;
+        for (const visibility_check::Box& b : visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", sheet)))
+            if (b.text && b.what.find("The Night Archivist") != std::string::npos) {
+                heading = true;
+                EXPECT_TRUE(InRoomBox(b, 468, -1, 668, 26)) << "the heading past the details panel: " << b.what;
+            }
+        EXPECT_TRUE(heading) << texts(sheet);
+        shows(sheet, "She came to the town");
+        shows(sheet, "\"Bookbinder\"");
+    }
+
+    // Downtown's first card is the event: the three options' lines all in
+    // their buttons (room y 223 to 274), above the author line and clear of
+    // it; the fourth line of a long option ran past the button's foot.
+    shows(card, "THE VERY LONG CORRIDOR");
+    shows(card, "\"Ask the archivist for\"");
+    shows(card, "\"Sit down and help him\"");
+    {
+        const std::vector<visibility_check::Box> boxes =
+            visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", card));
+        std::vector<visibility_check::Box> foot;
+        for (const visibility_check::Box& b : boxes) {
+            if (!b.text || visibility_check::TextBody(b) == "\"\"" || b.y1 < 223 + 20 || b.y1 >= 288 + 20 ||
+                b.x1 >= 507 - 1)
+                continue;
+            foot.push_back(b);
+            if (b.what.find("by: ") == std::string::npos) {
+                EXPECT_TRUE(InRoomBox(b, 5, 223, 507, 275)) << "an option's line past its button: " << b.what;
+            }
+        }
+        for (const std::string& o : visibility_check::Overlapping(foot)) ADD_FAILURE() << "texts over each other: " << o;
+    }
+    EXPECT_TRUE(game_program::ExpectFrameSeen(base, card, false, true));
+
+    // Option A's story passes: its six-figure prize in the result line and
+    // the one button left, the experience enough for a new perk.
+    shows(outcome, "\"(+999999 experience)\"");
+    shows(outcome, "\"Move on\"");
+    shows(outcome, "enough experience");
+}
+
+// The example mystery started from the apartment's custom-mystery page:
+// its intro's page arrow and "begin", the progress tip closed, and its town
+// map at the first stage, the pointer on the seaside's button and a press
+// there. The map shows the stage's text on a light page, the mini-map with
+// its place buttons and the investigate button with its caption (the mod
+// mystery's book was drawn alone: the text stood on the dark ground and
+// the buttons were not drawn at all).
+TEST(ModsRunProgram, ACustomMysterysTownMapShowsItsStageTextAndItsButtons) {
+    const std::string name = "mods_run_tide_bell", base = game_program::Home(name);
+    const int home = 1735, seaside = 1800;
+    const std::string walk = game_program::CircleWalk() + Clicks({{1200, {88, 17}}, {1250, {417, 189}}, {1310, {60, 256}}}) +
+                             "at frame 1345 move " + At(180, 45) + "\n" +
+                             Clicks({{1370, {180, 45}}, {1600, {265, 232}}, {1640, {393, 247}}, {1700, {379, 154}}}) +
+                             "at frame 1720 move " + At(318, 221) + "\n" + Clicks({{1740, {318, 221}}}) +
+                             "at frame 1801 end\n";
+    const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({home, seaside});
+    ASSERT_EQ(game_program::RunGame(name, walk, 1801, base + ".png", game_program::kTwoBitSave, environment, "",
+                                    {{"mystery/tide_bell.ekr", Example("mystery/tide_bell.ekr")},
+                                     {"mystery/tide_bell.png", Example("custom/lamplighter.png")}}),
+              0)
+        << game_program::Log(name);
+    const std::string log = game_program::Log(name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
+    shows(home, "\"Walk the harbour wall at low tide and\"");
+    shows(seaside, "\"Walk the harbour wall at low tide and\"");
+    shows(seaside, "\"Investigate Seaside\"");
+    for (int f : {home, seaside}) {
+        SCOPED_TRACE(f);
+        EXPECT_TRUE(game_program::ExpectFrameSeen(base, f, false, true));
+    }
+}
+
+}  // namespace
+}  // namespace modsrun_program_test
