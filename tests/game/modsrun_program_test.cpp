@@ -8,12 +8,14 @@
 // panel and on a ground it shows on, every button drawn.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "GameProgram.h"
+#include "SavedRun.h"
 #include "VisibilityCheck.h"
 #include "WalkPicture.h"
 
@@ -180,6 +182,55 @@ TEST(ModsRunProgram, ACustomMysterysTownMapShowsItsStageTextAndItsButtons) {
     shows(seaside, "\"Walk the harbour wall at low tide and\"");
     shows(seaside, "\"Investigate Seaside\"");
     for (int f : {home, seaside}) {
+        SCOPED_TRACE(f);
+        EXPECT_TRUE(game_program::ExpectFrameSeen(base, f, false, true));
+    }
+}
+
+// A run with a character mod that names its portrait, saved in the
+// apartment (the developer mode lets it save before a case is closed);
+// then the mod and its picture taken out of the save folder and the run
+// continued from the title menu, through the god card to the town and the
+// apartment. The saved portrait was the number of a picture the last session
+// loaded: drawing it stopped the game with a script error. The run goes on
+// with the character's name and stats, its funds as saved (the mod's
+// starting funds not given again), the missing-picture portrait.
+TEST(ModsRunProgram, ARunSavedWithACharacterModContinuesWithTheModRemoved) {
+    const std::string name = "mods_run_removed", base = game_program::Home(name);
+    std::string character = kArchivist;
+    character.insert(character.find("[starting_bonus]"), "portrait_a=face.png\nsprite_house=face.png\n");
+    std::string walk = game_program::WalkToTheRun();
+    for (int i = 0; i < 10; ++i) walk += Clicks({{560 + 20 * i, {300, 150}}});
+    walk += Clicks({{790, {300, 150}}, {830, {11, 69}}, {850, {308, 27}}, {860, {417, 319}}, {920, {255, 209}}, {950, {340, 233}},
+                    {980, {300, 150}}, {1010, {370, 40}}, {1040, {535, 40}}, {1100, {337, 314}}}) +
+            game_program::DeveloperMode() +
+            Clicks({{1200, {88, 17}}, {1250, {417, 189}}, {1320, {36, 256}}, {1380, {370, 273}}}) + "at frame 1450 end\n";
+    ASSERT_EQ(game_program::RunGame(name, walk, 1450, "", game_program::kTwoBitSave, "", "",
+                                    {{"character/archivist.ekr", character},
+                                     {"character/face.png", Example("custom/lamplighter.png")}}),
+              0)
+        << game_program::Log(name);
+    const std::string file = base + "/KELDRAVEN/save.ekr";
+    ASSERT_NE(game_program::ReadFile(file).find("character[0,3]=\"Mirela Ostrovskaya-Vandenberghe\""), std::string::npos)
+        << "the run is saved with the mod's character";
+    std::system(("rm -rf '" + base + "/KELDRAVEN/character'").c_str());
+
+    const std::string continued = game_program::ToTheMenu() +
+                                  Clicks({{200, {79, 213}}, {520, {337, 314}}, {640, {88, 17}}, {700, {417, 189}}}) +
+                                  "at frame 800 end\n";
+    const int town = 600, home = 799;
+    ASSERT_EQ(game_program::RunAgain(name, continued, 800, base + ".png",
+                                     "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({town, home})),
+              0)
+        << game_program::Log(name);
+    const std::string log = game_program::Log(name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_NE(log.find("no character mod named Mirela Ostrovskaya-Vandenberghe"), std::string::npos) << log;
+    const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
+    shows(home, "\"1003\"");
+    shows(home, "\"10\"");
+    lacks(home, "2002");
+    for (int f : {town, home}) {
         SCOPED_TRACE(f);
         EXPECT_TRUE(game_program::ExpectFrameSeen(base, f, false, true));
     }
