@@ -70,6 +70,24 @@ bool InRoomBox(const visibility_check::Box& b, int x1, int y1, int x2, int y2) {
     return b.x1 >= x1 - 1 && b.x2 <= x2 - 1 && b.y1 >= y1 + 20 && b.y2 <= y2 + 20;
 }
 
+// The lines of an event card's options in frame f of the walk named after
+// `base`: each inside the buttons' row (room y 223 to 274), none over
+// another or over the author line under the buttons.
+void ExpectOptionsInTheirButtons(const std::string& base, int f) {
+    SCOPED_TRACE(f);
+    std::vector<visibility_check::Box> foot;
+    for (const visibility_check::Box& b : visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", f))) {
+        if (!b.text || visibility_check::TextBody(b) == "\"\"" || b.y1 < 223 + 20 || b.y1 >= 288 + 20 || b.x1 >= 507 - 1)
+            continue;
+        foot.push_back(b);
+        if (b.what.find("by: ") == std::string::npos) {
+            EXPECT_TRUE(InRoomBox(b, 5, 223, 507, 275)) << "an option's line past its button: " << b.what;
+        }
+    }
+    EXPECT_FALSE(foot.empty());
+    for (const std::string& o : visibility_check::Overlapping(foot)) ADD_FAILURE() << "texts over each other: " << o;
+}
+
 // From the title menu: the mods tab and its mods-only switch, "bye"; then
 // 230 frames later the road to the endless map with the character mod's
 // slot in place of a built-in character, downtown
@@ -130,21 +148,7 @@ TEST(ModsRunProgram, ALongCharacterAndAThreeOptionEventShowWithinTheirPanelsAndB
     shows(card, "THE VERY LONG CORRIDOR");
     shows(card, "\"Ask the archivist for\"");
     shows(card, "\"Sit down and help him\"");
-    {
-        const std::vector<visibility_check::Box> boxes =
-            visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", card));
-        std::vector<visibility_check::Box> foot;
-        for (const visibility_check::Box& b : boxes) {
-            if (!b.text || visibility_check::TextBody(b) == "\"\"" || b.y1 < 223 + 20 || b.y1 >= 288 + 20 ||
-                b.x1 >= 507 - 1)
-                continue;
-            foot.push_back(b);
-            if (b.what.find("by: ") == std::string::npos) {
-                EXPECT_TRUE(InRoomBox(b, 5, 223, 507, 275)) << "an option's line past its button: " << b.what;
-            }
-        }
-        for (const std::string& o : visibility_check::Overlapping(foot)) ADD_FAILURE() << "texts over each other: " << o;
-    }
+    ExpectOptionsInTheirButtons(base, card);
     EXPECT_TRUE(game_program::ExpectFrameSeen(base, card, false, true));
 
     // Option A's story passes: its six-figure prize in the result line and
@@ -185,6 +189,27 @@ TEST(ModsRunProgram, ACustomMysterysTownMapShowsItsStageTextAndItsButtons) {
         SCOPED_TRACE(f);
         EXPECT_TRUE(game_program::ExpectFrameSeen(base, f, false, true));
     }
+}
+
+// The event's preview on the title menu's mods tab (a right click on its
+// row): the same buttons, each option's lines inside its own. The options
+// after the first were fitted in the smaller font the first one's
+// requirement line leaves set, and the third ran past its button.
+TEST(ModsRunProgram, TheModsTabPreviewKeepsEachLongOptionInItsButton) {
+    const std::string name = "mods_run_preview", base = game_program::Home(name);
+    const std::string walk = game_program::ToTheMenu() + Clicks({{200, {79, 293}}}) + "at frame 232 move " + At(500, 43) +
+                             "\nat frame 245 click " + At(500, 43) + " right\nat frame 300 end\n";
+    const int preview = 299;
+    ASSERT_EQ(game_program::RunGame(name, walk, 300, base + ".png", game_program::kTwoBitSave,
+                                    "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({preview}), "",
+                                    {{"custom/corridor.ekr", kCorridor}}),
+              0)
+        << game_program::Log(name);
+    const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
+    shows(preview, "\"Sit down and help him\"");
+    shows(preview, "\"Take the oldest\"");
+    ExpectOptionsInTheirButtons(base, preview);
+    game_program::ExpectTitleFrameSeen(base, preview);
 }
 
 // A run with a character mod that names its portrait, saved in the
