@@ -102,10 +102,11 @@ void ModCharacter(kiv::Frame& frame, const kiv::Value& name) {
         Call(show_debug_message, Str("[LOAD]: character mod found again: ") + Call(string, name));
         return;
     }
-    // A built-in character's sheet under a name of another language stays.
+    // A built-in sheet under a name of another language stays: a character's,
+    // character 3's second look (311) or the random start's placeholder (160).
     for (const Named& c : kCharacters)
         if (Eq(saved, c.portrait)) return;
-    if (Eq(saved, 311)) return;
+    if (Eq(saved, 311) || Eq(saved, 160)) return;
     G(char_portrait) = 228;
     Call(show_debug_message, Str("[LOAD]: no character mod named ") + Call(string, name) +
                                  Str(" is loaded; the run goes on with the missing-picture portrait"));
