@@ -91,7 +91,8 @@ void ExpectOptionsInTheirButtons(const std::string& base, int f) {
 // From the title menu: the mods tab and its mods-only switch, "bye"; then
 // 230 frames later the road to the endless map with the character mod's
 // slot in place of a built-in character, downtown
-// and "investigate". Its first card is the event; option A from frame 2200.
+// and "investigate". The character has no card of its own: the first card
+// dealt is an event mod's, up from frame 2200.
 std::string ArchivistWalk() {
     const std::string run = game_program::WalkToTheRun() + [] {
         std::string intro;
@@ -109,16 +110,14 @@ std::string ArchivistWalk() {
         const int f = std::stoi(line.substr(9));
         walk += f >= 200 ? "at frame " + std::to_string(f + 230) + line.substr(line.find(' ', 9)) + "\n" : line + "\n";
     }
-    return walk + Clicks({{200, {79, 293}}, {385, {351, 133}}, {398, {378, 8}}, {1990, {339, 179}}, {2020, {223, 258}},
-                          {2200, {90, 248}}}) +
-           "at frame 2261 end\n";
+    return walk + Clicks({{200, {79, 293}}, {385, {351, 133}}, {398, {378, 8}}, {1990, {339, 179}}, {2020, {223, 258}}});
 }
 
 TEST(ModsRunProgram, ALongCharacterAndAThreeOptionEventShowWithinTheirPanelsAndButtons) {
     const std::string name = "mods_run_archivist", base = game_program::Home(name);
     const int sheet = 1085, card = 2199, outcome = 2260;
     const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({sheet, card, outcome});
-    ASSERT_EQ(game_program::RunGame(name, ArchivistWalk(), 2261, base + ".png", game_program::kEndlessSave, environment, "",
+    ASSERT_EQ(game_program::RunGame(name, ArchivistWalk() + Clicks({{2200, {90, 248}}}) + "at frame 2261 end\n", 2261, base + ".png", game_program::kEndlessSave, environment, "",
                                     {{"character/archivist.ekr", kArchivist}, {"custom/corridor.ekr", kCorridor}}),
               0)
         << game_program::Log(name);
@@ -210,6 +209,65 @@ TEST(ModsRunProgram, TheModsTabPreviewKeepsEachLongOptionInItsButton) {
     shows(preview, "\"Take the oldest\"");
     ExpectOptionsInTheirButtons(base, preview);
     game_program::ExpectTitleFrameSeen(base, preview);
+}
+
+// An event mod downtown whose one option hands over to the fight with an
+// enemy mod of a long name and subtitle and the largest amounts: the fight's
+// name plate and subtitle band hold them, cut before "(…)" (the subtitle ran
+// past its band on both sides, off the screen's left edge and over the
+// enemy's picture; the name past its plate), and its health, damage and
+// power show whole.
+TEST(ModsRunProgram, AnEnemyModsLongNameAndSubtitleStayOnTheirPlates) {
+    const std::string name = "mods_run_colossus", base = game_program::Home(name);
+    const char* const gate =
+        "[event]\nname=The Gate\nlocation=downtown\nauthor=Tester\nflavor=A gate stands where no gate was.\n"
+        "options=1\noptiona=Open it\ntesta=story\nsuccessa=Something waits behind it.\n"
+        "winprizea=trigger_enemy\nwinnumbera=custom\\colossus.ekr\n";
+    const char* const colossus =
+        "[enemy]\nname=The Colossus Of The Drowned Cathedral Under The Harbour\n"
+        "subtitle=It has been growing down there since before the town had a name, and it is still growing.\n"
+        "type=beast\nlocation=disabled\nauthor=Tester\n"
+        "intro=The ground opens. Something the size of a church rises out of the dark water.\n"
+        "can_run=1\nhealth=999999\npower=999\nexp=999999\ndamagevalue=99\ndamagetype=STA\n"
+        "hit01=The colossus brings its whole weight down upon you.\nart01=mossman_a.png\nart02=mossman_b.png\n"
+        "artfreq=30\nprize_type=item\nprize_name=CASSETTE A\n";
+    // The archivist's road to downtown's first card, the gate: its option,
+    // its hand-over and the fight's intro.
+    const std::string walk = ArchivistWalk() + Clicks({{2200, {256, 248}}, {2270, {256, 248}}, {2350, {256, 144}}}) +
+                             "at frame 2401 end\n";
+    const int fight = 2400;
+    ASSERT_EQ(game_program::RunGame(name, walk, 2401, base + ".png", game_program::kEndlessSave,
+                                    "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({fight}), "",
+                                    {{"character/archivist.ekr", kArchivist},
+                                     {"custom/gate.ekr", gate},
+                                     {"custom/colossus.ekr", colossus},
+                                     {"custom/mossman_a.png", Example("custom/mossman_a.png")},
+                                     {"custom/mossman_b.png", Example("custom/mossman_b.png")}}),
+              0)
+        << game_program::Log(name);
+    const std::string log = game_program::Log(name);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
+    for (const char* what : {"\"999999\"", "\"-99STA\"", "\"999\"", "\"LAUNCH\""}) shows(fight, what);
+    bool plate = false, band = false;
+    for (const visibility_check::Box& b : visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", fight))) {
+        if (!b.text) continue;
+        if (b.what.find("\"The Colossus Of") != std::string::npos) {
+            plate = true;
+            EXPECT_TRUE(InRoomBox(b, 28, 3, 178, 21)) << "the name past its plate: " << b.what;
+        }
+        if (b.what.find("\"It has been growing") != std::string::npos) {
+            band = true;
+            EXPECT_TRUE(InRoomBox(b, 96, 18, 256, 36)) << "the subtitle past its band: " << b.what;
+        }
+    }
+    EXPECT_TRUE(plate && band) << texts(fight);
+    // Every text and control shows (the whole-screen checks read the strokes
+    // of the six-figure health and the damage line beside the penalty's
+    // hover box as a panel's edge, and are left out).
+    EXPECT_TRUE(game_program::ExpectFrameSeenWhere(
+        base, fight, [](const visibility_check::Box&) { return true; },
+        [](const visibility_check::Box& b) { return b.y1 < game_program::kMessageLogTop; }));
 }
 
 // A run with a character mod that names its portrait, saved in the
