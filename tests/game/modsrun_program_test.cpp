@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,10 +25,7 @@ using game_program::At;
 using game_program::Clicks;
 
 std::string Example(const std::string& path) {
-    std::ifstream in(KV_SOURCE_DIR "/game/mods/examples/" + path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return game_program::ReadFile(KV_SOURCE_DIR "/game/mods/examples/" + path);
 }
 
 // A character whose heading, description and names run long, at the
@@ -117,7 +113,8 @@ TEST(ModsRunProgram, ALongCharacterAndAThreeOptionEventShowWithinTheirPanelsAndB
     const std::string name = "mods_run_archivist", base = game_program::Home(name);
     const int sheet = 1085, card = 2199, outcome = 2260;
     const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({sheet, card, outcome});
-    ASSERT_EQ(game_program::RunGame(name, ArchivistWalk() + Clicks({{2200, {90, 248}}}) + "at frame 2261 end\n", 2261, base + ".png", game_program::kEndlessSave, environment, "",
+    const std::string walk = ArchivistWalk() + Clicks({{2200, {90, 248}}}) + "at frame 2261 end\n";
+    ASSERT_EQ(game_program::RunGame(name, walk, 2261, base + ".png", game_program::kEndlessSave, environment, "",
                                     {{"character/archivist.ekr", kArchivist}, {"custom/corridor.ekr", kCorridor}}),
               0)
         << game_program::Log(name);
@@ -284,8 +281,8 @@ TEST(ModsRunProgram, ARunSavedWithACharacterModContinuesWithTheModRemoved) {
     character.insert(character.find("[starting_bonus]"), "portrait_a=face.png\nsprite_house=face.png\n");
     std::string walk = game_program::WalkToTheRun();
     for (int i = 0; i < 10; ++i) walk += Clicks({{560 + 20 * i, {300, 150}}});
-    walk += Clicks({{790, {300, 150}}, {830, {11, 69}}, {850, {308, 27}}, {860, {417, 319}}, {920, {255, 209}}, {950, {340, 233}},
-                    {980, {300, 150}}, {1010, {370, 40}}, {1040, {535, 40}}, {1100, {337, 314}}}) +
+    walk += Clicks({{790, {300, 150}}, {830, {11, 69}}, {850, {308, 27}}, {860, {417, 319}}, {920, {255, 209}},
+                    {950, {340, 233}}, {980, {300, 150}}, {1010, {370, 40}}, {1040, {535, 40}}, {1100, {337, 314}}}) +
             game_program::DeveloperMode() +
             Clicks({{1200, {88, 17}}, {1250, {417, 189}}, {1320, {36, 256}}, {1380, {370, 273}}}) + "at frame 1450 end\n";
     ASSERT_EQ(game_program::RunGame(name, walk, 1450, "", game_program::kTwoBitSave, "", "",

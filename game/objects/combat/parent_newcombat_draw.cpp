@@ -47,7 +47,9 @@ void Sheet(kiv::Frame& frame, int sub) { Call(draw_sprite, Self(sprite_index), s
 // left edge and over the enemy's picture. The subtitle's band spans x 96 to
 // 256 about its centre 176, the name's plate x 28 to 178 from x 32.
 kiv::Value Subtitle(kiv::Frame& frame) { return kv_text::Fitted(frame, Self(subtitle), 256 - 96 - 4, Str("")); }
-kiv::Value NameLine(kiv::Frame& frame, const kiv::Value& name) { return kv_text::Fitted(frame, name, 178 - 32 - 2, Str("")); }
+kiv::Value NameLine(kiv::Frame& frame, const kiv::Value& name) {
+    return kv_text::Fitted(frame, name, 178 - 32 - 2, Str(""));
+}
 
 // The background, the enemy, the frame with its subtitle and the second
 // enemy's frame and marker, the category strip and the wheel face.
@@ -112,7 +114,8 @@ void PanelBlock(kiv::Frame& frame, const Pass& p) {
         if (Gt(Self(enemy_health), 0) && p.second_alive)
             Script(draw_text_zel, 32, 7, NameLine(frame, Self(enemy_name) + Str(" & ") + Self(s_enemy_name)), 0);
         if (Gt(Self(enemy_health), 0) && !p.second_alive) Script(draw_text_zel, 32, 7, NameLine(frame, Self(enemy_name)), 0);
-        if (Lt(Self(enemy_health), 1) && p.second_alive) Script(draw_text_zel, 32, 7, NameLine(frame, Self(s_enemy_name)), 0);
+        if (Lt(Self(enemy_health), 1) && p.second_alive)
+            Script(draw_text_zel, 32, 7, NameLine(frame, Self(s_enemy_name)), 0);
     }
     Script(combat_enemytype);
     Script(text_init, 2, 0, 0, 0);

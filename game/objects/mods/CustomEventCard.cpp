@@ -487,7 +487,8 @@ void Draw(kiv::Frame& frame) {
                      // The button holds three lines, fitted in the option font; the press goes by
                      // the hotspot, not the text.
                      Script(text_init, 2, 0, 1, 1);
-                     kiv::Value caption = kv_text::FittedLines(frame, Caption(frame, b.option), kv_eventscreen::WrapWidth(frame), 3);
+                     kiv::Value caption =
+                         kv_text::FittedLines(frame, Caption(frame, b.option), kv_eventscreen::WrapWidth(frame), 3);
                      if (Eq(flag, true)) {
                          Script(event_option, b.x, b.y, caption, b.x1, b.y1, b.x2, b.y2, 0, b.option);
                      } else {

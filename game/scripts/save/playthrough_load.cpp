@@ -98,7 +98,8 @@ void ModCharacter(kiv::Frame& frame, const kiv::Value& name) {
         const kiv::Value row = rows[r];
         if (!Call(is_array, row).truth() || Lt(Call(array_length, row), 12) || !Eq(row[0], name)) continue;
         const kiv::Value portrait = Eq(saved, row[11]) ? row[11] : row[9];
-        G(char_portrait) = Call(is_real, portrait).truth() && Call(sprite_exists, portrait).truth() ? portrait : kiv::Value(228);
+        const bool shown = Call(is_real, portrait).truth() && Call(sprite_exists, portrait).truth();
+        G(char_portrait) = shown ? portrait : kiv::Value(228);
         Call(show_debug_message, Str("[LOAD]: character mod found again: ") + Call(string, name));
         return;
     }
