@@ -4,6 +4,7 @@
 // the pointer, or else the chosen background's card. Then the main page's
 // three gamepad shortcuts.
 #include "game/scripts/charselect/CharacterScreen.h"
+#include "game/scripts/text/FittedText.h"
 
 namespace kv_charselect {
 
@@ -20,7 +21,9 @@ void DetailsPanel(kiv::Frame& frame, DrawState& state) {
                }
     Line(204); Self(extray) = asian ? 6 : 0;
     Line(205); Script(text_init, 2, 0, 1, 0);
-               Script(draw_text_hext, 568, Self(extray), Call(string_hash_to_newline, Self(char_name)), 13, 512);
+               // A character mod's heading may be any length: it is cut to the panel (x 470 to 666).
+               Script(draw_text_hext, 568, Self(extray),
+                      kv_text::Fitted(frame, Call(string_hash_to_newline, Self(char_name)), 666 - 470, Str("")), 13, 512);
     Line(206); if (!asian) {
                    Script(text_init, 2, 0, 1, 0);
                    Script(draw_text_hext, 568, 12, Call(string_hash_to_newline, Self(char_japanese)), 13, 512);

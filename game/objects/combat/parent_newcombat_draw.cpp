@@ -8,6 +8,7 @@
 // down, the fight-end panels whose "win" leaves the fight.
 #include "game/scripts/combat/Fight.h"
 #include "game/scripts/text/BoldText.h"
+#include "game/scripts/text/FittedText.h"
 
 namespace {
 
@@ -41,6 +42,15 @@ Pass Begin(kiv::Frame& frame) {
 
 void Sheet(kiv::Frame& frame, int sub) { Call(draw_sprite, Self(sprite_index), sub, 0, 0); }
 
+// The subtitle and the name line cut to their bands, in the font in use: an
+// enemy mod's may be any length, and ran past the band, off the screen's
+// left edge and over the enemy's picture. The subtitle's band spans x 96 to
+// 256 about its centre 176, the name's plate x 28 to 178 from x 32.
+kiv::Value Subtitle(kiv::Frame& frame) { return kv_text::Fitted(frame, Self(subtitle), 256 - 96 - 4, Str("")); }
+kiv::Value NameLine(kiv::Frame& frame, const kiv::Value& name) {
+    return kv_text::Fitted(frame, name, 178 - 32 - 2, Str(""));
+}
+
 // The background, the enemy, the frame with its subtitle and the second
 // enemy's frame and marker, the category strip and the wheel face.
 void FrameBlock(kiv::Frame& frame) {
@@ -58,14 +68,14 @@ void FrameBlock(kiv::Frame& frame) {
         if (german) Sheet(frame, 21);
         bool latin = Eq(G(language), 0) || french || german;
         Script(text_init, latin ? 4 : 2, 16777215, 1, 0);
-        Script(draw_text_zel, 176, 21 + G(newvalign)[4], Self(subtitle), 0);
+        Script(draw_text_zel, 176, 21 + G(newvalign)[4], Subtitle(frame), 0);
     }
     if (Eq(Self(second_enemy), true)) {
         Sheet(frame, 16);
         if (french) Sheet(frame, 20);
         if (german) Sheet(frame, 22);
         Script(text_init, 4, 16777215, 1, 0);
-        Script(draw_text_zel, 176, 21, Self(subtitle), 0);
+        Script(draw_text_zel, 176, 21, Subtitle(frame), 0);
         if (Eq(Self(second_target), 0)) Sheet(frame, 17);
         if (Eq(Self(second_target), 1)) Sheet(frame, 18);
         if (Lt(Self(enemy_health), 1)) Self(second_target) = 1;
@@ -99,12 +109,13 @@ void PanelBlock(kiv::Frame& frame, const Pass& p) {
     bool cjk = language == 1 || language == 2 || language == 3 || language == 4;
     Script(text_init, cjk ? 2 : 4, 0, 0, 0);
     if (Eq(Self(second_enemy), false)) {
-        Script(draw_text_zel, 32, 7, Self(enemy_name), 0);
+        Script(draw_text_zel, 32, 7, NameLine(frame, Self(enemy_name)), 0);
     } else {
         if (Gt(Self(enemy_health), 0) && p.second_alive)
-            Script(draw_text_zel, 32, 7, Self(enemy_name) + Str(" & ") + Self(s_enemy_name), 0);
-        if (Gt(Self(enemy_health), 0) && !p.second_alive) Script(draw_text_zel, 32, 7, Self(enemy_name), 0);
-        if (Lt(Self(enemy_health), 1) && p.second_alive) Script(draw_text_zel, 32, 7, Self(s_enemy_name), 0);
+            Script(draw_text_zel, 32, 7, NameLine(frame, Self(enemy_name) + Str(" & ") + Self(s_enemy_name)), 0);
+        if (Gt(Self(enemy_health), 0) && !p.second_alive) Script(draw_text_zel, 32, 7, NameLine(frame, Self(enemy_name)), 0);
+        if (Lt(Self(enemy_health), 1) && p.second_alive)
+            Script(draw_text_zel, 32, 7, NameLine(frame, Self(s_enemy_name)), 0);
     }
     Script(combat_enemytype);
     Script(text_init, 2, 0, 0, 0);

@@ -5,6 +5,7 @@
 
 #include "game/scripts/mods/CustomEventFile.h"
 #include "game/scripts/mods/ModGuard.h"
+#include "game/scripts/eventscreen/EventOptions.h"
 #include "game/scripts/text/FittedText.h"
 #include "game/scripts/text/TranslText.h"
 #include "runtime/values/Conversion.h"
@@ -483,7 +484,11 @@ void Draw(kiv::Frame& frame) {
                  for (const Button& b : kButtons) {
                      if (!Eq(Self(event_choices), b.layout)) continue;
                      kiv::Value flag = kiv::Var(frame.self, kFlags[b.option - 1]->id).get();
-                     kiv::Value caption = Caption(frame, b.option);
+                     // The button holds three lines, fitted in the option font; the press goes by
+                     // the hotspot, not the text.
+                     Script(text_init, 2, 0, 1, 1);
+                     kiv::Value caption =
+                         kv_text::FittedLines(frame, Caption(frame, b.option), kv_eventscreen::WrapWidth(frame), 3);
                      if (Eq(flag, true)) {
                          Script(event_option, b.x, b.y, caption, b.x1, b.y1, b.x2, b.y2, 0, b.option);
                      } else {

@@ -15,6 +15,7 @@
 // the loader set up ("1" one, "3" three, any other text two).
 #include <cmath>
 
+#include "game/scripts/eventscreen/EventOptions.h"
 #include "game/scripts/mods/ModGuard.h"
 #include "game/scripts/modstab/ModsTab.h"
 #include "game/scripts/text/FittedText.h"
@@ -252,8 +253,13 @@ void ModsTabEvent(kiv::Frame& frame) {
                }
     Line(209); Script(text_init, 2, 0, 1, 1);
                for (const ModsTabOption& o : kModsTabOptions)
-                   if (Eq(Self(event_choices), o.choices) && !Call(instance_exists, kv_object::o_cardupgrade).truth())
-                       Script(event_option, o.x, o.y, Self(event)[o.i][0], o.x1, o.y1, o.x2, o.y2, 0, o.i);
+                   if (Eq(Self(event_choices), o.choices) && !Call(instance_exists, kv_object::o_cardupgrade).truth()) {
+                       // Fitted in the option font: the option before left the requirement's font set.
+                       Script(text_init, 2, 0, 1, 1);
+                       Script(event_option, o.x, o.y,
+                              kv_text::FittedLines(frame, Self(event)[o.i][0], kv_eventscreen::WrapWidth(frame), 3), o.x1,
+                              o.y1, o.x2, o.y2, 0, o.i);
+                   }
     Line(210); if (Ne(row[2], Str(""))) {
                    Script(text_init, 4, 0, 0, 0);
                    Script(draw_text_zel, 5, 275, Str("by: ") + row[2], 1);

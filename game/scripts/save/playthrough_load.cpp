@@ -88,6 +88,37 @@ constexpr int kCatsCuriosity = 57;
 // The picture of a slot's lighthouse key, by the slot's mystery 0 to 11.
 const int kKeyPictures[12] = {208, 209, 210, 211, 212, 214, 215, 216, 217, 222, 223, 224};
 
+// A character mod's portrait is a picture each session loads anew, under a
+// number of its own: the saved number is the last session's, which may name
+// another picture or none. A character found again by its name among the
+// loaded character mods gets the portrait it saved (A or B) as now loaded;
+// one whose mod is gone keeps its stats and name and shows the
+// missing-picture portrait, as a mod that names none does (the saved number
+// stopped the game on drawing a picture that did not exist). The run goes
+// on as a built-in character's, as a continued run always has: the mod's
+// starting cards are not given again.
+void ModCharacter(kiv::Frame& frame, const kiv::Value& name) {
+    const kiv::Value saved = G(char_portrait);
+    const kiv::Value rows = G(custom_character);
+    for (int r = 0; Call(is_array, rows).truth() && Lt(kiv::Value(r), Call(array_length, rows)); ++r) {
+        const kiv::Value row = rows[r];
+        if (!Call(is_array, row).truth() || Lt(Call(array_length, row), 12) || !Eq(row[0], name)) continue;
+        const kiv::Value portrait = Eq(saved, row[11]) ? row[11] : row[9];
+        const bool shown = Call(is_real, portrait).truth() && Call(sprite_exists, portrait).truth();
+        G(char_portrait) = shown ? portrait : kiv::Value(228);
+        Call(show_debug_message, Str("[LOAD]: character mod found again: ") + Call(string, name));
+        return;
+    }
+    // A built-in sheet under a name of another language stays: a character's,
+    // character 3's second look (311) or the random start's placeholder (160).
+    for (const Named& c : kCharacters)
+        if (Eq(saved, c.portrait)) return;
+    if (Eq(saved, 311) || Eq(saved, 160)) return;
+    G(char_portrait) = 228;
+    Call(show_debug_message, Str("[LOAD]: no character mod named ") + Call(string, name) +
+                                 Str(" is loaded; the run goes on with the missing-picture portrait"));
+}
+
 void RunValues(kiv::Frame& frame) {
     Line(1); G(character).set(0, Call(choose, 0));
              G(game_loaded) = true;
@@ -105,8 +136,13 @@ void RunValues(kiv::Frame& frame) {
              G(drawer_item) = 0;
              Call(show_debug_message, Str("[LOAD]: Selecting character portrait"));
     // Every comparison is made; a later match wins.
-    Line(5); for (const Named& c : kCharacters)
-                 if (Eq(Stored(frame, 2, 3), CharacterName(frame, c))) G(char_portrait) = c.portrait;
+    Line(5); bool builtin = false;
+             for (const Named& c : kCharacters)
+                 if (Eq(Stored(frame, 2, 3), CharacterName(frame, c))) {
+                     G(char_portrait) = c.portrait;
+                     builtin = true;
+                 }
+             if (!builtin) ModCharacter(frame, Stored(frame, 2, 3));
     Line(6); G(body_max) = Stored(frame, 2, 9);
              G(sanity_max) = Stored(frame, 2, 10);
              G(character_name) = Stored(frame, 2, 3);

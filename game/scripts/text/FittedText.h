@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/kiv.h"
 
@@ -43,6 +44,29 @@ inline kiv::Value Fitted(kiv::Frame& frame, const kiv::Value& entry, double room
 // ran under the badge and on past the plate).
 inline kiv::Value EventCardTitle(kiv::Frame& frame, const kiv::Value& name) {
     return Fitted(frame, Call(string_hash_to_newline, Call(string_upper, name)), 322 - 2 - 37, Str(""));
+}
+
+// An option's text as its button shows it, in the font in use: wrapped at
+// `width` as the button wraps it, its first `lines` lines kept, the last
+// one cut before "(…)" when more would follow (a long text ran past the
+// button's foot and under the line below it).
+inline kiv::Value FittedLines(kiv::Frame& frame, const kiv::Value& entry, double width, int lines) {
+    const kiv::Value text = Call(string_hash_to_newline, Call(string, entry));
+    const kiv::Value broken = Script(string_wordwrap_width, text, width, Str("\n"), 0);
+    const std::string wrapped = RValue_Text(&broken.v);
+    std::vector<std::string> rows;
+    size_t from = 0;
+    for (size_t at; (at = wrapped.find_first_of("\r\n", from)) != std::string::npos; from = at + 1) {
+        rows.push_back(wrapped.substr(from, at - from));
+        if (wrapped[at] == '\r' && at + 1 < wrapped.size() && wrapped[at + 1] == '\n') ++at;
+    }
+    rows.push_back(wrapped.substr(from));
+    if ((int)rows.size() <= lines) return text;
+    std::string kept;
+    // A kept line without the space it broke after, which the drawing would wrap again on its own.
+    for (int i = 0; i < lines - 1; ++i) kept += rows[i].substr(0, rows[i].find_last_not_of(' ') + 1) + "\n";
+    const kiv::Value last = Fitted(frame, kiv::Value((rows[lines - 1] + " " + rows[lines]).c_str()), width, Str(""));
+    return kiv::Value(kept.c_str()) + last;
 }
 
 }  // namespace kv_text
