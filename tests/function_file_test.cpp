@@ -1,16 +1,21 @@
 // File builtins: text and binary files by handle, queries, folders,
 // searches, names, the command line and zip extraction, all kept inside the
 // save area for writing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "runtime/files/RunnerDirectories.h"
 #include "support/FileLibKit.h"
 
 namespace {
@@ -207,6 +212,42 @@ TEST_F(FunctionFile, FoldersAreMadeAndRemovedInsideTheSaveArea) {
     EXPECT_TRUE(Exists(outside + "/keep.txt"));
     std::filesystem::create_directories(game + "/shipped_dir");
     EXPECT_EQ(LibCall("directory_exists", {"shipped_dir"}).real(), 1);
+}
+
+// The save folder removed and made again while the game runs, and taken
+// first by a second game: a rename, a delete or a folder's removal there is
+// refused as a write is, and that game's files stay as they are until it
+// lets the folder go.
+TEST_F(FunctionFile, ASaveFolderAnotherGameTookKeepsItsFilesAndFolders) {
+    ASSERT_TRUE(Runner_HoldSaveDirectory());
+    std::filesystem::remove_all(save);
+    std::filesystem::create_directories(save);
+    const int other = ::open(save.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* stays;
+    };
+    const Case cases[] = {
+        {"a rename", [] { EXPECT_NE(LibCall("file_rename", {"theirs.txt", "renamed.txt"}).real(), 1); }, "/theirs.txt"},
+        {"a delete", [] { EXPECT_EQ(LibCall("file_delete", {"theirs.txt"}).real(), 0); }, "/theirs.txt"},
+        {"a folder's removal", [] { LibCall("directory_destroy", {"mods"}); }, "/mods/a.ekr"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(save + "/theirs.txt", "theirs");
+        Put(save + "/mods/a.ekr", "a");
+        std::filesystem::remove(save + "/renamed.txt");
+        c.change();
+        EXPECT_TRUE(Exists(save + c.stays));
+        EXPECT_FALSE(Exists(save + "/renamed.txt"));
+    }
+    ::close(other);
+    EXPECT_EQ(LibCall("file_rename", {"theirs.txt", "renamed.txt"}).real(), 1) << "let go";
+    LibCall("directory_destroy", {"mods"});
+    EXPECT_FALSE(Exists(save + "/mods"));
 }
 
 TEST_F(FunctionFile, SearchesListTheSaveAreaFirstOnce) {

@@ -113,6 +113,27 @@ TEST_F(IoPaths, ASaveFolderMadeAgainIsHeldAgainBeforeAnyWriteGoesIntoIt) {
     }
 }
 
+// A file deleted from the save area goes from the folder this game holds
+// only: the folder made again and taken first by a second game is that
+// game's, and its save stays until that one lets the folder go.
+TEST_F(IoPaths, NoFileIsDeletedFromASaveFolderAnotherGameTook) {
+    ASSERT_TRUE(Runner_HoldSaveDirectory());
+    std::filesystem::remove_all(save);
+    std::filesystem::create_directories(save);
+    const int other = HeldElsewhere(save);
+    ASSERT_GE(other, 0);
+    const char text[] = "[town]";
+    ASSERT_TRUE(FS_WriteFileAtomic(save + "/save.ekr", text, sizeof text - 1));
+    errno = 0;
+    EXPECT_FALSE(File_DeleteInSaveArea("save.ekr"));
+    EXPECT_EQ(errno, EWOULDBLOCK);
+    EXPECT_TRUE(std::filesystem::exists(save + "/save.ekr")) << "the second game's save";
+    ::close(other);
+    EXPECT_TRUE(File_DeleteInSaveArea("save.ekr")) << "let go";
+    EXPECT_FALSE(std::filesystem::exists(save + "/save.ekr"));
+    EXPECT_EQ(HeldElsewhere(save), -1) << "held by this game";
+}
+
 TEST_F(IoPaths, SaveResolverMovesNamesIntoTheSaveArea) {
     struct Case {
         std::string name, expected;

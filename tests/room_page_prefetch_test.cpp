@@ -273,6 +273,42 @@ TEST_F(RoomPages, InstancesMadeInOneFrameShareOneBudgetForWhatTheirCodeMayDraw) 
     Runner_ShutdownGame();
 }
 
+// A frame that changes room draws nothing, so no frame boundary comes
+// between the old room's last step and the new room's start: the instances
+// the new room's code makes have a budget of their own all the same, not
+// what the old room's last instances left of theirs. Pages as large as the
+// budget: an object made in the old room takes all of it.
+TEST_F(RoomPages, InstancesMadeByANewRoomsCodeHaveABudgetOfTheirOwn) {
+    struct Case {
+        const char* what;
+        bool boundary, roomChange;  // between the two objects made
+        bool queued;                // the second one's page, which its code draws
+    };
+    const Case cases[] = {
+        {"in one frame of one room", false, false, false},
+        {"after a frame boundary", true, false, true},
+        {"after a room change in the frame", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFile f = CardGame(1024);
+        Object later;  // draws sprite 4
+        later.name = "o_later";
+        f.objects.push_back(later);
+        f.raw.push_back(DrawnChunk({{2, 1, {3}}, {3, 1, {4}}}));
+        ASSERT_TRUE(Start(f));
+        TexturePrefetch_Reset();
+        RoomPages_Reset();
+        ASSERT_NE(Instance_CreateDepth(2, 0, 0, 0, nullptr), nullptr);
+        ASSERT_TRUE(Queued()[3]);
+        if (c.boundary) RoomPages_FrameBoundary(g_RunRoom);
+        if (c.roomChange) Run_SwitchRoom(0);
+        ASSERT_NE(Instance_CreateDepth(3, 0, 0, 0, nullptr), nullptr);
+        EXPECT_EQ(Queued()[4], c.queued);
+        TexturePrefetch_Reset();
+        Runner_ShutdownGame();
+    }
+}
 // A room's start, not only the game's, guesses the pages of the rooms after
 // it in room order: a second room's instance has its sprite queued when the
 // room before it starts, and not when that room comes last.

@@ -18,6 +18,7 @@
 #include "runtime/builtins/FunctionFileInternal.h"
 #include "runtime/files/FileSearch.h"
 #include "runtime/files/LoadSave.h"
+#include "runtime/files/RunnerDirectories.h"
 #include "runtime/datastructures/Support_CSV.h"
 #include "runtime/datastructures/Support_SecureMap.h"
 #include "runtime/datastructures/Support_Zip.h"
@@ -65,7 +66,10 @@ static BUILTIN(F_FileRename) {
     if (!File_ExistsInSaveArea(from.c_str())) return;  // undefined
     std::string oldPath = File_ResolveSave(from.c_str());
     std::string newPath = File_ResolveSave(to.c_str());
-    bool ok = !oldPath.empty() && !newPath.empty() && Platform_RenameFile(oldPath.c_str(), newPath.c_str()) == 0;
+    // As a write: a save folder made again that another copy of the game
+    // took meanwhile is left as it is.
+    bool ok = !oldPath.empty() && !newPath.empty() && Runner_SaveDirectoryStillHeld() &&
+              Platform_RenameFile(oldPath.c_str(), newPath.c_str()) == 0;
     *result = RValue_Real(ok ? 1 : 0);
 }
 
@@ -111,7 +115,7 @@ static BUILTIN(F_DirectoryCreate) {
 
 static BUILTIN(F_DirectoryDestroy) {
     std::string path = File_ResolveSave(Arg_GetString(args, 0));
-    if (!path.empty()) Platform_DeleteFolderTree(path.c_str());
+    if (!path.empty() && Runner_SaveDirectoryStillHeld()) Platform_DeleteFolderTree(path.c_str());
 }
 
 static BUILTIN(F_FileFindFirst) {

@@ -217,7 +217,14 @@ bool File_CanSaveToSaveArea(const char* name, int32_t extra) {
 bool File_DeleteInSaveArea(const char* name) {
     char path[FILE_PATH_CAPACITY];
     File_ResolveSavePath(path, sizeof path, name);
-    return path[0] && FS_Delete(path);
+    if (!path[0]) return false;
+    // As a write: a folder made again that another copy of the game took
+    // meanwhile keeps its files.
+    if (!Runner_SaveDirectoryStillHeld()) {
+        errno = EWOULDBLOCK;
+        return false;
+    }
+    return FS_Delete(path);
 }
 
 void File_CreateFolderOfPath(const char* path) {

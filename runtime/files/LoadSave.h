@@ -51,6 +51,8 @@ bool File_SaveToSaveArea(const char* name, const void* data, int32_t length);
 // bytes longer than it is (the folder writable, the room there); false with
 // errno saying why. The file is not touched.
 bool File_CanSaveToSaveArea(const char* name, int32_t extra);
+// Deletes a save-area file: false when it cannot, or when the save folder is
+// another copy of the game's now (errno EWOULDBLOCK, as for a write).
 bool File_DeleteInSaveArea(const char* name);
 // Creates the folder that holds the path (cut at its last '\', else '/'),
 // with every missing parent, when that folder lies in the save area.

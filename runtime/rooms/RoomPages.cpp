@@ -232,6 +232,8 @@ void QueueRoomsAfter(int32_t first) {
 
 }  // namespace
 
+void RoomPages_RoomStarting() { g_FrameBudget = FrameBudget(); }
+
 void RoomPages_QueueRoom(CRoom* room) {
     FrameTraceScope traced("room pages queued");
     TextureResidency_RoomStarted();

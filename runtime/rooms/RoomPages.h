@@ -19,6 +19,10 @@
 
 struct CRoom;
 
+// A room starts, before its instances are made: what the instances its code
+// makes queue has the frame's budget anew. The frame that changed room drew
+// nothing, so no frame boundary came after the old room's last instances.
+void RoomPages_RoomStarting();
 // At a room's start, once its instances are made, with the guess of the
 // rooms after it in room order.
 void RoomPages_QueueRoom(CRoom* room);

@@ -204,6 +204,7 @@ void Run_StartRoom(int32_t index, bool gameStarting) {
         PendingRoom = PENDING_QUIT;
         return;
     }
+    RoomPages_RoomStarting();
     Room_SizeLiveTable(index + 1);
     g_RoomIndex = index;
     CRoom* room = Room_Live(index);
