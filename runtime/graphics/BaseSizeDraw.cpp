@@ -722,7 +722,12 @@ std::vector<GfxRect> OutsidePatches(const GfxRect& r) {
 bool OursFullWidthPut(const std::vector<GfxRect>& pieces);
 
 bool PutBaseOnSurface(const std::vector<GfxRect>& pieces, bool wide = false) {
-    if (!wide && g_Ours.valid && g_Ours.fullWidth) return OursFullWidthPut(pieces);
+    // At a scale of 1 from the surface's corner the picture on our side is
+    // at the surface's columns and rows as it stands: the pieces go up from
+    // it straight, with no base texture caught up and copied from.
+    const bool ownColumns = g_Ours.fullWidth || (g_Base.scale == 1 && g_Base.phaseX == 0 && g_Base.phaseY == 0 &&
+                                                 g_Base.base && g_Base.base->width == g_Base.surface->width);
+    if (!wide && g_Ours.valid && ownColumns) return OursFullWidthPut(pieces);
     std::vector<GfxRect> texels, onto;
     texels.reserve(pieces.size());
     for (const GfxRect& piece : pieces) {
