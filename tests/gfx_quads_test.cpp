@@ -2133,3 +2133,77 @@ TEST(OneToOnePresent, AScreenThatFillsTheBufferIsShownAsItStandsAndAnyOtherIsDra
 }
 
 }  // namespace
+
+// A patch takes the base picture only where it lies: the device is given
+// the pixels drawn on our side under the patch alone, and the rest of them
+// when it comes to draw into the base picture or show it. Each scene draws
+// on our side, takes patches (quads off the blocks) over parts of that, and
+// goes on: on our side again, with a blend our side does not take (the
+// device draws into the base picture from then on), or not at all.
+TEST_F(BaseSizeOnGL, APatchTakesTheBasePictureWhereItLiesAndTheRestFollowsWhereTheDeviceNeedsIt) {
+    for (int32_t scale : {2, 1}) {
+        SCOPED_TRACE(testing::Message() << "at a scale of " << scale);
+        GfxWorld world;
+        GFX_START_OR_SKIP(world, scale * kBaseW, scale * kBaseH);
+        enum class Then { Nothing, OurSide, DeviceBlend };
+        struct Case {
+            const char* what;
+            float groundW, groundH;                    // the picture drawn on our side first
+            std::vector<std::array<float, 4>> misfits;  // x, y, w, h: each off the blocks, a patch
+            bool oneBatch;                              // the misfits in one batch: its patches taken at once
+            Then then;
+        };
+        const Case cases[] = {
+            {"a small patch over a whole picture", (float)kBaseW, (float)kBaseH, {{40.3f, 30.3f, 8, 6}}, false, Then::Nothing},
+            {"two patches apart, then more on our side", (float)kBaseW, (float)kBaseH,
+             {{40.3f, 30.3f, 8, 6}, {180.6f, 150.2f, 12, 9}}, false, Then::OurSide},
+            {"two patches apart in one batch, then a blend the device draws", (float)kBaseW, (float)kBaseH,
+             {{40.3f, 30.3f, 8, 6}, {180.6f, 150.2f, 12, 9}, {10.2f, 170.4f, 6, 6}}, true, Then::DeviceBlend},
+            {"a small patch, then a blend the device draws", (float)kBaseW, (float)kBaseH, {{90.3f, 70.3f, 10, 7}},
+             false, Then::DeviceBlend},
+            {"a patch over most of what was drawn", 24, 20, {{2.3f, 2.3f, 20, 16}}, false, Then::DeviceBlend},
+            {"a patch past what was drawn", 24, 20, {{120.3f, 100.3f, 9, 9}}, false, Then::DeviceBlend},
+        };
+        const uint32_t ground[4] = {Rgba(200, 60, 30), Rgba(200, 60, 30), Rgba(200, 60, 30), Rgba(200, 60, 30)};
+        const uint32_t flat[4] = {Rgba(90, 90, 240), Rgba(90, 90, 240), Rgba(90, 90, 240), Rgba(90, 90, 240)};
+        const uint32_t shaded[4] = {Rgba(250, 0, 0), Rgba(0, 250, 0), Rgba(0, 0, 250), Rgba(250, 250, 0)};
+        const uint32_t glow[4] = {Rgba(40, 20, 10, 255), Rgba(40, 20, 10, 255), Rgba(40, 20, 10, 255),
+                                  Rgba(40, 20, 10, 255)};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            auto draw = [&] {
+                // Whole units of one colour each: on our side.
+                for (float y = 0; y < c.groundH; y += 4)
+                    for (float x = 0; x < c.groundW; x += 8) {
+                        RoomQuad(x, y, std::min(x + 8, c.groundW), std::min(y + 4, c.groundH),
+                                 ((int)(x / 8) + (int)(y / 4)) % 2 ? flat : ground);
+                    }
+                VertexBatch_Flush();
+                for (const auto& m : c.misfits) {
+                    RoomQuad(m[0], m[1], m[0] + m[2], m[1] + m[3], shaded);
+                    if (!c.oneBatch) VertexBatch_Flush();
+                }
+                VertexBatch_Flush();
+                if (c.then == Then::OurSide) {
+                    RoomQuad(100, 40, 140, 80, flat);
+                    VertexBatch_Flush();
+                } else if (c.then == Then::DeviceBlend) {
+                    g_RenderStateManager.SetRenderState(RS_SRCBLEND, 2);
+                    g_RenderStateManager.SetRenderState(RS_DESTBLEND, 2);
+                    RoomQuad(0, 0, (float)kBaseW, (float)kBaseH, glow);
+                    VertexBatch_Flush();
+                    g_RenderStateManager.SetRenderState(RS_SRCBLEND, 5);
+                    g_RenderStateManager.SetRenderState(RS_DESTBLEND, 6);
+                }
+            };
+            const auto atBase = ViewShownOneToOne(scale, true, draw);
+            VertexBatch_EndFrame();
+            const auto own = ViewShownOneToOne(scale, false, draw);
+            VertexBatch_EndFrame();
+            ASSERT_EQ(own.first.size(), (size_t)scale * scale * kBaseW * kBaseH);
+            ASSERT_EQ(atBase.first.size(), own.first.size());
+            EXPECT_TRUE(atBase.second) << "not shown from the base size";
+            EXPECT_EQ(DifferingPixels(atBase.first, own.first, scale * kBaseW, c.what), 0);
+        }
+    }
+}

@@ -383,6 +383,35 @@ void OursOntoDevice() {
                                  o.picture.data() + (size_t)r.top * bw + r.left, (uint32_t)bw * 4);
 }
 
+// The base texture catches up with the picture kept on our side within the
+// rectangles of base pixels given alone, where those are less than half
+// what it is behind in: the rest stays behind (the picture is still ahead
+// there), so a patch's few blocks taking the base picture put up only
+// their own pixels, not the whole frame's drawing so far.
+void OursOntoDeviceWithin(const std::vector<GfxRect>& rects) {
+    OurSide& o = g_Ours;
+    if (!o.ahead || o.fullWidth) return;
+    const GfxRect& d = o.dirty;
+    std::vector<GfxRect> up;
+    int64_t area = 0;
+    for (const GfxRect& r : rects) {
+        const GfxRect in{std::max(r.left, d.left), std::max(r.top, d.top), std::min(r.right, d.right),
+                         std::min(r.bottom, d.bottom)};
+        if (in.right <= in.left || in.bottom <= in.top) continue;
+        up.push_back(in);
+        area += (int64_t)(in.right - in.left) * (in.bottom - in.top);
+    }
+    if (d.right <= d.left || d.bottom <= d.top ||
+        area * 2 >= ((int64_t)d.right - d.left) * ((int64_t)d.bottom - d.top))
+        return OursOntoDevice();
+    GfxTexture* base = g_Base.base ? GPUTexture_SingleSampled(g_Base.base) : nullptr;
+    if (!base) return;
+    const int32_t bw = g_Base.base->width;
+    for (const GfxRect& r : up)
+        GR_D3D_Device->UpdateTexture(base, 0, r.left, r.top, (uint32_t)(r.right - r.left), (uint32_t)(r.bottom - r.top),
+                                     o.picture.data() + (size_t)r.top * bw + r.left, (uint32_t)bw * 4);
+}
+
 // The device is to draw into the base texture: it holds the picture from
 // now on, until the next clear.
 void OursHandBack() {
@@ -693,18 +722,24 @@ std::vector<GfxRect> OutsidePatches(const GfxRect& r) {
 bool OursFullWidthPut(const std::vector<GfxRect>& pieces);
 
 bool PutBaseOnSurface(const std::vector<GfxRect>& pieces, bool wide = false) {
-    if (!wide && g_Ours.valid && g_Ours.fullWidth) return OursFullWidthPut(pieces);
-    OursOntoDevice();
-    GfxDevice* d = GR_D3D_Device;
-    GfxTexture* to = GPUTexture_SingleSampled(wide ? g_Base.wide : g_Base.surface);
-    GfxTexture* from = GPUTexture_SingleSampled(g_Base.base);
-    if (!d || !to || !from) return false;
+    // At a scale of 1 from the surface's corner the picture on our side is
+    // at the surface's columns and rows as it stands: the pieces go up from
+    // it straight, with no base texture caught up and copied from.
+    const bool ownColumns = g_Ours.fullWidth || (g_Base.scale == 1 && g_Base.phaseX == 0 && g_Base.phaseY == 0 &&
+                                                 g_Base.base && g_Base.base->width == g_Base.surface->width);
+    if (!wide && g_Ours.valid && ownColumns) return OursFullWidthPut(pieces);
     std::vector<GfxRect> texels, onto;
     texels.reserve(pieces.size());
     for (const GfxRect& piece : pieces) {
         texels.push_back(BaseTexels(piece));
         if (wide) onto.push_back(WidePixels(piece));
     }
+    // Only the texels the pieces take need be on the device.
+    OursOntoDeviceWithin(texels);
+    GfxDevice* d = GR_D3D_Device;
+    GfxTexture* to = GPUTexture_SingleSampled(wide ? g_Base.wide : g_Base.surface);
+    GfxTexture* from = GPUTexture_SingleSampled(g_Base.base);
+    if (!d || !to || !from) return false;
     if (!d->StretchTextures(to, from, wide ? onto.data() : pieces.data(), texels.data(), pieces.size())) return false;
     ++g_Base.stats.resolves;
     return true;
