@@ -5,6 +5,8 @@
 
 namespace KvData {
 
+const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+
 namespace {
 
 // A small deterministic generator: the same seed draws the same picture on
@@ -21,8 +23,6 @@ struct Dice {
     int32_t Range(int32_t lo, int32_t hi) { return lo + (int32_t)(Next() % (uint64_t)(hi - lo + 1)); }  // lo..hi
     double Real(double lo, double hi) { return lo + (hi - lo) * (double)(Next() >> 11) / 9007199254740992.0; }
 };
-
-const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
 struct Canvas {
     Picture& p;

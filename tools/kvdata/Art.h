@@ -12,6 +12,12 @@
 
 namespace KvData {
 
+// The 4 x 4 ordered dither every shade of the art uses: a pixel at (x, y) of
+// a shade of level L (0..16, of 16 pixels) takes the ink when
+// kBayer[y & 3][x & 3] < L. The pictures' greys between two indices dither
+// by it too (Pictures.h), so a drawn half tone and a painted one agree.
+extern const int kBayer[4][4];
+
 // Paints the shape over frame `frame` of the picture.
 void PaintShape(Picture& p, const FramePaint& shape, int32_t frame);
 

@@ -1,8 +1,10 @@
 #include "tools/kvdata/Assets.h"
 
 #include "tools/kvdata/Art.h"
+#include "tools/kvdata/Pictures.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -146,9 +148,10 @@ Picture BasePicture(const SpriteDesc& s, int32_t index, int32_t frame);
 
 }  // namespace
 
-// A frame's picture: its art (the sprite's, or the frame's own look), then
-// the boxes painted over it.
-Picture SpritePicture(const SpriteDesc& sprite, int32_t index, int32_t frame) {
+namespace {
+
+// The sprite as a frame's looks change it.
+SpriteDesc LookOfFrame(const SpriteDesc& sprite, int32_t frame) {
     SpriteDesc s = sprite;
     for (const FrameLook& l : sprite.looks) {
         if (frame < l.first || frame > l.last) continue;
@@ -156,7 +159,58 @@ Picture SpritePicture(const SpriteDesc& sprite, int32_t index, int32_t frame) {
         if (l.ground >= 0) s.ground = l.ground;
         if (l.hasLabel) s.label = l.label.empty() ? std::string(" ") : l.label;
     }
-    Picture p = BasePicture(s, index, frame);
+    return s;
+}
+
+}  // namespace
+
+std::string PlaceholderLabel(const SpriteDesc& sprite, int32_t index, int32_t frame) {
+    return ShortLabel(LookOfFrame(sprite, frame), index);
+}
+
+const FramePicture* FramePictureOf(const SpriteDesc& sprite, int32_t frame) {
+    for (const FramePicture& p : sprite.pictures)
+        if (frame >= p.first && frame <= p.last) return &p;
+    return nullptr;
+}
+
+bool RenderFramePictures(const Manifest& m, const std::vector<int32_t>& sprites,
+                         std::vector<std::vector<Picture>>* drawn, bool prune, std::string* error,
+                         PictureRenderStats* report) {
+    drawn->assign(m.spriteTable.size(), {});
+    std::vector<PictureRequest> requests;
+    std::vector<std::pair<int32_t, const FramePicture*>> owners;
+    for (int32_t i : sprites) {
+        const SpriteDesc& s = m.spriteTable[(size_t)i];
+        for (const FramePicture& p : s.pictures) {
+            requests.push_back({p.file, s.width, s.height,
+                                "frames " + std::to_string(p.first) + (p.last > p.first ? "-" + std::to_string(p.last) : "") +
+                                    " of sprite " + s.name + ", " + p.origin.Text()});
+            owners.push_back({i, &p});
+        }
+    }
+    std::vector<Picture> pictures;
+    PictureRenderStats stats;
+    auto start = std::chrono::steady_clock::now();
+    if (!RenderPictures(requests, m.pictureMotifs, m.pictureCache, prune, &pictures, error, &stats)) return false;
+    if (report) {
+        *report = stats;
+        report->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    for (size_t r = 0; r < requests.size(); ++r) {
+        auto [sprite, p] = owners[r];
+        std::vector<Picture>& frames = (*drawn)[(size_t)sprite];
+        frames.resize((size_t)m.spriteTable[(size_t)sprite].frames);
+        for (int32_t f = p->first; f <= p->last; ++f)
+            frames[(size_t)f] = f == p->last ? std::move(pictures[r]) : pictures[r];
+    }
+    return true;
+}
+
+// A frame's picture: its art (the drawn picture, the sprite's art or the
+// frame's own look), then the boxes and paints over it.
+Picture SpritePicture(const SpriteDesc& sprite, int32_t index, int32_t frame, const Picture* drawn) {
+    Picture p = drawn ? *drawn : BasePicture(LookOfFrame(sprite, frame), index, frame);
     for (const FrameBox& b : sprite.boxes) {
         if (frame < b.first || frame > b.last) continue;
         uint32_t colour = b.index < 0 ? 0u : IndexColour(b.index);
@@ -215,12 +269,11 @@ Picture BasePicture(const SpriteDesc& s, int32_t index, int32_t frame) {
     // A fade: the ground's index through an ordered pattern that covers the
     // whole picture in the first frame and thins to nothing by the last.
     if (s.art == "fade") {
-        static const int kOrder[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
         int32_t steps = std::max(1, s.frames - 1);
         int32_t covered = 16 * (steps - std::min(frame, steps)) / steps;  // of 16 pattern cells
         for (int32_t y = 0; y < s.height; ++y)
             for (int32_t x = 0; x < s.width; ++x)
-                if (kOrder[y % 4][x % 4] < covered) p.pixels[(size_t)y * (size_t)s.width + (size_t)x] = IndexColour(s.ground);
+                if (kBayer[y % 4][x % 4] < covered) p.pixels[(size_t)y * (size_t)s.width + (size_t)x] = IndexColour(s.ground);
         return p;
     }
     // A portrait: a face of its own for every frame, drawn from the
@@ -383,11 +436,19 @@ bool AddAssets(Manifest& m, const std::set<uint32_t>& characters,
         int32_t sprite, frame, font;
     };
     std::vector<Owner> owners;
+    // The drawn pictures first, all at once: they render in parallel.
+    std::vector<int32_t> withPictures;
+    for (size_t i = 0; i < m.spriteTable.size(); ++i)
+        if (m.spriteTable[i].present && !m.spriteTable[i].pictures.empty()) withPictures.push_back((int32_t)i);
+    std::vector<std::vector<Picture>> drawn;
+    if (!RenderFramePictures(m, withPictures, &drawn, true, error, &m.pictureStats)) return false;
     for (size_t i = 0; i < m.spriteTable.size(); ++i) {
         const SpriteDesc& s = m.spriteTable[i];
         if (!s.present) continue;
         for (int32_t fr = 0; fr < s.frames; ++fr) {
-            Picture p = SpritePicture(s, (int32_t)i, fr);
+            const Picture* base = (size_t)fr < drawn[i].size() && drawn[i][(size_t)fr].width > 0 ? &drawn[i][(size_t)fr] : nullptr;
+            Picture p = SpritePicture(s, (int32_t)i, fr, base);
+            if (base) drawn[i][(size_t)fr] = Picture{};  // a frame's render is held once
             images.push_back({p.width, p.height, std::move(p.pixels)});
             owners.push_back({(int32_t)i, fr, -1});
         }

@@ -33,8 +33,18 @@ struct Picture {
 uint32_t IndexColour(int index);  // the grey of colour index 0..3, opaque
 bool InCone(const SpriteDesc& s, int32_t x, int32_t y);  // a pixel of a cone sprite's wedge
 
-// Frame `frame` of a sprite's placeholder.
-Picture SpritePicture(const SpriteDesc& sprite, int32_t index, int32_t frame);
+// Frame `frame` of a sprite: its placeholder art, or `drawn` (the frame's
+// rendered picture) when given, with the frame's boxes and paints over it.
+Picture SpritePicture(const SpriteDesc& sprite, int32_t index, int32_t frame, const Picture* drawn = nullptr);
+// The label a frame's placeholder shows (" " for none).
+std::string PlaceholderLabel(const SpriteDesc& sprite, int32_t index, int32_t frame);
+// The picture line that draws a frame; null for none.
+const FramePicture* FramePictureOf(const SpriteDesc& sprite, int32_t frame);
+// Renders the pictures of every frame that has one (see Pictures.h), in
+// m.pictureCache when set; (*drawn)[sprite][frame] is empty for the others.
+bool RenderFramePictures(const Manifest& m, const std::vector<int32_t>& sprites,
+                         std::vector<std::vector<Picture>>* drawn, bool prune, std::string* error,
+                         PictureRenderStats* stats = nullptr);
 // The palette image: 4 columns, one row per palette; twoBit false gives
 // palettes of two distinct colours.
 Picture PalettePicture(bool twoBit);

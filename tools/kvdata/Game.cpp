@@ -27,6 +27,7 @@ bool BuildGame(const GameBuild& build, Manifest& m, std::string* error, std::vec
     if (!build.out.empty()) {
         std::map<int32_t, std::vector<std::vector<uint8_t>>> groups;
         m.soundCache = build.out + "/sound-cache";
+        m.pictureCache = build.out + "/picture-cache";
         if (!AddAssets(m, GridCharacters(m), &groups, error)) return false;
         if (!m.extensions.empty()) m.file.raw.push_back(DataWriter::ExtensionChunk(m.extensions));
         if (!drawn.empty()) m.file.raw.push_back(DataWriter::DrawnChunk(drawn));

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -171,6 +172,28 @@ public:
                 sp.boxes.push_back(l.box);
             else
                 sp.looks.push_back(l.look);
+        }
+        for (const auto& [sprite, pic] : m_.pictures) {
+            at_ = pic.origin;
+            int64_t index = -1;
+            if (!ParseInt(sprite, &index)) {
+                auto it = m_.sprites.find(sprite);
+                if (it == m_.sprites.end()) return Fail("a picture of sprite " + sprite + ", which the manifests lack");
+                index = it->second;
+            }
+            if (index < 0 || index >= (int64_t)m_.spriteTable.size() || !m_.spriteTable[(size_t)index].present)
+                return Fail("a picture of sprite " + sprite + ", which the manifests lack");
+            SpriteDesc& sp = m_.spriteTable[(size_t)index];
+            if (pic.last >= sp.frames)
+                return Fail("frame " + std::to_string(pic.last) + " of sprite " + std::to_string(index) + " (" + sp.name +
+                            "), which has " + std::to_string(sp.frames) + " frames");
+            if (sp.art == "palette1" || sp.art == "palette2")
+                return Fail("sprite " + sp.name + " is a palette image, which takes no picture");
+            for (const FramePicture& other : sp.pictures)
+                if (pic.first <= other.last && other.first <= pic.last)
+                    return Fail("frame " + std::to_string(std::max(pic.first, other.first)) + " of sprite " + sp.name +
+                                " has a picture already (" + other.origin.Text() + ")");
+            sp.pictures.push_back(pic);
         }
         for (GridDesc& g : m_.grids) {
             for (auto& [row, origin] : g.reads) {
@@ -648,6 +671,18 @@ private:
                 l.box = {first, last, (int32_t)v[0], (int32_t)v[1], (int32_t)v[2], (int32_t)v[3], (int32_t)v[4], hollow};
             }
             m_.looks.push_back(l);
+        } else if (kind == "picture") {
+            // The sprite (by index or name) is looked up once every sprite is read.
+            int first = 0, last = 0;
+            char tail = 0;
+            if (s.words.size() != 4) return Fail("picture needs a sprite, frames and a file");
+            int n = std::sscanf(s.words[2].c_str(), "%d-%d%c", &first, &last, &tail);
+            if (n == 1) last = first;
+            if (n < 1 || n > 2 || first < 0 || last < first) return Fail("bad frame range " + s.words[2]);
+            FramePicture pic{first, last, Beside(s.words[3]), at_};
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(pic.file, ec)) return Fail("no picture file " + pic.file);
+            m_.pictures.push_back({s.words[1], pic});
         } else if (kind == "fixed") {
             int64_t index;
             if (s.words.size() != 4 || !Positional(s, 3, &index)) return Fail("fixed needs a kind, a name and an index");
@@ -847,6 +882,8 @@ std::string EventCodeName(const std::string& object, int32_t type, int32_t subty
 }
 
 bool ReadManifest(const std::string& path, Manifest& m) {
+    size_t slash = path.rfind('/');
+    m.pictureMotifs = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/pictures/motifs";
     Reader r(m);
     return r.File(path, 0) && r.Finish();
 }

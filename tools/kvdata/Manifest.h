@@ -70,6 +70,12 @@
 //                                       an old god's; on a dithered ground of the fill's index, clear
 //                                       around the figure without one), text (at X, Y; centred in W
 //                                       when W > 0))
+//   picture   SPRITE FIRST[-LAST] FILE
+//                                      (those frames of the sprite (an index or a name) take the
+//                                       drawn picture FILE (an SVG, see Pictures.h) as their art,
+//                                       in place of the sprite's or a look's; their boxes and paints
+//                                       still lay over it; a frame takes one picture; the motifs are
+//                                       those of pictures/motifs/ beside the top manifest)
 //   fixed     object|room|sprite|sound|font|shader NAME INDEX
 //                                      (an index the game's code states: the asset must stay there)
 //   draw      SPRITE FRAME             (a frame the game's code draws: the sprite must have it)
@@ -115,6 +121,13 @@
 namespace KvData {
 
 // Where a statement came from, for messages.
+// How many pictures a build drew and read back from the cache, and how long
+// it took (the renders run in parallel, Pictures.h).
+struct PictureRenderStats {
+    int rendered = 0, cached = 0;
+    double seconds = 0;
+};
+
 struct Origin {
     std::string file;
     int line = 0;
@@ -153,6 +166,13 @@ struct FramePaint {
     std::string text;                       // a button's caption, a card's title, a text
 };
 
+// Frames of a sprite drawn by a picture file (`picture`).
+struct FramePicture {
+    int32_t first = 0, last = 0;
+    std::string file;  // resolved path
+    Origin origin;
+};
+
 struct SpriteDesc {
     bool present = false;
     std::string name;
@@ -163,6 +183,7 @@ struct SpriteDesc {
     std::vector<FrameLook> looks;
     std::vector<FrameBox> boxes;
     std::vector<FramePaint> paints;
+    std::vector<FramePicture> pictures;  // no two share a frame
     Origin origin;
 };
 
@@ -247,6 +268,10 @@ struct Manifest {
     std::vector<SoundDesc> soundTable;
     std::map<std::string, SynthRecipe> recipes;  // by name
     std::string soundCache;  // a folder of rendered sounds by recipe; empty: render every sound
+    std::string pictureMotifs;  // the motif folder: pictures/motifs beside the top manifest
+    std::string pictureCache;   // a folder of rendered pictures; empty: render every picture
+    PictureRenderStats pictureStats;  // what the data file's build drew and read back
+    std::vector<std::pair<std::string, FramePicture>> pictures;  // (sprite, frames), attached once every sprite is read
     std::vector<std::string> audioGroups;
     std::vector<FontDesc> fontTable;
     std::vector<ShaderDesc> shaderTable;

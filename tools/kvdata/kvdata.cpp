@@ -12,6 +12,16 @@
 //   kvdata tables <manifest> <DIR> [--sources DIR]
 //                                       only the generated tables (the build's step
 //                                       that follows the sources), with Drawn.txt
+//   kvdata picture <file.svg> <out.png> [--motifs DIR] [--zoom N]
+//                                       renders one drawn picture as the build does
+//                                       (the same checks; the motifs of DIR, or of
+//                                       the motifs folder found above the file) and
+//                                       writes it in the four greys beside its
+//                                       one-bit look, zoomed N times (3)
+//   kvdata sheets <manifest> <out folder> [SPRITE...] [--cache DIR] [--zoom N]
+//                                       contact sheets: a PNG per sprite (by name or
+//                                       index; none: each sprite with a picture) of
+//                                       every frame, its number and the name it shows
 //   kvdata chunks <file.win>            lists the chunks of a file
 //   kvdata check <file.win> [functions] loads a file as the runner does (with the
 //                                       runner's chunk readers), against
@@ -46,6 +56,7 @@
 #include "tools/kvdata/Game.h"
 #include "tools/kvdata/Grids.h"
 #include "tools/kvdata/Manifest.h"
+#include "tools/kvdata/Pictures.h"
 
 namespace {
 
@@ -182,6 +193,10 @@ int Game(int argc, char** argv, bool tablesOnly) {
     if (!build.out.empty())
         std::printf("kvdata: %s/data.win: %zu objects, %zu sprites, %zu code entries, %zu grids in %zu languages\n",
                     build.out.c_str(), objects, sprites, m.code.size(), m.grids.size(), m.languages.size());
+    const KvData::PictureRenderStats& drawn = m.pictureStats;
+    if (drawn.rendered + drawn.cached > 0)
+        std::printf("kvdata: %d pictures drawn, %d read from %s/picture-cache, in %.2f s\n", drawn.rendered, drawn.cached,
+                    build.out.c_str(), drawn.seconds);
     if (!build.tables.empty()) {
         size_t scripts = 0, functions = 0;
         std::string standins;
@@ -201,11 +216,64 @@ int Game(int argc, char** argv, bool tablesOnly) {
     return 0;
 }
 
+int PictureCommand(int argc, char** argv) {
+    std::string motifs;
+    int32_t zoom = 3;
+    for (int i = 4; i < argc; i += 2) {
+        std::string flag = argv[i];
+        if (i + 1 >= argc) return Usage();
+        if (flag == "--motifs")
+            motifs = argv[i + 1];
+        else if (flag == "--zoom" && std::atoi(argv[i + 1]) >= 1)
+            zoom = std::atoi(argv[i + 1]);
+        else
+            return Usage();
+    }
+    std::string error;
+    bool ok = KvData::PreviewPicture(argv[2], argv[3], motifs, zoom, &error);
+    if (!error.empty()) std::fprintf(stderr, "kvdata: %s\n", error.c_str());
+    if (ok) std::printf("kvdata: %s -> %s (left: the four indices, right: the one-bit look)\n", argv[2], argv[3]);
+    return ok ? 0 : 1;
+}
+
+int SheetsCommand(int argc, char** argv) {
+    std::string cache;
+    int32_t zoom = 2;
+    std::vector<std::string> sprites;
+    for (int i = 4; i < argc; ++i) {
+        std::string word = argv[i];
+        if ((word == "--cache" || word == "--zoom") && i + 1 < argc) {
+            if (word == "--cache") cache = argv[++i];
+            else if ((zoom = std::atoi(argv[++i])) < 1) return Usage();
+        } else if (word.rfind("--", 0) == 0) {
+            return Usage();
+        } else {
+            sprites.push_back(word);
+        }
+    }
+    KvData::Manifest m;
+    if (!KvData::ReadManifest(argv[2], m)) {
+        std::fprintf(stderr, "kvdata: %s\n", m.error.c_str());
+        return 1;
+    }
+    std::vector<std::string> written;
+    std::string error;
+    if (!KvData::WriteContactSheets(m, sprites, argv[3], cache, zoom, &written, &error)) {
+        std::fprintf(stderr, "kvdata: %s\n", error.c_str());
+        return 1;
+    }
+    if (written.empty()) std::printf("kvdata: no sprite has a picture yet: no sheet written\n");
+    for (const std::string& file : written) std::printf("kvdata: %s\n", file.c_str());
+    return 0;
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: kvdata build <manifest> <out.win>\n"
                  "       kvdata game <manifest> <out folder> [--tables DIR] [--sources DIR] [--drawn FILE]\n"
                  "       kvdata tables <manifest> <DIR> [--sources DIR]\n"
+                 "       kvdata picture <file.svg> <out.png> [--motifs DIR] [--zoom N]\n"
+                 "       kvdata sheets <manifest> <out folder> [SPRITE...] [--cache DIR] [--zoom N]\n"
                  "       kvdata chunks <file.win>\n"
                  "       kvdata check <file.win> [functions]\n");
     return 2;
@@ -219,6 +287,8 @@ int main(int argc, char** argv) {
     if (command == "build" && argc == 4) return Build(argv[2], argv[3]);
     if (command == "game" && argc >= 4) return Game(argc, argv, false);
     if (command == "tables" && argc >= 4) return Game(argc, argv, true);
+    if (command == "picture" && argc >= 4) return PictureCommand(argc, argv);
+    if (command == "sheets" && argc >= 4) return SheetsCommand(argc, argv);
     if (command == "chunks" && argc == 3) return Chunks(argv[2]);
     if (command == "check" && (argc == 3 || argc == 4)) {
         int functions = argc == 4 ? std::atoi(argv[3]) : 1 << 16;

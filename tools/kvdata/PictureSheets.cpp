@@ -1,0 +1,221 @@
+// What the artists look at: the preview of one picture and the contact
+// sheets of a sprite's frames (Pictures.h).
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/datawriter/DataWriter_Texture.h"
+#include "tools/kvdata/Pictures.h"
+
+namespace KvData {
+
+namespace {
+
+// The game starts in palette 1 of the one-bit palette image: the options'
+// fallbacks for "palette" and "bit" (game/scripts/save/SaveKeys.h).
+constexpr int32_t kStartPalette = 1;
+constexpr bool kStartTwoBit = false;
+
+uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16) | 0xFF000000u; }
+
+// Clear pixels on a sheet: a checker of 4-pixel squares in colours no
+// palette colour is mistaken for.
+uint32_t Checker(int32_t x, int32_t y) { return ((x >> 2) + (y >> 2)) & 1 ? Rgb(200, 160, 200) : Rgb(120, 90, 120); }
+
+uint32_t Over(uint32_t colour, uint32_t ground) {
+    uint32_t a = colour >> 24;
+    if (a == 255) return colour;
+    uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        uint32_t c = (colour >> shift) & 255, g = (ground >> shift) & 255;
+        out |= ((c * a + g * (255 - a) + 127) / 255) << shift;
+    }
+    return out;
+}
+
+// Copies a frame at (x, y), each index in the colour of the palette row.
+void Blit(Picture& sheet, const Picture& frame, int32_t x0, int32_t y0, const uint32_t palette[4]) {
+    for (int32_t y = 0; y < frame.height; ++y)
+        for (int32_t x = 0; x < frame.width; ++x) {
+            int32_t sx = x0 + x, sy = y0 + y;
+            if (sx < 0 || sy < 0 || sx >= sheet.width || sy >= sheet.height) continue;
+            uint32_t px = frame.At(x, y);
+            uint32_t ground = Checker(x, y);
+            uint32_t colour = (px >> 24) == 0 ? ground : Over((palette[std::min<uint32_t>((px & 255) / 85, 3)] & 0x00FFFFFFu) | (px & 0xFF000000u), ground);
+            sheet.pixels[(size_t)sy * (size_t)sheet.width + (size_t)sx] = colour;
+        }
+}
+
+Picture Zoomed(const Picture& p, int32_t zoom) {
+    if (zoom <= 1) return p;
+    Picture z;
+    z.width = p.width * zoom;
+    z.height = p.height * zoom;
+    z.pixels.resize((size_t)z.width * (size_t)z.height);
+    for (int32_t y = 0; y < z.height; ++y)
+        for (int32_t x = 0; x < z.width; ++x) z.pixels[(size_t)y * (size_t)z.width + (size_t)x] = p.At(x / zoom, y / zoom);
+    return z;
+}
+
+bool WritePng(const Picture& p, const std::string& path, std::string* error) {
+    std::vector<uint8_t> png = DataWriter::EncodePng(p.pixels.data(), p.width, p.height);
+    std::ofstream out(path, std::ios::binary);
+    out.write((const char*)png.data(), (std::streamsize)png.size());
+    out.close();
+    if (png.empty() || !out) {
+        *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+// The palette's four colours: row `palette` (from 1) of the palette image.
+void PaletteRow(bool twoBit, int32_t palette, uint32_t out[4]) {
+    Picture image = PalettePicture(twoBit);
+    for (int c = 0; c < 4; ++c) out[c] = image.At(c, palette - 1);
+}
+
+// The motif folder of a picture found above it: a `motifs` folder beside
+// one of its folders (content/pictures/motifs for a file of
+// content/pictures/FAMILY/), or a checkout's content/pictures/motifs.
+std::string MotifsAbove(const std::string& file) {
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::absolute(file, ec).parent_path();
+    for (int depth = 0; depth < 32 && !dir.empty(); ++depth) {
+        if (std::filesystem::is_directory(dir / "motifs", ec)) return (dir / "motifs").string();
+        if (std::filesystem::is_directory(dir / "content/pictures/motifs", ec))
+            return (dir / "content/pictures/motifs").string();
+        if (dir == dir.parent_path()) break;
+        dir = dir.parent_path();
+    }
+    return std::string();
+}
+
+// Text lines of at most `width` pixels in the 3 x 5 font, broken anywhere.
+std::vector<std::string> Wrapped(const std::string& text, int32_t width, size_t lines) {
+    size_t per = (size_t)std::max(1, (width + 1) / 4);
+    std::vector<std::string> out;
+    for (size_t at = 0; at < text.size() && out.size() < lines; at += per) out.push_back(text.substr(at, per));
+    return out;
+}
+
+}  // namespace
+
+std::string FrameName(const SpriteDesc& sprite, int32_t index, int32_t frame) {
+    if (const FramePicture* p = FramePictureOf(sprite, frame)) return std::filesystem::path(p->file).stem().string();
+    std::string label = PlaceholderLabel(sprite, index, frame);
+    return label == " " ? std::string() : label;
+}
+
+bool PreviewPicture(const std::string& file, const std::string& png, const std::string& motifs, int32_t zoom,
+                    std::string* error) {
+    std::string text;
+    {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            *error = "cannot read " + file;
+            return false;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        text = ss.str();
+    }
+    MotifLibrary library;
+    if (!LoadMotifs(motifs.empty() ? MotifsAbove(file) : motifs, &library, error)) return false;
+    ComposedPicture composed;
+    if (!ComposePicture(file, text, library, -1, -1, &composed, error)) return false;
+    Picture p;
+    std::vector<BadPixel> bad;
+    bool clean = RenderPicture(composed, file, &p, error, &bad);
+    if (p.width == 0) return false;  // librsvg could not draw it
+    const int32_t gap = 4;
+    Picture sheet;
+    sheet.width = p.width * 2 + gap;
+    sheet.height = p.height;
+    sheet.pixels.assign((size_t)sheet.width * (size_t)sheet.height, Rgb(60, 0, 0));
+    const uint32_t greys[4] = {Rgb(0, 0, 0), Rgb(85, 85, 85), Rgb(170, 170, 170), Rgb(255, 255, 255)};
+    const uint32_t oneBit[4] = {Rgb(0, 0, 0), Rgb(0, 0, 0), Rgb(255, 255, 255), Rgb(255, 255, 255)};
+    Blit(sheet, p, 0, 0, greys);
+    Blit(sheet, p, p.width + gap, 0, oneBit);
+    for (const BadPixel& b : bad)
+        for (int32_t x0 : {0, p.width + gap}) sheet.pixels[(size_t)b.y * (size_t)sheet.width + (size_t)(x0 + b.x)] = Rgb(255, 0, 0);
+    std::string writeError;
+    if (!WritePng(Zoomed(sheet, std::clamp(zoom, 1, 16)), png, &writeError)) {
+        *error = clean ? writeError : *error + "\n" + writeError;
+        return false;
+    }
+    return clean;
+}
+
+bool WriteContactSheets(const Manifest& m, const std::vector<std::string>& names, const std::string& folder,
+                        const std::string& cache, int32_t zoom, std::vector<std::string>* written, std::string* error) {
+    std::vector<int32_t> sprites;
+    for (const std::string& name : names) {
+        auto it = m.sprites.find(name);
+        char* end = nullptr;
+        long index = it != m.sprites.end() ? it->second : std::strtol(name.c_str(), &end, 10);
+        if (it == m.sprites.end() && (name.empty() || !end || *end)) index = -1;
+        if (index < 0 || index >= (long)m.spriteTable.size() || !m.spriteTable[(size_t)index].present) {
+            *error = "no sprite " + name;
+            return false;
+        }
+        sprites.push_back((int32_t)index);
+    }
+    if (names.empty())
+        for (size_t i = 0; i < m.spriteTable.size(); ++i)
+            if (m.spriteTable[i].present && !m.spriteTable[i].pictures.empty()) sprites.push_back((int32_t)i);
+    Manifest drawing;  // the manifest with the given cache, for the renders
+    drawing.spriteTable = m.spriteTable;
+    drawing.pictureMotifs = m.pictureMotifs;
+    drawing.pictureCache = cache;
+    std::vector<std::vector<Picture>> drawn;
+    if (!RenderFramePictures(drawing, sprites, &drawn, false, error)) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    uint32_t start[4], twoBit[4];
+    PaletteRow(kStartTwoBit, kStartPalette, start);
+    PaletteRow(true, kStartPalette, twoBit);
+    const uint32_t ground = Rgb(40, 40, 48), ink = Rgb(230, 230, 230), dim = Rgb(150, 150, 160);
+    for (int32_t index : sprites) {
+        const SpriteDesc& s = m.spriteTable[(size_t)index];
+        std::vector<Picture> frames;
+        int32_t fw = 1, fh = 1;
+        for (int32_t f = 0; f < s.frames; ++f) {
+            const Picture* base = (size_t)f < drawn[(size_t)index].size() && drawn[(size_t)index][(size_t)f].width > 0
+                                      ? &drawn[(size_t)index][(size_t)f]
+                                      : nullptr;
+            frames.push_back(SpritePicture(s, index, f, base));
+            fw = std::max(fw, frames.back().width);
+            fh = std::max(fh, frames.back().height);
+        }
+        // A cell: the frame in the two-bit greys and in the starting
+        // palette side by side, its number and name under them.
+        const int32_t gap = 3, pad = 4, labelLines = 2;
+        int32_t cellW = std::max(2 * fw + gap, 100), cellH = fh + 2 + 6 * labelLines;
+        int32_t columns = std::clamp((1600 - pad) / (cellW + pad), 1, s.frames);
+        int32_t rows = (s.frames + columns - 1) / columns;
+        Picture sheet;
+        sheet.width = pad + columns * (cellW + pad);
+        const int32_t top = 20;
+        sheet.height = top + rows * (cellH + pad);
+        sheet.pixels.assign((size_t)sheet.width * (size_t)sheet.height, ground);
+        std::string title = std::to_string(index) + " " + s.name + " " + std::to_string(s.width) + "x" +
+                            std::to_string(s.height) + ", " + std::to_string(s.frames) + " frames";
+        DrawText(sheet, pad, 3, title, ink);
+        DrawText(sheet, pad, 10, "two-bit palette 1 | the start: one-bit palette 1", dim);
+        for (int32_t f = 0; f < s.frames; ++f) {
+            int32_t x = pad + (f % columns) * (cellW + pad), y = top + (f / columns) * (cellH + pad);
+            Blit(sheet, frames[(size_t)f], x, y, twoBit);
+            Blit(sheet, frames[(size_t)f], x + fw + gap, y, start);
+            std::vector<std::string> lines = Wrapped(std::to_string(f) + " " + FrameName(s, index, f), cellW, labelLines);
+            for (size_t l = 0; l < lines.size(); ++l) DrawText(sheet, x, y + fh + 2 + 6 * (int32_t)l, lines[l], ink);
+        }
+        std::string path = folder + "/" + s.name + ".png";
+        if (!WritePng(Zoomed(sheet, std::clamp(zoom, 1, 8)), path, error)) return false;
+        written->push_back(path);
+    }
+    return true;
+}
+
+}  // namespace KvData

@@ -1,0 +1,644 @@
+#include "tools/kvdata/Pictures.h"
+
+#include <unistd.h>
+
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "tools/kvdata/Art.h"
+
+namespace KvData {
+
+namespace {
+
+// The converter's revision: raise it when the conversion of rendered pixels
+// to indices changes, so every cached render is drawn again.
+constexpr int kConverterRevision = 1;
+
+std::string At(const std::string& file, int line) { return file + (line > 0 ? ":" + std::to_string(line) : "") + ": "; }
+
+bool StartsWith(const std::string& s, size_t at, const char* with) { return s.compare(at, std::strlen(with), with) == 0; }
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The five named entities and character references, as attribute values
+// hold them; anything else is left as written (librsvg refuses it).
+std::string Decode(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '&') {
+            out += s[i];
+            continue;
+        }
+        size_t semi = s.find(';', i);
+        if (semi == std::string::npos) {
+            out += s[i];
+            continue;
+        }
+        std::string name = s.substr(i + 1, semi - i - 1);
+        long code = -1;
+        if (name == "lt") code = '<';
+        else if (name == "gt") code = '>';
+        else if (name == "amp") code = '&';
+        else if (name == "quot") code = '"';
+        else if (name == "apos") code = '\'';
+        else if (name.size() > 1 && name[0] == '#')
+            code = name[1] == 'x' ? std::strtol(name.c_str() + 2, nullptr, 16) : std::strtol(name.c_str() + 1, nullptr, 10);
+        if (code > 0 && code < 128) {
+            out += (char)code;
+            i = semi;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// The name at `at` (up to a blank, '/', '>' or '=').
+size_t NameEnd(const std::string& s, size_t at) {
+    while (at < s.size() && !Blank(s[at]) && s[at] != '/' && s[at] != '>' && s[at] != '=' && s[at] != '<') ++at;
+    return at;
+}
+
+}  // namespace
+
+const std::string* XmlElement::Attribute(const std::string& key) const {
+    for (const auto& [k, v] : attributes)
+        if (k == key) return &v;
+    return nullptr;
+}
+
+std::string XmlElement::LocalName() const {
+    size_t colon = name.find(':');
+    return colon == std::string::npos ? name : name.substr(colon + 1);
+}
+
+bool ScanXml(const std::string& text, const std::string& file, std::vector<XmlElement>* elements, std::string* error) {
+    elements->clear();
+    std::vector<size_t> open;  // the elements not closed yet
+    size_t counted = 0;
+    int line = 1;
+    auto lineAt = [&](size_t pos) {
+        for (; counted < pos && counted < text.size(); ++counted)
+            if (text[counted] == '\n') ++line;
+        return line;
+    };
+    auto fail = [&](int at, const std::string& what) {
+        *error = At(file, at) + what;
+        return false;
+    };
+    bool rooted = false;  // the root element has closed
+    size_t i = StartsWith(text, 0, "\xEF\xBB\xBF") ? 3 : 0, n = text.size();  // past a byte order mark
+    while (i < n) {
+        size_t lt = text.find('<', i);
+        size_t stop = lt == std::string::npos ? n : lt;
+        if (open.empty())
+            for (size_t k = i; k < stop; ++k)
+                if (!Blank(text[k])) return fail(lineAt(k), "text outside the root element");
+        if (lt == std::string::npos) break;
+        int at = lineAt(lt);
+        if (StartsWith(text, lt, "<!--")) {
+            size_t e = text.find("-->", lt + 4);
+            if (e == std::string::npos) return fail(at, "a comment is not closed");
+            i = e + 3;
+            continue;
+        }
+        if (StartsWith(text, lt, "<![CDATA[")) {
+            size_t e = text.find("]]>", lt + 9);
+            if (e == std::string::npos || open.empty()) return fail(at, "a CDATA section outside the root or not closed");
+            i = e + 3;
+            continue;
+        }
+        if (StartsWith(text, lt, "<?")) {
+            size_t e = text.find("?>", lt + 2);
+            if (e == std::string::npos) return fail(at, "a processing instruction is not closed");
+            i = e + 2;
+            continue;
+        }
+        if (StartsWith(text, lt, "<!")) {
+            size_t e = text.find('>', lt + 2);
+            if (e == std::string::npos) return fail(at, "a declaration is not closed");
+            // Entities would let text in that this scan does not see.
+            if (text.substr(lt, e - lt).find('[') != std::string::npos)
+                return fail(at, "a picture declares no entities (a DOCTYPE with an internal subset)");
+            i = e + 1;
+            continue;
+        }
+        if (StartsWith(text, lt, "</")) {
+            size_t nameEnd = NameEnd(text, lt + 2);
+            std::string name = text.substr(lt + 2, nameEnd - lt - 2);
+            size_t gt = nameEnd;
+            while (gt < n && Blank(text[gt])) ++gt;
+            if (gt >= n || text[gt] != '>') return fail(at, "the end tag </" + name + "> is not closed");
+            if (open.empty()) return fail(at, "</" + name + "> closes no element");
+            XmlElement& top = (*elements)[open.back()];
+            if (top.name != name)
+                return fail(at, "</" + name + "> closes <" + top.name + "> (line " + std::to_string(top.line) + ")");
+            top.end = gt + 1;
+            open.pop_back();
+            if (open.empty()) rooted = true;
+            i = gt + 1;
+            continue;
+        }
+        size_t nameEnd = NameEnd(text, lt + 1);
+        std::string name = text.substr(lt + 1, nameEnd - lt - 1);
+        if (name.empty()) return fail(at, "a '<' that starts no tag");
+        if (rooted) return fail(at, "a second root element <" + name + ">");
+        XmlElement e;
+        e.name = name;
+        e.line = at;
+        e.begin = lt;
+        e.parent = open.empty() ? -1 : (int)open.back();
+        size_t j = nameEnd;
+        while (true) {
+            while (j < n && Blank(text[j])) ++j;
+            if (j >= n) return fail(at, "the tag <" + name + "> is not closed");
+            if (text[j] == '>') {
+                e.openEnd = j + 1;
+                break;
+            }
+            if (StartsWith(text, j, "/>")) {
+                e.selfClosing = true;
+                e.openEnd = e.end = j + 2;
+                break;
+            }
+            size_t keyEnd = NameEnd(text, j);
+            std::string key = text.substr(j, keyEnd - j);
+            if (key.empty()) return fail(lineAt(j), "a stray '" + std::string(1, text[j]) + "' in the tag <" + name + ">");
+            j = keyEnd;
+            while (j < n && Blank(text[j])) ++j;
+            if (j >= n || text[j] != '=') return fail(lineAt(j), "the attribute " + key + " of <" + name + "> has no value");
+            ++j;
+            while (j < n && Blank(text[j])) ++j;
+            if (j >= n || (text[j] != '"' && text[j] != '\''))
+                return fail(lineAt(j), "the value of " + key + " of <" + name + "> is not quoted");
+            size_t close = text.find(text[j], j + 1);
+            if (close == std::string::npos)
+                return fail(lineAt(j), "the value of " + key + " of <" + name + "> is not closed");
+            std::string value = text.substr(j + 1, close - j - 1);
+            if (value.find('<') != std::string::npos)
+                return fail(lineAt(j), "the value of " + key + " of <" + name + "> holds a '<'");
+            e.attributes.emplace_back(key, Decode(value));
+            j = close + 1;
+        }
+        elements->push_back(e);
+        if (!e.selfClosing)
+            open.push_back(elements->size() - 1);
+        else if (open.empty())
+            rooted = true;
+        i = e.openEnd;
+    }
+    if (!open.empty()) {
+        const XmlElement& e = (*elements)[open.back()];
+        return fail(e.line, "<" + e.name + "> is not closed");
+    }
+    if (elements->empty()) return fail(0, "no element: not an SVG file");
+    return true;
+}
+
+namespace {
+
+struct Reference {
+    std::string id;
+    int line;
+};
+
+// Why an element may not be drawn ("" when it may), and the #ids it names:
+// href and xlink:href of "#id", url(#id) in any attribute, and in the text
+// of a <style>.
+std::string Forbidden(const XmlElement& e) {
+    std::string local = e.LocalName();
+    if (local == "text") return "<text> is not drawn (fonts differ between machines): draw the letters as shapes";
+    if (local == "image") return "<image> is not drawn: draw the picture itself";
+    for (const auto& [key, value] : e.attributes)
+        if ((key == "href" || (key.size() > 5 && key.compare(key.size() - 5, 5, ":href") == 0)) &&
+            (value.empty() || value[0] != '#'))
+            return "<" + e.name + "> names " + value + ": a picture names only the #ids it or the motifs define";
+    return std::string();
+}
+
+void UrlReferences(const std::string& value, int line, std::vector<Reference>* out) {
+    for (size_t at = value.find("url("); at != std::string::npos; at = value.find("url(", at + 4)) {
+        size_t k = at + 4;
+        while (k < value.size() && (Blank(value[k]) || value[k] == '\'' || value[k] == '"')) ++k;
+        if (k >= value.size() || value[k] != '#') continue;
+        size_t end = ++k;
+        while (end < value.size() && value[end] != ')' && value[end] != '\'' && value[end] != '"' && !Blank(value[end]))
+            ++end;
+        if (end > k) out->push_back({value.substr(k, end - k), line});
+    }
+}
+
+void References(const std::string& text, const XmlElement& e, std::vector<Reference>* out) {
+    for (const auto& [key, value] : e.attributes) {
+        if ((key == "href" || (key.size() > 5 && key.compare(key.size() - 5, 5, ":href") == 0)) && value.size() > 1 &&
+            value[0] == '#')
+            out->push_back({value.substr(1), e.line});
+        UrlReferences(value, e.line, out);
+    }
+    if (e.LocalName() == "style" && !e.selfClosing && e.end > e.openEnd)
+        UrlReferences(text.substr(e.openEnd, e.end - e.openEnd), e.line, out);
+}
+
+bool ReadText(const std::string& path, std::string* out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    *out = ss.str();
+    return true;
+}
+
+// A whole number of pixels ("195" or "195px"); -1 for anything else.
+int32_t Pixels(const std::string* value) {
+    if (!value) return -1;
+    std::string v = *value;
+    while (!v.empty() && Blank(v.back())) v.pop_back();
+    if (v.size() > 2 && v.compare(v.size() - 2, 2, "px") == 0) v.resize(v.size() - 2);
+    char* end = nullptr;
+    double d = std::strtod(v.c_str(), &end);
+    if (v.empty() || !end || *end || d < 1 || d > 16384 || d != (double)(int32_t)d) return -1;
+    return (int32_t)d;
+}
+
+// The element of a motif file that a definition belongs to: the child of
+// the root's <defs> (or of the root) holding it.
+size_t TopOf(const std::vector<XmlElement>& el, size_t k) {
+    while (true) {
+        int p = el[k].parent;
+        if (p <= 0) return k;
+        if (el[(size_t)p].parent == 0 && el[(size_t)p].LocalName() == "defs") return k;
+        k = (size_t)p;
+    }
+}
+
+}  // namespace
+
+bool LoadMotifs(const std::string& folder, MotifLibrary* library, std::string* error) {
+    *library = MotifLibrary{};
+    library->folder = folder;
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return true;
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        if (e.path().extension() == ".svg") files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    struct Place {
+        std::string file;
+        int line;
+    };
+    std::map<std::string, Place> places;
+    for (const std::string& file : files) {
+        std::string text;
+        if (!ReadText(file, &text)) {
+            *error = "cannot read " + file;
+            return false;
+        }
+        std::vector<XmlElement> el;
+        if (!ScanXml(text, file, &el, error)) return false;
+        if (el[0].LocalName() != "svg") {
+            *error = At(file, el[0].line) + "a motif file's root is <svg>, not <" + el[0].name + ">";
+            return false;
+        }
+        std::map<size_t, size_t> entryOf;  // top element -> entry
+        for (size_t k = 1; k < el.size(); ++k) {
+            const std::string* id = el[k].Attribute("id");
+            if (!id) continue;
+            auto [it, fresh] = places.emplace(*id, Place{file, el[k].line});
+            if (!fresh) {
+                *error = At(file, el[k].line) + "the motif id " + *id + " is given twice (first at " + it->second.file +
+                         ":" + std::to_string(it->second.line) + "): every id is unique across the motif files";
+                return false;
+            }
+            size_t top = TopOf(el, k);
+            auto at = entryOf.find(top);
+            if (at == entryOf.end()) {
+                MotifLibrary::Entry entry;
+                entry.file = file;
+                entry.line = el[top].line;
+                entry.text = text.substr(el[top].begin, el[top].end - el[top].begin);
+                at = entryOf.emplace(top, library->entries.size()).first;
+                library->entries.push_back(std::move(entry));
+                // The entry's own elements follow it in document order.
+                for (size_t d = top; d < el.size() && el[d].begin < el[top].end; ++d)
+                    library->entries.back().elements.push_back(el[d]);
+            }
+            library->entries[at->second].ids.push_back(*id);
+            library->byId[*id] = at->second;
+        }
+    }
+    return true;
+}
+
+bool ComposePicture(const std::string& file, const std::string& text, const MotifLibrary& motifs, int32_t width,
+                    int32_t height, ComposedPicture* out, std::string* error) {
+    std::vector<XmlElement> el;
+    if (!ScanXml(text, file, &el, error)) return false;
+    const XmlElement& root = el[0];
+    auto fail = [&](int line, const std::string& what) {
+        *error = At(file, line) + what;
+        return false;
+    };
+    if (root.LocalName() != "svg") return fail(root.line, "the root element is <" + root.name + ">, not <svg>");
+    const std::string* crisp = root.Attribute("shape-rendering");
+    if (!crisp || *crisp != "crispEdges")
+        return fail(root.line, "the root <svg> needs shape-rendering=\"crispEdges\" (exact pixels, no blending)");
+    int32_t w = Pixels(root.Attribute("width")), h = Pixels(root.Attribute("height"));
+    if (w < 0 || h < 0) return fail(root.line, "the root <svg> needs a width and a height in whole pixels");
+    if (width >= 0 && (w != width || h != height))
+        return fail(root.line, "the picture is " + std::to_string(w) + " x " + std::to_string(h) + ", its frames " +
+                                   std::to_string(width) + " x " + std::to_string(height));
+    std::map<std::string, int> own;  // the picture's ids -> their lines
+    std::vector<Reference> wanted;
+    for (const XmlElement& e : el) {
+        std::string why = Forbidden(e);
+        if (!why.empty()) return fail(e.line, why);
+        if (const std::string* id = e.Attribute("id")) own.emplace(*id, e.line);
+        References(text, e, &wanted);
+    }
+    // The motifs named and not defined, and those they name in turn, in the
+    // order first named.
+    std::vector<size_t> copied;
+    std::set<size_t> taken;
+    std::vector<std::pair<Reference, std::string>> todo;  // the reference and the file naming it
+    for (const Reference& r : wanted) todo.push_back({r, file});
+    for (size_t t = 0; t < todo.size(); ++t) {
+        const Reference& r = todo[t].first;
+        if (own.count(r.id)) continue;
+        auto it = motifs.byId.find(r.id);
+        if (it == motifs.byId.end()) {
+            *error = At(todo[t].second, r.line) + "#" + r.id + " is defined neither in the picture nor in a motif file (" +
+                     (motifs.folder.empty() ? std::string("no motif folder") : motifs.folder + "/*.svg") + ")";
+            return false;
+        }
+        if (!taken.insert(it->second).second) continue;
+        const MotifLibrary::Entry& entry = motifs.entries[it->second];
+        for (const std::string& id : entry.ids) {
+            auto clash = own.find(id);
+            if (clash != own.end())
+                return fail(clash->second, "the picture's id " + id + " is also the motif's at " + entry.file + ":" +
+                                               std::to_string(entry.line) + ", which the picture uses");
+        }
+        for (const XmlElement& e : entry.elements) {
+            std::string why = Forbidden(e);
+            if (!why.empty()) {
+                *error = At(entry.file, e.line) + why;
+                return false;
+            }
+            std::vector<Reference> more;
+            References(entry.text, e, &more);
+            for (const Reference& m : more) todo.push_back({m, entry.file});
+        }
+        copied.push_back(it->second);
+    }
+    out->width = w;
+    out->height = h;
+    out->text = text;
+    if (copied.empty()) return true;
+    // The copies go at the end of the root, so the picture's lines keep
+    // their numbers in librsvg's messages too.
+    std::string defs = "<defs>";
+    bool xlink = false;
+    for (size_t c : copied) {
+        defs += motifs.entries[c].text + "\n";
+        xlink = xlink || motifs.entries[c].text.find("xlink:") != std::string::npos;
+    }
+    defs += "</defs>";
+    if (root.selfClosing)
+        out->text = text.substr(0, root.openEnd - 2) + ">" + defs + "</svg>" + text.substr(root.openEnd);
+    else {
+        size_t close = text.rfind("</", root.end - 1);
+        out->text = text.substr(0, close) + defs + text.substr(close);
+    }
+    if (xlink && !root.Attribute("xmlns:xlink"))
+        out->text.insert(root.begin + 1 + root.name.size(), " xmlns:xlink=\"http://www.w3.org/1999/xlink\"");
+    return true;
+}
+
+namespace {
+
+// librsvg's message, without the line break it ends with.
+std::string Reason(const GError* e) {
+    std::string text = e && e->message ? e->message : "no reason given";
+    while (!text.empty() && Blank(text.back())) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+bool RenderPicture(const ComposedPicture& picture, const std::string& file, Picture* out, std::string* error,
+                   std::vector<BadPixel>* bad) {
+    *out = Picture{};
+    GError* gerror = nullptr;
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data((const guint8*)picture.text.data(), (gsize)picture.text.size(), &gerror);
+    if (!handle) {
+        *error = file + ": librsvg cannot read it: " + Reason(gerror);
+        g_clear_error(&gerror);
+        return false;
+    }
+    rsvg_handle_set_dpi(handle, 96);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.width, picture.height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        g_object_unref(handle);
+        *error = file + ": no surface of " + std::to_string(picture.width) + " x " + std::to_string(picture.height);
+        return false;
+    }
+    cairo_t* cr = cairo_create(surface);
+    RsvgRectangle viewport{0, 0, (double)picture.width, (double)picture.height};
+    bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &gerror);
+    cairo_destroy(cr);
+    g_object_unref(handle);
+    if (!drawn) {
+        *error = file + ": librsvg cannot draw it: " + Reason(gerror);
+        g_clear_error(&gerror);
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    out->width = picture.width;
+    out->height = picture.height;
+    out->pixels.assign((size_t)picture.width * (size_t)picture.height, 0);
+    size_t refused = 0;
+    BadPixel first{};
+    const uint32_t colours[4] = {IndexColour(0), IndexColour(1), IndexColour(2), IndexColour(3)};
+    for (int32_t y = 0; y < picture.height; ++y) {
+        const uint32_t* row = (const uint32_t*)(data + (size_t)y * (size_t)stride);
+        for (int32_t x = 0; x < picture.width; ++x) {
+            // Cairo's pixels: alpha, red, green, blue from the top byte,
+            // premultiplied by alpha.
+            uint32_t px = row[x];
+            uint32_t a = px >> 24, r = (px >> 16) & 255, g = (px >> 8) & 255, b = px & 255;
+            if (a == 0) continue;
+            if (a != 255 || r != g || g != b) {
+                auto straight = [&](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+                BadPixel p{x, y, straight(r) | (straight(g) << 8) | (straight(b) << 16) | (a << 24)};
+                if (refused++ == 0) first = p;
+                if (bad) bad->push_back(p);
+                continue;
+            }
+            int lo = (int)std::min<uint32_t>(r / 85, 3);
+            int rest = (int)r - 85 * lo;
+            int level = (32 * rest + 85) / 170;  // round(16 * rest / 85); never a tie
+            int index = lo < 3 && kBayer[y & 3][x & 3] < level ? lo + 1 : lo;
+            out->pixels[(size_t)y * (size_t)picture.width + (size_t)x] = colours[index];
+        }
+    }
+    cairo_surface_destroy(surface);
+    if (refused == 0) return true;
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", first.rgba & 255, (first.rgba >> 8) & 255,
+                  (first.rgba >> 16) & 255);
+    uint32_t alpha = first.rgba >> 24;
+    std::string what = alpha != 255 ? std::string(colour) + " at alpha " + std::to_string(alpha) +
+                                          " of 255, partly clear (an edge drawn smooth, an opacity or a blur)"
+                                    : std::string(colour) + ", not a grey";
+    *error = file + ": pixel " + std::to_string(first.x) + "," + std::to_string(first.y) + " is " + what +
+             (refused > 1 ? " (and " + std::to_string(refused - 1) + " pixels more)" : std::string()) +
+             ": a picture holds the greys #000 #555 #aaa #fff, greys between them and clear pixels";
+    return false;
+}
+
+const std::string& PictureRendererIdentity() {
+    static const std::string identity = "kvdata picture converter " + std::to_string(kConverterRevision) +
+                                        "; librsvg " + std::to_string(rsvg_major_version) + "." +
+                                        std::to_string(rsvg_minor_version) + "." + std::to_string(rsvg_micro_version) +
+                                        "; cairo " + cairo_version_string();
+    return identity;
+}
+
+namespace {
+
+// FNV-1a over what a render depends on.
+std::string RenderKey(const ComposedPicture& c) {
+    std::string what = PictureRendererIdentity() + "\n" + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                       "\n" + c.text;
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char ch : what) h = (h ^ ch) * 1099511628211ull;
+    char key[24];
+    std::snprintf(key, sizeof key, "%016llx", (unsigned long long)h);
+    return key;
+}
+
+// A cache file: "KVPIC1 W H\n", then a byte a pixel, its index or 4 for clear.
+constexpr uint8_t kClearByte = 4;
+
+bool ReadCached(const std::string& path, int32_t width, int32_t height, Picture* out) {
+    std::string bytes;
+    if (!ReadText(path, &bytes)) return false;
+    std::string head = "KVPIC1 " + std::to_string(width) + " " + std::to_string(height) + "\n";
+    size_t count = (size_t)width * (size_t)height;
+    if (bytes.size() != head.size() + count || bytes.compare(0, head.size(), head) != 0) return false;
+    out->width = width;
+    out->height = height;
+    out->pixels.assign(count, 0);
+    const uint32_t colours[kClearByte + 1] = {IndexColour(0), IndexColour(1), IndexColour(2), IndexColour(3), 0u};
+    for (size_t i = 0; i < count; ++i) {
+        uint8_t v = (uint8_t)bytes[head.size() + i];
+        if (v > kClearByte) return false;
+        out->pixels[i] = colours[v];
+    }
+    return true;
+}
+
+void WriteCached(const std::string& path, const Picture& p) {
+    std::string bytes = "KVPIC1 " + std::to_string(p.width) + " " + std::to_string(p.height) + "\n";
+    for (uint32_t px : p.pixels) bytes += (char)((px >> 24) == 0 ? kClearByte : (uint8_t)((px & 255) / 85));
+    // Written beside and renamed, so a cache file is always whole.
+    std::string part = path + "." + std::to_string(getpid()) + ".part";
+    std::ofstream out(part, std::ios::binary);
+    out.write(bytes.data(), (std::streamsize)bytes.size());
+    out.close();
+    if (!out || std::rename(part.c_str(), path.c_str()) != 0) std::remove(part.c_str());
+}
+
+}  // namespace
+
+bool RenderPictures(const std::vector<PictureRequest>& requests, const std::string& motifs, const std::string& cache,
+                    bool prune, std::vector<Picture>* out, std::string* error, PictureRenderStats* stats, int threads) {
+    out->assign(requests.size(), Picture{});
+    PictureRenderStats counts;
+    std::vector<std::string> errors(requests.size());
+    std::vector<ComposedPicture> composed(requests.size());
+    std::vector<std::string> keys(requests.size());
+    std::set<std::string> used;
+    MotifLibrary library;
+    if (!requests.empty() && !LoadMotifs(motifs, &library, error)) return false;
+    std::error_code ec;
+    if (!cache.empty()) std::filesystem::create_directories(cache, ec);
+    // Composing is a scan of text: done here, one picture after another.
+    std::map<std::string, size_t> firstOfKey;  // a render shared by requests of the same text and size
+    std::vector<size_t> misses;
+    for (size_t i = 0; i < requests.size(); ++i) {
+        const PictureRequest& r = requests[i];
+        std::string text;
+        if (!ReadText(r.file, &text)) {
+            errors[i] = "cannot read " + r.file;
+            continue;
+        }
+        if (!ComposePicture(r.file, text, library, r.width, r.height, &composed[i], &errors[i])) continue;
+        keys[i] = RenderKey(composed[i]);
+        used.insert(keys[i] + ".pic");
+        if (firstOfKey.count(keys[i])) continue;
+        firstOfKey[keys[i]] = i;
+        if (!cache.empty() && ReadCached(cache + "/" + keys[i] + ".pic", r.width, r.height, &(*out)[i])) {
+            ++counts.cached;
+            continue;
+        }
+        misses.push_back(i);
+    }
+    // The renders, a handle per thread's picture, on as many threads as
+    // there are cores (six at most: the build runs other steps beside).
+    if (threads <= 0) threads = (int)std::clamp(std::thread::hardware_concurrency(), 1u, 6u);
+    threads = std::max(1, std::min<int>(threads, (int)misses.size()));
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t k; (k = next.fetch_add(1)) < misses.size();) {
+            size_t i = misses[k];
+            if (!RenderPicture(composed[i], requests[i].file, &(*out)[i], &errors[i])) continue;
+            if (!cache.empty()) WriteCached(cache + "/" + keys[i] + ".pic", (*out)[i]);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+    if (!misses.empty()) work();
+    for (std::thread& t : pool) t.join();
+    counts.rendered = (int)misses.size();
+    for (size_t i = 0; i < requests.size(); ++i)
+        if (errors[i].empty() && !keys[i].empty() && firstOfKey[keys[i]] != i) {
+            (*out)[i] = (*out)[firstOfKey[keys[i]]];
+            errors[i] = errors[firstOfKey[keys[i]]];
+        }
+    if (prune && !cache.empty())
+        for (const auto& e : std::filesystem::directory_iterator(cache, ec))
+            if (!used.count(e.path().filename().string())) std::filesystem::remove(e.path(), ec);
+    if (stats) *stats = counts;
+    // Every failing picture, so one build names all there are to mend.
+    constexpr int kShown = 20;
+    std::string all;
+    int failed = 0;
+    for (size_t i = 0; i < requests.size(); ++i) {
+        if (errors[i].empty()) continue;
+        if (failed++ < kShown)
+            all += (all.empty() ? "" : "\n") + errors[i] +
+                   (requests[i].context.empty() ? "" : " (" + requests[i].context + ")");
+    }
+    if (failed > kShown) all += "\n... and " + std::to_string(failed - kShown) + " pictures more";
+    if (failed == 0) return true;
+    *error = all;
+    return false;
+}
+
+}  // namespace KvData

@@ -1,0 +1,137 @@
+// Drawn pictures: SVG files in content/pictures/ rendered into the frames of
+// sprites when the data file is built (the `picture` statement, Manifest.h).
+//
+// A picture is an SVG whose root is W x H, the sprite's frame size, with
+// shape-rendering="crispEdges", drawn in the four greys of the colour
+// indices (#000 #555 #aaa #fff, 85 * index). The way from file to frame:
+//
+//   1. Compose: the file is scanned (a small XML scanner of our own, which
+//      gives every element its line), checked (the root, its size, no
+//      <text> or <image>, references only to #ids) and every #id it names
+//      (href, xlink:href, url(#...)) and does not define is copied in from
+//      the motif files (content/pictures/motifs/*.svg), with what those
+//      copies name in turn. The copies go into a <defs> at the end of the
+//      root, so the picture's own lines keep their numbers.
+//   2. Render the composed text with librsvg onto a W x H surface.
+//   3. Convert: each pixel becomes an index. A fully clear pixel stays
+//      clear; an opaque grey #vvvvvv between indices lo and lo + 1 (v =
+//      85 * lo + rest) is the ordered dither of level round(16 * rest / 85)
+//      between them, aligned to the frame's grid (kBayer, Art.h: the upper
+//      index where kBayer[y & 3][x & 3] < level); anything else (a colour,
+//      a pixel partly clear) is refused with the file and the pixel.
+//
+// The result is cached by a hash of the composed text, the frame size and
+// the renderer's identity (librsvg's and cairo's versions and this
+// converter's revision): only a changed picture, a changed motif it uses or
+// another renderer draws again.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/kvdata/Assets.h"
+
+namespace KvData {
+
+// An element of a scanned XML text.
+struct XmlElement {
+    std::string name;                                       // as written, prefix and all
+    std::vector<std::pair<std::string, std::string>> attributes;  // values with the five entities decoded
+    int line = 0;                                           // of its '<'
+    size_t begin = 0, end = 0;                              // its text, end tag included
+    size_t openEnd = 0;                                     // just past its start tag's '>'
+    int parent = -1;                                        // index in the list; -1 for the root
+    bool selfClosing = false;
+    const std::string* Attribute(const std::string& key) const;
+    std::string LocalName() const;                          // without a namespace prefix
+};
+
+// Scans well-formed XML into its elements in document order (the root
+// first). False with "file:line: what" for what does not scan: a tag not
+// closed, an end tag closing another, a second root, an entity declaration.
+bool ScanXml(const std::string& text, const std::string& file, std::vector<XmlElement>* elements, std::string* error);
+
+// The definitions of the motif files, by id.
+struct MotifLibrary {
+    struct Entry {
+        std::string file;
+        int line = 0;
+        std::string text;                 // the element as written
+        std::vector<XmlElement> elements; // its own elements (lines of the motif file)
+        std::vector<std::string> ids;     // the ids it defines, its own and those inside it
+    };
+    std::vector<Entry> entries;
+    std::map<std::string, size_t> byId;   // every id of every motif file -> its entry
+    std::string folder;
+};
+
+// Reads every *.svg of the folder (in name order); a missing folder gives
+// an empty library. An id given twice (in one file or two) is refused with
+// both places.
+bool LoadMotifs(const std::string& folder, MotifLibrary* library, std::string* error);
+
+// A picture ready to render: its composed text and its size.
+struct ComposedPicture {
+    std::string text;
+    int32_t width = 0, height = 0;
+};
+
+// Composes a picture's text (read from `file`) with the motifs it names.
+// `width` and `height` are the frame size it must have; -1 takes the file's
+// own (the preview).
+bool ComposePicture(const std::string& file, const std::string& text, const MotifLibrary& motifs, int32_t width,
+                    int32_t height, ComposedPicture* out, std::string* error);
+
+// A pixel the conversion refused (the preview marks them).
+struct BadPixel {
+    int32_t x, y;
+    uint32_t rgba;  // straight (not premultiplied) red, green, blue, alpha in memory order
+};
+
+// Renders and converts a composed picture into the index greys (clear 0).
+// False with "file: what" when librsvg cannot read it or a pixel is not one
+// of the greys; *bad (optional) gets every such pixel.
+bool RenderPicture(const ComposedPicture& picture, const std::string& file, Picture* out, std::string* error,
+                   std::vector<BadPixel>* bad = nullptr);
+
+// What the renders depend on besides the text: librsvg's and cairo's
+// versions and the converter's revision.
+const std::string& PictureRendererIdentity();
+
+// The frames' picture renders of a build: one per file and frame size.
+struct PictureRequest {
+    std::string file;
+    int32_t width = 0, height = 0;
+    std::string context;  // appended to its errors: which sprite asks, where
+};
+// Composes and renders every request, those the cache folder (empty: none)
+// lacks on up to `threads` threads (0: as many as the machine has cores, at
+// most six). With `prune`, cache files no request used are removed (the
+// whole build's renders; a contact sheet of a few sprites keeps the rest).
+// False with every failing picture's error, one a line.
+bool RenderPictures(const std::vector<PictureRequest>& requests, const std::string& motifs, const std::string& cache,
+                    bool prune, std::vector<Picture>* out, std::string* error, PictureRenderStats* stats = nullptr,
+                    int threads = 0);
+
+// The name a frame shows on a contact sheet: its picture's file stem, or
+// the placeholder's label.
+std::string FrameName(const SpriteDesc& sprite, int32_t index, int32_t frame);
+
+// The preview of one picture for artists: the picture in the four greys
+// beside its one-bit look (0-1 dark, 2-3 light), clear pixels as a checker,
+// refused pixels red, zoomed. `motifs` empty: the motif folder found above
+// the file. False with the error (the PNG is still written when the picture
+// rendered, its bad pixels marked).
+bool PreviewPicture(const std::string& file, const std::string& png, const std::string& motifs, int32_t zoom,
+                    std::string* error);
+
+// Contact sheets: for each sprite named (by name or index; none: every
+// sprite that has a picture), `folder`/NAME.png with every frame, its number
+// and the name it shows, in the game's starting palette beside the two-bit
+// greys. False with an error; *written gets the files.
+bool WriteContactSheets(const Manifest& m, const std::vector<std::string>& sprites, const std::string& folder,
+                        const std::string& cache, int32_t zoom, std::vector<std::string>* written, std::string* error);
+
+}  // namespace KvData
