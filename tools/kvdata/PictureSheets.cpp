@@ -191,7 +191,7 @@ bool WriteContactSheets(const Manifest& m, const std::vector<std::string>& names
         }
         // A cell: the frame in the two-bit greys and in the starting
         // palette side by side, its number and name under them.
-        const int32_t gap = 3, pad = 4, labelLines = 2;
+        const int32_t gap = 2, pad = 10, labelLines = 2;
         int32_t cellW = std::max(2 * fw + gap, 100), cellH = fh + 2 + 6 * labelLines;
         int32_t columns = std::clamp((1600 - pad) / (cellW + pad), 1, s.frames);
         int32_t rows = (s.frames + columns - 1) / columns;

@@ -1,0 +1,422 @@
+// The drawn pictures (tools/kvdata/Pictures.h): SVG files rendered by librsvg
+// into the four colour indices, greys between two of them dithered on the
+// frame's grid, motifs copied in from the motif files; what cannot be drawn
+// exactly is refused with its file and place; the render cache draws only
+// what changed; the `picture` statement gives frames their base art.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tools/kvdata/Art.h"
+#include "tools/kvdata/Assets.h"
+#include "tools/kvdata/Manifest.h"
+#include "tools/kvdata/Pictures.h"
+
+namespace {
+
+// A folder of the test's own, with a motif folder holding the game's
+// dither patterns; removed after.
+class PictureFolder {
+public:
+    explicit PictureFolder(const std::string& name)
+        : dir_(testing::TempDir() + "kv_pictures_" + std::to_string(getpid()) + "_" + name) {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ + "/pictures/motifs");
+        std::filesystem::copy_file(KV_SOURCE_DIR "/content/pictures/motifs/dither.svg",
+                                   dir_ + "/pictures/motifs/dither.svg");
+    }
+    ~PictureFolder() { std::filesystem::remove_all(dir_); }
+    std::string Write(const std::string& name, const std::string& text) const {
+        std::string path = dir_ + "/" + name;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    std::string Motif(const std::string& name, const std::string& defs) const {
+        return Write("pictures/motifs/" + name,
+                     "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n<defs>\n" +
+                         defs + "\n</defs>\n</svg>\n");
+    }
+    std::string Motifs() const { return dir_ + "/pictures/motifs"; }
+    const std::string& Dir() const { return dir_; }
+
+private:
+    std::string dir_;
+};
+
+std::string Svg(int w, int h, const std::string& body) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" +
+           std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" shape-rendering=\"crispEdges\">\n" + body +
+           "\n</svg>\n";
+}
+
+// A picture as rows of its indices, '.' for a clear pixel.
+std::vector<std::string> Rows(const KvData::Picture& p) {
+    std::vector<std::string> rows((size_t)p.height, std::string((size_t)p.width, '.'));
+    for (int32_t y = 0; y < p.height; ++y)
+        for (int32_t x = 0; x < p.width; ++x) {
+            uint32_t px = p.At(x, y);
+            if (px >> 24) rows[(size_t)y][(size_t)x] = (char)('0' + (px & 255) / 85);
+        }
+    return rows;
+}
+
+// Draws a picture file through the build's path: the motifs of the folder,
+// composed, rendered, converted. Empty rows and the error when refused.
+std::vector<std::string> Draw(const PictureFolder& folder, const std::string& path, int w, int h, std::string* error) {
+    KvData::MotifLibrary motifs;
+    KvData::ComposedPicture composed;
+    KvData::Picture p;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!KvData::LoadMotifs(folder.Motifs(), &motifs, error) ||
+        !KvData::ComposePicture(path, text.str(), motifs, w, h, &composed, error) ||
+        !KvData::RenderPicture(composed, path, &p, error))
+        return {};
+    return Rows(p);
+}
+
+size_t CacheFiles(const std::string& cache, bool* part = nullptr) {
+    size_t count = 0;
+    for (const auto& e : std::filesystem::directory_iterator(cache)) {
+        ++count;
+        if (part && e.path().string().find(".part") != std::string::npos) *part = true;
+    }
+    return count;
+}
+
+}  // namespace
+
+TEST(Pictures, DrawnPixelsAreTheIndicesTheirGreysName) {
+    struct Case {
+        const char* what;
+        int w, h;
+        const char* body;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"a rect over nothing: clear around it", 4, 4, "<rect x=\"1\" y=\"1\" width=\"2\" height=\"2\" fill=\"#fff\"/>",
+         {"....", ".33.", ".33.", "...."}},
+        {"the four indices", 4, 1,
+         "<rect width=\"1\" height=\"1\" fill=\"#000\"/><rect x=\"1\" width=\"1\" height=\"1\" fill=\"#555\"/>"
+         "<rect x=\"2\" width=\"1\" height=\"1\" fill=\"#aaa\"/><rect x=\"3\" width=\"1\" height=\"1\" fill=\"#fff\"/>",
+         {"0123"}},
+        {"a motif placed with use and a transform", 4, 4,
+         "<use xlink:href=\"#pair\" width=\"4\" height=\"2\" transform=\"translate(0 2)\"/>",
+         {"....", "....", "0022", "0022"}},
+        {"a motif naming another motif", 4, 2, "<use href=\"#framed\" width=\"4\" height=\"2\"/>", {"3333", "02.."}},
+        {"a motif keeps its aspect in a box of another shape", 4, 2, "<use href=\"#pair\" width=\"4\" height=\"1\"/>",
+         {".02.", "...."}},
+        {"a grey half way between 1 and 2 (level 8)", 4, 4, "<rect width=\"4\" height=\"4\" fill=\"#808080\"/>",
+         {"2121", "1212", "2121", "1212"}},
+        {"a grey a quarter of the way from 1 to 2 (level 4)", 4, 4, "<rect width=\"4\" height=\"4\" fill=\"#6a6a6a\"/>",
+         {"2121", "1111", "2121", "1111"}},
+        {"a grey between 0 and 1", 4, 2, "<rect width=\"4\" height=\"2\" fill=\"#2a2a2a\"/>", {"1010", "0101"}},
+        {"a dither on the frame's grid, not the shape's", 4, 4,
+         "<rect x=\"1\" y=\"1\" width=\"3\" height=\"3\" fill=\"#6a6a6a\"/>", {"....", ".111", ".121", ".111"}},
+        {"a dither pattern over a ground", 4, 4,
+         "<rect width=\"4\" height=\"4\" fill=\"#000\"/><rect width=\"4\" height=\"4\" fill=\"url(#dither-3-4)\"/>",
+         {"3030", "0000", "3030", "0000"}},
+        {"a dither pattern over nothing: the rest clear", 4, 2, "<rect width=\"4\" height=\"2\" fill=\"url(#dither-1-8)\"/>",
+         {"1.1.", ".1.1"}},
+    };
+    PictureFolder folder("indices");
+    folder.Motif("things.svg",
+                 "<symbol id=\"pair\" viewBox=\"0 0 2 1\"><rect width=\"1\" height=\"1\" fill=\"#000\"/>"
+                 "<rect x=\"1\" width=\"1\" height=\"1\" fill=\"#aaa\"/></symbol>\n"
+                 "<symbol id=\"framed\" viewBox=\"0 0 4 2\"><rect width=\"4\" height=\"1\" fill=\"#fff\"/>"
+                 "<use xlink:href=\"#pair\" y=\"1\" width=\"2\" height=\"1\"/></symbol>");
+    for (const Case& c : cases) {
+        std::string error;
+        std::string path = folder.Write("p.svg", Svg(c.w, c.h, c.body));
+        EXPECT_EQ(Draw(folder, path, c.w, c.h, &error), c.rows) << c.what << ": " << error;
+    }
+}
+
+// librsvg fills a shape with a pattern exactly: every pattern of the motif
+// file, over a shape at an odd place, gives its index where the ordered
+// dither takes the pixel and leaves the rest clear, with no seam between
+// tiles; a grey between two indices is the lower under the upper's pattern.
+TEST(Pictures, EveryDitherPatternTilesExactlyOnTheFrameGrid) {
+    PictureFolder folder("patterns");
+    for (int index = 0; index < 4; ++index)
+        for (int level = 1; level < 16; ++level) {
+            std::string id = "dither-" + std::to_string(index) + "-" + std::to_string(level);
+            std::string path =
+                folder.Write("p.svg", Svg(12, 8, "<rect x=\"1\" y=\"3\" width=\"10\" height=\"5\" fill=\"url(#" + id + ")\"/>"));
+            std::vector<std::string> want(8, std::string(12, '.'));
+            for (int y = 3; y < 8; ++y)
+                for (int x = 1; x < 11; ++x)
+                    if (KvData::kBayer[y & 3][x & 3] < level) want[(size_t)y][(size_t)x] = (char)('0' + index);
+            std::string error;
+            EXPECT_EQ(Draw(folder, path, 12, 8, &error), want) << id << ": " << error;
+            if (index == 3) continue;
+            // The grey of that level between `index` and the one above.
+            int grey = 85 * index + (85 * level + 8) / 16;
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "#%02x%02x%02x", grey, grey, grey);
+            const char* lower = index == 0 ? "#000" : index == 1 ? "#555" : "#aaa";
+            std::string layered = folder.Write(
+                "l.svg", Svg(8, 8,
+                             "<rect width=\"8\" height=\"8\" fill=\"" + std::string(lower) +
+                                 "\"/><rect width=\"8\" height=\"8\" fill=\"url(#dither-" + std::to_string(index + 1) +
+                                 "-" + std::to_string(level) + ")\"/>"));
+            std::string flat = folder.Write("g.svg", Svg(8, 8, "<rect width=\"8\" height=\"8\" fill=\"" + std::string(hex) + "\"/>"));
+            std::vector<std::string> under = Draw(folder, layered, 8, 8, &error);
+            ASSERT_FALSE(under.empty()) << error;
+            EXPECT_EQ(Draw(folder, flat, 8, 8, &error), under) << hex << " and " << id;
+        }
+}
+
+TEST(Pictures, APictureThatCannotDrawExactlyIsRefusedWithItsPlace) {
+    struct Case {
+        const char* what;
+        int w, h;
+        std::string text;
+        const char* message;
+    };
+    const std::string head = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"";
+    const Case cases[] = {
+        {"a colour", 4, 4, Svg(4, 4, "<rect width=\"4\" height=\"4\" fill=\"#000\"/>\n<rect x=\"2\" y=\"1\" width=\"1\" height=\"1\" fill=\"#f00\"/>"),
+         "p.svg: pixel 2,1 is #ff0000, not a grey"},
+        {"an antialiased edge", 4, 4, Svg(4, 4, "<circle cx=\"2\" cy=\"2\" r=\"1.5\" fill=\"#000\" shape-rendering=\"geometricPrecision\"/>"),
+         "partly clear"},
+        {"an opacity", 4, 4, Svg(4, 4, "<rect width=\"4\" height=\"4\" fill=\"#fff\" opacity=\"0.5\"/>"),
+         "p.svg: pixel 0,0 is #ffffff at alpha 128 of 255, partly clear"},
+        {"a size other than the frames'", 4, 4, Svg(5, 4, "<rect width=\"4\" height=\"4\" fill=\"#000\"/>"),
+         "p.svg:1: the picture is 5 x 4, its frames 4 x 4"},
+        {"no crisp edges", 4, 4, head + "><rect width=\"4\" height=\"4\"/></svg>", "p.svg:1: the root <svg> needs shape-rendering=\"crispEdges\""},
+        {"an unknown motif", 4, 4, Svg(4, 4, "<rect width=\"4\" height=\"4\" fill=\"#000\"/>\n<use xlink:href=\"#nowhere\"/>"),
+         "p.svg:3: #nowhere is defined neither in the picture nor in a motif file"},
+        {"an unknown pattern", 4, 4, Svg(4, 4, "<rect width=\"4\" height=\"4\" fill=\"url(#dither-4-1)\"/>"),
+         "p.svg:2: #dither-4-1 is defined neither"},
+        {"a text", 4, 4, Svg(4, 4, "\n<text x=\"0\" y=\"4\">A</text>"), "p.svg:3: <text> is not drawn"},
+        {"an image", 4, 4, Svg(4, 4, "<image href=\"#a\" width=\"4\" height=\"4\"/>"), "p.svg:2: <image> is not drawn"},
+        {"a file outside", 4, 4, Svg(4, 4, "<use href=\"other.svg#crate\"/>"), "p.svg:2: <use> names other.svg#crate"},
+        {"a tag not closed", 4, 4, Svg(4, 4, "<g>\n<rect width=\"4\" height=\"4\"/>"), "p.svg:4: </svg> closes <g> (line 2)"},
+        {"an attribute without quotes", 4, 4, Svg(4, 4, "<rect width=4 height=\"4\"/>"), "p.svg:2: the value of width of <rect> is not quoted"},
+        {"an entity nobody declared", 4, 4, Svg(4, 4, "<rect width=\"4\" height=\"4\" fill=\"&grey;\"/>"),
+         "p.svg: librsvg cannot read it"},
+        {"no svg at all", 4, 4, "just words", "p.svg:1: text outside the root element"},
+        {"a root that is not svg", 4, 4, "<rect width=\"4\" height=\"4\"/>", "p.svg:1: the root element is <rect>, not <svg>"},
+        {"entities declared", 4, 4, "<!DOCTYPE svg [<!ENTITY t \"<text/>\">]>\n" + Svg(4, 4, "&t;"),
+         "p.svg:1: a picture declares no entities"},
+    };
+    PictureFolder folder("refused");
+    for (const Case& c : cases) {
+        std::string error;
+        std::string path = folder.Write("p.svg", c.text);
+        EXPECT_TRUE(Draw(folder, path, c.w, c.h, &error).empty()) << c.what;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+    }
+    // Motif files: a motif's own text refused with the motif's place, and an
+    // id two motif files give.
+    std::string path = folder.Write("p.svg", Svg(4, 4, "<use href=\"#sign\"/>"));
+    folder.Motif("signs.svg", "<symbol id=\"sign\" viewBox=\"0 0 4 4\">\n<text>INN</text></symbol>");
+    std::string error;
+    EXPECT_TRUE(Draw(folder, path, 4, 4, &error).empty());
+    EXPECT_NE(error.find("signs.svg:4: <text> is not drawn"), std::string::npos) << error;
+    folder.Motif("signs.svg", "<symbol id=\"sign\" viewBox=\"0 0 4 4\"><rect width=\"4\" height=\"4\"/></symbol>");
+    folder.Motif("town.svg", "<g>\n<symbol id=\"sign\" viewBox=\"0 0 4 4\"/></g>");
+    EXPECT_TRUE(Draw(folder, path, 4, 4, &error).empty());
+    EXPECT_NE(error.find("town.svg:4: the motif id sign is given twice (first at "), std::string::npos) << error;
+    EXPECT_NE(error.find("signs.svg:3)"), std::string::npos) << error;
+}
+
+// Whatever the bytes, the scan and librsvg answer with a picture or an
+// error: every cut of a picture file is refused and none crashes.
+TEST(Pictures, ACutPictureIsRefusedNeverDrawn) {
+    PictureFolder folder("cut");
+    std::ifstream in(KV_SOURCE_DIR "/tests/data/pictures/lamp-on-the-pier.svg", std::ios::binary);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    std::string text = whole.str();
+    KvData::MotifLibrary motifs;
+    std::string error;
+    ASSERT_TRUE(KvData::LoadMotifs(folder.Motifs(), &motifs, &error)) << error;
+    size_t end = text.rfind("</svg>");
+    for (size_t cut = 0; cut < end; ++cut) {
+        KvData::ComposedPicture composed;
+        KvData::Picture p;
+        bool drawn = KvData::ComposePicture("cut.svg", text.substr(0, cut), motifs, 24, 16, &composed, &error) &&
+                     KvData::RenderPicture(composed, "cut.svg", &p, &error);
+        EXPECT_FALSE(drawn) << cut;
+        EXPECT_EQ(error.rfind("cut.svg", 0), 0u) << cut << ": " << error;
+    }
+}
+
+// The same picture draws the same pixels, alone or beside others on the
+// render threads.
+TEST(Pictures, APictureDrawsTheSamePixelsEachTime) {
+    PictureFolder folder("same");
+    std::string source = KV_SOURCE_DIR "/tests/data/pictures/lamp-on-the-pier.svg";
+    std::string error;
+    std::vector<std::string> first = Draw(folder, source, 24, 16, &error);
+    ASSERT_EQ(first.size(), 16u) << error;
+    EXPECT_EQ(Draw(folder, source, 24, 16, &error), first);
+    EXPECT_NE(first[1].find('3'), std::string::npos) << "the lamps are lit";
+    std::ifstream in(source, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<KvData::PictureRequest> requests;
+    for (int i = 0; i < 8; ++i)  // files that differ by a comment: eight renders
+        requests.push_back({folder.Write("copy" + std::to_string(i) + ".svg", text.str() + "<!-- " + std::to_string(i) + " -->\n"), 24, 16, ""});
+    std::vector<KvData::Picture> pictures;
+    KvData::PictureRenderStats stats;
+    ASSERT_TRUE(KvData::RenderPictures(requests, folder.Motifs(), "", false, &pictures, &error, &stats, 4)) << error;
+    EXPECT_EQ(stats.rendered, 8);
+    for (const KvData::Picture& p : pictures) EXPECT_EQ(Rows(p), first);
+}
+
+TEST(Pictures, TheCacheDrawsOnlyWhatChanged) {
+    PictureFolder folder("cache");
+    std::string cache = folder.Dir() + "/picture-cache";
+    folder.Motif("things.svg",
+                 "<symbol id=\"post\" viewBox=\"0 0 1 4\"><rect width=\"1\" height=\"4\" fill=\"#555\"/></symbol>\n"
+                 "<symbol id=\"crate\" viewBox=\"0 0 2 2\"><rect width=\"2\" height=\"2\" fill=\"#aaa\"/></symbol>");
+    std::vector<KvData::PictureRequest> requests = {
+        {folder.Write("a.svg", Svg(4, 4, "<use href=\"#post\" width=\"1\" height=\"4\"/>")), 4, 4, ""},
+        {folder.Write("b.svg", Svg(4, 4, "<use href=\"#crate\" width=\"4\" height=\"4\"/>")), 4, 4, ""},
+        {folder.Write("c.svg", Svg(4, 4, "<rect width=\"4\" height=\"4\" fill=\"#fff\"/>")), 4, 4, ""},
+    };
+    auto run = [&](bool prune = true) {
+        std::vector<KvData::Picture> pictures;
+        KvData::PictureRenderStats stats;
+        std::string error;
+        EXPECT_TRUE(KvData::RenderPictures(requests, folder.Motifs(), cache, prune, &pictures, &error, &stats)) << error;
+        EXPECT_EQ(stats.rendered + stats.cached, 3);
+        std::vector<std::vector<std::string>> rows;
+        for (const KvData::Picture& p : pictures) rows.push_back(Rows(p));
+        return std::make_pair(stats.rendered, rows);
+    };
+    auto [drawn, first] = run();
+    EXPECT_EQ(drawn, 3);
+    EXPECT_EQ(first[0][0], "1...");
+    auto [again, read] = run();
+    EXPECT_EQ(again, 0) << "nothing changed";
+    EXPECT_EQ(read, first) << "the cache gives back what was drawn";
+
+    folder.Write("a.svg", Svg(4, 4, "<use href=\"#post\" x=\"3\" width=\"1\" height=\"4\"/>"));
+    auto [moved, after] = run();
+    EXPECT_EQ(moved, 1) << "a changed picture";
+    EXPECT_EQ(after[0][0], "...1");
+    folder.Motif("things.svg",
+                 "<symbol id=\"post\" viewBox=\"0 0 1 4\"><rect width=\"1\" height=\"4\" fill=\"#555\"/></symbol>\n"
+                 "<symbol id=\"crate\" viewBox=\"0 0 2 2\"><rect width=\"2\" height=\"2\" fill=\"#000\"/></symbol>");
+    auto [motif, recoloured] = run();
+    EXPECT_EQ(motif, 1) << "the picture whose motif changed";
+    EXPECT_EQ(recoloured[1][0], "0000");
+    folder.Motif("more.svg", "<symbol id=\"barrel\" viewBox=\"0 0 1 1\"><rect width=\"1\" height=\"1\"/></symbol>");
+    EXPECT_EQ(run().first, 0) << "a motif no picture uses";
+    bool part = false;
+    EXPECT_EQ(CacheFiles(cache, &part), 3u) << "the renders of the old texts are pruned";
+    EXPECT_FALSE(part) << "a cache file is written beside and renamed";
+
+    // A cache file cut short is drawn again, not read.
+    for (const auto& e : std::filesystem::directory_iterator(cache)) std::filesystem::resize_file(e.path(), 10);
+    auto [redrawn, whole] = run();
+    EXPECT_EQ(redrawn, 3);
+    EXPECT_EQ(whole, recoloured);
+    // A run over a few pictures without pruning keeps the others' renders.
+    requests.resize(1);
+    std::vector<KvData::Picture> one;
+    std::string error;
+    ASSERT_TRUE(KvData::RenderPictures(requests, folder.Motifs(), cache, false, &one, &error)) << error;
+    EXPECT_EQ(CacheFiles(cache), 3u);
+}
+
+TEST(Pictures, ThePictureStatementRefusesWhatItCannotDraw) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* message;
+    };
+    const char* base = "sprite 3 spr_x 4 4 frames=3\nsprite 4 spr_p 4 73 art=palette2\n";
+    const Case cases[] = {
+        {"a missing file", "picture spr_x 0 pictures/none.svg\n", "m.kvm:3: no picture file "},
+        {"a sprite not declared", "picture spr_y 0 pictures/p.svg\n", "m.kvm:3: a picture of sprite spr_y, which the manifests lack"},
+        {"a sprite index not declared", "picture 7 0 pictures/p.svg\n", "m.kvm:3: a picture of sprite 7, which the manifests lack"},
+        {"frames out of range", "picture 3 1-3 pictures/p.svg\n", "m.kvm:3: frame 3 of sprite 3 (spr_x), which has 3 frames"},
+        {"a frame given two pictures", "picture spr_x 0-1 pictures/p.svg\npicture 3 1-2 pictures/p.svg\n",
+         "m.kvm:4: frame 1 of sprite spr_x has a picture already (" },
+        {"a bad range", "picture spr_x 2-1 pictures/p.svg\n", "m.kvm:3: bad frame range 2-1"},
+        {"no file", "picture spr_x 0\n", "m.kvm:3: picture needs a sprite, frames and a file"},
+        {"a palette image", "picture spr_p 0 pictures/p.svg\n", "m.kvm:3: sprite spr_p is a palette image"},
+    };
+    PictureFolder folder("statement");
+    folder.Write("pictures/p.svg", Svg(4, 4, "<rect width=\"4\" height=\"4\" fill=\"#000\"/>"));
+    for (const Case& c : cases) {
+        std::string path = folder.Write("m.kvm", std::string(base) + c.text);
+        KvData::Manifest m;
+        EXPECT_FALSE(KvData::ReadManifest(path, m)) << c.what;
+        EXPECT_NE(m.error.find(c.message), std::string::npos) << c.what << ": " << m.error;
+    }
+    // The size is the frames': checked when the picture is drawn, with the
+    // statement that asks for it.
+    std::string path = folder.Write("m.kvm", "sprite 3 spr_x 4 5\npicture spr_x 0 pictures/p.svg\n");
+    KvData::Manifest m;
+    ASSERT_TRUE(KvData::ReadManifest(path, m)) << m.error;
+    std::map<int32_t, std::vector<std::vector<uint8_t>>> groups;
+    std::string error;
+    EXPECT_FALSE(KvData::AddAssets(m, {}, &groups, &error));
+    EXPECT_NE(error.find("p.svg:1: the picture is 4 x 4, its frames 4 x 5 (frames 0 of sprite spr_x, "), std::string::npos)
+        << error;
+    EXPECT_NE(error.find("m.kvm:2)"), std::string::npos) << error;
+}
+
+// A picture is the base of its frames: their look's art gives way to it,
+// their boxes and paints lie over it, and the frames without one keep the
+// placeholder; the contact sheets name the frames after their pictures.
+TEST(Pictures, APictureIsTheBaseItsFramesBoxesAndPaintsLieOver) {
+    PictureFolder folder("base");
+    folder.Write("pictures/fog/lamp.svg", Svg(4, 4, "<rect width=\"4\" height=\"4\" fill=\"#aaa\"/>"));
+    std::string path = folder.Write("m.kvm",
+                                    "sprite 3 spr_x 4 4 frames=3 art=card ground=1 label=X\n"
+                                    "look 3 0 art=blank\n"
+                                    "picture spr_x 0-1 pictures/fog/lamp.svg\n"
+                                    "box 3 1 0 0 2 1 0\n"
+                                    "box 3 1 3 3 1 1 clear\n");
+    KvData::Manifest m;
+    ASSERT_TRUE(KvData::ReadManifest(path, m)) << m.error;
+    m.pictureCache = folder.Dir() + "/picture-cache";
+    std::vector<std::vector<KvData::Picture>> drawn;
+    std::string error;
+    ASSERT_TRUE(KvData::RenderFramePictures(m, {3}, &drawn, true, &error)) << error;
+    const KvData::SpriteDesc& s = m.spriteTable[3];
+    ASSERT_EQ(drawn[3].size(), 3u);
+    EXPECT_EQ(Rows(KvData::SpritePicture(s, 3, 0, &drawn[3][0])), (std::vector<std::string>{"2222", "2222", "2222", "2222"}));
+    EXPECT_EQ(Rows(KvData::SpritePicture(s, 3, 1, &drawn[3][1])), (std::vector<std::string>{"0022", "2222", "2222", "222."}));
+    EXPECT_EQ(drawn[3][2].width, 0) << "a frame without a picture";
+    EXPECT_EQ(KvData::FrameName(s, 3, 0), "lamp");
+    EXPECT_EQ(KvData::FrameName(s, 3, 2), "X");
+    // The data file's build draws it once for both frames.
+    std::map<int32_t, std::vector<std::vector<uint8_t>>> groups;
+    ASSERT_TRUE(KvData::AddAssets(m, {}, &groups, &error)) << error;
+    EXPECT_EQ(m.pictureStats.rendered + m.pictureStats.cached, 1);
+}
+
+// The preview writes the picture in the four greys beside its one-bit look;
+// a picture with refused pixels is still shown, its error given.
+TEST(Pictures, ThePreviewShowsThePictureAndItsOneBitLook) {
+    PictureFolder folder("preview");
+    auto size = [](const std::string& png) {
+        std::ifstream in(png, std::ios::binary);
+        unsigned char head[24] = {};
+        in.read((char*)head, sizeof head);
+        auto be = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+        return std::make_pair(be(16), be(20));
+    };
+    std::string error, png = folder.Dir() + "/lamp.png";
+    ASSERT_TRUE(KvData::PreviewPicture(KV_SOURCE_DIR "/tests/data/pictures/lamp-on-the-pier.svg", png, "", 3, &error))
+        << error;
+    EXPECT_EQ(size(png), std::make_pair((24 * 2 + 4) * 3, 16 * 3)) << "two pictures and the gap between, zoomed";
+    std::string red = folder.Write("red.svg", Svg(4, 4, "<rect x=\"1\" y=\"2\" width=\"1\" height=\"1\" fill=\"#c00\"/>"));
+    EXPECT_FALSE(KvData::PreviewPicture(red, folder.Dir() + "/red.png", folder.Motifs(), 1, &error));
+    EXPECT_NE(error.find("red.svg: pixel 1,2 is #cc0000"), std::string::npos) << error;
+    EXPECT_EQ(size(folder.Dir() + "/red.png"), std::make_pair(12, 4));
+}
