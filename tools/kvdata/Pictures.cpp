@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include "tools/kvdata/Art.h"
@@ -250,12 +249,14 @@ void References(const std::string& text, const XmlElement& e, std::vector<Refere
 }
 
 bool ReadText(const std::string& path, std::string* out) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    *out = ss.str();
-    return true;
+    std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    out->resize((size_t)size);
+    in.seekg(0);
+    in.read(out->data(), size);
+    return (bool)in;
 }
 
 // A whole number of pixels ("195" or "195px"); -1 for anything else.
@@ -573,51 +574,58 @@ bool RenderPictures(const std::vector<PictureRequest>& requests, const std::stri
     std::vector<std::string> errors(requests.size());
     std::vector<ComposedPicture> composed(requests.size());
     std::vector<std::string> keys(requests.size());
-    std::set<std::string> used;
     MotifLibrary library;
     if (!requests.empty() && !LoadMotifs(motifs, &library, error)) return false;
     std::error_code ec;
     if (!cache.empty()) std::filesystem::create_directories(cache, ec);
-    // Composing is a scan of text: done here, one picture after another.
-    std::map<std::string, size_t> firstOfKey;  // a render shared by requests of the same text and size
-    std::vector<size_t> misses;
-    for (size_t i = 0; i < requests.size(); ++i) {
+    // On as many threads as there are cores (six at most: the build runs
+    // other steps beside); each picture has its own librsvg handle.
+    if (threads <= 0) threads = (int)std::clamp(std::thread::hardware_concurrency(), 1u, 6u);
+    auto parallel = [&](size_t count, const auto& each) {
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t k; (k = next.fetch_add(1)) < count;) each(k);
+        };
+        std::vector<std::thread> pool;
+        for (int t = 1; t < std::min<int>(threads, (int)count); ++t) pool.emplace_back(work);
+        work();
+        for (std::thread& t : pool) t.join();
+    };
+    // Compose every picture and key it.
+    parallel(requests.size(), [&](size_t i) {
         const PictureRequest& r = requests[i];
         std::string text;
-        if (!ReadText(r.file, &text)) {
+        if (!ReadText(r.file, &text))
             errors[i] = "cannot read " + r.file;
-            continue;
-        }
-        if (!ComposePicture(r.file, text, library, r.width, r.height, &composed[i], &errors[i])) continue;
-        keys[i] = RenderKey(composed[i]);
+        else if (ComposePicture(r.file, text, library, r.width, r.height, &composed[i], &errors[i]))
+            keys[i] = RenderKey(composed[i]);
+    });
+    // Requests of the same text and size share one render.
+    std::map<std::string, size_t> firstOfKey;
+    std::vector<size_t> distinct;
+    std::set<std::string> used;
+    for (size_t i = 0; i < requests.size(); ++i) {
+        if (keys[i].empty()) continue;
         used.insert(keys[i] + ".pic");
-        if (firstOfKey.count(keys[i])) continue;
-        firstOfKey[keys[i]] = i;
-        if (!cache.empty() && ReadCached(cache + "/" + keys[i] + ".pic", r.width, r.height, &(*out)[i])) {
-            ++counts.cached;
-            continue;
-        }
-        misses.push_back(i);
+        if (firstOfKey.emplace(keys[i], i).second) distinct.push_back(i);
     }
-    // The renders, a handle per thread's picture, on as many threads as
-    // there are cores (six at most: the build runs other steps beside).
-    if (threads <= 0) threads = (int)std::clamp(std::thread::hardware_concurrency(), 1u, 6u);
-    threads = std::max(1, std::min<int>(threads, (int)misses.size()));
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t k; (k = next.fetch_add(1)) < misses.size();) {
-            size_t i = misses[k];
-            if (!RenderPicture(composed[i], requests[i].file, &(*out)[i], &errors[i])) continue;
-            if (!cache.empty()) WriteCached(cache + "/" + keys[i] + ".pic", (*out)[i]);
+    // Each distinct picture read back from the cache, or rendered and cached.
+    std::atomic<int> cached{0}, rendered{0};
+    parallel(distinct.size(), [&](size_t k) {
+        size_t i = distinct[k];
+        std::string path = cache.empty() ? std::string() : cache + "/" + keys[i] + ".pic";
+        if (!path.empty() && ReadCached(path, requests[i].width, requests[i].height, &(*out)[i])) {
+            ++cached;
+            return;
         }
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
-    if (!misses.empty()) work();
-    for (std::thread& t : pool) t.join();
-    counts.rendered = (int)misses.size();
+        ++rendered;
+        if (RenderPicture(composed[i], requests[i].file, &(*out)[i], &errors[i]) && !path.empty())
+            WriteCached(path, (*out)[i]);
+    });
+    counts.rendered = rendered;
+    counts.cached = cached;
     for (size_t i = 0; i < requests.size(); ++i)
-        if (errors[i].empty() && !keys[i].empty() && firstOfKey[keys[i]] != i) {
+        if (!keys[i].empty() && firstOfKey[keys[i]] != i) {
             (*out)[i] = (*out)[firstOfKey[keys[i]]];
             errors[i] = errors[firstOfKey[keys[i]]];
         }
