@@ -5,10 +5,12 @@
 # side (kv_sprite_window) and, when the `love` program is installed, the same
 # scene as a tiny LÖVE game written to a temporary folder.
 #
-# Both sides do the same work: the same texture, colours and positions, drawn
-# once with opaque texels and once with transparent ones (outside a disc
-# alpha 0, on its rim 128: blending does real work), each frame presented at
-# once. LÖVE's own loop sleeps 1 ms a frame; the game here runs that loop
+# Both sides draw the same scene: the same texture, colours and positions,
+# drawn once with opaque texels and once with transparent ones (outside a
+# disc alpha 0, on its rim 128: blending does real work), each frame
+# presented at once. With opaque texels ours (and the floor) draw without
+# blending while the other side blends, so those rows compare unlike work and
+# their labels say so; with transparent texels every side blends. LÖVE's own loop sleeps 1 ms a frame; the game here runs that loop
 # without the sleep. A third side, kv_sprite_floor, draws the scene by the
 # least OpenGL program that draws it (one buffer, one draw, a shader that
 # only samples): the floor under both. Each way (side and texels) runs in a
@@ -250,21 +252,30 @@ for ((i = 0; i < runs; ++i)); do
 done
 echo
 for texels in opaque transparent; do
+    # With opaque texels our side and the floor draw without blending (the
+    # batch leaves it off for texels that are all opaque) while the other
+    # side blends every draw: the rows say so, as they are no like-for-like
+    # comparison. With transparent texels every side blends.
+    label="$texels texels"
+    [ "$texels" = opaque ] && label="opaque texels (ours and the floor unblended, the other side blended)"
     # shellcheck disable=SC2086
     a="$(median ${rates[ours:$texels]})" b="$(median ${rates[love:$texels]})" f="$(median ${rates[floor:$texels]})"
     # shellcheck disable=SC2086
     ca="$(median ${cpus[ours:$texels]})" cb="$(median ${cpus[love:$texels]})" cf="$(median ${cpus[floor:$texels]})"
-    echo "$texels texels, sprites/s: KELDRAVEN${rates[ours:$texels]}; LÖVE${rates[love:$texels]}; floor${rates[floor:$texels]}"
-    echo "$texels texels, cpu ms/frame: KELDRAVEN${cpus[ours:$texels]}; LÖVE${cpus[love:$texels]}; floor${cpus[floor:$texels]}"
-    awk -v a="$a" -v b="$b" -v f="$f" -v t="$texels" -v goal="$([ "$texels" = transparent ] && echo 2.00 || echo -)" \
-        'BEGIN { printf "%s texels, rate medians: KELDRAVEN %.0f, LÖVE %.0f, floor %.0f sprites/s; ratio %.2f (goal %s), the floor'"'"'s %.2f\n", t, a, b, f, a / b, goal, f / b }'
-    awk -v a="$ca" -v b="$cb" -v f="$cf" -v t="$texels" \
-        'BEGIN { printf "%s texels, cpu medians: KELDRAVEN %.2f, LÖVE %.2f, floor %.2f ms a frame; ratio %.2f, the floor'"'"'s %.2f\n", t, a, b, f, b / a, b / f }'
+    echo "$label, sprites/s: KELDRAVEN${rates[ours:$texels]}; LÖVE${rates[love:$texels]}; floor${rates[floor:$texels]}"
+    echo "$label, cpu ms/frame: KELDRAVEN${cpus[ours:$texels]}; LÖVE${cpus[love:$texels]}; floor${cpus[floor:$texels]}"
+    awk -v a="$a" -v b="$b" -v f="$f" -v t="$label" -v goal="$([ "$texels" = transparent ] && echo 2.00 || echo -)" \
+        'BEGIN { printf "%s, rate medians: KELDRAVEN %.0f, LÖVE %.0f, floor %.0f sprites/s; ratio %.2f (goal %s), the floor'"'"'s %.2f\n", t, a, b, f, a / b, goal, f / b }'
+    awk -v a="$ca" -v b="$cb" -v f="$cf" -v t="$label" \
+        'BEGIN { printf "%s, cpu medians: KELDRAVEN %.2f, LÖVE %.2f, floor %.2f ms a frame; ratio %.2f, the floor'"'"'s %.2f\n", t, a, b, f, b / a, b / f }'
 done
 # goals_met: 1 when, with transparent texels, our rate and our CPU time a
 # frame are both at least 2 times LÖVE's (the rates alone swing with the load).
+# The verdict is worked out before the printf: mawk, Debian's awk, reads a
+# '>' among printf's arguments as a redirection of its output.
 # shellcheck disable=SC2086
 awk -v a="$(median ${rates[ours:transparent]})" -v b="$(median ${rates[love:transparent]})" \
     -v ca="$(median ${cpus[ours:transparent]})" -v cb="$(median ${cpus[love:transparent]})" \
-    'BEGIN { printf "goals_met: %d (transparent texels: rate ratio %.2f, cpu ratio %.2f, goal 2.00 each)\n", a / b >= 2 && cb / ca >= 2, a / b, cb / ca }'
+    'BEGIN { met = (a / b >= 2 && cb / ca >= 2) ? 1 : 0
+             printf "goals_met: %d (transparent texels: rate ratio %.2f, cpu ratio %.2f, goal 2.00 each)\n", met, a / b, cb / ca }'
 echo "load average: $(load)"
