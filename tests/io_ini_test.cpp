@@ -354,10 +354,21 @@ TEST_F(IniFileOnDisk, SaveFilesThatReadAsNothingOrEndInsideAValueAreKeptAside) {
          "[options]\r\nvolume=\"0.8\"\r\nsca" + std::string(512, '\0') + "\"\r\nbit=\"2\"\r\n", 3, "0.8"},
         {"a zero byte inside a value", "[options]\r\nscale=\"2\"\r\nvolume=\"0." + std::string(1, '\0') + "8\"\r\n", 3,
          "0."},
+        // A flipped byte that costs the next line its key: a lost '=' (the
+        // next key's name takes the line in), a lost line feed after a CR
+        // (the byte in its place joins the next key's name), a lost ']'
+        // (the lines up to the next one join the section's name), text
+        // after a ']' that holds no '=' (it joins the next key's name).
+        {"a line that lost its '='", "[options]\r\nscale\"2.000000\"\r\nvolume=\"0.8\"\r\nbit=\"2\"\r\n", 2, nullptr},
+        {"a line end that lost its line feed", "[options]\r\nscale=\"2.000000\"\rQvolume=\"0.8\"\r\n", 2, nullptr},
+        {"a section line that lost its ']'", "[events\r\n001=\"x\"\r\n[options]\r\nvolume=\"0.8\"\r\n", 1, nullptr},
+        {"text after a ']'", "[options]Q\nscale=\"2.000000\"\r\nvolume=\"0.8\"\r\n", 1, "0.8"},
         {"empty", "", 0, nullptr},
         {"blanks and comments", " \r\n; a note\r\n# another\r\n\t\r\n", 0, nullptr},
         {"whole", "[options]\r\nvolume=\"0.8\"\r\n", 0, "0.8"},
         {"whole without the last line end", "[options]\r\nvolume=\"0.8\"", 0, "0.8"},
+        {"whole, cut between a CR and its line feed", "[options]\r\nvolume=\"0.8\"\r", 0, "0.8"},
+        {"whole, its lines ending in LF", "[options]\nvolume=\"0.8\"\n", 0, "0.8"},
         {"a key name holding '['", "[town]\r\nslot[0]=\"x\"\r\n[options]\r\nvolume=\"0.8\"\r\n", 0, "0.8"},
     };
     for (const Case& c : cases) {

@@ -194,15 +194,11 @@ IniFile::IniFile(const char* fileName) {
         KeepDamagedFile(savePath, why, Aside::Link, true);
     } else if (m_damageLine > 0 && savePath[0]) {
         char why[96];
-        std::snprintf(why, sizeof why, "is damaged at line %d%s", (int)m_damageLine,
-                      m_strayKeys   ? " (text before its first section line)"
-                      : m_zeroBytes ? " (zero bytes in its text)"
-                                    : "");
+        std::snprintf(why, sizeof why, "is damaged at line %d%s", (int)m_damageLine, m_damageWhy);
         KeepDamagedFile(savePath, why, Aside::Copy, true);
     } else if (m_untidyLine > 0 && savePath[0]) {
         char why[96];
-        std::snprintf(why, sizeof why, "is damaged at line %d%s", (int)m_untidyLine,
-                      m_untidyOpen ? " (a value without its closing quote)" : " (text after a value's closing quote)");
+        std::snprintf(why, sizeof why, "is damaged at line %d (%s)", (int)m_untidyLine, m_untidyWhy);
         KeepDamagedFile(savePath, why, Aside::Copy, false);
     }
     MemoryManager_Free(m_text);
@@ -353,10 +349,21 @@ bool IniFile::ParseSectionHeader() {
     int32_t close = start;
     while (close < m_length && m_text[close] != ']') ++close;
     if (close >= m_length) return false;
+    // A name that runs over a line end lost its ']': the lines up to the
+    // next ']' (keys among them) went into the name.
+    const int32_t line = m_lines + 1;
     for (int32_t i = start; i < close; ++i)
         if (m_text[i] == '\n') ++m_lines;
+    if (std::memchr(m_text + start, '\n', (size_t)(close - start)) || std::memchr(m_text + start, '\r', (size_t)(close - start)))
+        NoteDamage(line, " (a section line without its closing bracket)");
     m_current = AddSection(m_text + start, close - start);
     m_cursor = close + 1;
+    // Text after the ']' is read as a key of its own (or, holding no '=',
+    // damages the next line's): no writer leaves any but blanks or a comment.
+    int32_t after = m_cursor;
+    while (after < m_length && (m_text[after] == ' ' || m_text[after] == '\t')) ++after;
+    if (after < m_length && m_text[after] != '\r' && m_text[after] != '\n' && !IsCommentStart(m_text[after]))
+        NoteUntidy("text after a section line's closing bracket");
     return true;
 }
 
@@ -367,6 +374,10 @@ bool IniFile::ParseKey() {
     if (equals >= m_length) return false;
     int32_t nameEnd = equals;
     while (nameEnd > start && (IsBlank(m_text[nameEnd - 1]) || IsCommentStart(m_text[nameEnd - 1]))) --nameEnd;
+    // A name that runs over a line end: the line it starts on holds no key
+    // (its '=' was lost), and the next key's name took it in.
+    if (std::memchr(m_text + start, '\n', (size_t)(nameEnd - start)) || std::memchr(m_text + start, '\r', (size_t)(nameEnd - start)))
+        NoteDamage(m_lines + 1, " (a line that holds no key)");
     for (int32_t i = start; i < equals; ++i)
         if (m_text[i] == '\n') ++m_lines;
     m_cursor = equals + 1;
@@ -397,7 +408,7 @@ bool IniFile::ParseKey() {
             while (m_cursor < m_length && (m_text[m_cursor] == ' ' || m_text[m_cursor] == '\t')) ++m_cursor;
             if (m_cursor < m_length && m_text[m_cursor] != '\r' && m_text[m_cursor] != '\n' &&
                 !IsCommentStart(m_text[m_cursor]))
-                NoteUntidy(false);
+                NoteUntidy("text after a value's closing quote");
             while (m_cursor < m_length && m_text[m_cursor] != '\r' && m_text[m_cursor] != '\n') ++m_cursor;
         } else if (m_cursor >= m_length) {
             // The text ends inside a quoted value: it was cut short there.
@@ -405,7 +416,7 @@ bool IniFile::ParseKey() {
         } else {
             // The line ends inside a quoted value: read up to the line end,
             // the line is damaged (its closing quote lost).
-            NoteUntidy(true);
+            NoteUntidy("a value without its closing quote");
         }
     } else {
         int32_t valueStart = m_cursor;
@@ -428,10 +439,18 @@ bool IniFile::ParseKey() {
 
 // A line the parse reads through although no writer leaves it so: the first
 // one is named when the file is kept aside.
-void IniFile::NoteUntidy(bool open) {
+void IniFile::NoteUntidy(const char* why) {
     if (m_untidyLine) return;
     m_untidyLine = m_lines + 1;
-    m_untidyOpen = open ? 1 : 0;
+    m_untidyWhy = why;
+}
+
+// Damage that may have cost keys, at the line given: the earliest line
+// found so is named, with the first reason found there.
+void IniFile::NoteDamage(int32_t line, const char* why) {
+    if (m_damageLine && m_damageLine <= line) return;
+    m_damageLine = line;
+    m_damageWhy = why;
 }
 
 // Text before the first section line (the cursor is on it): the cursor
@@ -458,11 +477,27 @@ void IniFile::Parse() {
     m_lines = 0;
     m_current = nullptr;
     m_cutShort = 0;
-    m_strayKeys = 0;
-    m_zeroBytes = 0;
     m_damageLine = 0;
+    m_damageWhy = "";
     m_untidyLine = 0;
-    m_untidyOpen = 0;
+    m_untidyWhy = "";
+    // Zero bytes among the text: no writer leaves one, and a disk that lost
+    // power while writing leaves blocks of them where lines stood, so the
+    // keys there are lost (a name or value read holds only what stands
+    // before its first zero byte).
+    if (const char* zero = (const char*)std::memchr(m_text, 0, (size_t)m_length))
+        NoteDamage(LineAt(zero - m_text), " (zero bytes in its text)");
+    // A text whose lines end in CR LF, as every writer's do, with a CR alone
+    // among them: the line feed after it was lost, and the byte in its place
+    // joined the next line (a key's name gained it, or the line became a
+    // comment or a section line).
+    if (const char* feed = (const char*)std::memchr(m_text, '\n', (size_t)m_length); feed && feed > m_text && feed[-1] == '\r')
+        for (const char* c = (const char*)std::memchr(m_text, '\r', (size_t)m_length); c && c + 1 < m_text + m_length;
+             c = (const char*)std::memchr(c + 1, '\r', (size_t)(m_text + m_length - c - 1)))
+            if (c[1] != '\n') {
+                NoteDamage(LineAt(c - m_text), " (a line end without its line feed)");
+                break;
+            }
     if (m_length >= 3 && (uint8_t)m_text[0] == 0xEF && (uint8_t)m_text[1] == 0xBB && (uint8_t)m_text[2] == 0xBF)
         m_cursor = 3;
     SkipBlanksAndComments();
@@ -473,8 +508,7 @@ void IniFile::Parse() {
     // A '[' inside such a key's name ("slot[0]") is no section: reading
     // goes on from the first section line, if there is one.
     if (m_text[m_cursor] != '[') {
-        m_strayKeys = 1;
-        m_damageLine = m_lines + 1;
+        NoteDamage(m_lines + 1, " (text before its first section line)");
         if (!SkipToSectionLine()) return;
     }
     bool whole = ParseSectionHeader();
@@ -484,19 +518,14 @@ void IniFile::Parse() {
         whole = m_text[m_cursor] == '[' ? ParseSectionHeader() : ParseKey();
     }
     // The parse stopped before the end, or the text ends inside a quoted value.
-    if ((!whole || m_cutShort) && m_damageLine == 0) m_damageLine = m_lines + 1;
-    // Zero bytes among the text: no writer leaves one, and a disk that lost
-    // power while writing leaves blocks of them where lines stood, so the
-    // keys there are lost (a name or value read holds only what stands
-    // before its first zero byte).
-    if (m_damageLine == 0) {
-        if (const char* zero = (const char*)std::memchr(m_text, 0, (size_t)m_length)) {
-            m_zeroBytes = 1;
-            m_damageLine = 1;
-            for (const char* c = m_text; c < zero; ++c)
-                if (*c == '\n') ++m_damageLine;
-        }
-    }
+    if (!whole || m_cutShort) NoteDamage(m_lines + 1, "");
+}
+
+// The line of the text (from 1) that holds the byte at the offset.
+int32_t IniFile::LineAt(ptrdiff_t offset) const {
+    int32_t line = 1;
+    for (const char* c = m_text; (c = (const char*)std::memchr(c, '\n', (size_t)(m_text + offset - c))); ++c) ++line;
+    return line;
 }
 
 IniSection* IniFile::FindSection(const char* section) const {

@@ -30,8 +30,10 @@
 // keep the order above.
 //
 // A save-area file that is damaged (its parse stops before the end, it ends
-// inside a quoted value, it holds text before its first section line, or a
-// zero byte anywhere) is
+// inside a quoted value, it holds text before its first section line, a
+// zero byte anywhere, a line that holds no key, which the next key's name
+// takes in, a section name that runs over a line end, or, among lines that
+// end in CR LF, a CR alone, whose line feed was lost) is
 // copied aside under the name + ".damaged" (never over an earlier file, and
 // not again when one already holds the same bytes) with a line on the debug
 // console, and what could be read is used: the next flush writes it, with
@@ -41,12 +43,13 @@
 // itself (a hard link, whatever its size), the console giving its size; it
 // stays in place until a flush writes what was read over it, as a cut file
 // does. A line the parse reads through although no writer leaves it so
-// (text other than blanks or a comment after a value's closing quote, a
-// value whose closing quote is missing) has the file kept aside the same
-// way, with the same console line naming it, as the flush would write it
-// tidied; its value is read as the line stands, the document lacks no key,
-// and it does not count as damaged (WasDamaged). When no
-// copy can be kept, the document never writes over the file; nor over one
+// (text other than blanks or a comment after a value's closing quote or a
+// section line's ']', a value whose closing quote is missing) has the file
+// kept aside the same way, with the same console line naming it, as the
+// flush would write it tidied; its value is read as the line stands, the
+// document lacks no key, and it does not count as damaged (WasDamaged).
+// (A key turned into a comment line, or its name changed, reads as any
+// other text and is not found damaged.) When no copy can be kept, the document never writes over the file; nor over one
 // that stands in the save area but cannot be read at all (a folder of that
 // name, a file the player may not read, a pipe, a link that leads out of the
 // save area, anything in a folder the player may not open), which the
@@ -144,7 +147,9 @@ private:
     void UnindexSection(IniSection* section);
     enum class Aside { Copy, Link };
     void KeepDamagedFile(const char* path, const char* why, Aside how, bool mayLackKeys);
-    void NoteUntidy(bool open);
+    void NoteUntidy(const char* why);
+    void NoteDamage(int32_t line, const char* why);
+    int32_t LineAt(ptrdiff_t offset) const;
     const char* Shown(const char* path) const;
 
     void Parse();
@@ -165,13 +170,12 @@ private:
     uint8_t m_damaged = 0;           // the file read was damaged and may lack keys (KeepDamagedFile ran)
     uint8_t m_untidy = 0;            // the file read was damaged in lines read through (kept aside too)
     uint8_t m_cutShort = 0;          // the last parse ended inside a quoted value
-    uint8_t m_strayKeys = 0;         // the last parse met text before its first section line
-    uint8_t m_zeroBytes = 0;         // the last text parsed holds a zero byte
     uint8_t m_keptAside = 0;         // the damaged file was copied (or moved) aside
     uint8_t m_unreadable = 0;        // the save area's entry of that name could not be read
     int32_t m_damageLine = 0;        // where the last parse found the text damaged; 0: whole
+    const char* m_damageWhy = "";    // what is wrong there, for the console (" (...)" or "")
     int32_t m_untidyLine = 0;        // the first line the last parse read through damaged; 0: none
-    uint8_t m_untidyOpen = 0;        // that line's value lacks its closing quote (else: text after it)
+    const char* m_untidyWhy = "";    // what is wrong with it, for the console
     IniSection* m_current = nullptr; // section receiving keys while parsing
     std::unordered_map<std::string_view, IniSection*> m_sectionIndex;  // names point into the sections
     std::unordered_map<KeyName, IniKey*, KeyNameHash> m_keyIndex;
