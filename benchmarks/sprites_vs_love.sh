@@ -10,10 +10,11 @@
 # disc alpha 0, on its rim 128: blending does real work), each frame
 # presented at once. With opaque texels ours (and the floor) draw without
 # blending while the other side blends, so those rows compare unlike work and
-# their labels say so; with transparent texels every side blends. LÖVE's own loop sleeps 1 ms a frame; the game here runs that loop
-# without the sleep. A third side, kv_sprite_floor, draws the scene by the
-# least OpenGL program that draws it (one buffer, one draw, a shader that
-# only samples): the floor under both. Each way (side and texels) runs in a
+# their labels say so; with transparent texels every side blends. LÖVE's own
+# loop sleeps 1 ms a frame; the game here runs that loop without the sleep.
+# A third side, kv_sprite_floor, draws the scene by the least OpenGL program
+# that draws it (one buffer, one draw, a shader that only samples): the
+# floor under both. Each way (side and texels) runs in a
 # process of its own, the six taking turns in an order that rotates from run to run, so
 # that other work on the machine weighs on all alike. Every run prints what
 # it drew (draws a frame, blending, frames) and its process CPU time a
@@ -25,10 +26,11 @@
 # --runs 3 --seconds 4 on the 15-core build machine, load 29 to 70; medians of
 # the rates, then of the process CPU time a frame):
 #                KELDRAVEN      LÖVE           floor          ratio  floor's
-#   opaque       499,690 /s     372,456 /s     520,185 /s     1.34   1.40
+#   opaque (*)   499,690 /s     372,456 /s     520,185 /s     1.34   1.40
 #                19.75 ms       26.53 ms       18.95 ms       1.34   1.40
 #   transparent  389,409 /s     339,634 /s     421,252 /s     1.15   1.24
 #                25.38 ms       29.10 ms       23.45 ms       1.15   1.24
+#   (*) ours and the floor unblended, the other side blended.
 # The goal of 2 with transparent texels stands beyond the floor: the least
 # program that draws these quads through the software renderer reaches 1.24
 # times LÖVE's rate, and ours is within 8 % of it. Nearly all of every
