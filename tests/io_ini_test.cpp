@@ -279,9 +279,9 @@ TEST_F(IniFileOnDisk, ADamagedFileNamedThroughTheGamesFolderIsNamedWhereItLies) 
     EXPECT_EQ(console.find("\\custom"), std::string::npos) << console;
 }
 
-// A save file that cannot be read whole is moved aside, never over an
+// A save file that cannot be read whole is kept aside, never over an
 // earlier one, so the next flush does not destroy it; what could be read is
-// used, and the console says where the file went.
+// used, and the console says where the copy is.
 TEST_F(IniFileOnDisk, DamagedAndOversizedSaveFilesAreKeptBesideIt) {
     Put(save + "/save.ekr", "[options]\nvolume=7\n[broken");
     testing::internal::CaptureStderr();
