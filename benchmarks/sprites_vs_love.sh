@@ -5,13 +5,16 @@
 # side (kv_sprite_window) and, when the `love` program is installed, the same
 # scene as a tiny LÖVE game written to a temporary folder.
 #
-# Both sides do the same work: the same texture, colours and positions, drawn
-# once with opaque texels and once with transparent ones (outside a disc
-# alpha 0, on its rim 128: blending does real work), each frame presented at
-# once. LÖVE's own loop sleeps 1 ms a frame; the game here runs that loop
-# without the sleep. A third side, kv_sprite_floor, draws the scene by the
-# least OpenGL program that draws it (one buffer, one draw, a shader that
-# only samples): the floor under both. Each way (side and texels) runs in a
+# Both sides draw the same scene: the same texture, colours and positions,
+# drawn once with opaque texels and once with transparent ones (outside a
+# disc alpha 0, on its rim 128: blending does real work), each frame
+# presented at once. With opaque texels ours (and the floor) draw without
+# blending while the other side blends, so those rows compare unlike work and
+# their labels say so; with transparent texels every side blends. LÖVE's own
+# loop sleeps 1 ms a frame; the game here runs that loop without the sleep.
+# A third side, kv_sprite_floor, draws the scene by the least OpenGL program
+# that draws it (one buffer, one draw, a shader that only samples): the
+# floor under both. Each way (side and texels) runs in a
 # process of its own, the six taking turns in an order that rotates from run to run, so
 # that other work on the machine weighs on all alike. Every run prints what
 # it drew (draws a frame, blending, frames) and its process CPU time a
@@ -23,10 +26,11 @@
 # --runs 3 --seconds 4 on the 15-core build machine, load 29 to 70; medians of
 # the rates, then of the process CPU time a frame):
 #                KELDRAVEN      LÖVE           floor          ratio  floor's
-#   opaque       499,690 /s     372,456 /s     520,185 /s     1.34   1.40
+#   opaque (*)   499,690 /s     372,456 /s     520,185 /s     1.34   1.40
 #                19.75 ms       26.53 ms       18.95 ms       1.34   1.40
 #   transparent  389,409 /s     339,634 /s     421,252 /s     1.15   1.24
 #                25.38 ms       29.10 ms       23.45 ms       1.15   1.24
+#   (*) ours and the floor unblended, the other side blended.
 # The goal of 2 with transparent texels stands beyond the floor: the least
 # program that draws these quads through the software renderer reaches 1.24
 # times LÖVE's rate, and ours is within 8 % of it. Nearly all of every
@@ -250,21 +254,30 @@ for ((i = 0; i < runs; ++i)); do
 done
 echo
 for texels in opaque transparent; do
+    # With opaque texels our side and the floor draw without blending (the
+    # batch leaves it off for texels that are all opaque) while the other
+    # side blends every draw: the rows say so, as they are no like-for-like
+    # comparison. With transparent texels every side blends.
+    label="$texels texels"
+    [ "$texels" = opaque ] && label="opaque texels (ours and the floor unblended, the other side blended)"
     # shellcheck disable=SC2086
     a="$(median ${rates[ours:$texels]})" b="$(median ${rates[love:$texels]})" f="$(median ${rates[floor:$texels]})"
     # shellcheck disable=SC2086
     ca="$(median ${cpus[ours:$texels]})" cb="$(median ${cpus[love:$texels]})" cf="$(median ${cpus[floor:$texels]})"
-    echo "$texels texels, sprites/s: KELDRAVEN${rates[ours:$texels]}; LÖVE${rates[love:$texels]}; floor${rates[floor:$texels]}"
-    echo "$texels texels, cpu ms/frame: KELDRAVEN${cpus[ours:$texels]}; LÖVE${cpus[love:$texels]}; floor${cpus[floor:$texels]}"
-    awk -v a="$a" -v b="$b" -v f="$f" -v t="$texels" -v goal="$([ "$texels" = transparent ] && echo 2.00 || echo -)" \
-        'BEGIN { printf "%s texels, rate medians: KELDRAVEN %.0f, LÖVE %.0f, floor %.0f sprites/s; ratio %.2f (goal %s), the floor'"'"'s %.2f\n", t, a, b, f, a / b, goal, f / b }'
-    awk -v a="$ca" -v b="$cb" -v f="$cf" -v t="$texels" \
-        'BEGIN { printf "%s texels, cpu medians: KELDRAVEN %.2f, LÖVE %.2f, floor %.2f ms a frame; ratio %.2f, the floor'"'"'s %.2f\n", t, a, b, f, b / a, b / f }'
+    echo "$label, sprites/s: KELDRAVEN${rates[ours:$texels]}; LÖVE${rates[love:$texels]}; floor${rates[floor:$texels]}"
+    echo "$label, cpu ms/frame: KELDRAVEN${cpus[ours:$texels]}; LÖVE${cpus[love:$texels]}; floor${cpus[floor:$texels]}"
+    awk -v a="$a" -v b="$b" -v f="$f" -v t="$label" -v goal="$([ "$texels" = transparent ] && echo 2.00 || echo -)" \
+        'BEGIN { printf "%s, rate medians: KELDRAVEN %.0f, LÖVE %.0f, floor %.0f sprites/s; ratio %.2f (goal %s), the floor'"'"'s %.2f\n", t, a, b, f, a / b, goal, f / b }'
+    awk -v a="$ca" -v b="$cb" -v f="$cf" -v t="$label" \
+        'BEGIN { printf "%s, cpu medians: KELDRAVEN %.2f, LÖVE %.2f, floor %.2f ms a frame; ratio %.2f, the floor'"'"'s %.2f\n", t, a, b, f, b / a, b / f }'
 done
 # goals_met: 1 when, with transparent texels, our rate and our CPU time a
 # frame are both at least 2 times LÖVE's (the rates alone swing with the load).
+# The verdict is worked out before the printf: mawk, Debian's awk, reads a
+# '>' among printf's arguments as a redirection of its output.
 # shellcheck disable=SC2086
 awk -v a="$(median ${rates[ours:transparent]})" -v b="$(median ${rates[love:transparent]})" \
     -v ca="$(median ${cpus[ours:transparent]})" -v cb="$(median ${cpus[love:transparent]})" \
-    'BEGIN { printf "goals_met: %d (transparent texels: rate ratio %.2f, cpu ratio %.2f, goal 2.00 each)\n", a / b >= 2 && cb / ca >= 2, a / b, cb / ca }'
+    'BEGIN { met = (a / b >= 2 && cb / ca >= 2) ? 1 : 0
+             printf "goals_met: %d (transparent texels: rate ratio %.2f, cpu ratio %.2f, goal 2.00 each)\n", met, a / b, cb / ca }'
 echo "load average: $(load)"

@@ -279,9 +279,9 @@ TEST_F(IniFileOnDisk, ADamagedFileNamedThroughTheGamesFolderIsNamedWhereItLies) 
     EXPECT_EQ(console.find("\\custom"), std::string::npos) << console;
 }
 
-// A save file that cannot be read whole is moved aside, never over an
+// A save file that cannot be read whole is kept aside, never over an
 // earlier one, so the next flush does not destroy it; what could be read is
-// used, and the console says where the file went.
+// used, and the console says where the copy is.
 TEST_F(IniFileOnDisk, DamagedAndOversizedSaveFilesAreKeptBesideIt) {
     Put(save + "/save.ekr", "[options]\nvolume=7\n[broken");
     testing::internal::CaptureStderr();
@@ -298,7 +298,8 @@ TEST_F(IniFileOnDisk, DamagedAndOversizedSaveFilesAreKeptBesideIt) {
     EXPECT_EQ(Get(save + "/save.ekr.damaged"), "[options]\nvolume=7\n[broken");
     EXPECT_EQ(Get(save + "/save.ekr"), "[options]\r\nvolume=\"8\"\r\n");
 
-    // Too large to read: kept under the next free name; the document is empty.
+    // Too large to read whole: what lies within the limit is read, the file
+    // is kept whole under the next free name, and it stays in place.
     {
         std::ofstream big(save + "/save.ekr", std::ios::binary | std::ios::trunc);
         big << "[options]\n";
@@ -307,15 +308,19 @@ TEST_F(IniFileOnDisk, DamagedAndOversizedSaveFilesAreKeptBesideIt) {
     testing::internal::CaptureStderr();
     {
         IniFile doc("save.ekr");
-        EXPECT_EQ(doc.Sections(), nullptr);
+        EXPECT_TRUE(doc.WasDamaged());
+        EXPECT_NE(doc.FindSection("options"), nullptr);
     }
     console = testing::internal::GetCapturedStderr();
     EXPECT_NE(console.find("is too large"), std::string::npos) << console;
     EXPECT_EQ(std::filesystem::file_size(save + "/save.ekr.damaged-2"), (uintmax_t)INI_FILE_MAX + 1);
     EXPECT_EQ(Get(save + "/save.ekr.damaged"), "[options]\nvolume=7\n[broken");
-    EXPECT_FALSE(Exists(save + "/save.ekr"));
+    EXPECT_EQ(std::filesystem::file_size(save + "/save.ekr"), (uintmax_t)INI_FILE_MAX + 1);
 
-    // A whole file stays where it is.
+    // A whole file stays where it is. (The one kept aside is a second name
+    // of the large file, which a write in place would change: a flush
+    // renames a new file over the name, as this does.)
+    std::filesystem::remove(save + "/save.ekr");
     Put(save + "/save.ekr", "[options]\nvolume=9\n");
     IniFile whole("save.ekr");
     EXPECT_STREQ(Value(&whole, "options", "volume"), "9");
@@ -349,10 +354,21 @@ TEST_F(IniFileOnDisk, SaveFilesThatReadAsNothingOrEndInsideAValueAreKeptAside) {
          "[options]\r\nvolume=\"0.8\"\r\nsca" + std::string(512, '\0') + "\"\r\nbit=\"2\"\r\n", 3, "0.8"},
         {"a zero byte inside a value", "[options]\r\nscale=\"2\"\r\nvolume=\"0." + std::string(1, '\0') + "8\"\r\n", 3,
          "0."},
+        // A flipped byte that costs the next line its key: a lost '=' (the
+        // next key's name takes the line in), a lost line feed after a CR
+        // (the byte in its place joins the next key's name), a lost ']'
+        // (the lines up to the next one join the section's name), text
+        // after a ']' that holds no '=' (it joins the next key's name).
+        {"a line that lost its '='", "[options]\r\nscale\"2.000000\"\r\nvolume=\"0.8\"\r\nbit=\"2\"\r\n", 2, nullptr},
+        {"a line end that lost its line feed", "[options]\r\nscale=\"2.000000\"\rQvolume=\"0.8\"\r\n", 2, nullptr},
+        {"a section line that lost its ']'", "[events\r\n001=\"x\"\r\n[options]\r\nvolume=\"0.8\"\r\n", 1, nullptr},
+        {"text after a ']'", "[options]Q\nscale=\"2.000000\"\r\nvolume=\"0.8\"\r\n", 1, "0.8"},
         {"empty", "", 0, nullptr},
         {"blanks and comments", " \r\n; a note\r\n# another\r\n\t\r\n", 0, nullptr},
         {"whole", "[options]\r\nvolume=\"0.8\"\r\n", 0, "0.8"},
         {"whole without the last line end", "[options]\r\nvolume=\"0.8\"", 0, "0.8"},
+        {"whole, cut between a CR and its line feed", "[options]\r\nvolume=\"0.8\"\r", 0, "0.8"},
+        {"whole, its lines ending in LF", "[options]\nvolume=\"0.8\"\n", 0, "0.8"},
         {"a key name holding '['", "[town]\r\nslot[0]=\"x\"\r\n[options]\r\nvolume=\"0.8\"\r\n", 0, "0.8"},
     };
     for (const Case& c : cases) {
@@ -383,6 +399,169 @@ TEST_F(IniFileOnDisk, SaveFilesThatReadAsNothingOrEndInsideAValueAreKeptAside) {
         } else {
             EXPECT_EQ(console.find("damaged"), std::string::npos) << c.name << console;
         }
+    }
+}
+
+// A save grown past the reader's limit (the game's save with a 100 MB
+// section after it) reads as if it were cut at the limit: every key before
+// it, none after. The file is kept aside whole and stays where it is, so
+// the settings save that follows the start-up read reads the keys again and
+// writes them back with its own; no second copy is made of it meanwhile.
+TEST_F(IniFileOnDisk, ASaveOverTheLimitIsReadUpToItAndKeptAsideWhole) {
+    struct Section {
+        const char* name;
+        int keys;
+    };
+    const Section sections[] = {{"town", 402}, {"options", 31}, {"city", 27}, {"achievement", 84},
+                                {"mysteries", 69}, {"pantheon", 16}, {"enemies", 97}, {"translation", 1},
+                                {"events", 97}};
+    std::string text;
+    int keys = 0;
+    for (const Section& s : sections) {
+        text += std::string("[") + s.name + "]\r\n";
+        for (int k = 0; k < s.keys; ++k, ++keys)
+            text += "key" + std::to_string(k) + "=\"" + std::to_string(keys) + ".000000\"\r\n";
+    }
+    ASSERT_EQ(keys, 824);
+    // The section after the save: a key, 100 MB of notes, a key past the limit.
+    const std::string line = "; " + std::string(1020, 'n') + "\r\n";
+    std::string notes;
+    while (notes.size() < (1u << 20)) notes += line;
+    const std::string tail = "after=\"2\"\r\n";
+    uintmax_t size = 0;
+    {
+        std::filesystem::create_directories(save);
+        std::ofstream out(save + "/save.ekr", std::ios::binary | std::ios::trunc);
+        out << text << "[notes]\r\nbefore=\"1\"\r\n";
+        for (int i = 0; i < 100; ++i) out << notes;
+        out << tail;
+        size = (uintmax_t)out.tellp();
+    }
+    ASSERT_GT(size, (uintmax_t)INI_FILE_MAX);
+    auto countKeys = [&](IniFile& doc) {
+        int n = 0;
+        for (const Section& s : sections)
+            for (IniKey* k = doc.FindSection(s.name) ? doc.FindSection(s.name)->keys : nullptr; k; k = k->next) ++n;
+        return n;
+    };
+    const std::string kept = save + "/save.ekr.damaged";
+    const std::string line0 = "IniFile: 'save.ekr' is too large (" + std::to_string(size) +
+                              " bytes; what lies within its first " + std::to_string(INI_FILE_MAX) +
+                              " is read); it is kept as '" + kept + "' and what could be read is used";
+    // The start-up read.
+    testing::internal::CaptureStderr();
+    {
+        IniFile load("save.ekr");
+        EXPECT_TRUE(load.WasDamaged());
+        EXPECT_EQ(countKeys(load), 824);
+        EXPECT_STREQ(Value(&load, "events", "key96"), "823.000000");
+        EXPECT_STREQ(Value(&load, "notes", "before"), "1");
+        EXPECT_EQ(Value(&load, "notes", "after"), nullptr) << "past the limit";
+    }
+    std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_NE(console.find(line0), std::string::npos) << console;
+    EXPECT_EQ(std::filesystem::file_size(save + "/save.ekr"), size) << "reading leaves the file as it was";
+    EXPECT_EQ(std::filesystem::file_size(kept), size);
+
+    // The settings save: the same keys, the file kept once, what was read written back.
+    testing::internal::CaptureStderr();
+    {
+        IniFile quick("save.ekr");
+        EXPECT_TRUE(quick.WasDamaged());
+        EXPECT_EQ(countKeys(quick), 824);
+        quick.SetValue("options", "language", "7");
+        MemoryManager_Free(quick.Flush());
+    }
+    console = testing::internal::GetCapturedStderr();
+    EXPECT_NE(console.find(line0), std::string::npos) << console;
+    EXPECT_EQ(console.find("not written"), std::string::npos) << console;
+    EXPECT_FALSE(Exists(kept + "-2"));
+    IniFile next("save.ekr");
+    EXPECT_FALSE(next.WasDamaged());
+    EXPECT_EQ(countKeys(next), 825);
+    EXPECT_STREQ(Value(&next, "town", "key0"), "0.000000");
+    EXPECT_STREQ(Value(&next, "options", "language"), "7");
+    EXPECT_STREQ(Value(&next, "notes", "before"), "1");
+    EXPECT_LT(std::filesystem::file_size(save + "/save.ekr"), (uintmax_t)(1u << 20));
+    // The file kept aside is the whole of it, to its last key.
+    ASSERT_EQ(std::filesystem::file_size(kept), size);
+    std::ifstream whole(kept, std::ios::binary);
+    whole.seekg((std::streamoff)(size - tail.size()));
+    std::string end(tail.size(), 0);
+    whole.read(end.data(), (std::streamsize)end.size());
+    EXPECT_EQ(end, tail);
+}
+
+// Lines the reader reads through although no writer leaves them so (text
+// after a value's closing quote, a value whose closing quote was lost: a
+// flipped byte in a save) are damage the next flush would tidy away: the
+// file is kept aside and the console says so, as for other damage. The
+// values read as the lines stand and no key is lost, so the document does
+// not count as damaged. Blanks or a comment after the quote are no damage.
+TEST_F(IniFileOnDisk, LinesReadThroughDamagedAreKeptAsideAndNamed) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int damagedAt;       // 0: whole
+        const char* reason;
+        const char* bright;  // what the document reads
+    };
+    const std::string head = "[options]\r\nscale=\"2.000000\"\r\n";
+    const std::string rest = "volume=\"0.800000\"\r\n[events]\r\n001=\"abcde\"\r\n";
+    const Case cases[] = {
+        {"text after the closing quote", head + "bright=\"1.000000\"Q\n" + rest, 3,
+         "text after a value's closing quote", "1.000000"},
+        {"the closing quote missing", head + "bright=\"1.000000\r\n" + rest, 3, "a value without its closing quote",
+         "1.000000"},
+        {"the closing quote turned into another byte", head + "bright=\"1.000000Q\r\n" + rest, 3,
+         "a value without its closing quote", "1.000000Q"},
+        {"a single-quoted value without its closing quote", head + "bright='1.000000\r\n" + rest, 3,
+         "a value without its closing quote", "1.000000"},
+        {"blanks after the closing quote", head + "bright=\"1.000000\" \t\r\n" + rest, 0, nullptr, "1.000000"},
+        {"a comment after the closing quote", head + "bright=\"1.000000\" ; as shipped\r\n" + rest, 0, nullptr,
+         "1.000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(save + "/save.ekr.damaged");
+        Put(save + "/save.ekr", c.bytes);
+        testing::internal::CaptureStderr();
+        {
+            IniFile doc("save.ekr");
+            EXPECT_FALSE(doc.WasDamaged()) << "no key is lost";
+            EXPECT_EQ(doc.DamagedAtLine(), c.damagedAt);
+            EXPECT_STREQ(Value(&doc, "options", "bright"), c.bright);
+            EXPECT_STREQ(Value(&doc, "options", "volume"), "0.800000");
+            EXPECT_STREQ(Value(&doc, "events", "001"), "abcde");
+        }
+        std::string console = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(Get(save + "/save.ekr") == c.bytes) << "reading leaves the file as it was";
+        EXPECT_EQ(Exists(save + "/save.ekr.damaged"), c.damagedAt != 0);
+        if (!c.damagedAt) {
+            EXPECT_EQ(console.find("damaged"), std::string::npos) << console;
+            continue;
+        }
+        EXPECT_TRUE(Get(save + "/save.ekr.damaged") == c.bytes) << "the copy holds the file's bytes";
+        EXPECT_NE(console.find("IniFile: 'save.ekr' is damaged at line " + std::to_string(c.damagedAt) + " (" +
+                               c.reason + "); it is kept as '" + save +
+                               "/save.ekr.damaged' and what could be read is used"),
+                  std::string::npos)
+            << console;
+        // The next save writes the line tidied, the value as read; the copy stays.
+        testing::internal::CaptureStderr();
+        {
+            IniFile quick("save.ekr");
+            quick.SetValue("options", "language", "7");
+            MemoryManager_Free(quick.Flush());
+        }
+        console = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(console.find("not written"), std::string::npos) << console;
+        EXPECT_FALSE(Exists(save + "/save.ekr.damaged-2")) << "the same bytes are kept once";
+        EXPECT_TRUE(Get(save + "/save.ekr.damaged") == c.bytes);
+        IniFile next("save.ekr");
+        EXPECT_EQ(next.DamagedAtLine(), 0);
+        EXPECT_STREQ(Value(&next, "options", "bright"), c.bright);
+        EXPECT_STREQ(Value(&next, "options", "language"), "7");
     }
 }
 

@@ -272,6 +272,21 @@ std::string FS_KeepAside(const std::string& path, const char* suffix) {
     return std::string();
 }
 
+std::string FS_LinkAside(const std::string& path, const char* suffix) {
+    struct stat file;
+    if (::stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return std::string();
+    for (int n = 1; n < 1000; ++n) {
+        std::string aside = path + suffix + (n > 1 ? "-" + std::to_string(n) : std::string());
+        // The name the path leads to is linked, not a link standing there.
+        if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), AT_SYMLINK_FOLLOW) == 0) return aside;
+        if (errno != EEXIST) return std::string();
+        struct stat there;
+        if (::lstat(aside.c_str(), &there) == 0 && there.st_dev == file.st_dev && there.st_ino == file.st_ino)
+            return aside;
+    }
+    return std::string();
+}
+
 std::string FS_CopyAside(const std::string& path, const char* suffix) {
     int64_t length = 0;
     uint8_t* data = FS_ReadWhole(path.c_str(), &length);

@@ -57,6 +57,13 @@ bool FS_Delete(const std::string& path);
 // path + suffix + "-2", "-3", ... (an existing file is never replaced); the
 // name it now has, or "" when it could not be moved.
 std::string FS_KeepAside(const std::string& path, const char* suffix);
+// Keeps the file aside under the first free name of the same series as a
+// second name of the file itself (a hard link): whole at once, whatever its
+// size, and kept when the file's own name is later replaced (a write
+// through FS_WriteFileAtomic renames a new file over it). When a name of the
+// series already is the file, that name is given and nothing is made; ""
+// when it could not (a file system without hard links, say).
+std::string FS_LinkAside(const std::string& path, const char* suffix);
 // Keeps a copy of the file under the first name of the same series that is
 // free, unless a file of that series already holds the same bytes (then
 // that one's name is given and nothing is written); "" when it could not.

@@ -93,6 +93,22 @@ std::vector<Entry*> WrittenOrder(Entry* head) {
     }
     return order;
 }
+
+// The first INI_FILE_MAX bytes of the file at the path, as FS_ReadWhole gives
+// a whole file (one zero byte after them); null when it cannot be read.
+uint8_t* ReadHead(const char* path, int64_t* length) {
+    uint8_t* data = (uint8_t*)MemoryManager_Alloc((size_t)INI_FILE_MAX + 1);
+    size_t got = 0;
+    uint64_t fileSize = 0;
+    if (FS_ReadHead(path, data, (size_t)INI_FILE_MAX, &got, &fileSize) != FS_READ_OK) {
+        MemoryManager_Free(data);
+        *length = 0;
+        return nullptr;
+    }
+    data[got] = 0;
+    *length = (int64_t)got;
+    return data;
+}
 }  // namespace
 
 IniFile::IniFile() { InitEmpty(); }
@@ -104,6 +120,7 @@ IniFile::IniFile(const char* fileName) {
     uint8_t* data = nullptr;
     char savePath[FILE_PATH_CAPACITY] = "";
     bool linkLeadsOut = false;
+    int64_t oversized = 0;  // the size of a save-area file over the limit
     File_ResolveSavePath(savePath, sizeof savePath, m_fileName, &linkLeadsOut);
     if (linkLeadsOut) {
         // A link in the save area that leads out of it is neither read nor
@@ -119,10 +136,15 @@ IniFile::IniFile(const char* fileName) {
         FSReadStatus status = FS_READ_OK;
         data = FS_ReadWhole(savePath, &length, (uint64_t)INI_FILE_MAX, &status);
         if (status == FS_READ_TOO_LARGE) {
-            char why[96];
-            std::snprintf(why, sizeof why, "is too large (%lld bytes; at most %lld)", (long long)length,
-                          (long long)INI_FILE_MAX);
-            KeepDamagedFile(savePath, why, true);
+            // What lies within the limit is read, as the file cut there
+            // would be: the keys before it are kept.
+            oversized = length;
+            data = ReadHead(savePath, &length);
+            if (!data) {
+                m_unreadable = 1;
+                Debug_Printf("IniFile: '%s' cannot be read (%lld bytes, more than the %lld read); it is not written over\n",
+                             Shown(savePath), (long long)oversized, (long long)INI_FILE_MAX);
+            }
         }
         size = (int32_t)length;
     } else {
@@ -163,13 +185,21 @@ IniFile::IniFile(const char* fileName) {
     m_text = (char*)data;  // the read leaves one zero byte after the data
     m_length = size;
     Parse();
-    if (m_damageLine > 0 && savePath[0]) {
+    if (oversized > 0 && savePath[0]) {
+        // The text read ends where the limit cut it.
+        if (m_damageLine == 0) m_damageLine = m_lines + 1;
+        char why[128];
+        std::snprintf(why, sizeof why, "is too large (%lld bytes; what lies within its first %lld is read)",
+                      (long long)oversized, (long long)INI_FILE_MAX);
+        KeepDamagedFile(savePath, why, Aside::Link, true);
+    } else if (m_damageLine > 0 && savePath[0]) {
         char why[96];
-        std::snprintf(why, sizeof why, "is damaged at line %d%s", (int)m_damageLine,
-                      m_strayKeys   ? " (text before its first section line)"
-                      : m_zeroBytes ? " (zero bytes in its text)"
-                                    : "");
-        KeepDamagedFile(savePath, why);
+        std::snprintf(why, sizeof why, "is damaged at line %d%s", (int)m_damageLine, m_damageWhy);
+        KeepDamagedFile(savePath, why, Aside::Copy, true);
+    } else if (m_untidyLine > 0 && savePath[0]) {
+        char why[96];
+        std::snprintf(why, sizeof why, "is damaged at line %d (%s)", (int)m_untidyLine, m_untidyWhy);
+        KeepDamagedFile(savePath, why, Aside::Copy, false);
     }
     MemoryManager_Free(m_text);
     m_text = nullptr;
@@ -182,18 +212,24 @@ const char* IniFile::Shown(const char* path) const { return std::strpbrk(m_fileN
 // A damaged file stays where it is and a copy of it is kept beside it: the
 // next flush writes what could be read (with the changes made since) over
 // the file, so nothing read is lost and the damaged bytes are kept whole.
-// A file too large to read is moved aside instead: nothing of it was read,
-// and copying it would cost as much as reading it. Should neither work, the
-// document never writes over the file.
+// A file too large to read whole is kept aside as a second name of itself
+// (FS_LinkAside): a copy would cost as much as reading all of it, and the
+// flush renames a new file over the name, which leaves the other one whole.
+// It too stays in place, so every document opened on it reads what lies
+// within the limit until a flush writes that back. Should neither work, the
+// document never writes over the file. A file whose keys were all read
+// (damaged lines the parse reads through) is kept aside the same way; only
+// the document does not count as damaged (WasDamaged), as it lacks nothing.
 //
 // The console names the file as the game did, unless that name holds a
 // folder: a game names its mods by the program's folder and its own
 // separator, and the file read is the save area's, so that one is named.
-void IniFile::KeepDamagedFile(const char* path, const char* why, bool move) {
-    m_damaged = 1;
+void IniFile::KeepDamagedFile(const char* path, const char* why, Aside how, bool mayLackKeys) {
+    if (mayLackKeys) m_damaged = 1;
+    else m_untidy = 1;
     m_keptAside = 0;
     const char* shown = Shown(path);
-    std::string aside = move ? FS_KeepAside(path, ".damaged") : FS_CopyAside(path, ".damaged");
+    std::string aside = how == Aside::Link ? FS_LinkAside(path, ".damaged") : FS_CopyAside(path, ".damaged");
     if (aside.empty()) {
         Debug_Printf("IniFile: '%s' %s; no copy of it could be kept, so it is not written over\n", shown, why);
         return;
@@ -240,6 +276,7 @@ void IniFile::InitEmpty() {
     m_fileName = nullptr;
     m_changed = 0;
     m_damaged = 0;
+    m_untidy = 0;
     m_keptAside = 0;
     m_unreadable = 0;
 }
@@ -312,10 +349,21 @@ bool IniFile::ParseSectionHeader() {
     int32_t close = start;
     while (close < m_length && m_text[close] != ']') ++close;
     if (close >= m_length) return false;
+    // A name that runs over a line end lost its ']': the lines up to the
+    // next ']' (keys among them) went into the name.
+    const int32_t line = m_lines + 1;
     for (int32_t i = start; i < close; ++i)
         if (m_text[i] == '\n') ++m_lines;
+    if (std::memchr(m_text + start, '\n', (size_t)(close - start)) || std::memchr(m_text + start, '\r', (size_t)(close - start)))
+        NoteDamage(line, " (a section line without its closing bracket)");
     m_current = AddSection(m_text + start, close - start);
     m_cursor = close + 1;
+    // Text after the ']' is read as a key of its own (or, holding no '=',
+    // damages the next line's): no writer leaves any but blanks or a comment.
+    int32_t after = m_cursor;
+    while (after < m_length && (m_text[after] == ' ' || m_text[after] == '\t')) ++after;
+    if (after < m_length && m_text[after] != '\r' && m_text[after] != '\n' && !IsCommentStart(m_text[after]))
+        NoteUntidy("text after a section line's closing bracket");
     return true;
 }
 
@@ -326,6 +374,10 @@ bool IniFile::ParseKey() {
     if (equals >= m_length) return false;
     int32_t nameEnd = equals;
     while (nameEnd > start && (IsBlank(m_text[nameEnd - 1]) || IsCommentStart(m_text[nameEnd - 1]))) --nameEnd;
+    // A name that runs over a line end: the line it starts on holds no key
+    // (its '=' was lost), and the next key's name took it in.
+    if (std::memchr(m_text + start, '\n', (size_t)(nameEnd - start)) || std::memchr(m_text + start, '\r', (size_t)(nameEnd - start)))
+        NoteDamage(m_lines + 1, " (a line that holds no key)");
     for (int32_t i = start; i < equals; ++i)
         if (m_text[i] == '\n') ++m_lines;
     m_cursor = equals + 1;
@@ -348,11 +400,23 @@ bool IniFile::ParseKey() {
         value = m_text + valueStart;
         valueLength = m_cursor - valueStart;
         if (m_cursor < m_length && m_text[m_cursor] == quote) {
-            // The rest of the line after a closing quote is ignored.
+            // The rest of the line after a closing quote is ignored. No
+            // writer leaves text there but blanks or a comment (which a
+            // flush drops as it drops every comment): anything else is a
+            // damaged line, which the flush would write tidied.
+            ++m_cursor;
+            while (m_cursor < m_length && (m_text[m_cursor] == ' ' || m_text[m_cursor] == '\t')) ++m_cursor;
+            if (m_cursor < m_length && m_text[m_cursor] != '\r' && m_text[m_cursor] != '\n' &&
+                !IsCommentStart(m_text[m_cursor]))
+                NoteUntidy("text after a value's closing quote");
             while (m_cursor < m_length && m_text[m_cursor] != '\r' && m_text[m_cursor] != '\n') ++m_cursor;
         } else if (m_cursor >= m_length) {
             // The text ends inside a quoted value: it was cut short there.
             m_cutShort = 1;
+        } else {
+            // The line ends inside a quoted value: read up to the line end,
+            // the line is damaged (its closing quote lost).
+            NoteUntidy("a value without its closing quote");
         }
     } else {
         int32_t valueStart = m_cursor;
@@ -371,6 +435,22 @@ bool IniFile::ParseKey() {
     m_current->keys = key;
     IndexKey(m_current, key);
     return true;
+}
+
+// A line the parse reads through although no writer leaves it so: the first
+// one is named when the file is kept aside.
+void IniFile::NoteUntidy(const char* why) {
+    if (m_untidyLine) return;
+    m_untidyLine = m_lines + 1;
+    m_untidyWhy = why;
+}
+
+// Damage that may have cost keys, at the line given: the earliest line
+// found so is named, with the first reason found there.
+void IniFile::NoteDamage(int32_t line, const char* why) {
+    if (m_damageLine && m_damageLine <= line) return;
+    m_damageLine = line;
+    m_damageWhy = why;
 }
 
 // Text before the first section line (the cursor is on it): the cursor
@@ -397,9 +477,27 @@ void IniFile::Parse() {
     m_lines = 0;
     m_current = nullptr;
     m_cutShort = 0;
-    m_strayKeys = 0;
-    m_zeroBytes = 0;
     m_damageLine = 0;
+    m_damageWhy = "";
+    m_untidyLine = 0;
+    m_untidyWhy = "";
+    // Zero bytes among the text: no writer leaves one, and a disk that lost
+    // power while writing leaves blocks of them where lines stood, so the
+    // keys there are lost (a name or value read holds only what stands
+    // before its first zero byte).
+    if (const char* zero = (const char*)std::memchr(m_text, 0, (size_t)m_length))
+        NoteDamage(LineAt(zero - m_text), " (zero bytes in its text)");
+    // A text whose lines end in CR LF, as every writer's do, with a CR alone
+    // among them: the line feed after it was lost, and the byte in its place
+    // joined the next line (a key's name gained it, or the line became a
+    // comment or a section line).
+    if (const char* feed = (const char*)std::memchr(m_text, '\n', (size_t)m_length); feed && feed > m_text && feed[-1] == '\r')
+        for (const char* c = (const char*)std::memchr(m_text, '\r', (size_t)m_length); c && c + 1 < m_text + m_length;
+             c = (const char*)std::memchr(c + 1, '\r', (size_t)(m_text + m_length - c - 1)))
+            if (c[1] != '\n') {
+                NoteDamage(LineAt(c - m_text), " (a line end without its line feed)");
+                break;
+            }
     if (m_length >= 3 && (uint8_t)m_text[0] == 0xEF && (uint8_t)m_text[1] == 0xBB && (uint8_t)m_text[2] == 0xBF)
         m_cursor = 3;
     SkipBlanksAndComments();
@@ -410,8 +508,7 @@ void IniFile::Parse() {
     // A '[' inside such a key's name ("slot[0]") is no section: reading
     // goes on from the first section line, if there is one.
     if (m_text[m_cursor] != '[') {
-        m_strayKeys = 1;
-        m_damageLine = m_lines + 1;
+        NoteDamage(m_lines + 1, " (text before its first section line)");
         if (!SkipToSectionLine()) return;
     }
     bool whole = ParseSectionHeader();
@@ -421,19 +518,14 @@ void IniFile::Parse() {
         whole = m_text[m_cursor] == '[' ? ParseSectionHeader() : ParseKey();
     }
     // The parse stopped before the end, or the text ends inside a quoted value.
-    if ((!whole || m_cutShort) && m_damageLine == 0) m_damageLine = m_lines + 1;
-    // Zero bytes among the text: no writer leaves one, and a disk that lost
-    // power while writing leaves blocks of them where lines stood, so the
-    // keys there are lost (a name or value read holds only what stands
-    // before its first zero byte).
-    if (m_damageLine == 0) {
-        if (const char* zero = (const char*)std::memchr(m_text, 0, (size_t)m_length)) {
-            m_zeroBytes = 1;
-            m_damageLine = 1;
-            for (const char* c = m_text; c < zero; ++c)
-                if (*c == '\n') ++m_damageLine;
-        }
-    }
+    if (!whole || m_cutShort) NoteDamage(m_lines + 1, "");
+}
+
+// The line of the text (from 1) that holds the byte at the offset.
+int32_t IniFile::LineAt(ptrdiff_t offset) const {
+    int32_t line = 1;
+    for (const char* c = m_text; (c = (const char*)std::memchr(c, '\n', (size_t)(m_text + offset - c))); ++c) ++line;
+    return line;
 }
 
 IniSection* IniFile::FindSection(const char* section) const {
@@ -534,7 +626,7 @@ char* IniFile::Flush() {
     const char* shown = savePath[0] ? Shown(savePath) : m_fileName;
     if (m_changed && m_fileName && m_unreadable) {
         Debug_Printf("IniFile: '%s' is not written: it could not be read, and writing would replace it\n", shown);
-    } else if (m_changed && m_fileName && m_damaged && !m_keptAside) {
+    } else if (m_changed && m_fileName && (m_damaged || m_untidy) && !m_keptAside) {
         Debug_Printf("IniFile: '%s' is not written: it is damaged and no copy of it could be kept\n", shown);
     } else if (m_changed && m_fileName) {
         if (File_SaveToSaveArea(m_fileName, text, (int32_t)length)) {

@@ -30,14 +30,26 @@
 // keep the order above.
 //
 // A save-area file that is damaged (its parse stops before the end, it ends
-// inside a quoted value, it holds text before its first section line, or a
-// zero byte anywhere) is
+// inside a quoted value, it holds text before its first section line, a
+// zero byte anywhere, a line that holds no key, which the next key's name
+// takes in, a section name that runs over a line end, or, among lines that
+// end in CR LF, a CR alone, whose line feed was lost) is
 // copied aside under the name + ".damaged" (never over an earlier file, and
 // not again when one already holds the same bytes) with a line on the debug
 // console, and what could be read is used: the next flush writes it, with
 // the changes made since, over the damaged file, as it would over a whole
-// one. A file too large to read (over INI_FILE_MAX) is moved aside. When no
-// copy can be kept, the document never writes over the file; nor over one
+// one. A file larger than INI_FILE_MAX is read as if it were cut there (the
+// keys before the limit are read) and kept aside whole as a second name of
+// itself (a hard link, whatever its size), the console giving its size; it
+// stays in place until a flush writes what was read over it, as a cut file
+// does. A line the parse reads through although no writer leaves it so
+// (text other than blanks or a comment after a value's closing quote or a
+// section line's ']', a value whose closing quote is missing) has the file
+// kept aside the same way, with the same console line naming it, as the
+// flush would write it tidied; its value is read as the line stands, the
+// document lacks no key, and it does not count as damaged (WasDamaged).
+// (A key turned into a comment line, or its name changed, reads as any
+// other text and is not found damaged.) When no copy can be kept, the document never writes over the file; nor over one
 // that stands in the save area but cannot be read at all (a folder of that
 // name, a file the player may not read, a pipe, a link that leads out of the
 // save area, anything in a folder the player may not open), which the
@@ -53,7 +65,7 @@
 #include <string_view>
 #include <unordered_map>
 
-constexpr int64_t INI_FILE_MAX = 64ll << 20;  // the largest INI file read
+constexpr int64_t INI_FILE_MAX = 64ll << 20;  // the largest INI file read whole; of a larger one, its first bytes
 
 struct SharedString;
 
@@ -106,15 +118,18 @@ public:
     IniSection* Sections() const { return m_sections; }
     bool IsChanged() const { return m_changed != 0; }
     // The file was found damaged or too large when it was read (and kept
-    // aside, when it could be): what the document holds may lack keys.
+    // aside, when it could be): what the document holds may lack keys. A
+    // file kept aside only for lines the parse read through is not.
     bool WasDamaged() const { return m_damaged != 0; }
     // Something stands in the save area under the file's name that could not
     // be read; the document never writes over it.
     bool CouldNotBeRead() const { return m_unreadable != 0; }
     // The line at which the last text parsed was found damaged (see above;
-    // also for a document read from a string, which keeps nothing aside);
+    // also for a document read from a string, which keeps nothing aside;
+    // for a file over the limit, the line the limit cuts when the text
+    // before it reads whole), else the first line it read through damaged;
     // 0 for a whole text.
-    int32_t DamagedAtLine() const { return m_damageLine; }
+    int32_t DamagedAtLine() const { return m_damageLine ? m_damageLine : m_untidyLine; }
 
 private:
     struct KeyName {
@@ -130,7 +145,11 @@ private:
     void IndexKey(IniSection* section, IniKey* key);
     void UnindexKey(IniSection* section, IniKey* key);
     void UnindexSection(IniSection* section);
-    void KeepDamagedFile(const char* path, const char* why, bool move = false);
+    enum class Aside { Copy, Link };
+    void KeepDamagedFile(const char* path, const char* why, Aside how, bool mayLackKeys);
+    void NoteUntidy(const char* why);
+    void NoteDamage(int32_t line, const char* why);
+    int32_t LineAt(ptrdiff_t offset) const;
     const char* Shown(const char* path) const;
 
     void Parse();
@@ -148,13 +167,15 @@ private:
     char* m_text = nullptr;          // held only while parsing, one zero byte after the end
     int32_t m_lines = 0;             // line feeds passed while parsing
     uint8_t m_changed = 0;           // set by every change, cleared by a successful write
-    uint8_t m_damaged = 0;           // the file read was damaged (KeepDamagedFile ran)
+    uint8_t m_damaged = 0;           // the file read was damaged and may lack keys (KeepDamagedFile ran)
+    uint8_t m_untidy = 0;            // the file read was damaged in lines read through (kept aside too)
     uint8_t m_cutShort = 0;          // the last parse ended inside a quoted value
-    uint8_t m_strayKeys = 0;         // the last parse met text before its first section line
-    uint8_t m_zeroBytes = 0;         // the last text parsed holds a zero byte
     uint8_t m_keptAside = 0;         // the damaged file was copied (or moved) aside
     uint8_t m_unreadable = 0;        // the save area's entry of that name could not be read
     int32_t m_damageLine = 0;        // where the last parse found the text damaged; 0: whole
+    const char* m_damageWhy = "";    // what is wrong there, for the console (" (...)" or "")
+    int32_t m_untidyLine = 0;        // the first line the last parse read through damaged; 0: none
+    const char* m_untidyWhy = "";    // what is wrong with it, for the console
     IniSection* m_current = nullptr; // section receiving keys while parsing
     std::unordered_map<std::string_view, IniSection*> m_sectionIndex;  // names point into the sections
     std::unordered_map<KeyName, IniKey*, KeyNameHash> m_keyIndex;

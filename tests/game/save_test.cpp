@@ -427,6 +427,48 @@ TEST_F(Save, ASaveGoneOrDamagedWhileTheGameRunsGetsAllOfMemoryFromTheNextQuickSa
     ExpectNoScriptError();
 }
 
+// A save grown past the INI reader's limit (a 100 MB section after the
+// game's own keys): the start-up load reads every key before the limit, and
+// the settings save that follows writes them back with its own, as over a
+// file cut there; the file is kept aside whole as "save.ekr.damaged" and
+// the console says so. (Read as nothing, it once left the settings save's
+// 31 keys alone in the file.)
+TEST_F(Save, ASaveOverTheReadersLimitKeepsItsKeysThroughTheNextSettingsSave) {
+    Load();
+    Gv(kv_global::achiev).set(2, 2, "yes");
+    Gv(kv_global::check_enemy).set(4, 0, "seen");
+    FullSave();
+    const int keys = KeyLines(Bytes());
+    {
+        const std::string line = "; " + std::string(1020, 'n') + "\r\n";
+        std::string block;
+        while (block.size() < (1u << 20)) block += line;
+        std::ofstream out(Path(), std::ios::binary | std::ios::app);
+        out << "[notes]\r\n";
+        for (int i = 0; i < 100; ++i) out << block;
+    }
+    const uintmax_t size = std::filesystem::file_size(Path());
+    ASSERT_GT(size, (uintmax_t)(64u << 20));
+    Gv(kv_global::achiev).set(2, 2, "");
+    testing::internal::CaptureStderr();
+    Load();
+    std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_NE(console.find("'save.ekr' is too large (" + std::to_string(size) + " bytes; what lies within its first"),
+              std::string::npos)
+        << console;
+    EXPECT_EQ(Text(Gv(kv_global::achiev).get()[2][2]), "yes");
+    Gv(kv_global::volume_ini) = 0.3;
+    Run(kiv_Script_scr_systemsave_quick, {});
+    ExpectNoScriptError();
+    EXPECT_EQ(std::filesystem::file_size(Path("save.ekr.damaged")), size);
+    const std::string after = Bytes();
+    EXPECT_EQ(KeyLines(after), keys);
+    Ini read = Parse(after);
+    EXPECT_EQ(read["achievement"]["2,2"], "yes");
+    EXPECT_EQ(read["enemies"]["004"], "seen");
+    EXPECT_EQ(read["options"]["volume"], "0.300000");
+}
+
 // The reset erases its 484 keys (and adds the few it writes that nothing
 // reads), leaves the rest of the file as it was, and restarts the game.
 TEST_F(Save, TheResetErasesItsKeysAndRestarts) {
@@ -680,9 +722,9 @@ TEST_F(Save, TheProgressSectionsReadTheirKeysAsStored) {
 
 // Hand-edited and damaged files: each boots to the title menu without a
 // script error, and the file is left as it was (and, where the INI reader
-// cannot read it to its end, finds it cut inside a value, or finds keys
-// before its first section line, a copy of it kept whole as
-// "save.ekr.damaged").
+// cannot read it to its end, finds it cut inside a value, finds keys
+// before its first section line or reads through a damaged line, a copy of
+// it kept whole as "save.ekr.damaged").
 TEST_F(Save, HandEditedAndDamagedFilesBootToTheTitleMenuAndLoseNothing) {
     std::mt19937 random(94);
     std::string noise;
@@ -706,6 +748,9 @@ TEST_F(Save, HandEditedAndDamagedFilesBootToTheTitleMenuAndLoseNothing) {
         {"zero bytes", std::string(4096, '\0'), true, true},
         {"no section", "wavy=\"1.000000\"\r\nnot a save at all\r\n", true, true},
         {"cut inside a key", full.substr(0, full.find("1,1=\"2222") + 2), true, true},
+        // A flipped byte: text after a closing quote, a closing quote lost.
+        {"text after a closing quote", std::string(full).replace(full.find("1,1=\"2222") + 10, 1, "Q"), true, true},
+        {"a closing quote lost", std::string(full).replace(full.find("1,1=\"2222") + 9, 1, "\r"), true, true},
         {"settings out of range", "[options]\r\nlanguage=\"12\"\r\nscale=\"7\"\r\nvolume=\"1e999\"\r\n", true, false},
         {"zero-padded keys", "[achievement]\r\n01,1=\"2222\"\r\n[events]\r\n1=\"abcde\"\r\n[city]\r\n01,1=\"3\"\r\n", true,
          false},
