@@ -258,20 +258,6 @@ bool FS_Delete(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }
 
-std::string FS_KeepAside(const std::string& path, const char* suffix) {
-    for (int n = 1; n < 1000; ++n) {
-        std::string aside = path + suffix + (n > 1 ? "-" + std::to_string(n) : std::string());
-        // A hard link is made only under a free name, so nothing is replaced.
-        if (::link(path.c_str(), aside.c_str()) == 0) {
-            if (::unlink(path.c_str()) == 0) return aside;
-            ::unlink(aside.c_str());
-            return std::string();
-        }
-        if (errno != EEXIST) return std::string();
-    }
-    return std::string();
-}
-
 std::string FS_LinkAside(const std::string& path, const char* suffix) {
     struct stat file;
     if (::stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return std::string();

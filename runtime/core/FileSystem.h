@@ -53,10 +53,6 @@ bool FS_CanOpen(const char* path);
 // Creates the folder and every missing parent; true when it exists afterwards.
 bool FS_CreateFolders(const std::string& folder);
 bool FS_Delete(const std::string& path);
-// Moves a file out of the way under the first free name of path + suffix,
-// path + suffix + "-2", "-3", ... (an existing file is never replaced); the
-// name it now has, or "" when it could not be moved.
-std::string FS_KeepAside(const std::string& path, const char* suffix);
 // Keeps the file aside under the first free name of the same series as a
 // second name of the file itself (a hard link): whole at once, whatever its
 // size, and kept when the file's own name is later replaced (a write
