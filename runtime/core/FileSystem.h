@@ -53,7 +53,8 @@ bool FS_CanOpen(const char* path);
 // Creates the folder and every missing parent; true when it exists afterwards.
 bool FS_CreateFolders(const std::string& folder);
 bool FS_Delete(const std::string& path);
-// Keeps the file aside under the first free name of the same series as a
+// Keeps the file aside under the first free name of the series path + suffix,
+// path + suffix + "-2", "-3", ... (an existing file is never replaced), as a
 // second name of the file itself (a hard link): whole at once, whatever its
 // size, and kept when the file's own name is later replaced (a write
 // through FS_WriteFileAtomic renames a new file over it). When a name of the
