@@ -8,7 +8,8 @@
 // number, or outside the values its screen offers) takes its default with a
 // console line naming it. A file the INI reader finds damaged (it cannot
 // read it to its end, or keys stand before its first section line) is
-// copied aside by the runtime as "save.ekr.damaged", and what could be read
+// kept aside by the runtime as "save.ekr.damaged" (a copy, or for a file over
+// the reader's limit a second name of it), and what could be read
 // is used: the next save writes it all back over the damaged file, a run
 // it holds with the damaged mark (see run_keys::DamagedMark), so that run
 // stays refused at later starts as it was at this one.
