@@ -254,16 +254,21 @@ bool Slice_Spent(int64_t units) {
     s.sinceCheck = 0;
     // Reading the thread's clock is a system call; the monotonic clock is
     // not, and the thread's time can not have run on further than it: the
-    // thread's clock is read only once the bound it gives could be past the
-    // step's end.
+    // thread's clock is read only once the bound it gives could have reached
+    // the step's end.
+    // The step ends once its time has reached the deadline, not once it is
+    // past it: the clocks count whole microseconds, and with no time budget
+    // (the deadline is the step's start) a fast core does several clock
+    // checks' work within the microsecond it started in; the step stops at
+    // its first check, whatever the core's speed.
     int64_t wall = GC_NowMicros();
     int64_t bound = s.lastCpu + (wall - s.lastWall);
-    if (bound < s.cap && (s.done < s.quota || bound <= s.deadline)) return false;
+    if (bound < s.cap && (s.done < s.quota || bound < s.deadline)) return false;
     int64_t now = ThreadCpuMicros();
     s.lastWall = wall;
     s.lastCpu = now;
     if (now >= s.cap) return true;
-    return s.done >= s.quota && now > s.deadline;
+    return s.done >= s.quota && now >= s.deadline;
 }
 
 // The units of work of a whole collection of the old generations: every

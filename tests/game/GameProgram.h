@@ -133,8 +133,11 @@ inline int RunAgain(const std::string& name, const std::string& input, int frame
     if (!ClaimHome(home)) return -2;
     std::ofstream(home + "/input.txt") << input;
     const std::string seed = environment.find("KV_SEED=") == std::string::npos ? Seed(kSeed) : std::string();
+    // Unpaced unless the environment gives the switch (a run that must
+    // last a stretch of wall time, whatever the build's speed, is paced).
+    const std::string pace = environment.find("KV_UNPACED=") == std::string::npos ? " KV_UNPACED=1" : "";
     std::string command = "cd " KV_BUILD_DIR " && " + seed + environment + "XDG_DATA_HOME='" + home +
-                          "' KV_HEADLESS=1 KV_UNPACED=1 KV_INPUT='" + home + "/input.txt'" +
+                          "' KV_HEADLESS=1" + pace + " KV_INPUT='" + home + "/input.txt'" +
                           (frames > 0 ? " KV_FRAMES=" + std::to_string(frames) : std::string()) +
                           (picture.empty() ? std::string() : " KV_SCREENSHOT='" + picture + "'") +
                           " " KV_GAME_HANG_GUARD KV_GAME_PROGRAM " " + arguments + " > '" + home + "/log.txt' 2>&1";

@@ -37,9 +37,12 @@ std::set<std::string> Rows(const std::string& report) {
 TEST(ProfileProgram, TheReportOfARealRunNamesEventsBuiltinsAndStages) {
     // Past the start-up screens to the title menu, with a report each second
     // and at the end. The stage of the reports' own writing has its row once
-    // a report was written during the run: 900 frames take well over the
-    // second between reports even on a fast machine (300 did not always).
-    ASSERT_EQ(RunGame("profile", game_program::ToTheMenu(), 900, "", game_program::kTwoBitSave, "",
+    // a report was written during the run, a second after its first frame:
+    // the run is paced at the rooms' speeds (60 frames a second for the
+    // start-up screens, 30 for the title menu), so its 100 frames last
+    // over two and a half seconds whatever the build's speed (unpaced, a
+    // fast build played 900 in less than the second).
+    ASSERT_EQ(RunGame("profile", game_program::ToTheMenu(), 100, "", game_program::kTwoBitSave, "KV_UNPACED=0 ",
                       "-profiledump profile.txt 1"),
               0)
         << game_program::Log("profile");
@@ -47,7 +50,7 @@ TEST(ProfileProgram, TheReportOfARealRunNamesEventsBuiltinsAndStages) {
     const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(report.empty()) << game_program::Log("profile");
     EXPECT_NE(report.find("/data.win (Win32)\n"), std::string::npos) << report.substr(0, 200);
-    EXPECT_NE(report.find("Frame Count:                   900\n"), std::string::npos);
+    EXPECT_NE(report.find("Frame Count:                   100\n"), std::string::npos);
 
     const std::set<std::string> rows = Rows(report);
     EXPECT_EQ(rows.count("<?>"), 0u) << "every row has its name";
