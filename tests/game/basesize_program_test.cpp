@@ -215,6 +215,22 @@ TEST(BaseSizeProgram, TheRunSetUpsZoomIntoAPictureIsTheSamePictureAsAtTheSurface
     ASSERT_NE(line, std::string::npos) << log;
     ASSERT_EQ(std::sscanf(log.c_str() + line, "Quads stretched past the view drawn as one texel over it: %llu", &filled), 1);
     EXPECT_GE(filled, 30u) << log;
+    // The border's second window, right of the room (window pixels 1773 to
+    // 1919 by 192 to 265), shows the decoration drifting there and nothing
+    // of the picture stretched past the view under it (a box of its light
+    // texel stood in the window): only the border's black and the
+    // decoration's dark grey.
+    for (int f : {476, 493, 513}) {
+        game_program::Picture p;
+        ASSERT_TRUE(p.Load(game_program::PictureAt(game_program::Home("zoom_cpu") + ".png", f))) << f;
+        int other = 0;
+        for (int y = 192; y < 266; ++y)
+            for (int x = 1773; x < 1920; ++x) {
+                const uint32_t c = p.pixels[(size_t)y * p.w + x] & 0xFFFFFF;
+                other += c != 0x000000 && c != 0x555555;
+            }
+        EXPECT_EQ(other, 0) << "frame " << f << ": the border's side window shows what lies under it";
+    }
 }
 
 // The endless run's town waves pictures over much of the view, row by row at

@@ -1,6 +1,8 @@
 // The extras tab as a player meets it in the real program: from the title
 // menu's "extra" through the main page's help, the achievements page with a
-// tile picked and pinned to a tracking slot, the endings gallery a page on, the credits rolling, both
+// tile picked and pinned to a tracking slot (the bar of the slots in line
+// with the panels above it), the endings gallery on its first page and a
+// page on (the ring fitting the cell it marks), the credits rolling, both
 // codices with a page under the pointer and the mystery endings page, then
 // the progress reset armed and confirmed, which erases the stored progress
 // and restarts the game. Every control and text on each page stands out,
@@ -48,7 +50,7 @@ struct Page {
     int frame;
 };
 constexpr Page kPages[] = {
-    {"main", 222}, {"achievements", 254}, {"gallery", 292}, {"credits", 314},
+    {"main", 222}, {"achievements", 254}, {"gallery-first", 278}, {"gallery", 292}, {"credits", 314},
     {"enemy", 382}, {"events", 422}, {"mystery", 472}, {"armed", 502},
 };
 
@@ -131,7 +133,39 @@ TEST(ExtrasProgram, EveryPageOfTheExtrasTabAndTheResetAsAPlayerMeetsThem) {
                 }
             EXPECT_GE(bold, 4) << "the tab's names, each with its bold copy";
         }
+        if (std::string(p.name) == "gallery") {
+            // The ring over the chosen ending (2, collected) fits its cell:
+            // it stands as far from the ending's icon on the right as on the
+            // left (at the cell's corner, 18 pixels wide over a 16-pixel cell,
+            // it ran on into the gap and the next cell), and the next cell
+            // keeps its own look.
+            game_program::Picture first;
+            ASSERT_TRUE(first.Load(PictureAt(base + ".png", 278)));
+            auto black = [](const game_program::Picture& q, int x, int y) { return q.Count(0x000000, x, y, x, y) == 1; };
+            int rx1 = 1 << 30, rx2 = -1, ix1 = 1 << 30, ix2 = -1;
+            for (int y = 54; y <= 74; ++y)
+                for (int x = 337; x <= 353; ++x) {
+                    if (black(picture, x, y) && !black(first, x, y)) rx1 = std::min(rx1, x), rx2 = std::max(rx2, x);
+                    if (black(first, x, y)) ix1 = std::min(ix1, x), ix2 = std::max(ix2, x);
+                }
+            ASSERT_GE(rx2, 0) << "no ring over ending 2";
+            ASSERT_GE(ix2, 0) << "no icon of ending 2";
+            EXPECT_EQ(ix1 - rx1, rx2 - ix2) << "the ring (" << rx1 << " to " << rx2 << ") is not centred on the icon ("
+                                            << ix1 << " to " << ix2 << ")";
+            for (int y = 56; y <= 73; ++y)
+                for (int x = 355; x <= 369; ++x)
+                    EXPECT_EQ(black(picture, x, y), black(first, x, y)) << "the ring reaches into ending 3's cell at " << x << ", " << y;
+        }
         if (std::string(p.name) != "achievements") continue;
+        // The tracking bar stands in the right-hand column, its left edge
+        // the panels' above it (it stood 8 pixels out past them).
+        auto left = [&](int y) {
+            for (int x = 475; x < 520; ++x)
+                if (picture.Count(0xFFFFFF, x, y, x, y) == 1) return x;
+            return -1;
+        };
+        EXPECT_EQ(left(322), left(250)) << "the tracking bar's left edge and the details panel's";
+        EXPECT_EQ(left(322), left(60)) << "the tracking bar's left edge and the count's panel's";
         // Rows 9 to 11 have no column 0: where their tile would stand the
         // screen shows no light plate a player would read as an empty tile,
         // while the plate still shows between the tiles above.

@@ -458,14 +458,46 @@ namespace {
 // The game intro's pages clicked through to the last, which is left to type
 // out in full: every line of its text stands clear of the portrait beside
 // it, no light grey of the face in a line (the portrait stood under the
-// text's column, and the lines ran over the face).
+// text's column, and the lines ran over the face). On the way, the fifth
+// page's frame is as wide as the rule over it and its portrait's head is
+// round and shows against the dark ground.
 TEST(InRunScreensProgram, TheIntrosLastPageKeepsItsTextOffThePortrait) {
     const std::string name = "inrun_intro", base = game_program::Home(name);
     std::string walk = game_program::WalkToTheRun();
     for (int i = 0; i < 10; ++i) walk += game_program::Clicks({{560 + 20 * i, {300, 150}}});
     walk += "at frame 1000 end\n";
-    const int last = 995;
-    ASSERT_TRUE(Play(name, walk, 1000, {last}, true));
+    const int last = 995, fifth = 735;
+    ASSERT_TRUE(Play(name, walk, 1000, {fifth, last}, true));
+    {
+        // The fifth page (its text typed out): a room pixel of the full
+        // screen at scale 2, and whether it is light (the face's grey or white).
+        game_program::Picture page;
+        ASSERT_TRUE(page.Load(PictureAt(base + ".png", fifth)));
+        auto at = [&](int x, int y) { return page.pixels[(size_t)(2 * y + 204) * page.w + (size_t)(2 * x + 285)] & 0xFFFFFF; };
+        auto light = [&](int x, int y) { return at(x, y) == 0xAAAAAA || at(x, y) == kWhite; };
+        // The page's frame runs as wide as the top strip's rule right above
+        // it (it stopped at x 511, under the rule's middle).
+        auto rightmost = [&](int y) {
+            for (int x = 668; x >= 0; --x)
+                if (at(x, y) == kWhite) return x;
+            return -1;
+        };
+        EXPECT_EQ(rightmost(0), rightmost(-1)) << "the frame's top edge ends where the rule over it does not";
+        // The portrait's head is round at its top and its top shows on the
+        // dark ground: the first row of the figure's light tones (inside the
+        // picture's own border, x 231 to 450, y 40 to 279) is a few pixels
+        // wide, not the face cut straight across at the hairline with the
+        // dark hair lost on the ground above it.
+        int first = -1, widest = 0;
+        for (int y = 43; y < 240; ++y) {
+            int n = 0;
+            for (int x = 234; x <= 447; ++x) n += light(x, y);
+            if (n > 0 && first < 0) first = n;
+            widest = std::max(widest, n);
+        }
+        ASSERT_GT(first, 0) << "no face on the fifth page";
+        EXPECT_LT(first * 4, widest) << "the head's top row of light is " << first << " wide, its widest " << widest;
+    }
     game_program::Picture p;
     ASSERT_TRUE(p.Load(PictureAt(base + ".png", last)));
     const std::string texts = game_program::RecordTexts(PictureAt(base + ".vis", last));

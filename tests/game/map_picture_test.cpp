@@ -67,6 +67,18 @@ TEST_F(MapPicture, TheMysterysMapShowsItsPageItsPlacesAndItsInvestigatePlate) {
     EXPECT_GT(Light(p, 40, 222, 110, 235), 20) << "the action's caption";
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 
+    // The side quest done: its mark (nothing presses it) is a stamp on the
+    // panel's light foot, not a button: the panel's ground shows inside its
+    // rules and round its word (a button's plate filled the box), and the
+    // word is inked.
+    SetGlobal(kv_global::sidequest_completed, 1);
+    std::vector<uint32_t> done = Capture("test_map_sidequest_done", kiv_Object_o_card_map_Draw_0, map);
+    ExpectEveryBoxSeen("test_map_sidequest_done", done);
+    EXPECT_GT(Light(done, 434, 214, 492, 232, false), 100) << "the mark's word";
+    EXPECT_GT(Light(done, 434, 214, 492, 232), 700) << "the panel's ground inside the mark";
+    EXPECT_GT(Light(done, 395, 200, 428, 238), 700) << "the panel's ground beside the mark";
+    SetGlobal(kv_global::sidequest_completed, 0);
+
     // A search grid: the light cells, the searched one marked.
     kiv::Var(g_GlobalObject, kv_global::map_travel.id).set(1, 2);
     for (int i = 1; i <= 3; ++i)

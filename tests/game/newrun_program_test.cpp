@@ -32,6 +32,7 @@ TEST(NewRunProgram, TheWalkShowsEveryScreen) {
         double x1, y1, x2, y2;  // white marks of the screen there (room positions)
     };
     const Stop stops[] = {
+        {"newspaper", 310, 300, 60, 560, 100},          // the paper under the headline
         {"intro_first_page", 556, 150, 300, 530, 330},  // the first page's typed text
         {"character", 835, 0, 0, 683, 336},
     };
@@ -49,6 +50,10 @@ TEST(NewRunProgram, TheWalkShowsEveryScreen) {
         ASSERT_TRUE(p.Load(game_program::PictureAt(picture, s.frames))) << s.name;
         EXPECT_GT(p.Colours(1, -20, 668, 335), 1) << s.name << ": the picture is one colour";
         EXPECT_GT(p.Count(0xFFFFFF, s.x1, s.y1, s.x2, s.y2), 10) << s.name;
+        // The newspaper's wavy background stays under the paper: the view's
+        // last column, right of the paper's edge, is one colour top to
+        // bottom (rows of the wave ran into it, a ragged edge).
+        if (std::string(s.name) == "newspaper") EXPECT_EQ(p.Colours(668, 0, 668, 335), 1) << "the wave shows past the paper";
     }
 }
 

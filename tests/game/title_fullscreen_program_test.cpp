@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -185,6 +186,18 @@ TEST(TitleFullScreenProgram, TheModsListShowsAModTheEditorHasJustGenerated) {
     }
     for (const char* words : {"event editor", "in the game's save folder", "A shaded button", "make it there"})
         EXPECT_NE(told.find(words), std::string::npos) << "\"" << words << "\" in: " << told;
+    // The list's "bye" (its box (373, 3) to (383, 13)) is there only while
+    // the folder holds a mod, and so is its face: over the empty list no
+    // button shows that a press would not answer.
+    auto bye = [&](int f) {
+        for (const visibility_check::Box& b : run.Record(f))
+            if (!b.text && std::abs(b.x1 - WX(373)) <= 2 && std::abs(b.y1 - WY(3)) <= 2) return true;
+        return false;
+    };
+    EXPECT_FALSE(bye(225)) << "the empty list has a \"bye\"";
+    EXPECT_EQ(run.Picture(225).Count(kBlack, 373, 3, 383, 13), 0) << "a \"bye\" face over the empty list";
+    EXPECT_TRUE(bye(290)) << "the list of a mod has no \"bye\"";
+    EXPECT_GT(run.Picture(290).Count(kBlack, 373, 3, 383, 13), 10) << "the list's \"bye\" has no face";
     EXPECT_EQ(told.find("pick another folder"), std::string::npos) << told;
     const std::string folder = run.base + "/KELDRAVEN/custom/";
     EXPECT_TRUE(std::filesystem::exists(folder + "lamps.ekr"));

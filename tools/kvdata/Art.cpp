@@ -207,6 +207,24 @@ void Portrait(const Canvas& c, uint64_t seed, bool god, int ground) {
     if (clothes != 3) c.Line(cx - rx * 0.5, shoulders, cx, H * 0.98, std::max(1.0, W / 60), 3);  // the collar
     if (clothes != 3) c.Line(cx + rx * 0.5, shoulders, cx, H * 0.98, std::max(1.0, W / 60), 3);
     int hair = d.Range(0, 4);
+    // A rim round the top of the head (its hair, hood or hat), a pixel wide
+    // in a tone that stands off the ground: the darkest hair on a dark
+    // ground showed the lit face alone, cut flat at the hairline. Drawn
+    // first, one pixel larger than the outline; what follows covers all
+    // but its edge. Only down to the middle of the head, so it never
+    // crosses the neck or the shoulders.
+    const int rim = ground >= 2 ? 0 : 2;
+    auto rimmed = [&](double ex, double ey, double erx, double ery) {
+        for (int32_t j = (int32_t)std::floor(ey - ery - 1); j <= (int32_t)std::ceil(cy); ++j)
+            for (int32_t i = (int32_t)std::floor(ex - erx - 1); i <= (int32_t)std::ceil(ex + erx + 1); ++i) {
+                double dx = (i + 0.5 - ex) / (erx + 1), dy = (j + 0.5 - ey) / (ery + 1);
+                if (dx * dx + dy * dy <= 1.0) c.Dot(i, j, rim);
+            }
+    };
+    if (hair == 0 || hair == 4) rimmed(cx, cy, rx, ry);
+    if (hair == 1 || hair == 2) rimmed(cx, cy, rx + 1, ry + 1);
+    if (hair == 2) rimmed(cx, cy + ry * 0.3, rx * 1.2, ry * 1.25);
+    if (hair == 3) rimmed(cx, cy, rx * 1.35, ry * 1.3);
     if (hair == 2) c.Ellipse(cx, cy + ry * 0.3, rx * 1.2, ry * 1.25, 0);  // long hair behind the head
     if (hair == 3) c.Ellipse(cx, cy, rx * 1.35, ry * 1.3, 1);             // a hood
     // The head, lit from one side.
@@ -227,11 +245,17 @@ void Portrait(const Canvas& c, uint64_t seed, bool god, int ground) {
                 if (dx * dx + dy * dy <= 1.0) c.Dot(i, j, hair == 3 ? 1 : 0);
             }
     }
-    if (hair == 4) {  // a hat: brim and crown
-        double top = cy - ry * 0.55;
-        c.Rect((int32_t)(cx - rx * 1.4), (int32_t)top, (int32_t)(rx * 2.8), std::max(1, (int32_t)(H / 40)), 0);
-        c.Rect((int32_t)(cx - rx * 0.8), (int32_t)(top - ry * d.Real(0.5, 0.9)), (int32_t)(rx * 1.6),
-               (int32_t)(ry * 0.9), 0);
+    if (hair == 4) {  // a hat: a round crown on its brim, rimmed as the hair is
+        const double hatTop = cy - ry * 0.55, hatHeight = ry * d.Real(0.5, 0.9);
+        const int32_t brimX = (int32_t)(cx - rx * 1.4), brimW = (int32_t)(rx * 2.8), brimH = std::max(1, (int32_t)(H / 40));
+        rimmed(cx, hatTop, rx * 0.8, hatHeight);
+        c.Rect(brimX - 1, (int32_t)hatTop - 1, brimW + 2, brimH + 2, rim);
+        for (int32_t j = (int32_t)std::floor(hatTop - hatHeight); j <= (int32_t)hatTop; ++j)
+            for (int32_t i = (int32_t)std::floor(cx - rx * 0.8); i <= (int32_t)std::ceil(cx + rx * 0.8); ++i) {
+                double dx = (i + 0.5 - cx) / (rx * 0.8), dy = (j + 0.5 - hatTop) / std::max(0.5, hatHeight);
+                if (dx * dx + dy * dy <= 1.0) c.Dot(i, j, 0);
+            }
+        c.Rect(brimX, (int32_t)hatTop, brimW, brimH, 0);
     }
     // Eyes, brows, nose, mouth.
     double ey = cy - ry * d.Real(0.02, 0.18), gap = rx * d.Real(0.32, 0.5), er = std::max(0.6, rx * d.Real(0.08, 0.15));

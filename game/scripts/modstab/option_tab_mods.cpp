@@ -176,7 +176,11 @@ KIV_SCRIPT(option_tab_mods) {
                  ModsTabCounts(frame);
                  ModsTabJustMods(frame);
                  ModsTabEditor(frame);
+    // "bye" is there only while the folder holds a mod: its face (frame 1
+    // of the sheet, the button's box alone) is drawn with it, so an empty
+    // folder shows no button that does nothing.
     Line(70);    if (Ne(Self(custom_event)[0], Str(""))) {
+                     Call(draw_sprite_part, 28, 1, 373, 3, 11, 11, 373, 3);
     Line(71);        Script(clickable, 373, 3, 383, 13, Str("bye"));
     Line(72);        if (kiv::Pressed(frame, "bye")) {
                          Script(thing);
