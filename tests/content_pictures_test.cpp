@@ -122,6 +122,7 @@ TEST(Pictures, DrawnPixelsAreTheIndicesTheirGreysName) {
         {"a dither pattern over a ground", 4, 4,
          "<rect width=\"4\" height=\"4\" fill=\"#000\"/><rect width=\"4\" height=\"4\" fill=\"url(#dither-3-4)\"/>",
          {"3030", "0000", "3030", "0000"}},
+        {"a motif whose style names a pattern", 4, 2, "<use href=\"#mist\" width=\"4\" height=\"2\"/>", {"1.1.", ".1.1"}},
         {"a dither pattern over nothing: the rest clear", 4, 2, "<rect width=\"4\" height=\"2\" fill=\"url(#dither-1-8)\"/>",
          {"1.1.", ".1.1"}},
     };
@@ -130,7 +131,9 @@ TEST(Pictures, DrawnPixelsAreTheIndicesTheirGreysName) {
                  "<symbol id=\"pair\" viewBox=\"0 0 2 1\"><rect width=\"1\" height=\"1\" fill=\"#000\"/>"
                  "<rect x=\"1\" width=\"1\" height=\"1\" fill=\"#aaa\"/></symbol>\n"
                  "<symbol id=\"framed\" viewBox=\"0 0 4 2\"><rect width=\"4\" height=\"1\" fill=\"#fff\"/>"
-                 "<use xlink:href=\"#pair\" y=\"1\" width=\"2\" height=\"1\"/></symbol>");
+                 "<use xlink:href=\"#pair\" y=\"1\" width=\"2\" height=\"1\"/></symbol>\n"
+                 "<symbol id=\"mist\" viewBox=\"0 0 4 2\"><style>.mist { fill: url(#dither-1-8) }</style>"
+                 "<rect class=\"mist\" width=\"4\" height=\"2\"/></symbol>");
     for (const Case& c : cases) {
         std::string error;
         std::string path = folder.Write("p.svg", Svg(c.w, c.h, c.body));

@@ -211,9 +211,7 @@ struct Reference {
     int line;
 };
 
-// Why an element may not be drawn ("" when it may), and the #ids it names:
-// href and xlink:href of "#id", url(#id) in any attribute, and in the text
-// of a <style>.
+// Why an element may not be drawn ("" when it may).
 std::string Forbidden(const XmlElement& e) {
     std::string local = e.LocalName();
     if (local == "text") return "<text> is not drawn (fonts differ between machines): draw the letters as shapes";
@@ -237,6 +235,8 @@ void UrlReferences(const std::string& value, int line, std::vector<Reference>* o
     }
 }
 
+// The #ids an element names: href and xlink:href of "#id", url(#id) in any
+// attribute, and in the text of a <style> (`text` the one its offsets are in).
 void References(const std::string& text, const XmlElement& e, std::vector<Reference>* out) {
     for (const auto& [key, value] : e.attributes) {
         if ((key == "href" || (key.size() > 5 && key.compare(key.size() - 5, 5, ":href") == 0)) && value.size() > 1 &&
@@ -329,9 +329,15 @@ bool LoadMotifs(const std::string& folder, MotifLibrary* library, std::string* e
                 entry.text = text.substr(el[top].begin, el[top].end - el[top].begin);
                 at = entryOf.emplace(top, library->entries.size()).first;
                 library->entries.push_back(std::move(entry));
-                // The entry's own elements follow it in document order.
-                for (size_t d = top; d < el.size() && el[d].begin < el[top].end; ++d)
-                    library->entries.back().elements.push_back(el[d]);
+                // The entry's own elements follow it in document order;
+                // their offsets become the entry text's.
+                for (size_t d = top; d < el.size() && el[d].begin < el[top].end; ++d) {
+                    XmlElement inside = el[d];
+                    inside.begin -= el[top].begin;
+                    inside.openEnd -= el[top].begin;
+                    inside.end -= el[top].begin;
+                    library->entries.back().elements.push_back(inside);
+                }
             }
             library->entries[at->second].ids.push_back(*id);
             library->byId[*id] = at->second;

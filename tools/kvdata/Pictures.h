@@ -59,7 +59,7 @@ struct MotifLibrary {
         std::string file;
         int line = 0;
         std::string text;                 // the element as written
-        std::vector<XmlElement> elements; // its own elements (lines of the motif file)
+        std::vector<XmlElement> elements; // its own elements (lines of the motif file, offsets of `text`)
         std::vector<std::string> ids;     // the ids it defines, its own and those inside it
     };
     std::vector<Entry> entries;
@@ -106,11 +106,13 @@ struct PictureRequest {
     int32_t width = 0, height = 0;
     std::string context;  // appended to its errors: which sprite asks, where
 };
-// Composes and renders every request, those the cache folder (empty: none)
-// lacks on up to `threads` threads (0: as many as the machine has cores, at
-// most six). With `prune`, cache files no request used are removed (the
-// whole build's renders; a contact sheet of a few sprites keeps the rest).
-// False with every failing picture's error, one a line.
+// Composes every request and renders those the cache folder (empty: none)
+// lacks, reading the others back; requests of the same text and size share
+// one render. The work runs on up to `threads` threads (0: as many as the
+// machine has cores, at most six). With `prune`, cache files no request used
+// are removed (the whole build's renders; a contact sheet of a few sprites
+// keeps the rest). False with every failing picture's error, one a line
+// (twenty at most, then the count of the others).
 bool RenderPictures(const std::vector<PictureRequest>& requests, const std::string& motifs, const std::string& cache,
                     bool prune, std::vector<Picture>* out, std::string* error, PictureRenderStats* stats = nullptr,
                     int threads = 0);
