@@ -446,7 +446,8 @@ bool AddAssets(Manifest& m, const std::set<uint32_t>& characters,
         const SpriteDesc& s = m.spriteTable[i];
         if (!s.present) continue;
         for (int32_t fr = 0; fr < s.frames; ++fr) {
-            const Picture* base = (size_t)fr < drawn[i].size() && drawn[i][(size_t)fr].width > 0 ? &drawn[i][(size_t)fr] : nullptr;
+            Picture* base = (size_t)fr < drawn[i].size() ? &drawn[i][(size_t)fr] : nullptr;
+            if (base && base->width == 0) base = nullptr;
             Picture p = SpritePicture(s, (int32_t)i, fr, base);
             if (base) drawn[i][(size_t)fr] = Picture{};  // a frame's render is held once
             images.push_back({p.width, p.height, std::move(p.pixels)});

@@ -42,7 +42,9 @@ void Blit(Picture& sheet, const Picture& frame, int32_t x0, int32_t y0, const ui
             if (sx < 0 || sy < 0 || sx >= sheet.width || sy >= sheet.height) continue;
             uint32_t px = frame.At(x, y);
             uint32_t ground = Checker(x, y);
-            uint32_t colour = (px >> 24) == 0 ? ground : Over((palette[std::min<uint32_t>((px & 255) / 85, 3)] & 0x00FFFFFFu) | (px & 0xFF000000u), ground);
+            uint32_t index = std::min<uint32_t>((px & 255) / 85, 3);
+            // A veil's half-clear pixels show over the checker.
+            uint32_t colour = (px >> 24) == 0 ? ground : Over((palette[index] & 0x00FFFFFFu) | (px & 0xFF000000u), ground);
             sheet.pixels[(size_t)sy * (size_t)sheet.width + (size_t)sx] = colour;
         }
 }
@@ -139,7 +141,8 @@ bool PreviewPicture(const std::string& file, const std::string& png, const std::
     Blit(sheet, p, 0, 0, greys);
     Blit(sheet, p, p.width + gap, 0, oneBit);
     for (const BadPixel& b : bad)
-        for (int32_t x0 : {0, p.width + gap}) sheet.pixels[(size_t)b.y * (size_t)sheet.width + (size_t)(x0 + b.x)] = Rgb(255, 0, 0);
+        for (int32_t x0 : {0, p.width + gap})
+            sheet.pixels[(size_t)b.y * (size_t)sheet.width + (size_t)(x0 + b.x)] = Rgb(255, 0, 0);
     std::string writeError;
     if (!WritePng(Zoomed(sheet, std::clamp(zoom, 1, 16)), png, &writeError)) {
         *error = clean ? writeError : *error + "\n" + writeError;
