@@ -590,3 +590,59 @@ TEST(Pictures, ContactSheetsOfLargeSpritesSplitIntoPngsThatFit) {
     }
 }
 
+// Every frame of the game's drawn sprites is given a picture line, and each
+// frame's pixels are its own: two frames draw alike only when the manifest
+// gives them one file in one pose (or one file without poses, frames the
+// game shows as one thing); the poses of a file differ. Read from the
+// game's manifests as the build reads them, the renders taken from the
+// build's cache where it has them.
+TEST(Pictures, EveryFrameOfTheGamesDrawnSpritesComesFromItsOwnDrawing) {
+    // The sprites whose every frame is drawn.
+    const int32_t sprites[] = {60, 66, 192, 328};
+    KvData::Manifest m;
+    ASSERT_TRUE(KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m)) << m.error;
+    std::string cache = KV_BUILD_DIR "/picture-cache";
+    m.pictureCache = std::filesystem::is_directory(cache) ? cache : "";
+    std::vector<int32_t> drawnSprites;
+    std::string undrawn;
+    for (int32_t index : sprites) {
+        ASSERT_LT((size_t)index, m.spriteTable.size());
+        const KvData::SpriteDesc& s = m.spriteTable[(size_t)index];
+        ASSERT_TRUE(s.present) << "sprite " << index;
+        if (s.pictures.empty()) {
+            undrawn += " " + std::to_string(index);
+            continue;
+        }
+        drawnSprites.push_back(index);
+        std::string missing;
+        for (int32_t f = 0; f < s.frames; ++f)
+            if (!KvData::FramePictureOf(s, f)) missing += " " + std::to_string(f);
+        EXPECT_TRUE(missing.empty()) << "sprite " << index << " (" << s.name << "): frames without a picture line:" << missing;
+    }
+    if (drawnSprites.empty()) GTEST_SKIP() << "none of the sprites is drawn in this checkout:" << undrawn;
+    if (!undrawn.empty()) std::printf("not drawn in this checkout yet:%s\n", undrawn.c_str());
+    std::vector<std::vector<KvData::Picture>> drawn;
+    std::vector<std::vector<bool>> posed;
+    std::string error;
+    ASSERT_TRUE(KvData::RenderFramePictures(m, drawnSprites, &drawn, false, &error, nullptr, &posed)) << error;
+    for (int32_t index : drawnSprites) {
+        const KvData::SpriteDesc& s = m.spriteTable[(size_t)index];
+        auto shown = [&](int32_t f) {
+            const KvData::FramePicture* p = KvData::FramePictureOf(s, f);
+            return std::filesystem::path(p->file).filename().string() + " pose " + std::to_string(KvData::FramePose(*p, f));
+        };
+        // Frames by their pixels; those alike must be given one drawing.
+        std::map<std::vector<uint32_t>, std::vector<int32_t>> alike;
+        for (int32_t f = 0; f < s.frames; ++f)
+            if (KvData::FramePictureOf(s, f)) alike[drawn[(size_t)index][(size_t)f].pixels].push_back(f);
+        for (const auto& [pixels, frames] : alike)
+            for (size_t k = 1; k < frames.size(); ++k) {
+                int32_t a = frames[0], b = frames[k];
+                const KvData::FramePicture *pa = KvData::FramePictureOf(s, a), *pb = KvData::FramePictureOf(s, b);
+                bool oneDrawing = pa->file == pb->file &&
+                                  (KvData::FramePose(*pa, a) == KvData::FramePose(*pb, b) || !posed[(size_t)index][(size_t)a]);
+                EXPECT_TRUE(oneDrawing) << "sprite " << index << " (" << s.name << "): frames " << a << " (" << shown(a)
+                                        << ") and " << b << " (" << shown(b) << ") draw the same pixels";
+            }
+    }
+}
