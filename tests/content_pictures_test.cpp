@@ -122,6 +122,7 @@ TEST(Pictures, DrawnPixelsAreTheIndicesTheirGreysName) {
         {"a dither pattern over a ground", 4, 4,
          "<rect width=\"4\" height=\"4\" fill=\"#000\"/><rect width=\"4\" height=\"4\" fill=\"url(#dither-3-4)\"/>",
          {"3030", "0000", "3030", "0000"}},
+        {"a motif whose style names a pattern", 4, 2, "<use href=\"#mist\" width=\"4\" height=\"2\"/>", {"1.1.", ".1.1"}},
         {"a dither pattern over nothing: the rest clear", 4, 2, "<rect width=\"4\" height=\"2\" fill=\"url(#dither-1-8)\"/>",
          {"1.1.", ".1.1"}},
     };
@@ -130,7 +131,9 @@ TEST(Pictures, DrawnPixelsAreTheIndicesTheirGreysName) {
                  "<symbol id=\"pair\" viewBox=\"0 0 2 1\"><rect width=\"1\" height=\"1\" fill=\"#000\"/>"
                  "<rect x=\"1\" width=\"1\" height=\"1\" fill=\"#aaa\"/></symbol>\n"
                  "<symbol id=\"framed\" viewBox=\"0 0 4 2\"><rect width=\"4\" height=\"1\" fill=\"#fff\"/>"
-                 "<use xlink:href=\"#pair\" y=\"1\" width=\"2\" height=\"1\"/></symbol>");
+                 "<use xlink:href=\"#pair\" y=\"1\" width=\"2\" height=\"1\"/></symbol>\n"
+                 "<symbol id=\"mist\" viewBox=\"0 0 4 2\"><style>.mist { fill: url(#dither-1-8) }</style>"
+                 "<rect class=\"mist\" width=\"4\" height=\"2\"/></symbol>");
     for (const Case& c : cases) {
         std::string error;
         std::string path = folder.Write("p.svg", Svg(c.w, c.h, c.body));
@@ -419,4 +422,227 @@ TEST(Pictures, ThePreviewShowsThePictureAndItsOneBitLook) {
     EXPECT_FALSE(KvData::PreviewPicture(red, folder.Dir() + "/red.png", folder.Motifs(), 1, &error));
     EXPECT_NE(error.find("red.svg: pixel 1,2 is #cc0000"), std::string::npos) << error;
     EXPECT_EQ(size(folder.Dir() + "/red.png"), std::make_pair(12, 4));
+}
+
+// Poses: one file drawn into several frames, the elements with data-pose
+// only in their poses. A range shows poses 0, 1, ... in turn, a single
+// frame the pose its line names (0 unless given); a data-pose in a motif
+// follows the frame's pose too; each pose renders and caches apart.
+TEST(Pictures, APosedFileDrawsEachFrameInItsPose) {
+    PictureFolder folder("poses");
+    folder.Motif("creatures.svg",
+                 "<symbol id=\"tail\" viewBox=\"0 0 4 1\">\n<rect width=\"1\" height=\"1\" fill=\"#fff\" data-pose=\"0\"/>\n"
+                 "<rect x=\"3\" width=\"1\" height=\"1\" fill=\"#fff\" data-pose=\"1 2\"/></symbol>");
+    // The body (row 0) in every pose; the head (row 1) left in 0, right in
+    // 1 and 2; an eye (row 2) in 0 and 2; the tail motif on row 3.
+    folder.Write("pictures/walk.svg",
+                 Svg(4, 4,
+                     "<rect width=\"4\" height=\"1\" fill=\"#555\"/>\n"
+                     "<g data-pose=\"0\">\n<rect y=\"1\" width=\"2\" height=\"1\" fill=\"#000\"/>\n</g>\n"
+                     "<g data-pose=\" 1 \">\n<rect x=\"2\" y=\"1\" width=\"2\" height=\"1\" fill=\"#000\"/>\n</g>\n"
+                     "<rect x=\"1\" y=\"2\" width=\"1\" height=\"1\" fill=\"#aaa\" data-pose=\"0 2\"/>\n"
+                     "<use href=\"#tail\" y=\"3\" width=\"4\" height=\"1\"/>"));
+    folder.Write("pictures/still.svg", Svg(4, 4, "<rect width=\"4\" height=\"4\" fill=\"#aaa\"/>"));
+    std::string path = folder.Write("m.kvm",
+                                    "sprite 3 spr_x 4 4 frames=7\n"
+                                    "picture spr_x 0-2 pictures/walk.svg\n"
+                                    "picture spr_x 3 pictures/walk.svg pose=1\n"
+                                    "picture spr_x 4 pictures/walk.svg\n"
+                                    "picture spr_x 5-6 pictures/still.svg\n");
+    KvData::Manifest m;
+    ASSERT_TRUE(KvData::ReadManifest(path, m)) << m.error;
+    m.pictureCache = folder.Dir() + "/picture-cache";
+    std::vector<std::vector<KvData::Picture>> drawn;
+    std::vector<std::vector<bool>> posed;
+    KvData::PictureRenderStats stats;
+    std::string error;
+    ASSERT_TRUE(KvData::RenderFramePictures(m, {3}, &drawn, true, &error, &stats, &posed)) << error;
+    ASSERT_EQ(drawn[3].size(), 7u);
+    using Rows4 = std::vector<std::string>;
+    const Rows4 pose0{"1111", "00..", ".2..", "3..."}, pose1{"1111", "..00", "....", "...3"},
+        pose2{"1111", "....", ".2..", "...3"};
+    const Rows4 want[] = {pose0, pose1, pose2, pose1, pose0, Rows4(4, "2222"), Rows4(4, "2222")};
+    for (size_t f = 0; f < 7; ++f) EXPECT_EQ(Rows(drawn[3][f]), want[f]) << "frame " << f;
+    EXPECT_EQ(stats.rendered, 4) << "three poses and the still picture, each once";
+    const KvData::SpriteDesc& s = m.spriteTable[3];
+    ASSERT_EQ(posed[3].size(), 7u);
+    EXPECT_TRUE(posed[3][0] && posed[3][3]);
+    EXPECT_FALSE(posed[3][5]) << "a file without data-pose";
+    EXPECT_EQ(KvData::FrameName(s, 3, 1, posed[3][1]), "walk/1");
+    EXPECT_EQ(KvData::FrameName(s, 3, 3, posed[3][3]), "walk/1");
+    EXPECT_EQ(KvData::FrameName(s, 3, 4, posed[3][4]), "walk/0");
+    EXPECT_EQ(KvData::FrameName(s, 3, 6, posed[3][6]), "still");
+    // Built again: every pose read back from the cache, none drawn.
+    ASSERT_TRUE(KvData::RenderFramePictures(m, {3}, &drawn, true, &error, &stats)) << error;
+    EXPECT_EQ(stats.rendered, 0);
+    EXPECT_EQ(stats.cached, 4);
+    EXPECT_EQ(Rows(drawn[3][2]), pose2);
+    // The preview draws the pose asked for.
+    std::string png = folder.Dir() + "/walk.png";
+    EXPECT_TRUE(KvData::PreviewPicture(folder.Dir() + "/pictures/walk.svg", png, folder.Motifs(), 1, &error, 1)) << error;
+}
+
+TEST(Pictures, APoseThatIsNoPoseIsRefusedWithItsPlace) {
+    struct Case {
+        const char* what;
+        std::string line;     // the picture line
+        std::string picture;  // the file's body
+        const char* message;
+    };
+    const std::string plain = "<rect width=\"4\" height=\"4\" fill=\"#000\"/>";
+    const Case cases[] = {
+        {"pose= on a range", "picture spr_x 0-1 pictures/p.svg pose=1", plain,
+         "m.kvm:2: pose= names the pose of a single frame; the frames of a range 0-1 show poses 0 to 1 in turn"},
+        {"a negative pose", "picture spr_x 0 pictures/p.svg pose=-1", plain, "m.kvm:2: bad pose -1"},
+        {"a pose not a number", "picture spr_x 0 pictures/p.svg pose=one", plain, "m.kvm:2: bad pose one"},
+        {"an empty pose", "picture spr_x 0 pictures/p.svg pose=", plain, "m.kvm:2: bad pose "},
+        {"data-pose of a word", "picture spr_x 0 pictures/p.svg", "\n<g data-pose=\"head\">" + plain + "</g>",
+         "p.svg:3: data-pose=\"head\" of <g> is not a list of poses"},
+        {"data-pose empty", "picture spr_x 0 pictures/p.svg", "\n\n<rect data-pose=\" \" width=\"1\" height=\"1\"/>",
+         "p.svg:4: data-pose=\" \" of <rect> is not a list of poses"},
+        {"data-pose negative", "picture spr_x 0-1 pictures/p.svg", "<rect data-pose=\"0 -1\" width=\"1\" height=\"1\"/>",
+         "p.svg:2: data-pose=\"0 -1\" of <rect>"},
+        {"data-pose with commas", "picture spr_x 0 pictures/p.svg", "<rect data-pose=\"0,1\" width=\"1\" height=\"1\"/>",
+         "p.svg:2: data-pose=\"0,1\" of <rect>"},
+        {"data-pose in a pose not drawn", "picture spr_x 1 pictures/p.svg pose=3",
+         "<g data-pose=\"0\"><rect data-pose=\"x\" width=\"1\" height=\"1\"/></g>", "p.svg:2: data-pose=\"x\" of <rect>"},
+        {"data-pose in a motif", "picture spr_x 0 pictures/p.svg", "<use href=\"#limb\" width=\"4\" height=\"4\"/>",
+         "creatures.svg:4: data-pose=\"1.5\" of <rect> is not a list of poses"},
+    };
+    PictureFolder folder("pose-errors");
+    folder.Motif("creatures.svg", "<symbol id=\"limb\" viewBox=\"0 0 4 4\">\n<rect data-pose=\"1.5\" width=\"1\" height=\"1\"/></symbol>");
+    for (const Case& c : cases) {
+        folder.Write("pictures/p.svg", Svg(4, 4, c.picture));
+        std::string path = folder.Write("m.kvm", "sprite 3 spr_x 4 4 frames=3\n" + c.line + "\n");
+        KvData::Manifest m;
+        std::string error;
+        if (KvData::ReadManifest(path, m)) {
+            std::map<int32_t, std::vector<std::vector<uint8_t>>> groups;
+            EXPECT_FALSE(KvData::AddAssets(m, {}, &groups, &error)) << c.what;
+        } else {
+            error = m.error;
+        }
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+    }
+    // The root is drawn in every pose.
+    std::string error;
+    std::string path = folder.Write("r.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\" "
+                                             "shape-rendering=\"crispEdges\" data-pose=\"1\">" + plain + "</svg>");
+    EXPECT_TRUE(Draw(folder, path, 4, 4, &error).empty());
+    EXPECT_NE(error.find("r.svg:1: the root <svg> is drawn in every pose"), std::string::npos) << error;
+}
+
+// A sprite of many large frames goes on several sheets, none past what the
+// PNG encoder takes (16384 pixels a side), every frame on one of them; the
+// sizes are the game's largest sprites and one larger than any.
+TEST(Pictures, ContactSheetsOfLargeSpritesSplitIntoPngsThatFit) {
+    struct Case {
+        int32_t frames, w, h, zoom;  // the zoom it is drawn at, 2 asked for
+    };
+    const Case cases[] = {{150, 195, 164, 2}, {385, 176, 112, 2}, {64, 512, 288, 2}, {218, 328, 160, 2},
+                          {400, 512, 288, 2}, {9, 190, 120, 2},   {3, 2100, 768, 1}};
+    for (const Case& c : cases) {
+        KvData::SheetLayout l = KvData::LayOutSheets(c.frames, c.w, c.h, 2);
+        std::string what = std::to_string(c.frames) + " of " + std::to_string(c.w) + " x " + std::to_string(c.h);
+        EXPECT_LE(l.width * l.zoom, KvData::kSheetSide) << what;
+        EXPECT_LE(l.height * l.zoom, KvData::kSheetSide) << what;
+        EXPECT_LE(KvData::kSheetSide, 16384);
+        EXPECT_GE(l.width, l.columns * (2 * c.w)) << what << ": a row holds its cells";
+        int32_t rows = (std::min(l.perSheet, c.frames) + l.columns - 1) / l.columns;
+        EXPECT_GE(l.height, rows * c.h) << what << ": a sheet holds its rows";
+        EXPECT_GE(l.sheets * l.perSheet, c.frames) << what << ": every frame is on a sheet";
+        EXPECT_LT((l.sheets - 1) * l.perSheet, c.frames) << what << ": no sheet is empty";
+        EXPECT_EQ(l.zoom, c.zoom) << what << ": zoomed as asked unless a cell would not fit";
+    }
+    EXPECT_EQ(KvData::LayOutSheets(9, 190, 120, 2).sheets, 1) << "a small sprite keeps one sheet";
+
+    // Written: NAME-1.png ... for a sprite split, NAME.png for one that is
+    // not, and a sheet of an earlier layout removed. A small sprite on small
+    // sheets stands for a large one on the real ones.
+    PictureFolder folder("sheets");
+    std::string path = folder.Write("m.kvm", "sprite 3 spr_many 40 30 frames=30\nsprite 4 spr_few 40 30 frames=2\n");
+    KvData::Manifest m;
+    ASSERT_TRUE(KvData::ReadManifest(path, m)) << m.error;
+    std::string out = folder.Dir() + "/sheets";
+    std::filesystem::create_directories(out);
+    folder.Write("sheets/spr_many.png", "an earlier sheet");
+    folder.Write("sheets/spr_many-99.png", "an earlier sheet");
+    std::vector<std::string> written;
+    std::string error;
+    const int32_t side = 400;
+    ASSERT_TRUE(KvData::WriteContactSheets(m, {"spr_many", "4"}, out, "", 2, &written, &error, side)) << error;
+    KvData::SheetLayout l = KvData::LayOutSheets(30, 40, 30, 2, side);
+    ASSERT_GT(l.sheets, 2);
+    std::vector<std::string> want;
+    for (int32_t k = 1; k <= l.sheets; ++k) want.push_back(out + "/spr_many-" + std::to_string(k) + ".png");
+    want.push_back(out + "/spr_few.png");
+    EXPECT_EQ(written, want);
+    EXPECT_FALSE(std::filesystem::exists(out + "/spr_many.png"));
+    EXPECT_FALSE(std::filesystem::exists(out + "/spr_many-99.png"));
+    for (const std::string& png : written) {
+        std::ifstream in(png, std::ios::binary);
+        unsigned char head[24] = {};
+        in.read((char*)head, sizeof head);
+        auto be = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+        EXPECT_GT(be(16), 0) << png;
+        EXPECT_LE(be(16), side) << png;
+        EXPECT_LE(be(20), side) << png;
+    }
+}
+
+// Every frame of the game's drawn sprites is given a picture line, and each
+// frame's pixels are its own: two frames draw alike only when the manifest
+// gives them one file in one pose (or one file without poses, frames the
+// game shows as one thing); the poses of a file differ. Read from the
+// game's manifests as the build reads them, the renders taken from the
+// build's cache where it has them.
+TEST(Pictures, EveryFrameOfTheGamesDrawnSpritesComesFromItsOwnDrawing) {
+    // The sprites whose every frame is drawn.
+    const int32_t sprites[] = {60, 66, 192, 328};
+    KvData::Manifest m;
+    ASSERT_TRUE(KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m)) << m.error;
+    std::string cache = KV_BUILD_DIR "/picture-cache";
+    m.pictureCache = std::filesystem::is_directory(cache) ? cache : "";
+    std::vector<int32_t> drawnSprites;
+    std::string undrawn;
+    for (int32_t index : sprites) {
+        ASSERT_LT((size_t)index, m.spriteTable.size());
+        const KvData::SpriteDesc& s = m.spriteTable[(size_t)index];
+        ASSERT_TRUE(s.present) << "sprite " << index;
+        if (s.pictures.empty()) {
+            undrawn += " " + std::to_string(index);
+            continue;
+        }
+        drawnSprites.push_back(index);
+        std::string missing;
+        for (int32_t f = 0; f < s.frames; ++f)
+            if (!KvData::FramePictureOf(s, f)) missing += " " + std::to_string(f);
+        EXPECT_TRUE(missing.empty()) << "sprite " << index << " (" << s.name << "): frames without a picture line:" << missing;
+    }
+    if (drawnSprites.empty()) GTEST_SKIP() << "none of the sprites is drawn in this checkout:" << undrawn;
+    if (!undrawn.empty()) std::printf("not drawn in this checkout yet:%s\n", undrawn.c_str());
+    std::vector<std::vector<KvData::Picture>> drawn;
+    std::vector<std::vector<bool>> posed;
+    std::string error;
+    ASSERT_TRUE(KvData::RenderFramePictures(m, drawnSprites, &drawn, false, &error, nullptr, &posed)) << error;
+    for (int32_t index : drawnSprites) {
+        const KvData::SpriteDesc& s = m.spriteTable[(size_t)index];
+        auto shown = [&](int32_t f) {
+            const KvData::FramePicture* p = KvData::FramePictureOf(s, f);
+            return std::filesystem::path(p->file).filename().string() + " pose " + std::to_string(KvData::FramePose(*p, f));
+        };
+        // Frames by their pixels; those alike must be given one drawing.
+        std::map<std::vector<uint32_t>, std::vector<int32_t>> alike;
+        for (int32_t f = 0; f < s.frames; ++f)
+            if (KvData::FramePictureOf(s, f)) alike[drawn[(size_t)index][(size_t)f].pixels].push_back(f);
+        for (const auto& [pixels, frames] : alike)
+            for (size_t k = 1; k < frames.size(); ++k) {
+                int32_t a = frames[0], b = frames[k];
+                const KvData::FramePicture *pa = KvData::FramePictureOf(s, a), *pb = KvData::FramePictureOf(s, b);
+                bool oneDrawing = pa->file == pb->file &&
+                                  (KvData::FramePose(*pa, a) == KvData::FramePose(*pb, b) || !posed[(size_t)index][(size_t)a]);
+                EXPECT_TRUE(oneDrawing) << "sprite " << index << " (" << s.name << "): frames " << a << " (" << shown(a)
+                                        << ") and " << b << " (" << shown(b) << ") draw the same pixels";
+            }
+    }
 }

@@ -174,35 +174,48 @@ const FramePicture* FramePictureOf(const SpriteDesc& sprite, int32_t frame) {
     return nullptr;
 }
 
+int32_t FramePose(const FramePicture& picture, int32_t frame) { return picture.pose + (frame - picture.first); }
+
 bool RenderFramePictures(const Manifest& m, const std::vector<int32_t>& sprites,
                          std::vector<std::vector<Picture>>* drawn, bool prune, std::string* error,
-                         PictureRenderStats* report) {
+                         PictureRenderStats* report, std::vector<std::vector<bool>>* posed) {
     drawn->assign(m.spriteTable.size(), {});
+    if (posed) posed->assign(m.spriteTable.size(), {});
+    // A request a frame, each in its pose: the frames of a file without
+    // poses compose to one text, which renders once.
     std::vector<PictureRequest> requests;
-    std::vector<std::pair<int32_t, const FramePicture*>> owners;
+    std::vector<std::pair<int32_t, int32_t>> owners;  // sprite, frame
     for (int32_t i : sprites) {
         const SpriteDesc& s = m.spriteTable[(size_t)i];
         for (const FramePicture& p : s.pictures) {
-            requests.push_back({p.file, s.width, s.height,
-                                "frames " + std::to_string(p.first) + (p.last > p.first ? "-" + std::to_string(p.last) : "") +
-                                    " of sprite " + s.name + ", " + p.origin.Text()});
-            owners.push_back({i, &p});
+            std::string context = "frames " + std::to_string(p.first) +
+                                  (p.last > p.first ? "-" + std::to_string(p.last) : "") + " of sprite " + s.name +
+                                  ", " + p.origin.Text();
+            for (int32_t f = p.first; f <= p.last; ++f) {
+                requests.push_back({p.file, s.width, s.height, context, FramePose(p, f)});
+                owners.push_back({i, f});
+            }
         }
     }
     std::vector<Picture> pictures;
+    std::vector<bool> hasPoses;
     PictureRenderStats stats;
     auto start = std::chrono::steady_clock::now();
-    if (!RenderPictures(requests, m.pictureMotifs, m.pictureCache, prune, &pictures, error, &stats)) return false;
+    if (!RenderPictures(requests, m.pictureMotifs, m.pictureCache, prune, &pictures, error, &stats, 0, &hasPoses))
+        return false;
     if (report) {
         *report = stats;
         report->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     for (size_t r = 0; r < requests.size(); ++r) {
-        auto [sprite, p] = owners[r];
-        std::vector<Picture>& frames = (*drawn)[(size_t)sprite];
-        frames.resize((size_t)m.spriteTable[(size_t)sprite].frames);
-        for (int32_t f = p->first; f <= p->last; ++f)
-            frames[(size_t)f] = f == p->last ? std::move(pictures[r]) : pictures[r];
+        auto [sprite, f] = owners[r];
+        size_t frames = (size_t)m.spriteTable[(size_t)sprite].frames;
+        (*drawn)[(size_t)sprite].resize(frames);
+        (*drawn)[(size_t)sprite][(size_t)f] = std::move(pictures[r]);
+        if (posed) {
+            (*posed)[(size_t)sprite].resize(frames);
+            (*posed)[(size_t)sprite][(size_t)f] = hasPoses[r];
+        }
     }
     return true;
 }
@@ -446,7 +459,8 @@ bool AddAssets(Manifest& m, const std::set<uint32_t>& characters,
         const SpriteDesc& s = m.spriteTable[i];
         if (!s.present) continue;
         for (int32_t fr = 0; fr < s.frames; ++fr) {
-            const Picture* base = (size_t)fr < drawn[i].size() && drawn[i][(size_t)fr].width > 0 ? &drawn[i][(size_t)fr] : nullptr;
+            Picture* base = (size_t)fr < drawn[i].size() ? &drawn[i][(size_t)fr] : nullptr;
+            if (base && base->width == 0) base = nullptr;
             Picture p = SpritePicture(s, (int32_t)i, fr, base);
             if (base) drawn[i][(size_t)fr] = Picture{};  // a frame's render is held once
             images.push_back({p.width, p.height, std::move(p.pixels)});

@@ -40,11 +40,15 @@ Picture SpritePicture(const SpriteDesc& sprite, int32_t index, int32_t frame, co
 std::string PlaceholderLabel(const SpriteDesc& sprite, int32_t index, int32_t frame);
 // The picture line that draws a frame; null for none.
 const FramePicture* FramePictureOf(const SpriteDesc& sprite, int32_t frame);
-// Renders the pictures of every frame that has one (see Pictures.h), in
-// m.pictureCache when set; (*drawn)[sprite][frame] is empty for the others.
+// The pose of its file a frame of a picture line shows.
+int32_t FramePose(const FramePicture& picture, int32_t frame);
+// Renders the pictures of every frame that has one (see Pictures.h), each
+// in its pose, in m.pictureCache when set; (*drawn)[sprite][frame] is empty
+// for the others. (*posed)[sprite][frame] (optional): the frame's file has
+// poses.
 bool RenderFramePictures(const Manifest& m, const std::vector<int32_t>& sprites,
                          std::vector<std::vector<Picture>>* drawn, bool prune, std::string* error,
-                         PictureRenderStats* stats = nullptr);
+                         PictureRenderStats* stats = nullptr, std::vector<std::vector<bool>>* posed = nullptr);
 // The palette image: 4 columns, one row per palette; twoBit false gives
 // palettes of two distinct colours.
 Picture PalettePicture(bool twoBit);

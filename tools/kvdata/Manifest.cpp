@@ -679,7 +679,19 @@ private:
             int n = std::sscanf(s.words[2].c_str(), "%d-%d%c", &first, &last, &tail);
             if (n == 1) last = first;
             if (n < 1 || n > 2 || first < 0 || last < first) return Fail("bad frame range " + s.words[2]);
-            FramePicture pic{first, last, Beside(s.words[3]), at_};
+            FramePicture pic{first, last, 0, Beside(s.words[3]), at_};
+            // A range shows its poses in turn from 0; a single frame names
+            // the one it shows (0 unless given).
+            if (s.options.count("pose")) {
+                if (last > first)
+                    return Fail("pose= names the pose of a single frame; the frames of a range " + s.words[2] +
+                                " show poses 0 to " + std::to_string(last - first) + " in turn");
+                int64_t pose = -1;
+                if (!ParseInt(s.options["pose"], &pose) || pose < 0 || pose > 1000000)
+                    return Fail("bad pose " + s.options["pose"] + ": a pose is a whole number from 0");
+                pic.pose = (int32_t)pose;
+                s.options.erase("pose");
+            }
             std::error_code ec;
             if (!std::filesystem::is_regular_file(pic.file, ec)) return Fail("no picture file " + pic.file);
             m_.pictures.push_back({s.words[1], pic});

@@ -70,12 +70,14 @@
 //                                       an old god's; on a dithered ground of the fill's index, clear
 //                                       around the figure without one), text (at X, Y; centred in W
 //                                       when W > 0))
-//   picture   SPRITE FIRST[-LAST] FILE
+//   picture   SPRITE FIRST[-LAST] FILE [pose=K]
 //                                      (those frames of the sprite (an index or a name) take the
 //                                       drawn picture FILE (an SVG, see Pictures.h) as their art,
 //                                       in place of the sprite's or a look's; their boxes and paints
 //                                       still lay over it; a frame takes one picture; the motifs are
-//                                       those of pictures/motifs/ beside the top manifest)
+//                                       those of pictures/motifs/ beside the top manifest; the
+//                                       frames of a range show the file's poses 0, 1, ... in turn,
+//                                       a single frame pose K, 0 unless given)
 //   fixed     object|room|sprite|sound|font|shader NAME INDEX
 //                                      (an index the game's code states: the asset must stay there)
 //   draw      SPRITE FRAME             (a frame the game's code draws: the sprite must have it)
@@ -169,6 +171,7 @@ struct FramePaint {
 // Frames of a sprite drawn by a picture file (`picture`).
 struct FramePicture {
     int32_t first = 0, last = 0;
+    int32_t pose = 0;  // the pose FIRST shows; each frame after it the next (pose=, Pictures.h)
     std::string file;  // resolved path
     Origin origin;
 };

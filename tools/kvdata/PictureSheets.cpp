@@ -42,7 +42,9 @@ void Blit(Picture& sheet, const Picture& frame, int32_t x0, int32_t y0, const ui
             if (sx < 0 || sy < 0 || sx >= sheet.width || sy >= sheet.height) continue;
             uint32_t px = frame.At(x, y);
             uint32_t ground = Checker(x, y);
-            uint32_t colour = (px >> 24) == 0 ? ground : Over((palette[std::min<uint32_t>((px & 255) / 85, 3)] & 0x00FFFFFFu) | (px & 0xFF000000u), ground);
+            uint32_t index = std::min<uint32_t>((px & 255) / 85, 3);
+            // A veil's half-clear pixels show over the checker.
+            uint32_t colour = (px >> 24) == 0 ? ground : Over((palette[index] & 0x00FFFFFFu) | (px & 0xFF000000u), ground);
             sheet.pixels[(size_t)sy * (size_t)sheet.width + (size_t)sx] = colour;
         }
 }
@@ -102,14 +104,16 @@ std::vector<std::string> Wrapped(const std::string& text, int32_t width, size_t 
 
 }  // namespace
 
-std::string FrameName(const SpriteDesc& sprite, int32_t index, int32_t frame) {
-    if (const FramePicture* p = FramePictureOf(sprite, frame)) return std::filesystem::path(p->file).stem().string();
+std::string FrameName(const SpriteDesc& sprite, int32_t index, int32_t frame, bool posed) {
+    if (const FramePicture* p = FramePictureOf(sprite, frame))
+        return std::filesystem::path(p->file).stem().string() +
+               (posed ? "/" + std::to_string(FramePose(*p, frame)) : std::string());
     std::string label = PlaceholderLabel(sprite, index, frame);
     return label == " " ? std::string() : label;
 }
 
 bool PreviewPicture(const std::string& file, const std::string& png, const std::string& motifs, int32_t zoom,
-                    std::string* error) {
+                    std::string* error, int32_t pose) {
     std::string text;
     {
         std::ifstream in(file, std::ios::binary);
@@ -124,7 +128,7 @@ bool PreviewPicture(const std::string& file, const std::string& png, const std::
     MotifLibrary library;
     if (!LoadMotifs(motifs.empty() ? MotifsAbove(file) : motifs, &library, error)) return false;
     ComposedPicture composed;
-    if (!ComposePicture(file, text, library, -1, -1, &composed, error)) return false;
+    if (!ComposePicture(file, text, library, -1, -1, &composed, error, pose)) return false;
     Picture p;
     std::vector<BadPixel> bad;
     bool clean = RenderPicture(composed, file, &p, error, &bad);
@@ -139,7 +143,8 @@ bool PreviewPicture(const std::string& file, const std::string& png, const std::
     Blit(sheet, p, 0, 0, greys);
     Blit(sheet, p, p.width + gap, 0, oneBit);
     for (const BadPixel& b : bad)
-        for (int32_t x0 : {0, p.width + gap}) sheet.pixels[(size_t)b.y * (size_t)sheet.width + (size_t)(x0 + b.x)] = Rgb(255, 0, 0);
+        for (int32_t x0 : {0, p.width + gap})
+            sheet.pixels[(size_t)b.y * (size_t)sheet.width + (size_t)(x0 + b.x)] = Rgb(255, 0, 0);
     std::string writeError;
     if (!WritePng(Zoomed(sheet, std::clamp(zoom, 1, 16)), png, &writeError)) {
         *error = clean ? writeError : *error + "\n" + writeError;
@@ -148,8 +153,36 @@ bool PreviewPicture(const std::string& file, const std::string& png, const std::
     return clean;
 }
 
+namespace {
+
+// A cell: the frame in the two-bit greys and in the starting palette side
+// by side, its number and name under them.
+constexpr int32_t kGap = 2, kPad = 10, kLabelLines = 2, kTop = 20;
+
+}  // namespace
+
+SheetLayout LayOutSheets(int32_t frames, int32_t frameW, int32_t frameH, int32_t zoom, int32_t side) {
+    // A sheet is at most 1600 pixels wide (a cell a row when a cell is
+    // wider), and `side` wide and high zoomed: the frames that do not fit go on to
+    // the next sheet (the PNG encoder takes at most 16384 pixels a side).
+    SheetLayout l;
+    frames = std::max(frames, 1);
+    l.cellW = std::max(2 * frameW + kGap, 100);
+    l.cellH = frameH + 2 + 6 * kLabelLines;
+    l.zoom = std::clamp(zoom, 1, 8);
+    while (l.zoom > 1 && std::max(kPad + l.cellW + kPad, kTop + l.cellH + kPad) * l.zoom > side) --l.zoom;
+    l.columns = std::clamp((std::min(1600, side / l.zoom) - kPad) / (l.cellW + kPad), 1, frames);
+    int32_t rows = std::max(1, (side / l.zoom - kTop) / (l.cellH + kPad));
+    l.perSheet = rows * l.columns;
+    l.sheets = (frames + l.perSheet - 1) / l.perSheet;
+    l.width = kPad + l.columns * (l.cellW + kPad);
+    l.height = kTop + std::min(rows, (frames + l.columns - 1) / l.columns) * (l.cellH + kPad);
+    return l;
+}
+
 bool WriteContactSheets(const Manifest& m, const std::vector<std::string>& names, const std::string& folder,
-                        const std::string& cache, int32_t zoom, std::vector<std::string>* written, std::string* error) {
+                        const std::string& cache, int32_t zoom, std::vector<std::string>* written, std::string* error,
+                        int32_t side) {
     std::vector<int32_t> sprites;
     for (const std::string& name : names) {
         auto it = m.sprites.find(name);
@@ -170,7 +203,8 @@ bool WriteContactSheets(const Manifest& m, const std::vector<std::string>& names
     drawing.pictureMotifs = m.pictureMotifs;
     drawing.pictureCache = cache;
     std::vector<std::vector<Picture>> drawn;
-    if (!RenderFramePictures(drawing, sprites, &drawn, false, error)) return false;
+    std::vector<std::vector<bool>> posed;
+    if (!RenderFramePictures(drawing, sprites, &drawn, false, error, nullptr, &posed)) return false;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     uint32_t start[4], twoBit[4];
@@ -179,41 +213,62 @@ bool WriteContactSheets(const Manifest& m, const std::vector<std::string>& names
     const uint32_t ground = Rgb(40, 40, 48), ink = Rgb(230, 230, 230), dim = Rgb(150, 150, 160);
     for (int32_t index : sprites) {
         const SpriteDesc& s = m.spriteTable[(size_t)index];
-        std::vector<Picture> frames;
-        int32_t fw = 1, fh = 1;
-        for (int32_t f = 0; f < s.frames; ++f) {
+        // A sheet's frames are made as it is drawn: a sprite of hundreds of
+        // large frames is not held whole.
+        auto frameAt = [&](int32_t f) {
             const Picture* base = (size_t)f < drawn[(size_t)index].size() && drawn[(size_t)index][(size_t)f].width > 0
                                       ? &drawn[(size_t)index][(size_t)f]
                                       : nullptr;
-            frames.push_back(SpritePicture(s, index, f, base));
-            fw = std::max(fw, frames.back().width);
-            fh = std::max(fh, frames.back().height);
+            return SpritePicture(s, index, f, base);
+        };
+        int32_t fw = std::max(1, s.width), fh = std::max(1, s.height);
+        if (s.art == "palette1" || s.art == "palette2") {
+            Picture first = frameAt(0);
+            fw = first.width, fh = first.height;
         }
-        // A cell: the frame in the two-bit greys and in the starting
-        // palette side by side, its number and name under them.
-        const int32_t gap = 2, pad = 10, labelLines = 2;
-        int32_t cellW = std::max(2 * fw + gap, 100), cellH = fh + 2 + 6 * labelLines;
-        int32_t columns = std::clamp((1600 - pad) / (cellW + pad), 1, s.frames);
-        int32_t rows = (s.frames + columns - 1) / columns;
-        Picture sheet;
-        sheet.width = pad + columns * (cellW + pad);
-        const int32_t top = 20;
-        sheet.height = top + rows * (cellH + pad);
-        sheet.pixels.assign((size_t)sheet.width * (size_t)sheet.height, ground);
-        std::string title = std::to_string(index) + " " + s.name + " " + std::to_string(s.width) + "x" +
-                            std::to_string(s.height) + ", " + std::to_string(s.frames) + " frames";
-        DrawText(sheet, pad, 3, title, ink);
-        DrawText(sheet, pad, 10, "two-bit palette 1 | the start: one-bit palette 1", dim);
-        for (int32_t f = 0; f < s.frames; ++f) {
-            int32_t x = pad + (f % columns) * (cellW + pad), y = top + (f / columns) * (cellH + pad);
-            Blit(sheet, frames[(size_t)f], x, y, twoBit);
-            Blit(sheet, frames[(size_t)f], x + fw + gap, y, start);
-            std::vector<std::string> lines = Wrapped(std::to_string(f) + " " + FrameName(s, index, f), cellW, labelLines);
-            for (size_t l = 0; l < lines.size(); ++l) DrawText(sheet, x, y + fh + 2 + 6 * (int32_t)l, lines[l], ink);
+        SheetLayout l = LayOutSheets(s.frames, fw, fh, zoom, side);
+        const int32_t cellW = l.cellW, columns = l.columns, perSheet = l.perSheet, sheets = l.sheets;
+        // The sheets of an earlier layout go: the folder shows this one.
+        std::vector<std::filesystem::path> earlier;
+        for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+            // NAME.png, or NAME-N.png with N a number.
+            std::string file = e.path().filename().string(), head = s.name + "-";
+            bool numbered = file.size() > head.size() + 4 && file.rfind(head, 0) == 0 &&
+                            file.compare(file.size() - 4, 4, ".png") == 0 &&
+                            file.find_first_not_of("0123456789", head.size()) == file.size() - 4;
+            if (file == s.name + ".png" || numbered) earlier.push_back(e.path());
         }
-        std::string path = folder + "/" + s.name + ".png";
-        if (!WritePng(Zoomed(sheet, std::clamp(zoom, 1, 8)), path, error)) return false;
-        written->push_back(path);
+        for (const auto& file : earlier) std::filesystem::remove(file, ec);
+        for (int32_t sheetAt = 0; sheetAt < sheets; ++sheetAt) {
+            int32_t from = sheetAt * perSheet, to = std::min(s.frames, from + perSheet);
+            int32_t rows = (to - from + columns - 1) / columns;
+            Picture sheet;
+            sheet.width = l.width;
+            sheet.height = kTop + rows * (l.cellH + kPad);
+            sheet.pixels.assign((size_t)sheet.width * (size_t)sheet.height, ground);
+            std::string title = std::to_string(index) + " " + s.name + " " + std::to_string(s.width) + "x" +
+                                std::to_string(s.height) + ", " + std::to_string(s.frames) + " frames";
+            if (sheets > 1)
+                title += ": " + std::to_string(from) + "-" + std::to_string(to - 1) + ", sheet " +
+                         std::to_string(sheetAt + 1) + " of " + std::to_string(sheets);
+            DrawText(sheet, kPad, 3, title, ink);
+            DrawText(sheet, kPad, 10, "two-bit palette 1 | the start: one-bit palette 1", dim);
+            for (int32_t f = from; f < to; ++f) {
+                int32_t x = kPad + ((f - from) % columns) * (cellW + kPad);
+                int32_t y = kTop + ((f - from) / columns) * (l.cellH + kPad);
+                Picture frame = frameAt(f);
+                Blit(sheet, frame, x, y, twoBit);
+                Blit(sheet, frame, x + fw + kGap, y, start);
+                bool hasPoses = (size_t)f < posed[(size_t)index].size() && posed[(size_t)index][(size_t)f];
+                std::vector<std::string> lines =
+                    Wrapped(std::to_string(f) + " " + FrameName(s, index, f, hasPoses), cellW, kLabelLines);
+                for (size_t k = 0; k < lines.size(); ++k) DrawText(sheet, x, y + fh + 2 + 6 * (int32_t)k, lines[k], ink);
+            }
+            std::string path =
+                folder + "/" + s.name + (sheets > 1 ? "-" + std::to_string(sheetAt + 1) : std::string()) + ".png";
+            if (!WritePng(Zoomed(sheet, l.zoom), path, error)) return false;
+            written->push_back(path);
+        }
     }
     return true;
 }

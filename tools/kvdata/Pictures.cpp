@@ -211,9 +211,7 @@ struct Reference {
     int line;
 };
 
-// Why an element may not be drawn ("" when it may), and the #ids it names:
-// href and xlink:href of "#id", url(#id) in any attribute, and in the text
-// of a <style>.
+// Why an element may not be drawn ("" when it may).
 std::string Forbidden(const XmlElement& e) {
     std::string local = e.LocalName();
     if (local == "text") return "<text> is not drawn (fonts differ between machines): draw the letters as shapes";
@@ -237,6 +235,8 @@ void UrlReferences(const std::string& value, int line, std::vector<Reference>* o
     }
 }
 
+// The #ids an element names: href and xlink:href of "#id", url(#id) in any
+// attribute, and in the text of a <style> (`text` the one its offsets are in).
 void References(const std::string& text, const XmlElement& e, std::vector<Reference>* out) {
     for (const auto& [key, value] : e.attributes) {
         if ((key == "href" || (key.size() > 5 && key.compare(key.size() - 5, 5, ":href") == 0)) && value.size() > 1 &&
@@ -280,6 +280,63 @@ size_t TopOf(const std::vector<XmlElement>& el, size_t k) {
         if (el[(size_t)p].parent == 0 && el[(size_t)p].LocalName() == "defs") return k;
         k = (size_t)p;
     }
+}
+
+// The poses an element is drawn in (data-pose="0 2": whole numbers from 0,
+// apart by blanks). False with the error for any other value; *posed false
+// and no poses for an element drawn in every pose.
+bool PosesOf(const XmlElement& e, const std::string& file, bool* posed, std::set<int32_t>* poses, std::string* error) {
+    *posed = false;
+    poses->clear();
+    const std::string* value = e.Attribute("data-pose");
+    if (!value) return true;
+    *posed = true;
+    const std::string& v = *value;
+    bool whole = true;
+    for (size_t i = 0; i < v.size() && whole;) {
+        if (Blank(v[i])) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < v.size() && !Blank(v[j])) ++j;
+        std::string word = v.substr(i, j - i);
+        whole = word.size() <= 6 && word.find_first_not_of("0123456789") == std::string::npos;
+        if (whole) poses->insert((int32_t)std::stoi(word));
+        i = j;
+    }
+    if (whole && !poses->empty()) return true;
+    *error = At(file, e.line) + "data-pose=\"" + v + "\" of <" + e.name +
+             "> is not a list of poses (whole numbers from 0 apart by blanks, as \"0 2\")";
+    return false;
+}
+
+// `text` without the elements (and what they hold) not drawn in `pose`;
+// each keeps its line breaks, so the lines after it keep their numbers.
+// `elements` are the text's, in document order. *posed: some element
+// carries data-pose.
+bool DrawnInPose(const std::string& text, const std::vector<XmlElement>& elements, const std::string& file,
+                 int32_t pose, std::string* out, bool* posed, std::string* error) {
+    out->clear();
+    size_t at = 0;  // the text up to here is taken or left out
+    std::set<int32_t> poses;
+    for (const XmlElement& e : elements) {
+        bool has = false;
+        if (!PosesOf(e, file, &has, &poses, error)) return false;
+        if (!has) continue;
+        *posed = true;
+        if (e.parent < 0) {
+            *error = At(file, e.line) + "the root <" + e.name + "> is drawn in every pose: data-pose goes on what it holds";
+            return false;
+        }
+        if (e.begin < at || poses.count(pose)) continue;  // inside what is left out already, or drawn
+        out->append(text, at, e.begin - at);
+        for (size_t k = e.begin; k < e.end; ++k)
+            if (text[k] == '\n') *out += '\n';
+        at = e.end;
+    }
+    out->append(text, at, std::string::npos);
+    return true;
 }
 
 }  // namespace
@@ -329,9 +386,15 @@ bool LoadMotifs(const std::string& folder, MotifLibrary* library, std::string* e
                 entry.text = text.substr(el[top].begin, el[top].end - el[top].begin);
                 at = entryOf.emplace(top, library->entries.size()).first;
                 library->entries.push_back(std::move(entry));
-                // The entry's own elements follow it in document order.
-                for (size_t d = top; d < el.size() && el[d].begin < el[top].end; ++d)
-                    library->entries.back().elements.push_back(el[d]);
+                // The entry's own elements follow it in document order;
+                // their offsets become the entry text's.
+                for (size_t d = top; d < el.size() && el[d].begin < el[top].end; ++d) {
+                    XmlElement inside = el[d];
+                    inside.begin -= el[top].begin;
+                    inside.openEnd -= el[top].begin;
+                    inside.end -= el[top].begin;
+                    library->entries.back().elements.push_back(inside);
+                }
             }
             library->entries[at->second].ids.push_back(*id);
             library->byId[*id] = at->second;
@@ -341,7 +404,7 @@ bool LoadMotifs(const std::string& folder, MotifLibrary* library, std::string* e
 }
 
 bool ComposePicture(const std::string& file, const std::string& text, const MotifLibrary& motifs, int32_t width,
-                    int32_t height, ComposedPicture* out, std::string* error) {
+                    int32_t height, ComposedPicture* out, std::string* error, int32_t pose) {
     std::vector<XmlElement> el;
     if (!ScanXml(text, file, &el, error)) return false;
     const XmlElement& root = el[0];
@@ -401,24 +464,34 @@ bool ComposePicture(const std::string& file, const std::string& text, const Moti
         }
         copied.push_back(it->second);
     }
+    // The pose: what is not drawn in it is left out, of the picture and of
+    // the motifs it uses alike (the offsets of the root's tags stay: the
+    // root is drawn in every pose).
     out->width = w;
     out->height = h;
-    out->text = text;
+    out->posed = false;
+    std::string posed;
+    if (!DrawnInPose(text, el, file, pose, &posed, &out->posed, error)) return false;
+    out->text = posed;
     if (copied.empty()) return true;
     // The copies go at the end of the root, so the picture's lines keep
     // their numbers in librsvg's messages too.
     std::string defs = "<defs>";
     bool xlink = false;
     for (size_t c : copied) {
-        defs += motifs.entries[c].text + "\n";
-        xlink = xlink || motifs.entries[c].text.find("xlink:") != std::string::npos;
+        const MotifLibrary::Entry& entry = motifs.entries[c];
+        std::string drawn;
+        if (!DrawnInPose(entry.text, entry.elements, entry.file, pose, &drawn, &out->posed, error)) return false;
+        defs += drawn + "\n";
+        xlink = xlink || drawn.find("xlink:") != std::string::npos;
     }
     defs += "</defs>";
+    size_t rootEnd = posed.size() - (text.size() - root.end);  // what follows the root is never left out
     if (root.selfClosing)
-        out->text = text.substr(0, root.openEnd - 2) + ">" + defs + "</svg>" + text.substr(root.openEnd);
+        out->text = posed.substr(0, root.openEnd - 2) + ">" + defs + "</svg>" + posed.substr(root.openEnd);
     else {
-        size_t close = text.rfind("</", root.end - 1);
-        out->text = text.substr(0, close) + defs + text.substr(close);
+        size_t close = posed.rfind("</", rootEnd - 1);
+        out->text = posed.substr(0, close) + defs + posed.substr(close);
     }
     if (xlink && !root.Attribute("xmlns:xlink"))
         out->text.insert(root.begin + 1 + root.name.size(), " xmlns:xlink=\"http://www.w3.org/1999/xlink\"");
@@ -568,7 +641,8 @@ void WriteCached(const std::string& path, const Picture& p) {
 }  // namespace
 
 bool RenderPictures(const std::vector<PictureRequest>& requests, const std::string& motifs, const std::string& cache,
-                    bool prune, std::vector<Picture>* out, std::string* error, PictureRenderStats* stats, int threads) {
+                    bool prune, std::vector<Picture>* out, std::string* error, PictureRenderStats* stats, int threads,
+                    std::vector<bool>* posed) {
     out->assign(requests.size(), Picture{});
     PictureRenderStats counts;
     std::vector<std::string> errors(requests.size());
@@ -597,7 +671,7 @@ bool RenderPictures(const std::vector<PictureRequest>& requests, const std::stri
         std::string text;
         if (!ReadText(r.file, &text))
             errors[i] = "cannot read " + r.file;
-        else if (ComposePicture(r.file, text, library, r.width, r.height, &composed[i], &errors[i]))
+        else if (ComposePicture(r.file, text, library, r.width, r.height, &composed[i], &errors[i], r.pose))
             keys[i] = RenderKey(composed[i]);
     });
     // Requests of the same text and size share one render.
@@ -633,15 +707,21 @@ bool RenderPictures(const std::vector<PictureRequest>& requests, const std::stri
         for (const auto& e : std::filesystem::directory_iterator(cache, ec))
             if (!used.count(e.path().filename().string())) std::filesystem::remove(e.path(), ec);
     if (stats) *stats = counts;
+    if (posed) {
+        posed->assign(requests.size(), false);
+        for (size_t i = 0; i < requests.size(); ++i) (*posed)[i] = composed[i].posed;
+    }
     // Every failing picture, so one build names all there are to mend.
     constexpr int kShown = 20;
+    // The frames of a line ask once a pose: an error they share is given once.
     std::string all;
     int failed = 0;
+    std::set<std::string> given;
     for (size_t i = 0; i < requests.size(); ++i) {
         if (errors[i].empty()) continue;
-        if (failed++ < kShown)
-            all += (all.empty() ? "" : "\n") + errors[i] +
-                   (requests[i].context.empty() ? "" : " (" + requests[i].context + ")");
+        std::string line = errors[i] + (requests[i].context.empty() ? "" : " (" + requests[i].context + ")");
+        if (!given.insert(line).second) continue;
+        if (failed++ < kShown) all += (all.empty() ? "" : "\n") + line;
     }
     if (failed > kShown) all += "\n... and " + std::to_string(failed - kShown) + " pictures more";
     if (failed == 0) return true;

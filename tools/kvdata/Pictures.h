@@ -11,7 +11,12 @@
 //      (href, xlink:href, url(#...)) and does not define is copied in from
 //      the motif files (content/pictures/motifs/*.svg), with what those
 //      copies name in turn. The copies go into a <defs> at the end of the
-//      root, so the picture's own lines keep their numbers.
+//      root, so the picture's own lines keep their numbers. Then the pose:
+//      an element with data-pose="K" (or "0 2") is drawn only in those
+//      poses, the others in every pose; what the frame's pose leaves out
+//      is cut from the picture and the motif copies alike (its line breaks
+//      kept). A range of frames shows poses 0, 1, ... in turn; a single
+//      frame the pose its line names (Manifest.h).
 //   2. Render the composed text with librsvg onto a W x H surface.
 //   3. Convert: each pixel becomes an index. A fully clear pixel stays
 //      clear; an opaque grey #vvvvvv between indices lo and lo + 1 (v =
@@ -59,7 +64,7 @@ struct MotifLibrary {
         std::string file;
         int line = 0;
         std::string text;                 // the element as written
-        std::vector<XmlElement> elements; // its own elements (lines of the motif file)
+        std::vector<XmlElement> elements; // its own elements (lines of the motif file, offsets of `text`)
         std::vector<std::string> ids;     // the ids it defines, its own and those inside it
     };
     std::vector<Entry> entries;
@@ -72,17 +77,19 @@ struct MotifLibrary {
 // both places.
 bool LoadMotifs(const std::string& folder, MotifLibrary* library, std::string* error);
 
-// A picture ready to render: its composed text and its size.
+// A picture ready to render: its composed text (in one pose) and its size.
 struct ComposedPicture {
     std::string text;
     int32_t width = 0, height = 0;
+    bool posed = false;  // some element of it or of its motifs carries data-pose
 };
 
 // Composes a picture's text (read from `file`) with the motifs it names.
 // `width` and `height` are the frame size it must have; -1 takes the file's
-// own (the preview).
+// own (the preview). `pose` leaves out what is not drawn in it; a
+// data-pose that is not a list of poses is refused with its place.
 bool ComposePicture(const std::string& file, const std::string& text, const MotifLibrary& motifs, int32_t width,
-                    int32_t height, ComposedPicture* out, std::string* error);
+                    int32_t height, ComposedPicture* out, std::string* error, int32_t pose = 0);
 
 // A pixel the conversion refused (the preview marks them).
 struct BadPixel {
@@ -105,33 +112,52 @@ struct PictureRequest {
     std::string file;
     int32_t width = 0, height = 0;
     std::string context;  // appended to its errors: which sprite asks, where
+    int32_t pose = 0;
 };
-// Composes and renders every request, those the cache folder (empty: none)
-// lacks on up to `threads` threads (0: as many as the machine has cores, at
-// most six). With `prune`, cache files no request used are removed (the
-// whole build's renders; a contact sheet of a few sprites keeps the rest).
-// False with every failing picture's error, one a line.
+// Composes every request and renders those the cache folder (empty: none)
+// lacks, reading the others back; requests of the same text and size share
+// one render. The work runs on up to `threads` threads (0: as many as the
+// machine has cores, at most six). With `prune`, cache files no request used
+// are removed (the whole build's renders; a contact sheet of a few sprites
+// keeps the rest). False with every failing picture's error, one a line
+// (twenty at most, then the count of the others; an error two requests
+// share once). *posed (optional) tells, for each request, whether its file
+// has poses.
 bool RenderPictures(const std::vector<PictureRequest>& requests, const std::string& motifs, const std::string& cache,
                     bool prune, std::vector<Picture>* out, std::string* error, PictureRenderStats* stats = nullptr,
-                    int threads = 0);
+                    int threads = 0, std::vector<bool>* posed = nullptr);
 
-// The name a frame shows on a contact sheet: its picture's file stem, or
-// the placeholder's label.
-std::string FrameName(const SpriteDesc& sprite, int32_t index, int32_t frame);
+// The name a frame shows on a contact sheet: its picture's file stem (with
+// "/POSE" when `posed`, the file having poses), or the placeholder's label.
+std::string FrameName(const SpriteDesc& sprite, int32_t index, int32_t frame, bool posed = false);
 
 // The preview of one picture for artists: the picture in the four greys
 // beside its one-bit look (0-1 dark, 2-3 light), clear pixels as a checker,
 // refused pixels red, zoomed. `motifs` empty: the motif folder found above
 // the file. False with the error (the PNG is still written when the picture
-// rendered, its bad pixels marked).
+// rendered, its bad pixels marked). `pose`: the pose drawn.
 bool PreviewPicture(const std::string& file, const std::string& png, const std::string& motifs, int32_t zoom,
-                    std::string* error);
+                    std::string* error, int32_t pose = 0);
 
 // Contact sheets: for each sprite named (by name or index; none: every
 // sprite that has a picture), `folder`/NAME.png with every frame, its number
 // and the name it shows, in the game's starting palette beside the two-bit
-// greys. False with an error; *written gets the files.
+// greys. A sprite whose frames do not fit one PNG of kSheetSide pixels a
+// side (zoomed) gets several, NAME-1.png, NAME-2.png, ..., each a run of
+// its frames, named in its title. False with an error; *written gets the
+// files.
+constexpr int32_t kSheetSide = 8192;
 bool WriteContactSheets(const Manifest& m, const std::vector<std::string>& sprites, const std::string& folder,
-                        const std::string& cache, int32_t zoom, std::vector<std::string>* written, std::string* error);
+                        const std::string& cache, int32_t zoom, std::vector<std::string>* written, std::string* error,
+                        int32_t side = kSheetSide);
+
+// How a sprite's frames lie on its contact sheets: `columns` cells a row,
+// `perSheet` frames a sheet, `sheets` of them, drawn `zoom` times (the zoom
+// asked for, less when one cell would not fit `side` else); a sheet is at
+// most width x height pixels before the zoom.
+struct SheetLayout {
+    int32_t cellW = 0, cellH = 0, columns = 1, perSheet = 1, sheets = 1, zoom = 1, width = 0, height = 0;
+};
+SheetLayout LayOutSheets(int32_t frames, int32_t frameW, int32_t frameH, int32_t zoom, int32_t side = kSheetSide);
 
 }  // namespace KvData

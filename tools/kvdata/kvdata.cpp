@@ -12,12 +12,12 @@
 //   kvdata tables <manifest> <DIR> [--sources DIR]
 //                                       only the generated tables (the build's step
 //                                       that follows the sources), with Drawn.txt
-//   kvdata picture <file.svg> <out.png> [--motifs DIR] [--zoom N]
+//   kvdata picture <file.svg> <out.png> [--motifs DIR] [--zoom N] [--pose K]
 //                                       renders one drawn picture as the build does
 //                                       (the same checks; the motifs of DIR, or of
-//                                       the motifs folder found above the file) and
-//                                       writes it in the four greys beside its
-//                                       one-bit look, zoomed N times (3)
+//                                       the motifs folder found above the file) in
+//                                       pose K (0) and writes it in the four greys
+//                                       beside its one-bit look, zoomed N times (3)
 //   kvdata sheets <manifest> <out folder> [SPRITE...] [--cache DIR] [--zoom N]
 //                                       contact sheets: a PNG per sprite (by name or
 //                                       index; none: each sprite with a picture) of
@@ -218,7 +218,7 @@ int Game(int argc, char** argv, bool tablesOnly) {
 
 int PictureCommand(int argc, char** argv) {
     std::string motifs;
-    int32_t zoom = 3;
+    int32_t zoom = 3, pose = 0;
     for (int i = 4; i < argc; i += 2) {
         std::string flag = argv[i];
         if (i + 1 >= argc) return Usage();
@@ -226,11 +226,14 @@ int PictureCommand(int argc, char** argv) {
             motifs = argv[i + 1];
         else if (flag == "--zoom" && std::atoi(argv[i + 1]) >= 1)
             zoom = std::atoi(argv[i + 1]);
+        else if (flag == "--pose" && std::strspn(argv[i + 1], "0123456789") == std::strlen(argv[i + 1]) &&
+                 argv[i + 1][0] && std::strlen(argv[i + 1]) <= 6)
+            pose = std::atoi(argv[i + 1]);
         else
             return Usage();
     }
     std::string error;
-    bool ok = KvData::PreviewPicture(argv[2], argv[3], motifs, zoom, &error);
+    bool ok = KvData::PreviewPicture(argv[2], argv[3], motifs, zoom, &error, pose);
     if (!error.empty()) std::fprintf(stderr, "kvdata: %s\n", error.c_str());
     if (ok) std::printf("kvdata: %s -> %s (left: the four indices, right: the one-bit look)\n", argv[2], argv[3]);
     return ok ? 0 : 1;
@@ -272,7 +275,7 @@ int Usage() {
                  "usage: kvdata build <manifest> <out.win>\n"
                  "       kvdata game <manifest> <out folder> [--tables DIR] [--sources DIR] [--drawn FILE]\n"
                  "       kvdata tables <manifest> <DIR> [--sources DIR]\n"
-                 "       kvdata picture <file.svg> <out.png> [--motifs DIR] [--zoom N]\n"
+                 "       kvdata picture <file.svg> <out.png> [--motifs DIR] [--zoom N] [--pose K]\n"
                  "       kvdata sheets <manifest> <out folder> [SPRITE...] [--cache DIR] [--zoom N]\n"
                  "       kvdata chunks <file.win>\n"
                  "       kvdata check <file.win> [functions]\n");
