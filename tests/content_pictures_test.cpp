@@ -597,30 +597,25 @@ TEST(Pictures, ContactSheetsOfLargeSpritesSplitIntoPngsThatFit) {
 // game's manifests as the build reads them, the renders taken from the
 // build's cache where it has them.
 TEST(Pictures, EveryFrameOfTheGamesDrawnSpritesComesFromItsOwnDrawing) {
-    // The sprites whose every frame is drawn.
-    const int32_t sprites[] = {60, 66, 192, 328};
+    // The sprites whose every frame is drawn: the event pictures, the
+    // mysteries' pages, ending pictures, custom event pictures and board
+    // slots, the school's scenes, the town map's places, the locked
+    // apartment's map, the television and the window.
+    const int32_t sprites[] = {60, 66, 93, 95, 98, 108, 116, 192, 324, 328};
     KvData::Manifest m;
     ASSERT_TRUE(KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m)) << m.error;
     std::string cache = KV_BUILD_DIR "/picture-cache";
     m.pictureCache = std::filesystem::is_directory(cache) ? cache : "";
-    std::vector<int32_t> drawnSprites;
-    std::string undrawn;
+    std::vector<int32_t> drawnSprites(std::begin(sprites), std::end(sprites));
     for (int32_t index : sprites) {
         ASSERT_LT((size_t)index, m.spriteTable.size());
         const KvData::SpriteDesc& s = m.spriteTable[(size_t)index];
         ASSERT_TRUE(s.present) << "sprite " << index;
-        if (s.pictures.empty()) {
-            undrawn += " " + std::to_string(index);
-            continue;
-        }
-        drawnSprites.push_back(index);
         std::string missing;
         for (int32_t f = 0; f < s.frames; ++f)
             if (!KvData::FramePictureOf(s, f)) missing += " " + std::to_string(f);
         EXPECT_TRUE(missing.empty()) << "sprite " << index << " (" << s.name << "): frames without a picture line:" << missing;
     }
-    if (drawnSprites.empty()) GTEST_SKIP() << "none of the sprites is drawn in this checkout:" << undrawn;
-    if (!undrawn.empty()) std::printf("not drawn in this checkout yet:%s\n", undrawn.c_str());
     std::vector<std::vector<KvData::Picture>> drawn;
     std::vector<std::vector<bool>> posed;
     std::string error;
