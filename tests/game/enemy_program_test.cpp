@@ -40,7 +40,7 @@ TEST(EnemyFightProgram, TheVentCrawlersFightIsPlayedFromItsIntroToThePlayersFall
     const std::string name = "enemy_road", base = game_program::Home(name);
     // Seeded so that the launched kick lands (with the default seed it misses).
     std::string environment = game_program::Seed(3) + "KV_VISIBILITY='" + base + ".vis' " +
-                              game_program::PicturesAt({1240, 1290, 1340, 1555, 1910});
+                              game_program::PicturesAt({1240, 1290, 1340, 1555, 1885, 1910});
     ASSERT_EQ(game_program::RunGame(name, walk, 1915, base + ".png", game_program::kTwoBitSave, environment), 0)
         << game_program::Log(name);
     std::string log = game_program::Log(name);
@@ -73,6 +73,15 @@ TEST(EnemyFightProgram, TheVentCrawlersFightIsPlayedFromItsIntroToThePlayersFall
     }
     EXPECT_EQ(end.find("\"VENT CRAWLER\""), std::string::npos) << "the fight is gone: " << end;
     EXPECT_NE(end.find("YOUR BODY GIVES OUT"), std::string::npos) << end;
+    // The end-of-run screen's recent messages: the hub's notice of the fall
+    // names the stats as the hub does, and says the run has ended, not how
+    // to go on with it.
+    const std::string over = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1885));
+    EXPECT_NE(over.find("THE RUN IS OVER"), std::string::npos) << over;
+    EXPECT_NE(over.find("Your stamina or your reason has given out."), std::string::npos) << over;
+    EXPECT_NE(over.find("The run ends here."), std::string::npos) << over;
+    EXPECT_EQ(over.find("before you go on"), std::string::npos) << over;
+    EXPECT_EQ(over.find("your mind"), std::string::npos) << over;
     // The restarted game's start-up screen: its progress lines on its dark
     // ground, not a screen all of one colour.
     game_program::Picture restarted;
