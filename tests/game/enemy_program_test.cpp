@@ -64,6 +64,21 @@ TEST(EnemyFightProgram, TheVentCrawlersFightIsPlayedFromItsIntroToThePlayersFall
         if (b.text && b.y1 < 170 && visibility_check::TextBody(b).find("VENTCRAWLER!(") != std::string::npos) messages.push_back(b);
     EXPECT_FALSE(messages.empty()) << turn;
     for (const std::string& u : visibility_check::InkGone(screen, messages)) ADD_FAILURE() << "the kick's message does not show: " << u;
+    // The kick's hit splatter: a burst of black drops over the enemy's
+    // picture (room x 200 to 328), which it darkens, and none of it over
+    // the name plate (its light plate and black name alone) nor the enemy
+    // panel's rows under the message (a wheel in the dark grey lay over
+    // both from the screen's corner).
+    game_program::Picture before;
+    ASSERT_TRUE(before.Load(game_program::PictureAt(base + ".png", 1290)));
+    EXPECT_GT(launched.Count(0x000000, 216, 62, 312, 150), before.Count(0x000000, 216, 62, 312, 150) + 150)
+        << "no splatter over the enemy's picture";
+    EXPECT_EQ(launched.Count(0x000000, 200, 62, 328, 150) - launched.Count(0x000000, 216, 62, 312, 150) -
+                  (before.Count(0x000000, 200, 62, 328, 150) - before.Count(0x000000, 216, 62, 312, 150)),
+              0)
+        << "the splatter runs off the enemy's picture";
+    EXPECT_EQ(launched.Count(0x555555, 29, 4, 177, 20), 0) << "the splatter over the name plate";
+    EXPECT_EQ(launched.Count(0x555555, 1, 62, 54, 89), 0) << "the splatter over the enemy panel";
     // The intro, the fight, its turn and the end-of-run screen held to the
     // whole-screen checks: the town's buttons asked about under the fight's
     // backdrop lie under a later sheet and are no controls of the fight.
