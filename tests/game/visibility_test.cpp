@@ -112,6 +112,23 @@ bool KnownLost(const std::string& stop, const std::string& finding) {
     return false;
 }
 
+// The letters still drawn on a dither of their own colour, each with the
+// stops it shows on (those whose names start so): the pointer's hover tile
+// (a dense dither of the label's own colour in the one-bit look) under the
+// title menu's "new story", where the title walk rests the pointer; the
+// message log's first line on the character page's dotted foot in the
+// one-bit look; and a shop item's price on its dotted picture.
+const KnownLoss kKnownDithers[] = {{"title", "\"NEW STORY\""},
+                                   {"title", "\"shinki\""},
+                                   {"character", "\"Welcome to town."},
+                                   {"full_character", "\"Welcome to town."},
+                                   {"endless_shop", "\"Surprise for "}};
+bool KnownDither(const std::string& stop, const std::string& finding) {
+    for (const KnownLoss& k : kKnownDithers)
+        if (stop.rfind(k.stops, 0) == 0 && finding.find(k.what) != std::string::npos) return true;
+    return false;
+}
+
 // The message log's first lines of a run (content/grids/zel_ui.kvm rows 166
 // and 167), drawn at the bottom of the main room under the cards that cover
 // it there.
@@ -415,6 +432,14 @@ TEST_P(VisibleScreen, EveryControlAndTextStandsOut) {
                 if (look.empty() || !KnownLost(s.name, u)) ADD_FAILURE() << stopName << ": cannot be seen: " << u;
             for (const std::string& u : visibility_check::Smeared(screen, boxes))
                 ADD_FAILURE() << stopName << ": a bold text's letters run together: " << u;
+            // Letters on a dither of their own colour, judged over the whole
+            // window (the side menu beside a screen too: its open tab's mark
+            // lies over the tab's caption).
+            std::vector<Box> all = ReadRecord(record);
+            if (s.logCovered) std::erase_if(all, IsLogIntro);
+            if (s.coveredFrom > 0) std::erase_if(all, [&](const Box& b) { return b.x1 >= s.coveredFrom && b.y1 >= 20; });
+            for (const std::string& u : visibility_check::OnADitherOfTheirColour(screen, all))
+                if (!KnownDither(s.name, u)) ADD_FAILURE() << stopName << ": letters on a dither of their colour: " << u;
             ExpectWholeScreen(stopName, screen, record, [&](const Box& b) {
                 return b.x1 >= s.right || (s.logCovered && IsLogIntro(b)) ||
                        (s.coveredFrom > 0 && b.x1 >= s.coveredFrom && b.y1 >= 20) ||
