@@ -65,10 +65,10 @@ TEST(EnemyFightProgram, TheVentCrawlersFightIsPlayedFromItsIntroToThePlayersFall
     EXPECT_FALSE(messages.empty()) << turn;
     for (const std::string& u : visibility_check::InkGone(screen, messages)) ADD_FAILURE() << "the kick's message does not show: " << u;
     // The kick's hit splatter: a burst of black drops over the enemy's
-    // picture (room x 200 to 328), which it darkens, and none of it over
-    // the name plate (its light plate and black name alone) nor the enemy
-    // panel's rows under the message (a wheel in the dark grey lay over
-    // both from the screen's corner).
+    // picture (room x 200 to 328), which it darkens, and none of it, nor of
+    // the blood splat, over the name plate nor the enemy panel's rows under
+    // the message (a wheel in the dark grey lay over both from the screen's
+    // corner).
     game_program::Picture before;
     ASSERT_TRUE(before.Load(game_program::PictureAt(base + ".png", 1290)));
     EXPECT_GT(launched.Count(0x000000, 216, 62, 312, 150), before.Count(0x000000, 216, 62, 312, 150) + 150)
@@ -77,8 +77,17 @@ TEST(EnemyFightProgram, TheVentCrawlersFightIsPlayedFromItsIntroToThePlayersFall
                   (before.Count(0x000000, 200, 62, 328, 150) - before.Count(0x000000, 216, 62, 312, 150)),
               0)
         << "the splatter runs off the enemy's picture";
-    EXPECT_EQ(launched.Count(0x555555, 29, 4, 177, 20), 0) << "the splatter over the name plate";
-    EXPECT_EQ(launched.Count(0x555555, 1, 62, 54, 89), 0) << "the splatter over the enemy panel";
+    // The name plate and the panel's rows the kick leaves as they were (the
+    // health above them changes) show as before it.
+    auto differing = [&](int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1 + 20; y <= y2 + 20; ++y)
+            for (int x = x1 - 1; x <= x2 - 1; ++x)
+                n += (launched.pixels[(size_t)y * launched.w + x] & 0xFFFFFF) != (before.pixels[(size_t)y * before.w + x] & 0xFFFFFF);
+        return n;
+    };
+    EXPECT_EQ(differing(29, 4, 177, 20), 0) << "the splatter over the name plate";
+    EXPECT_EQ(differing(1, 62, 54, 89), 0) << "the splatter over the enemy panel";
     // The intro, the fight, its turn and the end-of-run screen held to the
     // whole-screen checks: the town's buttons asked about under the fight's
     // backdrop lie under a later sheet and are no controls of the fight.
