@@ -988,3 +988,118 @@ inline std::vector<std::string> ScreenFaults(const Screen& s, const std::vector<
 }
 
 }  // namespace visibility_check
+
+namespace visibility_check {
+
+// The texts whose letters stand on a dither of their own
+// colour: a band of the ground along a side of their letters (from one
+// pixel off the box of their strokes to five, above, below, left or right)
+// holds dots of the colour the letters are drawn in (patches of four pixels
+// or fewer: the dither's dots, a pixel or a two-pixel square at scale 2) on
+// one pixel in twelve or more, as a black caption under the disabled
+// pattern's dark dots does in the one-bit look (indices 0 and 1 one dark
+// colour): the dots the letters meet join their strokes and the caption
+// reads as noise, though the ground's average is light. A backdrop's sparse
+// dots (one pixel in sixteen or fewer) are no such ground. A text is judged
+// in its own colour, its strokes the patches of six pixels or more of it in
+// its box. Of copies of one text only the last is judged. "TEXT (N pixels
+// of RRGGBB's dots in M round its letters)" for each.
+inline std::vector<std::string> OnADitherOfTheirColour(const Screen& s, const std::vector<Box>& boxes) {
+    struct Patch {
+        int x1, y1, x2, y2, size;
+        bool edge;
+    };
+    // The 4-joined patches of `colour` in the box (x1, y1)-(x2, y2).
+    auto patches = [&](int x1, int y1, int x2, int y2, uint32_t colour) {
+        x1 = std::max(0, x1), y1 = std::max(0, y1), x2 = std::min(s.w, x2), y2 = std::min(s.h, y2);
+        std::vector<Patch> out;
+        if (x2 <= x1 || y2 <= y1) return out;
+        const int w = x2 - x1;
+        std::vector<char> seen((size_t)w * (y2 - y1), 0);
+        std::vector<std::pair<int, int>> stack;
+        for (int y0 = y1; y0 < y2; ++y0)
+            for (int x0 = x1; x0 < x2; ++x0) {
+                if (seen[(size_t)(y0 - y1) * w + (x0 - x1)] || s.At(x0, y0) != colour) continue;
+                Patch p{x0, y0, x0 + 1, y0 + 1, 0, false};
+                stack.assign(1, {x0, y0});
+                seen[(size_t)(y0 - y1) * w + (x0 - x1)] = 1;
+                while (!stack.empty()) {
+                    auto [x, y] = stack.back();
+                    stack.pop_back();
+                    ++p.size;
+                    p.x1 = std::min(p.x1, x), p.y1 = std::min(p.y1, y), p.x2 = std::max(p.x2, x + 1), p.y2 = std::max(p.y2, y + 1);
+                    p.edge = p.edge || x == x1 || y == y1 || x == x2 - 1 || y == y2 - 1;
+                    for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < x1 || nx >= x2 || ny < y1 || ny >= y2) continue;
+                        char& r = seen[(size_t)(ny - y1) * w + (nx - x1)];
+                        if (r || s.At(nx, ny) != colour) continue;
+                        r = 1;
+                        stack.emplace_back(nx, ny);
+                    }
+                }
+                out.push_back(p);
+            }
+        return out;
+    };
+    // The dots of `colour` in the bands above, below, left and right of
+    // the strokes' box (x1, y1)-(x2, y2), from one pixel off it to five,
+    // when they crowd one of them: a dot lies wholly in the band (patches
+    // reaching past the bands' outer edge may be pieces of more); its
+    // pixels are counted against the band's ground (every pixel of it not
+    // of the colour, and the dots): a border of the colour along a side is
+    // no ground, and a band of fewer than eighty pixels of ground (beside a
+    // short line, or squeezed against a plate's edge) is too small to
+    // tell a dither from a few stray dots. The band the dots crowd most is
+    // told.
+    auto crowded = [&](int x1, int y1, int x2, int y2, uint32_t colour, int* dots, int* band) {
+        const int ox1 = x1 - 6, oy1 = y1 - 6, ox2 = x2 + 6, oy2 = y2 + 6;
+        // Sides: 0 above, 1 below, 2 left, 3 right; -1 not in a band.
+        auto side = [&](int x, int y) {
+            if (x <= ox1 || y <= oy1 || x >= ox2 - 1 || y >= oy2 - 1) return -1;
+            if (y < y1 - 1) return 0;
+            if (y > y2) return 1;
+            if (x < x1 - 1) return 2;
+            if (x > x2) return 3;
+            return -1;
+        };
+        int dot[4] = {}, ground[4] = {};
+        for (const Patch& p : patches(ox1, oy1, ox2, oy2, colour)) {
+            if (p.size > 4 || p.edge) continue;
+            const int k = side(p.x1, p.y1);
+            if (k >= 0 && k == side(p.x2 - 1, p.y2 - 1)) dot[k] += p.size;
+        }
+        for (int y = std::max(0, oy1); y < std::min(s.h, oy2); ++y)
+            for (int x = std::max(0, ox1); x < std::min(s.w, ox2); ++x) {
+                const int k = side(x, y);
+                if (k >= 0 && s.At(x, y) != colour) ++ground[k];
+            }
+        bool found = false;
+        *dots = 0, *band = 0;
+        for (int k = 0; k < 4; ++k) {
+            const int all = ground[k] + dot[k];
+            if (all >= 80 && dot[k] >= 8 && dot[k] * 12 >= all && (!found || dot[k] * *band > *dots * all))
+                found = true, *dots = dot[k], *band = all;
+        }
+        return found;
+    };
+    std::vector<std::string> out;
+    char what[96];
+    auto report = [&](const Box& b, int dots, uint32_t colour, int band) {
+        std::snprintf(what, sizeof what, "  (%d pixels of %06X's dots in %d round its letters)", dots, colour, band);
+        out.push_back(b.what + what);
+    };
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i];
+        if (!b.text || TextBody(b) == "\"\"" || CoveredByALaterCopy(boxes, i)) continue;
+        const uint32_t colour = TextColour(b);
+        int x1 = 1 << 30, y1 = 1 << 30, x2 = -1, y2 = -1;
+        for (const Patch& p : patches(b.x1, b.y1, b.x2, b.y2, colour))
+            if (p.size >= 6) x1 = std::min(x1, p.x1), y1 = std::min(y1, p.y1), x2 = std::max(x2, p.x2), y2 = std::max(y2, p.y2);
+        int dots = 0, band = 0;
+        if (x2 > x1 && crowded(x1, y1, x2, y2, colour, &dots, &band)) report(b, dots, colour, band);
+    }
+    return out;
+}
+
+}  // namespace visibility_check

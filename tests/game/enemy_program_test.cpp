@@ -40,7 +40,7 @@ TEST(EnemyFightProgram, TheVentCrawlersFightIsPlayedFromItsIntroToThePlayersFall
     const std::string name = "enemy_road", base = game_program::Home(name);
     // Seeded so that the launched kick lands (with the default seed it misses).
     std::string environment = game_program::Seed(3) + "KV_VISIBILITY='" + base + ".vis' " +
-                              game_program::PicturesAt({1240, 1290, 1340, 1555, 1910});
+                              game_program::PicturesAt({1240, 1290, 1340, 1555, 1885, 1910});
     ASSERT_EQ(game_program::RunGame(name, walk, 1915, base + ".png", game_program::kTwoBitSave, environment), 0)
         << game_program::Log(name);
     std::string log = game_program::Log(name);
@@ -64,6 +64,30 @@ TEST(EnemyFightProgram, TheVentCrawlersFightIsPlayedFromItsIntroToThePlayersFall
         if (b.text && b.y1 < 170 && visibility_check::TextBody(b).find("VENTCRAWLER!(") != std::string::npos) messages.push_back(b);
     EXPECT_FALSE(messages.empty()) << turn;
     for (const std::string& u : visibility_check::InkGone(screen, messages)) ADD_FAILURE() << "the kick's message does not show: " << u;
+    // The kick's hit splatter: a burst of black drops over the enemy's
+    // picture (room x 200 to 328), which it darkens, and none of it, nor of
+    // the blood splat, over the name plate nor the enemy panel's rows under
+    // the message (a wheel in the dark grey lay over both from the screen's
+    // corner).
+    game_program::Picture before;
+    ASSERT_TRUE(before.Load(game_program::PictureAt(base + ".png", 1290)));
+    EXPECT_GT(launched.Count(0x000000, 216, 62, 312, 150), before.Count(0x000000, 216, 62, 312, 150) + 150)
+        << "no splatter over the enemy's picture";
+    EXPECT_EQ(launched.Count(0x000000, 200, 62, 328, 150) - launched.Count(0x000000, 216, 62, 312, 150) -
+                  (before.Count(0x000000, 200, 62, 328, 150) - before.Count(0x000000, 216, 62, 312, 150)),
+              0)
+        << "the splatter runs off the enemy's picture";
+    // The name plate and the panel's rows the kick leaves as they were (the
+    // health above them changes) show as before it.
+    auto differing = [&](int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1 + 20; y <= y2 + 20; ++y)
+            for (int x = x1 - 1; x <= x2 - 1; ++x)
+                n += (launched.pixels[(size_t)y * launched.w + x] & 0xFFFFFF) != (before.pixels[(size_t)y * before.w + x] & 0xFFFFFF);
+        return n;
+    };
+    EXPECT_EQ(differing(29, 4, 177, 20), 0) << "the splatter over the name plate";
+    EXPECT_EQ(differing(1, 62, 54, 89), 0) << "the splatter over the enemy panel";
     // The intro, the fight, its turn and the end-of-run screen held to the
     // whole-screen checks: the town's buttons asked about under the fight's
     // backdrop lie under a later sheet and are no controls of the fight.
@@ -73,6 +97,15 @@ TEST(EnemyFightProgram, TheVentCrawlersFightIsPlayedFromItsIntroToThePlayersFall
     }
     EXPECT_EQ(end.find("\"VENT CRAWLER\""), std::string::npos) << "the fight is gone: " << end;
     EXPECT_NE(end.find("YOUR BODY GIVES OUT"), std::string::npos) << end;
+    // The end-of-run screen's recent messages: the hub's notice of the fall
+    // names the stats as the hub does, and says the run has ended, not how
+    // to go on with it.
+    const std::string over = game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1885));
+    EXPECT_NE(over.find("THE RUN IS OVER"), std::string::npos) << over;
+    EXPECT_NE(over.find("Your stamina or your reason has given out."), std::string::npos) << over;
+    EXPECT_NE(over.find("The run ends here."), std::string::npos) << over;
+    EXPECT_EQ(over.find("before you go on"), std::string::npos) << over;
+    EXPECT_EQ(over.find("your mind"), std::string::npos) << over;
     // The restarted game's start-up screen: its progress lines on its dark
     // ground, not a screen all of one colour.
     game_program::Picture restarted;

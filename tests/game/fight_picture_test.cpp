@@ -99,6 +99,46 @@ TEST_F(FightPicture, TheTimeBarsNamesStandClearOfTheirSectionsInTheOneBitPalette
         ADD_FAILURE() << "a name run into its section: " << u;
 }
 
+// The enemy panel and the idle LAUNCH in the one-bit palette, against two
+// enemies: under each of the six numbers (health, the damage a blow deals,
+// power; the second enemy's rows below the first's) the panel names it, on
+// the rows between the number and the next one, clear of both; and LAUNCH,
+// not offered while nothing is planned, stands on the plate's plain light
+// ground, none of the disabled pattern's dark dots (one dark colour with
+// its letters here) among its letters.
+TEST_F(FightPicture, TheEnemysNumbersAreNamedAndTheIdleLaunchReadsInTheOneBitPalette) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartTheScreen(0, [&] { SetGlobal(kv_global::bit_ini, 1); }));
+    QVObjectBase* f = FreshFight();
+    ASSERT_NE(f, nullptr);
+    Set(f, kv_self::second_enemy, true);
+    Set(f, kv_self::s_enemy_name, "Twin");
+    Set(f, kv_self::s_enemy_health, 6);
+    Set(f, kv_self::s_enemy_power, 3);
+    kiv::Var(f, kv_self::enemy_penalty.id).set(1, 0, 2);
+    kiv::Var(f, kv_self::enemy_penalty.id).set(1, 1, "REA");
+    Mouse(20, 250, false);
+    const std::string name = "test_fight_panel_1bit";
+    std::vector<uint32_t> pic = Capture(name, kiv_Object_parent_newcombat_Draw_0, f);
+    ASSERT_FALSE(pic.empty());
+    std::vector<visibility_check::Box> boxes = ExpectEveryBoxSeen(name, pic);
+    for (int row : {29, 50, 71, 103, 124, 145}) {
+        SCOPED_TRACE(row);
+        EXPECT_GT(Dark(pic, 4, row, 40, row + 10), 15) << "the number";
+        EXPECT_EQ(Dark(pic, 2, row + 10, 54, row + 12), 0) << "the number runs into its name";
+        EXPECT_GT(Dark(pic, 4, row + 12, 30, row + 17), 15) << "the number's name under it";
+        EXPECT_EQ(Dark(pic, 2, row + 17, 54, row + 19), 0) << "the name runs on below";
+    }
+    std::vector<visibility_check::Box> launch;
+    for (const visibility_check::Box& b : boxes)
+        if (b.text && visibility_check::TextBody(b) == "\"LAUNCH\"") launch.push_back(b);
+    ASSERT_EQ(launch.size(), 1u) << "the LAUNCH label";
+    for (const std::string& u : visibility_check::OnADitherOfTheirColour(ScreenOf(pic), launch))
+        ADD_FAILURE() << "the idle LAUNCH stands on dots of its colour: " << u;
+    // The plate still shows it idle: the pattern's dots beside the label.
+    EXPECT_GT(Dark(pic, 262, 256, 290, 270), 10) << "the idle button's pattern beside its label";
+}
+
 // The load box's "L" shows only while its button is made: a saved sequence
 // whose first name is set and an empty plan. Without a saved sequence, or
 // with a move queued, the box stays as the frame leaves it.

@@ -56,7 +56,7 @@ TEST(Mystery20Program, TheBulletinBoardIsPlayedFromTheBoardThroughItsFirstStage)
     shows(1470, "BEGIN THE INVESTIGATION");
     // The map: the mystery's announcement, the first stage's page and the
     // help popup over it.
-    shows(1540, "A NEW MYSTERY BEGINS THE BULLETIN BOARD!");
+    shows(1540, "A NEW MYSTERY BEGINS: THE BULLETIN BOARD!");
     shows(1540, "The board stands by the");
     shows(1540, "Go to the place marked on the map to move the mystery");
     // The school chosen: the player is there and may investigate it.

@@ -82,7 +82,7 @@ TEST(Mysteries1to6Program, TheJanitorMysteryIsPlayedFromTheBoardThroughItsFirstF
     shows(1665, "Go to the place marked on the map");
     shows(1665, "THE SEA-WASHED KEYS");
     shows(1665, "\"0 / 2\"");
-    shows(1665, "A NEW MYSTERY BEGINS THE JANITOR'S LAST SHIFT!");
+    shows(1665, "A NEW MYSTERY BEGINS: THE JANITOR'S LAST SHIFT!");
     // Downtown chosen: the tip gone, the plate names the place.
     lacks(1735, "Go to the place marked on the map");
     shows(1735, "\"Investigate Downtown\"");

@@ -63,7 +63,7 @@ TEST(Mystery08to15Program, TheHospitalIsPlayedFromTheBoardThroughItsFloorMapToTh
     shows(1595, "The hospital is your whole world");
     lacks(1595, "The night nurse calls you after");
     // The floor map, then the help line of the pointed "enter".
-    shows(1715, "A NEW MYSTERY BEGINS THE LOCKED WARD!");
+    shows(1715, "A NEW MYSTERY BEGINS: THE LOCKED WARD!");
     // The case has not begun: the corridor's slot is a blank square, no button.
     EXPECT_FALSE(visibility_check::Holds(visibility_check::ReadRecord(game_program::PictureAt(base + ".vis", 1715)),
                                          "control 357 286 374 303"));

@@ -81,7 +81,7 @@ TEST(Mystery08RoadProgram, TheHospitalIsPlayedFromTheBoardThroughItsSixStagesToT
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     const auto [texts, shows, lacks] = game_program::WalkTextChecks(base);
 
-    shows(1715, "A NEW MYSTERY BEGINS THE LOCKED WARD!");
+    shows(1715, "A NEW MYSTERY BEGINS: THE LOCKED WARD!");
     shows(2245, "Find out what happened to me");
     shows(2245, "\"CONTINUE\"");
     // The third stage's floor map hands over the package; its "enter" still

@@ -112,6 +112,23 @@ bool KnownLost(const std::string& stop, const std::string& finding) {
     return false;
 }
 
+// The letters still drawn on a dither of their own colour, each with the
+// stops it shows on (those whose names start so): the pointer's hover tile
+// (a dense dither of the label's own colour in the one-bit look) under the
+// title menu's "new story", where the title walk rests the pointer; the
+// message log's first line on the character page's dotted foot in the
+// one-bit look; and a shop item's price on its dotted picture.
+const KnownLoss kKnownDithers[] = {{"title", "\"NEW STORY\""},
+                                   {"title", "\"shinki\""},
+                                   {"character", "\"Welcome to town."},
+                                   {"full_character", "\"Welcome to town."},
+                                   {"endless_shop", "\"Surprise for "}};
+bool KnownDither(const std::string& stop, const std::string& finding) {
+    for (const KnownLoss& k : kKnownDithers)
+        if (stop.rfind(k.stops, 0) == 0 && finding.find(k.what) != std::string::npos) return true;
+    return false;
+}
+
 // The message log's first lines of a run (content/grids/zel_ui.kvm rows 166
 // and 167), drawn at the bottom of the main room under the cards that cover
 // it there.
@@ -367,6 +384,36 @@ void ExpectNothingLostInOneBit(const std::string& name, const std::string& walk,
     }
 }
 
+// The side menu's open tab beside the town: its tab bar (room y 300 to
+// 319, the buttons from the menu's left edge at room x 512) marks one tab
+// with the disabled pattern's dots in its columns beside the caption the
+// bar's art centres in the button (rows 306 to 310), none in the caption's
+// columns above or below its letters (the pattern's dots were among them,
+// one colour with them in the one-bit look). Dots: pixels unlike all four
+// of their neighbours, which are the white plate.
+void ExpectTheOpenTabMarkedBesideItsCaption(const std::string& stopName, const Screen& screen) {
+    const int tabs[][2] = {{1, 18}, {21, 38}, {41, 58}, {61, 78}, {81, 98}, {101, 118}, {121, 138}, {141, 158}};
+    // Room columns x1..x2, rows y1..y2.
+    auto dots = [&](int x1, int x2, int y1, int y2) {
+        int n = 0;
+        for (int y = y1 + 20; y <= y2 + 20; ++y)
+            for (int x = 512 + x1 - 1; x <= 512 + x2 - 1 && x + 1 < screen.w; ++x) {
+                const uint32_t c = screen.At(x, y), white = 0xFFFFFF;
+                n += c != white && screen.At(x - 1, y) == white && screen.At(x + 1, y) == white &&
+                     screen.At(x, y - 1) == white && screen.At(x, y + 1) == white;
+            }
+        return n;
+    };
+    int marked = 0;
+    for (const auto& t : tabs) {
+        if (dots(t[0] + 1, t[0] + 2, 301, 317) + dots(t[1] - 2, t[1] - 1, 301, 317) < 3) continue;
+        ++marked;
+        EXPECT_EQ(dots(t[0] + 3, t[1] - 3, 301, 304) + dots(t[0] + 3, t[1] - 3, 312, 317), 0)
+            << stopName << ": the open tab (" << t[0] << "-" << t[1] << ")'s mark in its caption's columns";
+    }
+    EXPECT_EQ(marked, 1) << stopName << ": the tab bar marks one open tab";
+}
+
 class VisibleScreen : public testing::TestWithParam<ProgramRun> {};
 
 TEST_P(VisibleScreen, EveryControlAndTextStandsOut) {
@@ -415,6 +462,15 @@ TEST_P(VisibleScreen, EveryControlAndTextStandsOut) {
                 if (look.empty() || !KnownLost(s.name, u)) ADD_FAILURE() << stopName << ": cannot be seen: " << u;
             for (const std::string& u : visibility_check::Smeared(screen, boxes))
                 ADD_FAILURE() << stopName << ": a bold text's letters run together: " << u;
+            if (std::string(s.name) == "town") ExpectTheOpenTabMarkedBesideItsCaption(stopName, screen);
+            // Letters on a dither of their own colour, judged over the whole
+            // window (the side menu beside a screen too: its open tab's mark
+            // lies over the tab's caption).
+            std::vector<Box> all = ReadRecord(record);
+            if (s.logCovered) std::erase_if(all, IsLogIntro);
+            if (s.coveredFrom > 0) std::erase_if(all, [&](const Box& b) { return b.x1 >= s.coveredFrom && b.y1 >= 20; });
+            for (const std::string& u : visibility_check::OnADitherOfTheirColour(screen, all))
+                if (!KnownDither(s.name, u)) ADD_FAILURE() << stopName << ": letters on a dither of their colour: " << u;
             ExpectWholeScreen(stopName, screen, record, [&](const Box& b) {
                 return b.x1 >= s.right || (s.logCovered && IsLogIntro(b)) ||
                        (s.coveredFrom > 0 && b.x1 >= s.coveredFrom && b.y1 >= 20) ||

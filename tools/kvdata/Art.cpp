@@ -140,6 +140,46 @@ void Sigil(const Canvas& c, uint64_t seed, int ink) {
     if (hub) c.Ring(cx, cy, r * 0.2 + 1, thick, ink);
 }
 
+// A splat from the seed: a hit's burst. A blot in the middle, drops thrown
+// out from it along rays (each smaller the further it flew, with the streak
+// it left behind it), and a few slash marks across the blot. No ring and no
+// symmetry: a burst of drops, not an emblem. The drops keep inside the
+// rectangle, so a splat drawn larger with the same seed is the same burst
+// spread further.
+void Splat(const Canvas& c, uint64_t seed, int ink) {
+    Dice d(seed);
+    const double cx = c.w / 2.0, cy = c.h / 2.0, R = std::min(c.w, c.h) / 2.0 - 1;
+    const double blot = R * d.Real(0.2, 0.28);
+    // The blot: a few overlapping lumps.
+    const int lumps = d.Range(3, 5);
+    for (int i = 0; i < lumps; ++i) {
+        const double a = d.Real(0, 6.2831853), r = blot * d.Real(0.2, 0.6);
+        c.Ellipse(cx + std::cos(a) * r, cy + std::sin(a) * r, blot * d.Real(0.55, 0.9), blot * d.Real(0.5, 0.85), ink);
+    }
+    // The drops, each on its own ray at its own reach.
+    const int drops = d.Range(9, 14);
+    for (int i = 0; i < drops; ++i) {
+        const double a = 6.2831853 * (i + d.Real(0.1, 0.9)) / drops, reach = R * d.Real(0.45, 0.92);
+        const double x = cx + std::cos(a) * reach, y = cy + std::sin(a) * reach;
+        const double size = std::max(0.8, R * 0.11 * (1.25 - reach / R));
+        if (d.Range(0, 2) > 0) c.Line(cx + std::cos(a) * blot, cy + std::sin(a) * blot, x, y, std::max(1.0, size * 0.5), ink);
+        c.Ellipse(x, y, size, size * d.Real(0.7, 1.0), ink);
+        if (d.Range(0, 1)) {  // a fleck beyond it
+            const double on = reach + size * 2.5 + 1;
+            if (on < R) c.Ellipse(cx + std::cos(a) * on, cy + std::sin(a) * on, std::max(0.6, size * 0.45), std::max(0.6, size * 0.45), ink);
+        }
+    }
+    // The slash marks: short strokes across the blot, all one way.
+    const int slashes = d.Range(2, 3);
+    const double tilt = d.Real(0.5, 1.1);
+    for (int i = 0; i < slashes; ++i) {
+        const double off = (i - (slashes - 1) / 2.0) * blot * 0.9, len = R * d.Real(0.45, 0.7);
+        const double ox = cx + off * std::sin(tilt), oy = cy - off * std::cos(tilt);
+        c.Line(ox - std::cos(tilt) * len, oy - std::sin(tilt) * len, ox + std::cos(tilt) * len, oy + std::sin(tilt) * len,
+               std::max(1.0, R / 30), ink);
+    }
+}
+
 // A face from the seed: a shaded ground, shoulders and clothes, a head of
 // its own width and height, hair (bald, short, long, hooded or a hat), eyes,
 // brows, nose and mouth, now and then a beard or glasses. A god's face is
@@ -320,6 +360,11 @@ void PaintShape(Picture& p, const FramePaint& s, int32_t frame) {
         if (s.fill >= 0) c.Rect(0, 0, s.w, s.h, s.fill);
         if (s.level >= 0) c.level = s.level;
         Sigil(c, seed, s.ink);
+        return;
+    }
+    if (shape == "splat") {
+        if (s.fill >= 0) c.Rect(0, 0, s.w, s.h, s.fill);
+        Splat(c, seed, s.ink);
         return;
     }
     if (shape == "shade") {

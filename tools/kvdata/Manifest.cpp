@@ -219,7 +219,7 @@ public:
 private:
     static bool KnownShape(const std::string& shape) {
         return shape == "panel" || shape == "button" || shape == "card" || shape == "icon" || shape == "sigil" ||
-               shape == "shade" || shape == "portrait" || shape == "text";
+               shape == "splat" || shape == "shade" || shape == "portrait" || shape == "text";
     }
     static bool KnownArt(const std::string& art) {
         return art == "card" || art == "palette1" || art == "palette2" || art == "blank" || art == "frame" ||

@@ -66,6 +66,9 @@
 //                                       sigil (drawn from the seed plus the frame number, so each
 //                                       frame has its own), shade (a dither of level/16 ink; a sigil's
 //                                       level dithers its lines the same way),
+//                                       splat (a hit's burst of drops and slash marks from the seed
+//                                       plus the frame number, the same burst spread further in a
+//                                       larger rectangle),
 //                                       portrait (a face from the seed plus the frame number; god=1
 //                                       an old god's; on a dithered ground of the fill's index, clear
 //                                       around the figure without one), text (at X, Y; centred in W
@@ -152,11 +155,11 @@ struct FrameBox {
 };
 
 // A shape of the art vocabulary painted over frames of a sprite (`paint`):
-// panels, buttons with their caption, card faces, seeded icons and sigils,
+// panels, buttons with their caption, card faces, seeded icons, sigils and splats,
 // dither shades, seeded portraits and texts in the game's pixel font.
 struct FramePaint {
     int32_t first = 0, last = 0;
-    std::string shape;                      // panel button card icon sigil shade portrait text
+    std::string shape;                      // panel button card icon sigil splat shade portrait text
     int32_t x = 0, y = 0, w = 0, h = 0;
     int32_t fill = -1, ink = 3;             // colour indices; fill -1 leaves the inside as it is
     int32_t edge = 1;                       // border width of panels, buttons and cards

@@ -9,6 +9,7 @@
 #include "game/scripts/combat/Fight.h"
 #include "game/scripts/text/BoldText.h"
 #include "game/scripts/text/FittedText.h"
+#include "game/scripts/ui/ShadeBeside.h"
 
 namespace {
 
@@ -163,7 +164,10 @@ void ControlsBlock(kiv::Frame& frame, const Pass& p) {
         if (p.no_card_open) Script(clickable, 260, 254, 374, 271, Str("launch"));
         Script(gamepad_anchor, Str("triangle"), 317, 262.5, 239, 251, 4);
     } else {
-        Disabled(frame, 260, 254, 374, 271);
+        // Shaded beside LAUNCH, its caption (centred at 317 in font 4)
+        // left on the plain plate.
+        kiv::Value caption = Call(string_hash_to_newline, Of(kv_object::_transl, combat_new)[0]);
+        kv_ui::ShadeBeside(frame, 260, 254, 374, 271, 0, 0, {kv_ui::CaptionColumns(frame, caption, 4, 317, 1)});
     }
     if (p.no_card_open && Eq(Self(turn_active), false)) Script(clickable, 260, 272, 374, 285, Str("clear"));
     Script(gamepad_anchor, Str("square"), 317, 278.5, 239, 269, 5);
@@ -194,7 +198,7 @@ void ControlsBlock(kiv::Frame& frame, const Pass& p) {
     }
     bool escort = Eq(Self(combat_specialmoves)[0], 5);
     if (!escort && p.no_card_open) Script(clickable, 353, 210, 368, 226, Str("seq_save"));
-    else Disabled(frame, 353, 210, 368, 226);
+    else kv_ui::ShadeBeside(frame, 353, 210, 368, 226, 0, 0, {{358, 363}});  // the frame's "S" at 359-361
     if (Ne(G(com_seq)[1], Str("")) && Eq(Self(slot_taken), 0) && !escort) {
         // The load box's "L" is not part of the frame: the box shows only
         // while there is a sequence to load.

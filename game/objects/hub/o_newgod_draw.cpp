@@ -5,6 +5,7 @@
 // end screen run every frame. Buttons are offered with `clickable`, which
 // writes the pressed name into thing_pressed for the tests further down.
 #include "game/objects/hub/HubTabs.h"
+#include "game/scripts/ui/ShadeBeside.h"
 
 namespace {
 
@@ -47,7 +48,10 @@ void DrawTabBar(kiv::Frame& frame) {
             if (!t.fullOnly || Eq(G(vekdemo), 0)) Script(clickable, t.x1, 299, t.x2, 318, kiv::Value(t.name), 512, 0);
     for (const TabButton& t : kTabs)
         if (Eq(Self(tab), kiv::Value(t.name)))
-            Script(draw_sprite_tiled_area, 84, 0, 0, 300, Self(x) + kiv::Value(t.lit1), 300, Self(x) + kiv::Value(t.lit2), 319);
+            // The open tab's mark beside its caption (the bar's art centres
+            // it in the button, two letters at most, seven columns).
+            kv_ui::ShadeBeside(frame, Self(x).get().real() + t.lit1, 300, Self(x).get().real() + t.lit2, 319, 0, 300,
+                               {{Self(x).get().real() + t.x1 + 3, Self(x).get().real() + t.x2 - 3}});
     if (Call(gamepad_button_check_pressed, G(device), 32778).truth() && Eq(G(debug), 1)) Self(tab) = Str("debug");
     for (const char* name : kPressOrder) {
         if (!Pressed(frame, name)) continue;

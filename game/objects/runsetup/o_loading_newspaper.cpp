@@ -6,6 +6,7 @@
 #include "game/Switches.h"
 #include "game/objects/runsetup/o_loading.h"
 #include "game/scripts/text/BoldText.h"
+#include "game/scripts/ui/ShadeBeside.h"
 
 namespace kv_setup {
 
@@ -109,7 +110,10 @@ void Modes(kiv::Frame& frame, bool open) {
     Line(138); if (open) mode(231, 253, Str("challenge"), 99, 0);
     Line(139); if (!open) {
                    mode(231, 253, Str("nolol"), 101, 0);
-                   Script(draw_sprite_tiled_area, 84, 0, 0, 0, kiv::Value(260) + shake, 231, kiv::Value(568) + shake, 253);
+                   // Shaded beside its caption (centred on the row in font 2).
+                   const double dx = shake.real();
+                   kv_ui::ShadeBeside(frame, 260 + dx, 231, 568 + dx, 253, 0, 0,
+                                      {kv_ui::CaptionColumns(frame, Ui(frame, 101), 2, 414 + dx, 1)});
                }
     // The description of the button under the pointer.
     Line(140); Script(text_init, 2, 16777215, 1, 0);

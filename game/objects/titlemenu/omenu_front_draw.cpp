@@ -6,6 +6,7 @@
 #include "game/Switches.h"
 #include "game/kiv.h"
 #include "game/scripts/save/RunKeys.h"
+#include "game/scripts/ui/ShadeBeside.h"
 
 namespace {
 
@@ -88,12 +89,21 @@ void DemoStart(kiv::Frame& frame, const kiv::Value& name, int demo) {
     Line(226); Call(mouse_clear, 1);
 }
 
+// The columns of continue's two captions, which the disabled pattern leaves
+// plain: the label (font 2, ending at 156) and, but in Japanese, its
+// Japanese subtitle (font 5, from 4).
+std::vector<kv_ui::Columns> ContinueCaptions(kiv::Frame& frame, double x) {
+    std::vector<kv_ui::Columns> columns = {kv_ui::CaptionColumns(frame, Self(st_continue), 2, x + 156, 2)};
+    if (Ne(G(language), 1)) columns.push_back(kv_ui::CaptionColumns(frame, Self(st_continuejap), 5, x + 4, 0));
+    return columns;
+}
+
 // The buttons, each box 158 pixels wide from `xx`.
 void Buttons(kiv::Frame& frame) {
     kiv::Value x = Self(xx), right = Self(xx) + kiv::Value(158);
     Line(100); if (Eq(Self(logged_in), true)) {
     Line(101);     if (Eq(G(can_load), 1)) Script(clickable, x, 205, right, 222, Str("continue"));
-                   else Script(draw_sprite_tiled_area, 84, 0, 0, 0, x, 205, right, 222);
+                   else kv_ui::ShadeBeside(frame, x.real(), 205, right.real(), 222, 0, 0, ContinueCaptions(frame, x.real()));
     Line(102);     Script(clickable, x, 225, right, 242, Str("new"));
     Line(103);     Script(clickable, x, 245, right, 262, Str("options"));
     Line(104);     Script(clickable, x, 265, right, 282, Str("extra"));

@@ -6,6 +6,7 @@
 // file line. A row chosen in the list thus shows its preview in the same
 // frame, over the list.
 #include "game/scripts/modstab/ModsTab.h"
+#include "game/scripts/ui/ShadeBeside.h"
 
 namespace {
 
@@ -61,8 +62,14 @@ void ModsTabFolders(kiv::Frame& frame) {
               }
     Line(34); for (int i = 0; i < 3; ++i) {
                   const ModsTabFolder& f = kModsTabFolders[i];
-                  if (!Call(directory_exists, names[i]).truth())
-                      Script(draw_sprite_tiled_area, 84, 0, 0, 0, 265, f.y1, 355, f.y2);
+                  if (!Call(directory_exists, names[i]).truth()) {
+                      // Shaded beside the caption (centred at 310 in font
+                      // 4), which keeps the button's plain plate.
+                      kiv::Value caption = Eq(G(mod_folder), kiv::Literal(names[i], f.name))
+                                               ? kiv::Literal(chosen[i], f.chosen)
+                                               : kiv::Literal(captions[i], f.caption);
+                      kv_ui::ShadeBeside(frame, 265, f.y1, 355, f.y2, 0, 0, {kv_ui::CaptionColumns(frame, caption, 4, 310, 1)});
+                  }
               }
     Line(37); for (int i = 0; i < 3; ++i) {
                   if (!kiv::Pressed(frame, names[i])) continue;
