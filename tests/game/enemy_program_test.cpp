@@ -73,9 +73,11 @@ TEST(EnemyFightProgram, TheVentCrawlersFightIsPlayedFromItsIntroToThePlayersFall
     ASSERT_TRUE(before.Load(game_program::PictureAt(base + ".png", 1290)));
     EXPECT_GT(launched.Count(0x000000, 216, 62, 312, 150), before.Count(0x000000, 216, 62, 312, 150) + 150)
         << "no splatter over the enemy's picture";
-    EXPECT_EQ(launched.Count(0x000000, 200, 62, 328, 150) - launched.Count(0x000000, 216, 62, 312, 150) -
-                  (before.Count(0x000000, 200, 62, 328, 150) - before.Count(0x000000, 216, 62, 312, 150)),
-              0)
+    // Beside the picture, right of its frame (room x 328) under the
+    // message, only the fight's backdrop shows, the same before the kick as
+    // after it: the enemy's own frames change as it breathes, so the picture
+    // itself is not compared.
+    EXPECT_EQ(launched.Count(0x000000, 330, 80, 505, 150), before.Count(0x000000, 330, 80, 505, 150))
         << "the splatter runs off the enemy's picture";
     // The name plate and the panel's rows the kick leaves as they were (the
     // health above them changes) show as before it.
