@@ -53,7 +53,9 @@ TEST(NewRunProgram, TheWalkShowsEveryScreen) {
         // The newspaper's wavy background stays under the paper: the view's
         // last column, right of the paper's edge, is one colour top to
         // bottom (rows of the wave ran into it, a ragged edge).
-        if (std::string(s.name) == "newspaper") EXPECT_EQ(p.Colours(668, 0, 668, 335), 1) << "the wave shows past the paper";
+        if (std::string(s.name) == "newspaper") {
+            EXPECT_EQ(p.Colours(668, 0, 668, 335), 1) << "the wave shows past the paper";
+        }
     }
 }
 
