@@ -94,7 +94,7 @@ TEST_P(StoryFightDeath, TheFallEndsOnTheDeathEndingAndItsClickLeavesTheRun) {
     EXPECT_EQ(Global(kv_global::body).real(), 0) << "the stamina stays as the fall left it";
     ASSERT_FALSE(Screen(name + "_end").empty());
     const std::string end = Texts(name + "_end");
-    EXPECT_NE(end.find("Body gave out"), std::string::npos) << end;
+    EXPECT_NE(end.find("Stamina gave out"), std::string::npos) << end;
     for (const std::string& e : ScriptErrors()) ADD_FAILURE() << e;
 }
 

@@ -459,7 +459,7 @@ TEST_F(ReasonEndingPicture, TheReasonEndingsScreensShowOurTexts) {
     ASSERT_FALSE(end.empty());
     ExpectEveryBoxSeen("test_endscreen_reason", end);
     EXPECT_EQ(Text(kiv::Var(hub, kv_self::temp_death.id).get()), row(kv_global::LOC_chl, 61));
-    EXPECT_EQ(row(kv_global::LOC_chl, 61), "Mind broke");
+    EXPECT_EQ(row(kv_global::LOC_chl, 61), "Reason broke");
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
