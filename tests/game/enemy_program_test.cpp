@@ -74,10 +74,12 @@ TEST(EnemyFightProgram, TheVentCrawlersFightIsPlayedFromItsIntroToThePlayersFall
     EXPECT_GT(launched.Count(0x000000, 216, 62, 312, 150), before.Count(0x000000, 216, 62, 312, 150) + 150)
         << "no splatter over the enemy's picture";
     // Beside the picture, right of its frame (room x 328) under the
-    // message, only the fight's backdrop shows, the same before the kick as
-    // after it: the enemy's own frames change as it breathes, so the picture
-    // itself is not compared.
-    EXPECT_EQ(launched.Count(0x000000, 330, 80, 505, 150), before.Count(0x000000, 330, 80, 505, 150))
+    // message, only the fight's backdrop shows: the kick adds no drops
+    // there. The backdrop ripples row by row, which moves a few dozen of its
+    // dark pixels in or out of the band from frame to frame (and the enemy's
+    // own frames change as it breathes, so the picture itself is not
+    // compared); a burst run off the picture adds hundreds.
+    EXPECT_LT(launched.Count(0x000000, 330, 80, 505, 150) - before.Count(0x000000, 330, 80, 505, 150), 60)
         << "the splatter runs off the enemy's picture";
     // The name plate and the panel's rows the kick leaves as they were (the
     // health above them changes) show as before it.
