@@ -123,8 +123,8 @@ TEST(DoomEndingProgram, ARunOutOfReasonOrStaminaEndsOnItsSceneAndTheEndScreen) {
         int ending;
     };
     const Case cases[] = {
-        {"reason_ending", "character[0,2]", "2", "\"your mind gives way\"", "cause: mind broke\"", 2},
-        {"stamina_ending", "character[0,1]", "1", "\"your body gives out\"", "cause: body gave out\"", 1},
+        {"reason_ending", "character[0,2]", "2", "\"your mind gives way\"", "cause: reason broke\"", 2},
+        {"stamina_ending", "character[0,1]", "1", "\"your body gives out\"", "cause: stamina gave out\"", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
