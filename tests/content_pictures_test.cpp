@@ -597,11 +597,9 @@ TEST(Pictures, ContactSheetsOfLargeSpritesSplitIntoPngsThatFit) {
 // game's manifests as the build reads them, the renders taken from the
 // build's cache where it has them.
 TEST(Pictures, EveryFrameOfTheGamesDrawnSpritesComesFromItsOwnDrawing) {
-    // The sprites whose every frame is drawn: the icon sheet, the event
-    // pictures, the mysteries' pages, ending pictures, custom event pictures
-    // and board slots, the fights' backgrounds, the school's scenes, the town
-    // map's places, the locked apartment's map, the television and the window.
-    const int32_t sprites[] = {0, 60, 66, 93, 95, 98, 104, 108, 116, 192, 324, 328};
+    // The sprites whose every frame is drawn (each has a manifest in
+    // content/pictures/ that lists its frames and what they show).
+    const int32_t sprites[] = {0, 60, 66, 93, 95, 98, 104, 108, 116, 192, 302, 324, 328, 350};
     KvData::Manifest m;
     ASSERT_TRUE(KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m)) << m.error;
     std::string cache = KV_BUILD_DIR "/picture-cache";
