@@ -227,13 +227,22 @@ TEST(GameContent, ClearAndHollowBoxes) {
 
 // Each character's portrait and each god's sigil is a picture of its own:
 // any two of the first four differ in a good share of their pixels, and all
-// hold only the four index greys.
+// hold only the four index greys. A frame with a picture line is compared as
+// the build draws it, its picture under its boxes and paints.
 TEST(GameContent, PortraitsAndSigilsDifferFromOneAnother) {
-    const KvData::Manifest& m = GameManifest();
+    KvData::Manifest m = GameManifest();
+    std::string cache = KV_BUILD_DIR "/picture-cache";
+    m.pictureCache = std::filesystem::is_directory(cache) ? cache : "";
+    std::vector<std::vector<KvData::Picture>> drawn;
+    std::string error;
+    ASSERT_TRUE(KvData::RenderFramePictures(m, {165, 69}, &drawn, false, &error)) << error;
     for (int sprite : {165, 69}) {
         const KvData::SpriteDesc& s = m.spriteTable[(size_t)sprite];
         std::vector<KvData::Picture> frames;
-        for (int f = 0; f < 4; ++f) frames.push_back(KvData::SpritePicture(s, sprite, f));
+        for (int f = 0; f < 4; ++f) {
+            bool pictured = KvData::FramePictureOf(s, f) != nullptr;
+            frames.push_back(KvData::SpritePicture(s, sprite, f, pictured ? &drawn[(size_t)sprite][(size_t)f] : nullptr));
+        }
         for (int a = 0; a < 4; ++a) {
             for (uint32_t p : frames[(size_t)a].pixels) EXPECT_EQ((p & 0xFF) % 85, 0u) << sprite;
             for (int b = a + 1; b < 4; ++b) {
