@@ -600,8 +600,9 @@ TEST(Pictures, EveryFrameOfTheGamesDrawnSpritesComesFromItsOwnDrawing) {
     // The sprites whose every frame is drawn: the event pictures, the
     // mysteries' pages, ending pictures, custom event pictures and board
     // slots, the school's scenes, the town map's places, the locked
-    // apartment's map, the television and the window.
-    const int32_t sprites[] = {60, 66, 93, 95, 98, 108, 116, 192, 324, 328};
+    // apartment's map, the television and the window, and the allies'
+    // portraits with their places and the cassettes.
+    const int32_t sprites[] = {60, 66, 93, 95, 97, 98, 108, 116, 192, 324, 328};
     KvData::Manifest m;
     ASSERT_TRUE(KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m)) << m.error;
     std::string cache = KV_BUILD_DIR "/picture-cache";
