@@ -20,6 +20,15 @@ protected:
             for (int x = x1; x < x2; ++x) n += (p[(size_t)y * kW + x] & 0xFF) < 0x40;
         return n;
     }
+    // A second enemy beside the first: its name, health, power and penalty.
+    static void AddASecondEnemy(QVObjectBase* f) {
+        Set(f, kv_self::second_enemy, true);
+        Set(f, kv_self::s_enemy_name, "Twin");
+        Set(f, kv_self::s_enemy_health, 6);
+        Set(f, kv_self::s_enemy_power, 3);
+        kiv::Var(f, kv_self::enemy_penalty.id).set(1, 0, 2);
+        kiv::Var(f, kv_self::enemy_penalty.id).set(1, 1, "REA");
+    }
 };
 
 TEST_F(FightPicture, TheFirstFrameShowsThePanelTheControlsAndTheWheelInEachLanguage) {
@@ -36,14 +45,7 @@ TEST_F(FightPicture, TheFirstFrameShowsThePanelTheControlsAndTheWheelInEachLangu
         for (int enemies = 1; enemies <= 2; ++enemies) {
             QVObjectBase* f = FreshFight();
             ASSERT_NE(f, nullptr);
-            if (enemies == 2) {
-                Set(f, kv_self::second_enemy, true);
-                Set(f, kv_self::s_enemy_name, "Twin");
-                Set(f, kv_self::s_enemy_health, 6);
-                Set(f, kv_self::s_enemy_power, 3);
-                kiv::Var(f, kv_self::enemy_penalty.id).set(1, 0, 2);
-                kiv::Var(f, kv_self::enemy_penalty.id).set(1, 1, "REA");
-            }
+            if (enemies == 2) AddASecondEnemy(f);
             Mouse(20, 250, false);
             std::string name = std::string("test_fight_") + l.name + "_" + std::to_string(enemies);
             std::vector<uint32_t> pic = Capture(name, kiv_Object_parent_newcombat_Draw_0, f);
@@ -111,12 +113,7 @@ TEST_F(FightPicture, TheEnemysNumbersAreNamedAndTheIdleLaunchReadsInTheOneBitPal
     ASSERT_TRUE(StartTheScreen(0, [&] { SetGlobal(kv_global::bit_ini, 1); }));
     QVObjectBase* f = FreshFight();
     ASSERT_NE(f, nullptr);
-    Set(f, kv_self::second_enemy, true);
-    Set(f, kv_self::s_enemy_name, "Twin");
-    Set(f, kv_self::s_enemy_health, 6);
-    Set(f, kv_self::s_enemy_power, 3);
-    kiv::Var(f, kv_self::enemy_penalty.id).set(1, 0, 2);
-    kiv::Var(f, kv_self::enemy_penalty.id).set(1, 1, "REA");
+    AddASecondEnemy(f);
     Mouse(20, 250, false);
     const std::string name = "test_fight_panel_1bit";
     std::vector<uint32_t> pic = Capture(name, kiv_Object_parent_newcombat_Draw_0, f);
