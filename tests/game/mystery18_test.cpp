@@ -5,6 +5,7 @@
 // player presses it, from states the test sets up.
 #include <algorithm>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,50 @@ TEST_F(Vigil, TheBarFollowsItsLayoutAndTheSlide) {
         EXPECT_EQ(V(m, kv_self::aa)[2][1].real(), c.uncleLeft) << c.layout << c.xx;
         EXPECT_EQ(V(m, kv_self::aa)[2][2].real(), c.uncleLeft + 17);
         EXPECT_EQ(V(m, kv_self::aa)[5][1].real(), c.action1Left);
+    }
+    ExpectNoScriptError();
+}
+
+// The slots' icons and the covers over unknown places are frames of the
+// house's icon sheet (sprite 1), each a frame the sheet has: a frame past
+// its end would wrap round to another picture (the clap beats to the mods
+// tab's "downtown" tag).
+TEST_F(Vigil, TheBarDrawsItsIconsAndCoversFromTheHousesIconSheet) {
+    builtin_recorder::Record("draw_sprite");
+    struct Case {
+        double hour, room;
+        std::vector<std::string> drawn;  // "sprite frame x y"
+    };
+    const Case cases[] = {
+        // The uncle's room with the body: the two beats of the clap ritual;
+        // the closed rooms 5 and 6 covered on the narrow panel.
+        {2, 1, {"1 134 94 246", "1 135 113 246", "1 133 51 265", "1 133 70 265"}},
+        // The corridor at 11 PM: the first of the family; the covers on the
+        // wide panel.
+        {1, 2, {"1 130 151 246", "1 133 108 265", "1 133 127 265"}},
+        // The cellar: its search.
+        {6, 3, {"1 60 94 246"}},
+    };
+    for (const Case& c : cases) {
+        for (int k = 1; k <= 6; ++k) SetPlace(k, k <= 4);
+        QVObjectBase* m = Map(c.hour, c.room);
+        ASSERT_NE(m, nullptr) << c.hour;
+        builtin_recorder::Calls().clear();
+        Draw(m);
+        const std::vector<std::string> calls = builtin_recorder::Calls();
+        for (const std::string& d : c.drawn) {
+            const bool drawn = std::find(calls.begin(), calls.end(), "draw_sprite " + d) != calls.end();
+            EXPECT_TRUE(drawn) << "room " << c.room << " does not draw " << d;
+        }
+        for (const std::string& call : calls) {
+            std::istringstream in(call);
+            std::string name;
+            double sprite = -1, image = -1;
+            in >> name >> sprite >> image;
+            if (sprite != 1) continue;
+            EXPECT_LT(image, B("sprite_get_number", {sprite}).real()) << "room " << c.room << ": " << call;
+        }
+        B("instance_destroy", {kv_object::q018_map});
     }
     ExpectNoScriptError();
 }
