@@ -285,11 +285,12 @@ TEST_F(Vigil, TheBarFollowsItsLayoutAndTheSlide) {
     ExpectNoScriptError();
 }
 
-// The slots' icons and the covers over unknown places are frames of the
-// house's icon sheet (sprite 1), each a frame the sheet has: a frame past
-// its end would wrap round to another picture (the clap beats to the mods
-// tab's "downtown" tag).
-TEST_F(Vigil, TheBarDrawsItsIconsAndCoversFromTheHousesIconSheet) {
+// The slots' icons are frames of the card sheet (sprite 0), the covers over
+// unknown places the last frame of the house's icon sheet (sprite 1), each a
+// frame its sheet has: a frame past the end would wrap round to another
+// picture. (The cover was once the introduction's 668 x 336 portrait frame,
+// stamped over the bar.)
+TEST_F(Vigil, TheBarDrawsItsIconsFromTheCardSheetAndItsCoversFromTheHouseSheet) {
     builtin_recorder::Record("draw_sprite");
     struct Case {
         double hour, room;
@@ -298,12 +299,12 @@ TEST_F(Vigil, TheBarDrawsItsIconsAndCoversFromTheHousesIconSheet) {
     const Case cases[] = {
         // The uncle's room with the body: the two beats of the clap ritual;
         // the closed rooms 5 and 6 covered on the narrow panel.
-        {2, 1, {"1 134 94 246", "1 135 113 246", "1 133 51 265", "1 133 70 265"}},
+        {2, 1, {"0 134 94 246", "0 135 113 246", "1 133 51 265", "1 133 70 265"}},
         // The corridor at 11 PM: the first of the family; the covers on the
         // wide panel.
-        {1, 2, {"1 130 151 246", "1 133 108 265", "1 133 127 265"}},
+        {1, 2, {"0 130 151 246", "1 133 108 265", "1 133 127 265"}},
         // The cellar: its search.
-        {6, 3, {"1 60 94 246"}},
+        {6, 3, {"0 60 94 246"}},
     };
     for (const Case& c : cases) {
         for (int k = 1; k <= 6; ++k) SetPlace(k, k <= 4);
@@ -321,8 +322,10 @@ TEST_F(Vigil, TheBarDrawsItsIconsAndCoversFromTheHousesIconSheet) {
             std::string name;
             double sprite = -1, image = -1;
             in >> name >> sprite >> image;
-            if (sprite != 1) continue;
-            EXPECT_LT(image, B("sprite_get_number", {sprite}).real()) << "room " << c.room << ": " << call;
+            EXPECT_NE(sprite, 133) << "room " << c.room << ": " << call;
+            if (sprite == 0 || sprite == 1) {
+                EXPECT_LT(image, B("sprite_get_number", {sprite}).real()) << "room " << c.room << ": " << call;
+            }
         }
         B("instance_destroy", {kv_object::q018_map});
     }

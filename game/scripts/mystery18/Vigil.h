@@ -33,7 +33,7 @@ inline kiv::Value Pamphlet(kiv::Frame& frame, int i) { return kv_text::Transl(fr
 // Member row k's presence flag.
 inline bool Present(int k) { return G(q18family_member)[k][1].truth(); }
 
-// Slot k of an action menu: its icon (a frame of sprite 1) and caption.
+// Slot k of an action menu: its icon (a frame of sprite 0) and caption.
 inline void SetSlot(kiv::Var menu, int k, const kiv::Value& icon, const kiv::Value& caption) {
     menu.set(k, 1, icon);
     menu.set(k, 2, caption);

@@ -11,9 +11,10 @@ namespace {
 
 using kv_vigil::Text;
 
-// The house's action icons (sprite 1): the slots draw the frame their menu
-// names, and a place not yet discovered lies under the cover frame.
-constexpr int kActionIcons = 1, kCoverIcon = 133;
+// The slots draw the frame their menu names of the card sheet (sprite 0); a
+// place not yet discovered lies under the cover, the last frame of the
+// house's icon sheet (sprite 1, frame 133).
+constexpr int kSlotIcons = 0, kHouseIcons = 1, kCoverIcon = 133;
 
 constexpr int kUpperTop = 246, kUpperBottom = 263, kLowerTop = 265, kLowerBottom = 282;
 
@@ -370,7 +371,7 @@ KIV_SCRIPT(sq18_actions) {
                      kiv::Var menu(frame.self, kMenus[room]->id);
                      for (int s = 0; s < 4; ++s) {
                          kiv::Value icon = menu[s + 1][1];
-                         if (Ne(icon, 0)) Call(draw_sprite, kActionIcons, icon, Left(frame, kSlots[s].column), Top(kSlots[s].lower));
+                         if (Ne(icon, 0)) Call(draw_sprite, kSlotIcons, icon, Left(frame, kSlots[s].column), Top(kSlots[s].lower));
                          Offer(frame, kSlots[s].column, kSlots[s].lower, kSlots[s].name);
                      }
                  }
@@ -383,7 +384,7 @@ KIV_SCRIPT(sq18_actions) {
     // A mark over every place not known yet.
     Line(7); for (int k = 1; k <= 6; ++k) {
                  const PlaceButton& b = kPlaceButtons[k - 1];
-                 if (!G(q18location)[k].truth()) Call(draw_sprite, kActionIcons, kCoverIcon, Left(frame, b.column), Top(b.lower));
+                 if (!G(q18location)[k].truth()) Call(draw_sprite, kHouseIcons, kCoverIcon, Left(frame, b.column), Top(b.lower));
              }
     Line(8); for (const Travel& t : kTravels)
                  if (Pressed(frame, t.name) && G(q18location)[t.flag].truth() && Ne(Self(my_location), t.number)) TravelTo(frame, t);
