@@ -599,7 +599,7 @@ TEST(Pictures, ContactSheetsOfLargeSpritesSplitIntoPngsThatFit) {
 TEST(Pictures, EveryFrameOfTheGamesDrawnSpritesComesFromItsOwnDrawing) {
     // The sprites whose every frame is drawn (each has a manifest in
     // content/pictures/ that lists its frames and what they show).
-    const int32_t sprites[] = {0, 60, 66, 93, 95, 97, 98, 104, 108, 116, 165, 192, 302, 324, 328, 350};
+    const int32_t sprites[] = {0, 60, 66, 93, 95, 97, 98, 104, 108, 116, 165, 192, 197, 213, 215, 302, 324, 328, 350, 641};
     KvData::Manifest m;
     ASSERT_TRUE(KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m)) << m.error;
     std::string cache = KV_BUILD_DIR "/picture-cache";
