@@ -1,8 +1,8 @@
 // The art vocabulary of the placeholder pictures: the shapes a `paint` line
 // of the manifests lays over frames of a sprite, in the colour indices 0..3
 // the palette shader recolours (see Assets.h). Seeded shapes (icons, sigils,
-// portraits) take the seed plus the frame number, so every frame of a sheet
-// of them is its own.
+// splats) take the seed plus the frame number, so every frame of a sheet of
+// them is its own.
 #pragma once
 
 #include <cstdint>

@@ -289,16 +289,6 @@ Picture BasePicture(const SpriteDesc& s, int32_t index, int32_t frame) {
                 if (kBayer[y % 4][x % 4] < covered) p.pixels[(size_t)y * (size_t)s.width + (size_t)x] = IndexColour(s.ground);
         return p;
     }
-    // A portrait: a face of its own for every frame, drawn from the
-    // sprite's index and the frame number (see Art.h), clear around the
-    // figure so what it stands over still shows.
-    if (s.art == "portrait") {
-        FramePaint face;
-        face.shape = "portrait";
-        face.w = s.width, face.h = s.height, face.seed = index * 1000;
-        PaintShape(p, face, frame);
-        return p;
-    }
     // A frame: a border and the label, the inside left clear, for
     // pictures drawn over a whole screen (borders, filters).
     if (s.art == "frame") {

@@ -219,12 +219,12 @@ public:
 private:
     static bool KnownShape(const std::string& shape) {
         return shape == "panel" || shape == "button" || shape == "card" || shape == "icon" || shape == "sigil" ||
-               shape == "splat" || shape == "shade" || shape == "portrait" || shape == "text";
+               shape == "splat" || shape == "shade" || shape == "text";
     }
     static bool KnownArt(const std::string& art) {
         return art == "card" || art == "palette1" || art == "palette2" || art == "blank" || art == "frame" ||
                art == "cone" || art == "pointer" || art == "dither" || art == "backdrop" || art == "fade" ||
-               art == "portrait" || art == "veil";
+               art == "veil";
     }
 
     // Each `distinct` list once every grid is read: every GRID:ROW it names
@@ -631,18 +631,15 @@ private:
                     if (!Positional(s, 4 + (size_t)i, &v[i])) return false;
                 p.x = (int32_t)v[0], p.y = (int32_t)v[1], p.w = (int32_t)v[2], p.h = (int32_t)v[3];
                 if (p.w < 0 || p.h < 0) return Fail("a painted shape's size is 0 or more");
-                int32_t god = 0;
                 // -1 stands for a level not given: one written out is 0-16 like any other.
                 const bool levelGiven = s.options.count("level") > 0;
                 if (!Number(s, "fill", &p.fill) || !Number(s, "ink", &p.ink) || !Number(s, "edge", &p.edge) ||
-                    !Number(s, "level", &p.level) || !Number(s, "seed", &p.seed) || !Number(s, "scale", &p.scale) ||
-                    !Number(s, "god", &god))
+                    !Number(s, "level", &p.level) || !Number(s, "seed", &p.seed) || !Number(s, "scale", &p.scale))
                     return false;
                 Text(s, "text", &p.text);
                 if (p.fill < -1 || p.fill > 3 || p.ink < 0 || p.ink > 3) return Fail("fill and ink are colour indices 0-3");
                 if (levelGiven && (p.level < 0 || p.level > 16)) return Fail("a shade's level is 0-16");
                 if (p.edge < 0 || p.scale < 1 || p.scale > 8) return Fail("edge is 0 or more, scale 1-8");
-                p.god = god != 0;
                 l.isPaint = true;
             } else if (kind == "look") {
                 if (s.words.size() != 3) return Fail("look takes a sprite, frames and options");

@@ -35,7 +35,7 @@
 //   instance  ROOM OBJECT X Y [id=N] [creation=CODE]
 //   order     ROOM ...             (the room order)
 //   sprite    INDEX NAME W H [frames=N] [origin=X,Y] [art=card|palette1|palette2|blank|frame|cone|pointer|dither
-//                                      |backdrop|fade|portrait|veil] [label=TEXT]
+//                                      |backdrop|fade|veil] [label=TEXT]
 //                                      (frame: a border and the label, the inside clear; cone: a
 //                                       wedge opening to the right from the middle of the left
 //                                       edge, drawn and masked pixel by pixel; dither: every other
@@ -44,8 +44,7 @@
 //                                       twin index (0-1, 2-3: alike in one-bit palettes), a quiet
 //                                       picture for text to stand on; fade: the ground's index in a
 //                                       pattern that thins frame by frame, the last frame clear;
-//                                       portrait: a bordered box with a head-and-shoulders
-//                                       silhouette, clear around the figure; veil: the ground's
+//                                       veil: the ground's
 //                                       index at half strength all over)
 //             [ground=0..3]       (card: the colour index of the ground; the label and border
 //                                       take the contrasting one, 3 on 0-1, 0 on 2-3)
@@ -59,7 +58,7 @@
 //                                       clear cuts it out; hollow=N paints only its border, N pixels
 //                                       wide, such as a highlight frame around a row)
 //   paint     SPRITE FIRST[-LAST] SHAPE X Y W H [fill=0..3] [ink=0..3] [edge=N] [level=0..16] [seed=N]
-//             [scale=N] [god=1] [text="TEXT"]
+//             [scale=N] [text="TEXT"]
 //                                      (a shape of the art vocabulary over those frames, after the
 //                                       boxes: panel, button (a panel with its caption centred),
 //                                       card (a face: a title strip and a picture area), icon and
@@ -69,9 +68,7 @@
 //                                       splat (a hit's burst of drops and slash marks from the seed
 //                                       plus the frame number, the same burst spread further in a
 //                                       larger rectangle),
-//                                       portrait (a face from the seed plus the frame number; god=1
-//                                       an old god's; on a dithered ground of the fill's index, clear
-//                                       around the figure without one), text (at X, Y; centred in W
+//                                       text (at X, Y; centred in W
 //                                       when W > 0))
 //   picture   SPRITE FIRST[-LAST] FILE [pose=K]
 //                                      (those frames of the sprite (an index or a name) take the
@@ -156,18 +153,17 @@ struct FrameBox {
 
 // A shape of the art vocabulary painted over frames of a sprite (`paint`):
 // panels, buttons with their caption, card faces, seeded icons, sigils and splats,
-// dither shades, seeded portraits and texts in the game's pixel font.
+// dither shades and texts in the game's pixel font.
 struct FramePaint {
     int32_t first = 0, last = 0;
-    std::string shape;                      // panel button card icon sigil splat shade portrait text
+    std::string shape;                      // panel button card icon sigil splat shade text
     int32_t x = 0, y = 0, w = 0, h = 0;
     int32_t fill = -1, ink = 3;             // colour indices; fill -1 leaves the inside as it is
     int32_t edge = 1;                       // border width of panels, buttons and cards
     int32_t level = -1;                     // a shade's share of ink, 0-16 (8 unless given);
                                             // a sigil's, its ink dithered (solid unless given)
-    int32_t seed = 0;                       // icons, sigils and portraits: each frame adds its number
+    int32_t seed = 0;                       // icons, sigils and splats: each frame adds its number
     int32_t scale = 1;                      // the pixel font's dot size
-    bool god = false;                       // a portrait of a god, not a person
     std::string text;                       // a button's caption, a card's title, a text
 };
 
@@ -183,7 +179,7 @@ struct SpriteDesc {
     bool present = false;
     std::string name;
     int32_t width = 1, height = 1, frames = 1, originX = 0, originY = 0;
-    std::string art = "card";  // card, palette1, palette2, blank, frame, cone, pointer, dither, backdrop, fade, portrait, veil
+    std::string art = "card";  // card, palette1, palette2, blank, frame, cone, pointer, dither, backdrop, fade, veil
     int32_t ground = 1;        // the colour index a card's ground is filled with
     std::string label;
     std::vector<FrameLook> looks;
