@@ -11,6 +11,8 @@
 #include "game/PendingReport.h"
 #include "game/ProgressTokens.h"
 #include "game/objects/combat/EnemyRoster.h"
+#include "tools/kvdata/Assets.h"
+#include "tools/kvdata/Manifest.h"
 
 namespace enemy_roster_test {
 namespace {
@@ -880,6 +882,30 @@ TEST_F(EnemyRoster, InPlayAFollowUpNotBuiltYetIsReportedAndAStoryFightLeadsBackT
         EXPECT_EQ(Count(c.follow_up), c.made);
         EXPECT_EQ(kv_pending::IsReported(c.name), c.pending);
         EXPECT_EQ(Count(kv_object::o_card_map), c.maps);
+    }
+}
+
+// The two pictures a layer alternates between (a breath, a twitch) are one
+// creature: one drawing of the enemy sheet, each frame its own pose of it.
+TEST(EnemyRosterPictures, TheTwoPicturesALayerAlternatesAreOneDrawingPosedApart) {
+    KvData::Manifest m;
+    ASSERT_TRUE(KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m)) << m.error;
+    ASSERT_GT(m.spriteTable.size(), 105u);
+    const KvData::SpriteDesc& sheet = m.spriteTable[105];
+    std::set<std::pair<int, int>> pairs;
+    for (const kv_combat::RosterEnemy* e = kv_combat::RosterBegin(); e != kv_combat::RosterEnd(); ++e)
+        for (const int* layers : {e->layers, e->special_layers})
+            for (int k = 0; k < 9; k += 3)
+                if (layers[k] != layers[k + 1]) pairs.emplace(layers[k], layers[k + 1]);
+    ASSERT_FALSE(pairs.empty());
+    for (const auto& [first, second] : pairs) {
+        const KvData::FramePicture* a = KvData::FramePictureOf(sheet, first);
+        const KvData::FramePicture* b = KvData::FramePictureOf(sheet, second);
+        ASSERT_NE(a, nullptr) << "picture " << first << " is drawn from no file";
+        ASSERT_NE(b, nullptr) << "picture " << second << " is drawn from no file";
+        EXPECT_EQ(a->file, b->file) << "pictures " << first << " and " << second << " are two drawings";
+        EXPECT_NE(a->pose + (first - a->first), b->pose + (second - b->first))
+            << "pictures " << first << " and " << second << " show one pose";
     }
 }
 
