@@ -6,6 +6,7 @@
 #include <set>
 
 #include "CombatScreenPicture.h"
+#include "RosterPairs.h"
 #include "game/objects/combat/EnemyRoster.h"
 
 void kiv_Object_parent_newcombat_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -196,11 +197,7 @@ TEST_F(CombatPicture, EachEnemysPicturesShowOneCreatureClearOfTheEnemyPanel) {
         Run(kiv_Script_pas_swap_reset, {});
         return ReadScreen(0, 0, kW, kH);
     };
-    std::set<std::pair<int, int>> pairs;
-    for (const kv_combat::RosterEnemy* e = kv_combat::RosterBegin(); e != kv_combat::RosterEnd(); ++e)
-        for (const int* layers : {e->layers, e->special_layers})
-            for (int k = 0; k < 9; k += 3)
-                if (layers[k] != layers[k + 1]) pairs.emplace(layers[k], layers[k + 1]);
+    const std::set<std::pair<int, int>> pairs = AlternatingEnemyPictures();
     ASSERT_FALSE(pairs.empty());
     for (const auto& [first, second] : pairs) {
         const std::string what = "pictures " + std::to_string(first) + " and " + std::to_string(second);

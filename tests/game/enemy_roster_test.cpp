@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CombatGame.h"
+#include "RosterPairs.h"
 #include "game/PendingReport.h"
 #include "game/ProgressTokens.h"
 #include "game/objects/combat/EnemyRoster.h"
@@ -892,11 +893,7 @@ TEST(EnemyRosterPictures, TheTwoPicturesALayerAlternatesAreOneDrawingPosedApart)
     ASSERT_TRUE(KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m)) << m.error;
     ASSERT_GT(m.spriteTable.size(), 105u);
     const KvData::SpriteDesc& sheet = m.spriteTable[105];
-    std::set<std::pair<int, int>> pairs;
-    for (const kv_combat::RosterEnemy* e = kv_combat::RosterBegin(); e != kv_combat::RosterEnd(); ++e)
-        for (const int* layers : {e->layers, e->special_layers})
-            for (int k = 0; k < 9; k += 3)
-                if (layers[k] != layers[k + 1]) pairs.emplace(layers[k], layers[k + 1]);
+    const std::set<std::pair<int, int>> pairs = AlternatingEnemyPictures();
     ASSERT_FALSE(pairs.empty());
     for (const auto& [first, second] : pairs) {
         const KvData::FramePicture* a = KvData::FramePictureOf(sheet, first);
@@ -904,7 +901,7 @@ TEST(EnemyRosterPictures, TheTwoPicturesALayerAlternatesAreOneDrawingPosedApart)
         ASSERT_NE(a, nullptr) << "picture " << first << " is drawn from no file";
         ASSERT_NE(b, nullptr) << "picture " << second << " is drawn from no file";
         EXPECT_EQ(a->file, b->file) << "pictures " << first << " and " << second << " are two drawings";
-        EXPECT_NE(a->pose + (first - a->first), b->pose + (second - b->first))
+        EXPECT_NE(KvData::FramePose(*a, first), KvData::FramePose(*b, second))
             << "pictures " << first << " and " << second << " show one pose";
     }
 }
