@@ -209,6 +209,57 @@ TEST(Pictures, APictureThatCannotDrawExactlyIsRefusedWithItsPlace) {
         {"a root that is not svg", 4, 4, "<rect width=\"4\" height=\"4\"/>", "p.svg:1: the root element is <rect>, not <svg>"},
         {"entities declared", 4, 4, "<!DOCTYPE svg [<!ENTITY t \"<text/>\">]>\n" + Svg(4, 4, "&t;"),
          "p.svg:1: a picture declares no entities"},
+        // What would hold the renderer for hours or exhaust its memory is
+        // refused before anything is drawn, with its line and its size.
+        {"entities behind a quoted '>'", 4, 4,
+         "<!DOCTYPE svg SYSTEM \"><!--\" [<!ENTITY x \"#fff\">]><!-- -->\n" +
+             Svg(4, 4, "<rect width=\"4\" height=\"4\" fill=\"&x;\"/>"),
+         "p.svg:1: a picture declares no entities"},
+        {"a filter of a billion octaves", 4, 4,
+         Svg(4, 4, "<filter id=\"f\">\n<feTurbulence baseFrequency=\"0.1\" numOctaves=\"1000000000\"/></filter>"),
+         "p.svg:2: <filter> is not drawn: a picture uses no filters"},
+        {"a filter primitive alone", 4, 4, Svg(4, 4, "\n\n<feTurbulence numOctaves=\"100000\"/>"),
+         "p.svg:4: <feTurbulence> is not drawn: a picture uses no filters"},
+        {"a filter named on a shape", 4, 4, Svg(4, 4, "<rect width=\"4\" height=\"4\" filter=\"url(#f)\"/>"),
+         "p.svg:2: the attribute filter of <rect> is not one a picture is drawn with"},
+        {"a script", 4, 4, Svg(4, 4, "<script>while (true) {}</script>"),
+         "p.svg:2: <script> is not an element a picture is drawn with"},
+        {"foreign content", 4, 4, Svg(4, 4, "<foreignObject width=\"4\" height=\"4\"/>"),
+         "p.svg:2: <foreignObject> is not an element a picture is drawn with"},
+        {"a frame of 16384 a side", 4, 4, Svg(16384, 16384, "<rect width=\"4\" height=\"4\"/>"),
+         "p.svg:1: the picture is 16384 x 16384, larger than any frame (at most 2048 x 1200)"},
+        {"a frame of 4096 a side", 4, 4, Svg(4096, 4096, ""), "p.svg:1: the picture is 4096 x 4096, larger than any frame"},
+        {"a size too long to read", 4, 4,
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"99999999999999999999\" height=\"4\" "
+         "shape-rendering=\"crispEdges\"/>",
+         "p.svg:1: the picture is too wide x 4, larger than any frame"},
+        {"a size written in hexadecimal", 4, 4,
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"0x4\" height=\"4\" shape-rendering=\"crispEdges\"/>",
+         "p.svg:1: the root <svg> needs a width and a height in whole pixels"},
+        {"a size with an exponent", 4, 4,
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"1e4\" shape-rendering=\"crispEdges\"/>",
+         "p.svg:1: the root <svg> needs a width and a height in whole pixels"},
+        {"a use of its own group", 4, 4, Svg(4, 4, "<g id=\"a\">\n<use xlink:href=\"#a\"/></g>"),
+         "p.svg:2: #a names itself through what it holds"},
+        {"two uses of each other", 4, 4,
+         Svg(4, 4, "<defs>\n<g id=\"a\"><use href=\"#b\"/></g>\n<g id=\"b\"><use href=\"#a\"/></g></defs>"),
+         "names itself through what it holds"},
+        {"a pattern filled with itself", 4, 4,
+         Svg(4, 4, "<pattern id=\"p\" width=\"2\" height=\"2\" patternUnits=\"userSpaceOnUse\">\n"
+                   "<rect width=\"2\" height=\"2\" fill=\"url(#p)\"/></pattern>\n"
+                   "<rect width=\"4\" height=\"4\" fill=\"url(#p)\"/>"),
+         "p.svg:2: #p names itself through what it holds"},
+        {"uses of uses, ten at each of six steps", 4, 4,
+         Svg(4, 4, [] {
+             std::string defs = "<defs><rect id=\"u0\" width=\"1\" height=\"1\"/>";
+             for (int k = 1; k <= 6; ++k) {
+                 defs += "<g id=\"u" + std::to_string(k) + "\">";
+                 for (int n = 0; n < 10; ++n) defs += "<use href=\"#u" + std::to_string(k - 1) + "\"/>";
+                 defs += "</g>";
+             }
+             return defs + "</defs><use href=\"#u6\"/>";
+         }()),
+         "p.svg:1: its uses expand to more than 200000 elements"},
     };
     PictureFolder folder("refused");
     for (const Case& c : cases) {

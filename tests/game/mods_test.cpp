@@ -2,8 +2,11 @@
 // area (lists, custom_event, n, header rows, the pack draws), the mods tab's
 // rescan, the character scan with its rows and lines, the example mod, and
 // the guard against hostile mod files.
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "BuiltinRecorder.h"
@@ -443,7 +446,7 @@ TEST_F(ModsLoader, HostileModFilesAreRefusedLineByLineAndTheRestIsRead) {
                           Case{"portrait_b", "picture \"cut.png\" could not be read"},
                           Case{"sprite_icon", "picture of 60000 x 60000 refused"},
                           Case{"sprite_chibi", "a drive"}, Case{"hunger", "a control character"},
-                          Case{"low_stamina", "\"out.png\" lies outside its folder"},
+                          Case{"low_stamina", "\"out.png\" is a link leading out of its folder, picture refused"},
                           Case{"low_reason", "\"pics.png\" is a folder, picture refused"},
                           Case{"strength", "not a finite number"}, Case{"[character] strenght", "unknown key"}})
         EXPECT_EQ(Count(std::string("mod bad.ekr: ") + c.key + ": " + c.reason), 1) << c.key;
@@ -474,6 +477,24 @@ TEST_F(ModsLoader, AFileGoneSinceItsFolderWasListedIsNamedAndReadsAsEmpty) {
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
+// A mod file that is a link to a file outside the save area altogether is
+// named as a link leading out, once, and reads as empty: not as a file gone
+// since the folder was read.
+TEST_F(ModsLoader, ALinkOutOfTheSaveAreaIsNamedAsALink) {
+    const std::string outside = testing::TempDir() + "kv_mods_outside_" + std::to_string(getpid()) + ".ekr";
+    std::ofstream(outside) << "[event]\nname=Outsider\nlocation=seaside\n";
+    SaveFile("custom/kept.ekr", "[event]\nname=Kept\nlocation=seaside\n");
+    std::filesystem::create_symlink(outside, Runner_GetSaveDirectory() + "custom/away.ekr");
+    Rescan("custom");
+    Lines().clear();
+    Run(kiv_Script_customevent_init, {"away.ekr"}, menu_);
+    EXPECT_EQ(Count("mod away.ekr: file: is a link leading out of its folder, read as empty"), 1);
+    EXPECT_EQ(Count("gone since the folder was read"), 0);
+    EXPECT_NE(Text(M(kv_self::event_name)), "Outsider");
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+    std::filesystem::remove(outside);
+}
+
 // A character's or a mystery's file that leads outside its folder (a link
 // to a file elsewhere) is refused as a custom event's is: one console line
 // names it, and it reads as empty, nothing of the file it leads to read.
@@ -487,7 +508,7 @@ TEST_F(ModsLoader, AModFileLeadingOutsideItsFolderIsRefusedAndReadsAsEmpty) {
     std::filesystem::create_symlink(save + "elsewhere/mystery.ekr", save + "mystery/link.ekr");
     ModInit();
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
-    EXPECT_EQ(Count("mod link.ekr: file: lies outside its folder, read as empty"), 2);
+    EXPECT_EQ(Count("mod link.ekr: file: is a link leading out of its folder, read as empty"), 2);
     struct Case {
         const char* what;
         kiv::Value name;

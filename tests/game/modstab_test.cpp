@@ -474,6 +474,7 @@ void SetEnemyPreview(QVObjectBase* menu, const char* kind) {
     M(kv_self::monster_hit01) = "bite";
     M(kv_self::monster_hit02) = "coil#squeeze";
     M(kv_self::monster_hit03) = "";
+    M(kv_self::preview_checked) = false;
     M(kv_self::mod_preview) = 2;
 }
 
@@ -706,6 +707,42 @@ TEST_F(ModsTabScreen, HostileEventFilesGiveConsoleLinesNotErrors) {
     M(kv_self::thing_pressed) = "win3";
     Frame();
     EXPECT_EQ(Text(M(kv_self::event_flavor)), "dusk");
+}
+
+// A preview looks up where its files lie once, when it opens, not every
+// frame; a text longer than its screen shows (a mebibyte of flavor) is
+// named once and drawn cut to what the preview can show.
+TEST_F(ModsTabScreen, APreviewLooksItsFilesUpOnceAndDrawsLongTextsCut) {
+    const std::string flavor(1 << 20, 'a');
+    struct Case {
+        const char* what;
+        bool enemy;
+    };
+    for (const Case& c : {Case{"the event preview", false}, Case{"the enemy preview", true}}) {
+        if (c.enemy) {
+            SetEnemyPreview(menu_, "STA");
+            M(kv_self::custom_fanevent).set(999, 4, kiv::Value(flavor.c_str()));
+        } else {
+            SetEventPreview(menu_, {{4, flavor}, {22, "missing.png"}});
+        }
+        builtin_recorder::Record("draw_text");
+        builtin_recorder::Record("draw_text_ext");
+        Lines().clear();
+        Frame();
+        const size_t opened = Lines().size();
+        size_t longest = 0;
+        for (int f = 0; f < 10; ++f) {
+            Frame();
+            for (const std::string& call : Calls()) longest = std::max(longest, call.size());
+        }
+        ASSERT_TRUE(ScriptErrors().empty()) << c.what << ": " << ScriptErrors().front();
+        EXPECT_EQ(Lines().size(), opened) << c.what << ": no console line after the frame it opens in";
+        int said = 0;
+        for (const std::string& l : Lines()) said += l.find("a text of 1048576 characters, the preview shows its first 2000") != std::string::npos;
+        EXPECT_EQ(said, 1) << c.what;
+        EXPECT_LT(longest, 4000u) << c.what << ": the long text is drawn cut";
+        EXPECT_GT(longest, 2000u) << c.what << ": and drawn";
+    }
 }
 
 // The previews' file lines name where the file really lies: the mods

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -124,13 +125,10 @@ bool ScanXml(const std::string& text, const std::string& file, std::vector<XmlEl
             continue;
         }
         if (StartsWith(text, lt, "<!")) {
-            size_t e = text.find('>', lt + 2);
-            if (e == std::string::npos) return fail(at, "a declaration is not closed");
-            // Entities would let text in that this scan does not see.
-            if (text.substr(lt, e - lt).find('[') != std::string::npos)
-                return fail(at, "a picture declares no entities (a DOCTYPE with an internal subset)");
-            i = e + 1;
-            continue;
+            // A DOCTYPE or any other declaration: entities and external
+            // subsets would let in text this scan does not see, and a
+            // picture needs none of them.
+            return fail(at, "a picture declares no entities: no DOCTYPE or other declaration");
         }
         if (StartsWith(text, lt, "</")) {
             size_t nameEnd = NameEnd(text, lt + 2);
@@ -211,15 +209,47 @@ struct Reference {
     int line;
 };
 
+// The elements a picture is drawn with: shapes, groups, definitions and
+// their uses, patterns and clip paths (content/README.md). Anything else
+// (filters, masks, scripts, foreign content) is refused: none is
+// needed, and some cost the renderer without bound.
+const std::set<std::string>& DrawnElements() {
+    static const std::set<std::string> names = {"svg",     "g",    "defs",    "symbol", "use",     "rect",
+                                                "path",    "line", "polygon", "polyline", "circle", "ellipse",
+                                                "pattern", "clipPath", "style", "title", "desc"};
+    return names;
+}
+
+// The attributes those elements take: geometry, placement, references, the
+// fill and stroke, and the pictures' own data-pose.
+const std::set<std::string>& DrawnAttributes() {
+    static const std::set<std::string> names = {
+        "xmlns", "xmlns:xlink", "id", "data-pose", "width", "height", "x", "y", "x1", "y1", "x2", "y2", "cx", "cy",
+        "r", "rx", "ry", "d", "points", "transform", "viewBox", "preserveAspectRatio", "href", "xlink:href",
+        "patternUnits", "patternContentUnits", "patternTransform", "clipPathUnits", "clip-path", "clip-rule",
+        "shape-rendering", "fill", "fill-rule", "fill-opacity", "stroke", "stroke-width", "stroke-linejoin",
+        "stroke-linecap", "stroke-dasharray", "stroke-dashoffset", "stroke-miterlimit", "stroke-opacity",
+        "opacity", "color", "visibility", "display", "overflow", "version", "class", "style"};
+    return names;
+}
+
 // Why an element may not be drawn ("" when it may).
 std::string Forbidden(const XmlElement& e) {
     std::string local = e.LocalName();
     if (local == "text") return "<text> is not drawn (fonts differ between machines): draw the letters as shapes";
     if (local == "image") return "<image> is not drawn: draw the picture itself";
-    for (const auto& [key, value] : e.attributes)
+    if (local == "filter" || (local.size() > 2 && local.compare(0, 2, "fe") == 0))
+        return "<" + e.name + "> is not drawn: a picture uses no filters";
+    if (!DrawnElements().count(e.name))
+        return "<" + e.name + "> is not an element a picture is drawn with (shapes, <g>, <defs>, <symbol>, <use>, "
+               "<pattern>, <clipPath>)";
+    for (const auto& [key, value] : e.attributes) {
         if ((key == "href" || (key.size() > 5 && key.compare(key.size() - 5, 5, ":href") == 0)) &&
             (value.empty() || value[0] != '#'))
             return "<" + e.name + "> names " + value + ": a picture names only the #ids it or the motifs define";
+        if (!DrawnAttributes().count(key))
+            return "the attribute " + key + " of <" + e.name + "> is not one a picture is drawn with";
+    }
     return std::string();
 }
 
@@ -259,16 +289,93 @@ bool ReadText(const std::string& path, std::string* out) {
     return (bool)in;
 }
 
-// A whole number of pixels ("195" or "195px"); -1 for anything else.
+// A whole number of pixels, in decimal digits ("195" or "195px"); -1 for
+// anything else (a fraction, an exponent, a hexadecimal number, a unit).
+// A number too long to be a size reads as INT32_MAX, so the size check
+// names it as too large.
 int32_t Pixels(const std::string* value) {
     if (!value) return -1;
     std::string v = *value;
     while (!v.empty() && Blank(v.back())) v.pop_back();
     if (v.size() > 2 && v.compare(v.size() - 2, 2, "px") == 0) v.resize(v.size() - 2);
-    char* end = nullptr;
-    double d = std::strtod(v.c_str(), &end);
-    if (v.empty() || !end || *end || d < 1 || d > 16384 || d != (double)(int32_t)d) return -1;
-    return (int32_t)d;
+    if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos) return -1;
+    size_t digits = v.find_first_not_of('0') == std::string::npos ? 0 : v.size() - v.find_first_not_of('0');
+    if (digits > 9) return INT32_MAX;
+    int32_t n = (int32_t)std::stol(v);
+    return n < 1 ? -1 : n;
+}
+
+// The references between the ids of a composed picture: an element with an
+// id names what it and everything inside it name. A cycle (a <use> of its
+// own group, a pattern filled with itself) is refused with the line of the
+// element it starts at, and so is a picture whose uses would expand to more
+// elements than any drawing needs (a use of a use of a use ... of many).
+constexpr double kMostDrawnElements = 200000;
+
+bool CheckReferences(const std::string& file, const std::string& text, std::string* error) {
+    std::vector<XmlElement> el;
+    if (!ScanXml(text, file, &el, error)) return false;
+    std::map<std::string, size_t> byId;
+    for (size_t k = 0; k < el.size(); ++k)
+        if (const std::string* id = el[k].Attribute("id")) byId.emplace(*id, k);
+    // Each element belongs to the nearest element holding it (or itself)
+    // that has an id, the root standing for those none holds; what it names
+    // is named by its owner, which also holds (and so draws) the elements
+    // with an id inside it.
+    std::vector<size_t> owner(el.size(), 0);
+    std::vector<std::vector<size_t>> names(el.size());
+    std::vector<double> own(el.size(), 0);
+    for (size_t k = 0; k < el.size(); ++k) {
+        size_t up = el[k].parent < 0 ? 0 : owner[(size_t)el[k].parent];
+        bool named = k > 0 && el[k].Attribute("id");
+        owner[k] = named ? k : up;
+        if (named) names[up].push_back(k);
+        own[owner[k]] += 1;
+        std::vector<Reference> refs;
+        References(text, el[k], &refs);
+        for (const Reference& r : refs) {
+            auto it = byId.find(r.id);
+            if (it != byId.end()) names[owner[k]].push_back(it->second);  // librsvg draws a missing one as nothing
+        }
+    }
+    // Depth first over the ids, on a stack of our own (a chain of uses may
+    // be long): 0 unseen, 1 on the path, 2 done; `drawn` the elements an
+    // id expands to.
+    std::vector<int> state(el.size(), 0);
+    std::vector<double> drawn(el.size(), 0);
+    std::vector<std::pair<size_t, size_t>> path;  // an element and the next of the ids it names
+    for (size_t start = 0; start < el.size(); ++start) {
+        if (state[start]) continue;
+        state[start] = 1;
+        path.push_back({start, 0});
+        while (!path.empty()) {
+            auto& [k, next] = path.back();
+            if (next < names[k].size()) {
+                size_t n = names[k][next++];
+                if (state[n] == 1) {
+                    *error = At(file, el[n].line) + "#" + *el[n].Attribute("id") +
+                             " names itself through what it holds (a cycle of uses or patterns)";
+                    return false;
+                }
+                if (state[n] == 0) {
+                    state[n] = 1;
+                    path.push_back({n, 0});
+                }
+                continue;
+            }
+            double total = own[k];
+            for (size_t n : names[k]) total += drawn[n];
+            drawn[k] = std::min(total, 1e18);
+            state[k] = 2;
+            path.pop_back();
+        }
+    }
+    if (drawn[0] > kMostDrawnElements) {
+        *error = At(file, el[0].line) + "its uses expand to more than " + std::to_string((int)kMostDrawnElements) +
+                 " elements: no drawing needs so many";
+        return false;
+    }
+    return true;
 }
 
 // The element of a motif file that a definition belongs to: the child of
@@ -417,7 +524,12 @@ bool ComposePicture(const std::string& file, const std::string& text, const Moti
     if (!crisp || *crisp != "crispEdges")
         return fail(root.line, "the root <svg> needs shape-rendering=\"crispEdges\" (exact pixels, no blending)");
     int32_t w = Pixels(root.Attribute("width")), h = Pixels(root.Attribute("height"));
-    if (w < 0 || h < 0) return fail(root.line, "the root <svg> needs a width and a height in whole pixels");
+    if (w < 0 || h < 0) return fail(root.line, "the root <svg> needs a width and a height in whole pixels (digits)");
+    if (w > kLargestFrameWidth || h > kLargestFrameHeight)
+        return fail(root.line, "the picture is " + (w == INT32_MAX ? std::string("too wide") : std::to_string(w)) +
+                                   " x " + (h == INT32_MAX ? std::string("too high") : std::to_string(h)) +
+                                   ", larger than any frame (at most " + std::to_string(kLargestFrameWidth) + " x " +
+                                   std::to_string(kLargestFrameHeight) + ")");
     if (width >= 0 && (w != width || h != height))
         return fail(root.line, "the picture is " + std::to_string(w) + " x " + std::to_string(h) + ", its frames " +
                                    std::to_string(width) + " x " + std::to_string(height));
@@ -473,7 +585,7 @@ bool ComposePicture(const std::string& file, const std::string& text, const Moti
     std::string posed;
     if (!DrawnInPose(text, el, file, pose, &posed, &out->posed, error)) return false;
     out->text = posed;
-    if (copied.empty()) return true;
+    if (copied.empty()) return CheckReferences(file, out->text, error);
     // The copies go at the end of the root, so the picture's lines keep
     // their numbers in librsvg's messages too.
     std::string defs = "<defs>";
@@ -495,7 +607,7 @@ bool ComposePicture(const std::string& file, const std::string& text, const Moti
     }
     if (xlink && !root.Attribute("xmlns:xlink"))
         out->text.insert(root.begin + 1 + root.name.size(), " xmlns:xlink=\"http://www.w3.org/1999/xlink\"");
-    return true;
+    return CheckReferences(file, out->text, error);
 }
 
 namespace {

@@ -40,6 +40,11 @@
 
 namespace KvData {
 
+// The largest frame any sprite of the game has (the full-screen border is
+// 2048 wide, the cone 1200 high): a picture larger than this is refused
+// before anything is drawn.
+constexpr int32_t kLargestFrameWidth = 2048, kLargestFrameHeight = 1200;
+
 // An element of a scanned XML text.
 struct XmlElement {
     std::string name;                                       // as written, prefix and all
@@ -55,7 +60,8 @@ struct XmlElement {
 
 // Scans well-formed XML into its elements in document order (the root
 // first). False with "file:line: what" for what does not scan: a tag not
-// closed, an end tag closing another, a second root, an entity declaration.
+// closed, an end tag closing another, a second root, a DOCTYPE or any other
+// declaration.
 bool ScanXml(const std::string& text, const std::string& file, std::vector<XmlElement>* elements, std::string* error);
 
 // The definitions of the motif files, by id.

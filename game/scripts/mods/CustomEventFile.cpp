@@ -78,8 +78,9 @@ std::string Find(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& 
     bool outside = false;
     std::string unopenable;
     std::string path = kv_mods::Locate(kv_mods::Text(folder), name, &outside, &unopenable);
-    if (outside) kv_mods::Refuse(frame, kv_mods::Text(file), key, "\"" + name + "\" lies outside its folder, " + what + " refused");
-    if (!unopenable.empty())
+    if (outside)
+        kv_mods::Refuse(frame, kv_mods::Text(file), key, "\"" + name + "\" " + kv_mods::OutsideWhy(unopenable) + ", " + what + " refused");
+    else if (!unopenable.empty())
         kv_mods::Refuse(frame, kv_mods::Text(file), key, "\"" + name + "\" " + unopenable + ", " + what + " refused");
     if (refused) *refused = outside || !unopenable.empty();
     return path;
@@ -107,7 +108,7 @@ void OpenDocument(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value&
     std::string unopenable;
     std::string path = why.empty() ? kv_mods::Locate(kv_mods::Text(folder), file, &outside, &unopenable) : std::string();
     if (!why.empty() || outside) {
-        kv_mods::Refuse(frame, file, "file", why.empty() ? "lies outside its folder, read as empty" : why + ", read as empty");
+        kv_mods::Refuse(frame, file, "file", (why.empty() ? kv_mods::OutsideWhy(unopenable) : why) + ", read as empty");
         Self(q) = Script(file_ini_create);
         return;
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -162,9 +163,17 @@ std::string Locate(const std::string& folder, const std::string& name, bool* out
         }
         return !found.empty();
     };
-    if (!(File_ResolveSavePath(path, sizeof path, joined.c_str()) == 0 && look()) &&
+    bool linkLeadsOut = false;
+    if (!(File_ResolveSavePath(path, sizeof path, joined.c_str(), &linkLeadsOut) == 0 && look()) &&
         File_ResolveBundlePath(path, sizeof path, joined.c_str()) == 0)
         look();
+    if (found.empty() && linkLeadsOut) {
+        // A link in the save area whose target lies out of it: named as
+        // what it is, not as a file gone missing.
+        if (outside) *outside = true;
+        if (unopenable) *unopenable = kLinkLeadsOut;
+        return found;
+    }
     if (found.empty()) {
         // Something of that name that is no file to open: said only where
         // it lies inside the folder.
@@ -179,7 +188,13 @@ std::string Locate(const std::string& folder, const std::string& name, bool* out
     for (const std::string& root : Roots(folder))
         if (Within(root, real)) return real;
     if (outside) *outside = true;
+    std::error_code ec;
+    if (unopenable && std::filesystem::is_symlink(found, ec)) *unopenable = kLinkLeadsOut;
     return std::string();
+}
+
+std::string OutsideWhy(const std::string& unopenable) {
+    return unopenable.empty() ? "lies outside its folder" : unopenable;
 }
 
 std::string WhereFound(const std::string& path) {
@@ -232,7 +247,7 @@ void OpenIni(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value& name
     std::string path = Locate(Text(folder), Text(name), &outside, &unopenable);
     SayIfGone(frame, Text(name), path, outside, unopenable);
     if (outside) {
-        Refuse(frame, Text(name), "file", "lies outside its folder, read as empty");
+        Refuse(frame, Text(name), "file", OutsideWhy(unopenable) + ", read as empty");
         Call(ini_open_from_string, kiv::Value(""));
         return;
     }
@@ -264,7 +279,7 @@ kiv::Value Picture(kiv::Frame& frame, const kiv::Value& folder, const kiv::Value
     std::string unopenable;
     std::string path = name.empty() ? std::string() : Locate(Text(folder), name, &outside, &unopenable);
     if (path.empty()) {
-        Refuse(frame, Text(file), key, outside ? "\"" + name + "\" lies outside its folder, picture refused"
+        Refuse(frame, Text(file), key, outside ? "\"" + name + "\" " + OutsideWhy(unopenable) + ", picture refused"
                                        : !unopenable.empty() ? "\"" + name + "\" " + unopenable + ", picture refused"
                                                              : "no picture \"" + name + "\"");
         return kiv::Value(kMissingPicture);

@@ -34,6 +34,12 @@ std::string NameRefusal(const std::string& name);
 // folder is no file to read ("is a folder", ...; "" where nothing is).
 std::string Locate(const std::string& folder, const std::string& name, bool* outside = nullptr,
                    std::string* unopenable = nullptr);
+// A name that is a link leading out of its folder: *outside is set, and
+// *unopenable says so (kLinkLeadsOut), so a refusal names the link as a link.
+inline constexpr const char* kLinkLeadsOut = "is a link leading out of its folder";
+// The reason a refusal gives for a file that resolves out of its folder:
+// the link's when it is one, "lies outside its folder" otherwise.
+std::string OutsideWhy(const std::string& unopenable);
 
 // Where a path that a reader built from a mods folder and a name really
 // lies: the file that name opens (the save area's copy first, then the one

@@ -13,7 +13,8 @@
 // A preview only shows: nothing of a run and no saved value changes, and the
 // tab writes no file. A mod file is the player's: a value the preview reads
 // as a number that is no finite number is converted once, when the preview
-// opens, to its key's default (one console line), so no frame raises.
+// opens, to its key's default (one console line), so no frame raises; where
+// its files lie is looked up then too, once, not every frame.
 #pragma once
 
 #include "game/kiv.h"
@@ -26,6 +27,11 @@ void List(kiv::Frame& frame);
 void Details(kiv::Frame& frame);
 // The status line or the empty-folder text, and the list's "back".
 void Footer(kiv::Frame& frame);
+
+// The most characters of one text a preview draws: more than any of its
+// boxes holds. A longer text is drawn cut there (one console line when the
+// preview opens).
+inline constexpr int kPreviewTextCap = 2000;
 
 // The preview of an enemy mod (mod_preview 2).
 void EnemyPreview(kiv::Frame& frame);

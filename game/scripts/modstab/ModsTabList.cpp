@@ -138,6 +138,7 @@ void ModsTabSelect(kiv::Frame& frame, int k, bool enemy, double o) {
     Line(61); G(mechanics_threat) = false;
     Line(62); if (enemy) {
                   Self(mod_preview) = 2;
+                  Self(preview_checked) = false;
                   Script(customenemy_init, Self(custom_event)[k]);
                   return;
               }

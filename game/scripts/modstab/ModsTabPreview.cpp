@@ -23,16 +23,55 @@
 
 namespace {
 
+// A preview's text as its screen can show it: no box of the previews
+// holds more than kPreviewTextCap characters, so a longer text (a mod file
+// may hold a mebibyte in one key) is drawn cut there, and is not wrapped,
+// measured and copied whole every frame.
+kiv::Value Shown(kiv::Frame& frame, const kiv::Value& text) {
+    if (RValue_Kind(text.v) != VALUE_STRING) return text;
+    return Call(string_copy, text, 1, kv_modstab::kPreviewTextCap);
+}
+
+std::string ModsTabFile(kiv::Frame& frame);
+
+// Says once, when a preview opens, which of its texts are longer than it
+// shows.
+void NoteLongTexts(kiv::Frame& frame, std::initializer_list<std::pair<const char*, kiv::Value>> texts) {
+    for (const auto& [key, text] : texts) {
+        if (RValue_Kind(text.v) != VALUE_STRING) continue;
+        double length = Call(string_length, text).real();
+        if (length > kv_modstab::kPreviewTextCap)
+            kv_mods::Refuse(frame, ModsTabFile(frame), key,
+                            "a text of " + std::to_string((long long)length) + " characters, the preview shows its first " +
+                                std::to_string(kv_modstab::kPreviewTextCap));
+    }
+}
+
 // ---- The enemy preview.
 
+// What the enemy preview reads once, when it opens: where its file lies
+// (a look at the file system, not one a frame) and its long texts.
+void ModsTabOpenEnemy(kiv::Frame& frame) {
+    if (Eq(Self(preview_checked), true)) return;
+    Self(preview_checked) = true;
+    Self(preview_where) = Str("file: ") + kv_modstab::WhereFound(frame, Self(custom_event)[999]);
+    NoteLongTexts(frame, {{"intro", Self(custom_fanevent)[999][4]},
+                          {"name", Self(enemy_name).get()},
+                          {"subtitle", Self(subtitle).get()},
+                          {"hit1", Self(monster_hit01).get()},
+                          {"hit2", Self(monster_hit02).get()},
+                          {"hit3", Self(monster_hit03).get()}});
+}
+
 void ModsTabEnemy(kiv::Frame& frame) {
+    ModsTabOpenEnemy(frame);
     Line(101); Call(draw_sprite_ext, 130, 10, 0, 0, 1, 1, 0, 16777215, 1);
     Line(102); Script(draw_wavy, 0, 0, 104, Self(my_background), 1, 0.05, Self(sinus));
     Line(103); Script(combat_drawenemy);
     Line(104); if (Ne(Self(subtitle), Str(""))) {
                    Call(draw_sprite, 187, 14, 0, 0);
                    Script(text_init, 4, 16777215, 1, 0);
-                   Script(draw_text_zel, 176, 22, Self(subtitle), 0);
+                   Script(draw_text_zel, 176, 22, Shown(frame, Self(subtitle)), 0);
                } else {
                    Call(draw_sprite, 187, 13, 0, 0);
                }
@@ -41,7 +80,7 @@ void ModsTabEnemy(kiv::Frame& frame) {
                Call(draw_text, 596, 7, Script(scrScript, 392, G(LOC_ui)));
                Script(clickable, 511, 4, 664, 23, Str("back"));
     Line(107); Script(text_init, 4, 0, 0, 0);
-               Script(draw_text_zel, 32, 7, Self(enemy_name), 0);
+               Script(draw_text_zel, 32, 7, Shown(frame, Self(enemy_name)), 0);
     Line(108); Script(combat_enemytype);
     Line(109); Script(text_init, 2, 0, 0, 0);
                Script(draw_text_zel, 4, 29, Call(string, Self(enemy_health)), 0);
@@ -57,13 +96,13 @@ void ModsTabEnemy(kiv::Frame& frame) {
                }
     Line(113); Script(text_init, 4, 16777215, 0, 0);
                Script(draw_text_hext, 4, 186,
-                      Str("INTRO: ") + Call(string_hash_to_newline, Self(custom_fanevent)[999][4]), Self(sep).get() - kiv::Value(1), 256);
+                      Str("INTRO: ") + Call(string_hash_to_newline, Shown(frame, Self(custom_fanevent)[999][4])), Self(sep).get() - kiv::Value(1), 256);
     Line(114); Script(draw_text_hext, 260, 186,
-                      Str("hit1: ") + Call(string_hash_to_newline, Self(monster_hit01)) + Str("\r\n\thit2: ") +
-                          Call(string_hash_to_newline, Self(monster_hit02)) + Str("\r\n\thit3: ") +
-                          Call(string_hash_to_newline, Self(monster_hit03)),
+                      Str("hit1: ") + Call(string_hash_to_newline, Shown(frame, Self(monster_hit01))) + Str("\r\n\thit2: ") +
+                          Call(string_hash_to_newline, Shown(frame, Self(monster_hit02))) + Str("\r\n\thit3: ") +
+                          Call(string_hash_to_newline, Shown(frame, Self(monster_hit03))),
                       Self(sep).get() - kiv::Value(1), 256);
-    Line(115); Script(draw_text_zel, 4, 305, Str("file: ") + kv_modstab::WhereFound(frame, Self(custom_event)[999]), 0);
+    Line(115); Script(draw_text_zel, 4, 305, Self(preview_where), 0);
 }
 
 // ---- The outcome tests, in the order the buttons are tested.
@@ -146,6 +185,12 @@ void ModsTabOpen(kiv::Frame& frame) {
     const double box[] = {x1, y1, x2, y2};
     for (int i = 3; i >= 0; --i) Self(preview_box).set(i, box[i]);
     Self(preview_options) = kv_modstab::LoadedOptions(row[23]);
+    Self(preview_where) = Str("file: ") + kv_modstab::WhereFound(frame, Self(custom_event)[999]) + Str("\r\n\timage path: ") +
+                          kv_modstab::WhereFound(frame, Self(working_directory).get() + G(mod_folder).get() + Str("\\") + row[22]);
+    NoteLongTexts(frame, {{"name", Self(event_name).get()}, {"author", row[2]}, {"flavor", row[4]},
+                          {"option1", row[6]}, {"option2", row[14]}, {"option3", row[24]},
+                          {"success1", row[8]}, {"failure1", row[11]}, {"success2", row[16]},
+                          {"failure2", row[19]}, {"success3", row[26]}, {"failure3", row[29]}});
     for (int i = 5; i >= 0; --i) {
         const ModsTabOutcome& t = kModsTabOutcomes[i];
         const ModsTabPrize* p = ModsTabFindPrize(row[t.prize], 11);
@@ -208,7 +253,7 @@ const ModsTabTest kModsTabTests[] = {
 
 void ModsTabTitleText(kiv::Frame& frame) {
     Script(text_init, 7, 0, 0, 0);
-    Script(draw_text_zel, 37, 11, kv_text::EventCardTitle(frame, Self(event_name)), 0, 2, 0);
+    Script(draw_text_zel, 37, 11, kv_text::EventCardTitle(frame, Shown(frame, Self(event_name))), 0, 2, 0);
 }
 
 void ModsTabEvent(kiv::Frame& frame) {
@@ -238,7 +283,7 @@ void ModsTabEvent(kiv::Frame& frame) {
     Line(205); if (Ne(big, Str("2"))) {
                    ModsTabTitleText(frame);
                    Script(text_init, Self(my_font), 16777215, 1, 1);
-                   Script(draw_text_event, 362, Self(hh).get() + kiv::Value(140), Call(string_hash_to_newline, Self(event_flavor)), 1);
+                   Script(draw_text_event, 362, Self(hh).get() + kiv::Value(140), Call(string_hash_to_newline, Shown(frame, Self(event_flavor))), 1);
                } else {
     Line(206);     if (Eq(row[60], Str("1"))) {
                        Call(draw_sprite, 115, 76, 0, 0);
@@ -249,7 +294,7 @@ void ModsTabEvent(kiv::Frame& frame) {
                    Call(draw_sprite_ext, 75, 0, x1, y1, x2 - x1, y2 - y1, 0, 16777215, 1);
     Line(208);     Script(text_init, Self(my_font), 16777215, 1, 0);
                    Script(draw_text_hext, x1 + (x2 - x1) / kiv::Value(2), y1 + kiv::Value(5),
-                          Call(string_hash_to_newline, Self(event_flavor)), Self(sep), x2 - x1 - kiv::Value(8));
+                          Call(string_hash_to_newline, Shown(frame, Self(event_flavor))), Self(sep), x2 - x1 - kiv::Value(8));
                }
     Line(209); Script(text_init, 2, 0, 1, 1);
                for (const ModsTabOption& o : kModsTabOptions)
@@ -257,12 +302,12 @@ void ModsTabEvent(kiv::Frame& frame) {
                        // Fitted in the option font: the option before left the requirement's font set.
                        Script(text_init, 2, 0, 1, 1);
                        Script(event_option, o.x, o.y,
-                              kv_text::FittedLines(frame, Self(event)[o.i][0], kv_eventscreen::WrapWidth(frame), 3), o.x1,
+                              kv_text::FittedLines(frame, Shown(frame, Self(event)[o.i][0]), kv_eventscreen::WrapWidth(frame), 3), o.x1,
                               o.y1, o.x2, o.y2, 0, o.i);
                    }
     Line(210); if (Ne(row[2], Str(""))) {
                    Script(text_init, 4, 0, 0, 0);
-                   Script(draw_text_zel, 5, 275, Str("by: ") + row[2], 1);
+                   Script(draw_text_zel, 5, 275, Str("by: ") + Shown(frame, row[2]), 1);
                }
     Line(211); Script(draw_script_event_location);
                Script(draw_cardpack);

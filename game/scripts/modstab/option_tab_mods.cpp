@@ -208,11 +208,7 @@ KIV_SCRIPT(option_tab_mods) {
                        if (kv_modstab::FreeSound(frame, kv_modstab::PreviewSound(frame))) Self(sound_added) = -1;
                    }
     Line(291);     Script(text_init, 4, 16777215, 0, 0);
-    Line(292);     Script(draw_text_zel, 10, 295,
-                          Str("file: ") + kv_modstab::WhereFound(frame, Self(custom_event)[999]) + Str("\r\n\timage path: ") +
-                              kv_modstab::WhereFound(frame, Self(working_directory).get() + G(mod_folder).get() + Str("\\") +
-                                                                Self(custom_fanevent)[999][22]),
-                          0);
+    Line(292);     Script(draw_text_zel, 10, 295, Self(preview_where), 0);
                }
     return result;
 }
