@@ -601,8 +601,8 @@ TEST(Pictures, EveryFrameOfTheGamesDrawnSpritesComesFromItsOwnDrawing) {
     // content/pictures/ that lists its frames and what they show).
     const int32_t sprites[] = {
         0, 1, 60, 66, 67, 93, 94, 95, 97, 98, 101, 104, 105, 108, 116, 149, 150, 151, 152, 153, 154, 155, 156,
-        157, 158, 159, 160, 161, 162, 164, 165, 192, 197, 213, 215, 245, 249, 301, 302, 307, 311, 316, 324, 328,
-        350, 351, 641, 650};
+        157, 158, 159, 160, 161, 162, 164, 165, 192, 197, 213, 215, 245, 249, 268, 301, 302, 307, 311, 316, 324,
+        328, 350, 351, 641, 650};
     KvData::Manifest m;
     ASSERT_TRUE(KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m)) << m.error;
     std::string cache = KV_BUILD_DIR "/picture-cache";
@@ -658,6 +658,7 @@ TEST(Pictures, TheIntroAndTutorialPagesEachShowTheDrawingOfTheirOwnText) {
         {133, 0, "zel_ui.kvm", 202},   {133, 2, "zel_ui.kvm", 203},   {133, 4, "zel_ui.kvm", 204},
         {133, 6, "zel_ui.kvm", 205},   {133, 8, "zel_ui.kvm", 206},   {133, 9, "zel_ui.kvm", 207},
         {268, 0, "zel_comb.kvm", 255}, {268, 1, "zel_comb.kvm", 256}, {268, 3, "zel_comb.kvm", 272},
+        {268, 4, "zel_comb.kvm", 261},
     };
     KvData::Manifest m;
     ASSERT_TRUE(KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m)) << m.error;
