@@ -122,7 +122,7 @@ TEST(GameContent, BigSheetsPalettesAndShadersAreAsTheCodeNeedsThem) {
     struct Sheet {
         int32_t sprite, atLeast;
     };
-    for (Sheet s : {Sheet{94, 252}, {0, 178}, {93, 150}, {1, 134}, {115, 78}, {97, 65}, {130, 53}, {179, 28},
+    for (Sheet s : {Sheet{94, 252}, {0, 178}, {93, 199}, {1, 134}, {115, 78}, {97, 65}, {130, 53}, {179, 28},
                     {98, 2}, {104, 2}, {105, 2}}) {
         ASSERT_LT((size_t)s.sprite, m.spriteTable.size());
         EXPECT_GE(m.spriteTable[(size_t)s.sprite].frames, s.atLeast) << "sprite " << s.sprite;

@@ -651,9 +651,9 @@ TEST(Pictures, EveryFrameOfTheGamesDrawnSpritesComesFromItsOwnDrawing) {
     // The sprites whose every frame is drawn (each has a manifest in
     // content/pictures/ that lists its frames and what they show).
     const int32_t sprites[] = {
-        0,   1,   34,  37,  38,  39,  40,  41,  58,  60,  61,  66,  67,  93,  94,  95,  97,  98,  101, 104, 105,
-        108, 116, 149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 161, 162, 164, 165, 192, 197, 213,
-        215, 232, 245, 249, 254, 301, 302, 307, 311, 316, 324, 328, 350, 351, 641, 650};
+        0, 1, 34, 37, 38, 39, 40, 41, 58, 60, 61, 66, 67, 93, 94, 95, 97, 98, 101, 104, 105, 108, 116, 149, 150, 151,
+        152, 153, 154, 155, 156, 157, 158, 159, 160, 161, 162, 164, 165, 192, 197, 213, 215, 232, 245, 249, 254, 268,
+        301, 302, 307, 311, 316, 324, 328, 350, 351, 641, 650};
     KvData::Manifest m;
     ASSERT_TRUE(KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m)) << m.error;
     std::string cache = KV_BUILD_DIR "/picture-cache";
@@ -691,5 +691,50 @@ TEST(Pictures, EveryFrameOfTheGamesDrawnSpritesComesFromItsOwnDrawing) {
                 EXPECT_TRUE(oneDrawing) << "sprite " << index << " (" << s.name << "): frames " << a << " (" << shown(a)
                                         << ") and " << b << " (" << shown(b) << ") draw the same pixels";
             }
+    }
+}
+
+// The pages the intro and the basic tutorial show, each with its picture
+// frame: the drawing on that frame says, in its opening comment, what it is
+// drawn from, and that is the page's own text (its first sentence, as the
+// language grid gives it). A drawing laid on another page's frame, or a
+// frame left to its generated placeholder, fails.
+TEST(Pictures, TheIntroAndTutorialPagesEachShowTheDrawingOfTheirOwnText) {
+    struct Case {
+        int32_t sprite, frame;
+        const char* grid;
+        int row;  // the page's text
+    };
+    const Case cases[] = {
+        {133, 0, "zel_ui.kvm", 202},   {133, 2, "zel_ui.kvm", 203},   {133, 4, "zel_ui.kvm", 204},
+        {133, 6, "zel_ui.kvm", 205},   {133, 8, "zel_ui.kvm", 206},   {133, 9, "zel_ui.kvm", 207},
+        {268, 0, "zel_comb.kvm", 255}, {268, 1, "zel_comb.kvm", 256}, {268, 3, "zel_comb.kvm", 272},
+        {268, 4, "zel_comb.kvm", 261},
+    };
+    KvData::Manifest m;
+    ASSERT_TRUE(KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m)) << m.error;
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    for (const Case& c : cases) {
+        const std::string grid = read(std::string(KV_SOURCE_DIR "/content/grids/") + c.grid);
+        const std::string key = "\nrow " + std::to_string(c.row) + " ";
+        const size_t at = grid.find(key);
+        ASSERT_NE(at, std::string::npos) << c.grid << " row " << c.row;
+        std::string text = grid.substr(at + key.size(), grid.find('\n', at + 1) - at - key.size());
+        text = text.substr(0, text.find('#'));
+        if (size_t end = text.find(". "); end != std::string::npos) text = text.substr(0, end + 1);
+        ASSERT_LT((size_t)c.sprite, m.spriteTable.size());
+        const KvData::FramePicture* p = KvData::FramePictureOf(m.spriteTable[(size_t)c.sprite], c.frame);
+        ASSERT_NE(p, nullptr) << "sprite " << c.sprite << " frame " << c.frame << " has no picture line";
+        const std::string svg = read(p->file);
+        const size_t open = svg.find("<!--");
+        ASSERT_NE(open, std::string::npos) << p->file;
+        const std::string comment = svg.substr(open, svg.find("-->", open) - open);
+        EXPECT_NE(comment.find(text), std::string::npos)
+            << "sprite " << c.sprite << " frame " << c.frame << " (" << p->file << ") is not drawn for its page: \"" << text << "\"";
     }
 }

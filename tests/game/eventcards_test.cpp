@@ -405,6 +405,39 @@ TEST_F(EventCards, TheArtistTheMailAndTheElevatorSettleTheirOwnOutcomes) {
     for (const std::string& e : ScriptErrors()) ADD_FAILURE() << e;
 }
 
+// Every picture the card tables name (a card's record, the picture of slot
+// 0, and an outcome's Picture(n)) is a frame of the event sheet, which ends
+// at the last of them: a sheet short of one draws its card the frame the
+// index wraps to (FINE PRINT, 194, the smog of frame 43).
+TEST_F(EventCards, EveryPictureTheCardsNameIsAFrameOfTheEventSheet) {
+    using kv_eventcards::Do;
+    const double frames = B("sprite_get_number", {93}).real();
+    double highest = 0;
+    int cards = 0;
+    for (int object = 0; object < 4096; ++object) {
+        const kv_eventcards::Card* c = kv_eventcards::Find(object);
+        if (!c) continue;
+        ++cards;
+        std::vector<double> named = {(double)c->image};
+        auto add = [&](const kv_eventcards::Effect* effects, size_t n) {
+            for (size_t k = 0; k < n && effects[k].what != Do::End; ++k)
+                if (effects[k].what == Do::Picture) named.push_back(effects[k].n);
+        };
+        for (const kv_eventcards::Option& o : c->options) {
+            add(o.success.effects, std::size(o.success.effects));
+            add(o.failure.effects, std::size(o.failure.effects));
+        }
+        add(c->closingEffects, std::size(c->closingEffects));
+        for (double n : named) {
+            EXPECT_GE(n, 0) << c->title;
+            EXPECT_LT(n, frames) << c->title << " names picture " << n << " of a sheet of " << frames;
+            highest = std::max(highest, n);
+        }
+    }
+    EXPECT_GT(cards, 150);
+    EXPECT_EQ(frames, highest + 1) << "the sheet ends at the last picture a card names";
+}
+
 }  // namespace
 
 }  // namespace eventcards_test
