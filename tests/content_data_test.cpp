@@ -254,20 +254,36 @@ TEST(GameContent, PortraitsAndSigilsDifferFromOneAnother) {
     }
 }
 
-// The map book's left page (123) shows the stage's sign in the one-bit look
-// too, which shows indices 0-1 dark and 2-3 light: the sign's lines are
-// dark on the light page, dithered so the stage's outlined text over them
-// reads, rather than a light grey lost on the page's white.
+// The map book's left page (123, at 100, 3, 200 x 160) is the stage's
+// drawn picture, and it shows in the one-bit look too, which shows indices
+// 0-1 dark and 2-3 light: each frame's page holds a good share of both
+// pairs (a subject across the line between them, not a grey lost in one),
+// inside the light paper's margin, and no two frames' pages are alike.
 TEST(GameContent, TheMapBooksStagePictureShowsInTheOneBitLook) {
-    const KvData::Manifest& m = GameManifest();
-    for (int frame : {0, 3, 6}) {
-        KvData::Picture p = KvData::SpritePicture(m.spriteTable[123], 123, frame);
-        auto dark = [&](int x, int y) { return (p.At(x, y) & 0xFF) < 128; };
-        int dots = 0, runs = 0;
-        for (int y = 33; y < 133; ++y)
-            for (int x = 150; x < 250; ++x) dots += dark(x, y), runs += dark(x, y) && dark(x + 1, y);
-        EXPECT_GT(dots, 200) << "frame " << frame << ": the sign is lost in one-bit";
-        EXPECT_EQ(runs, 0) << "frame " << frame << ": the sign's lines are solid under the text";
+    KvData::Manifest m;
+    ASSERT_TRUE(KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m)) << m.error;
+    std::string cache = KV_BUILD_DIR "/picture-cache";
+    m.pictureCache = std::filesystem::is_directory(cache) ? cache : "";
+    std::vector<std::vector<KvData::Picture>> drawn;
+    std::string error;
+    ASSERT_TRUE(KvData::RenderFramePictures(m, {123}, &drawn, false, &error)) << error;
+    const KvData::SpriteDesc& s = m.spriteTable[123];
+    std::vector<std::vector<bool>> pages;
+    for (int frame = 0; frame < s.frames; ++frame) {
+        ASSERT_NE(KvData::FramePictureOf(s, frame), nullptr) << "frame " << frame;
+        KvData::Picture p = KvData::SpritePicture(s, 123, frame, &drawn[123][(size_t)frame]);
+        auto light = [&](int x, int y) { return (p.At(x, y) & 0xFF) >= 0xAA; };
+        int lit = 0, n = 0, paper = 0;
+        std::vector<bool> page;
+        for (int y = 10; y < 156; ++y)
+            for (int x = 107; x < 293; ++x) lit += light(x, y), ++n, page.push_back(light(x, y));
+        for (int y = 5; y < 160; ++y) paper += light(102, y) && light(103, y);
+        EXPECT_GT(lit * 10, n) << "frame " << frame << ": the page's light is lost in one-bit";
+        EXPECT_GT((n - lit) * 10, n) << "frame " << frame << ": the page's subject is lost in one-bit";
+        EXPECT_GT(paper, 140) << "frame " << frame << ": the page's light paper round the picture";
+        for (size_t k = 0; k < pages.size(); ++k)
+            EXPECT_NE(pages[k], page) << "frames " << k << " and " << frame << " show one page";
+        pages.push_back(page);
     }
 }
 

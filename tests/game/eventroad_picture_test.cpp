@@ -10,6 +10,7 @@
 // the two-bit look, are written beside the tests to be looked at, and each
 // is held to the visibility check.
 #include <initializer_list>
+#include <map>
 
 #include "EventCardPicture.h"
 
@@ -83,7 +84,8 @@ TEST_F(EventRoad, AWalkDealsTheDowntownCardAnOptionIsTestedAndTheClosingPressMov
     EXPECT_GT(Pixels(scene, 105, 71, 405, 80, true), 100) << "the place's name in white";
     EXPECT_GT(Pixels(scene, 246, 154, 278, 194, false), 150) << "the player's figure, dark";
     EXPECT_GT(Pixels(scene, 211, 154, 243, 194, false), 150) << "the ally in the first place";
-    EXPECT_GT(Pixels(scene, 107, 85, 405, 150, true), 10000) << "the place's picture, light behind the party";
+    EXPECT_GT(Pixels(scene, 107, 150, 300, 196, true), 5000) << "the place's picture, light behind the party";
+    EXPECT_GT(Pixels(scene, 107, 85, 405, 145, false), 3000) << "the street above it, dark under its lit shops";
     EXPECT_TRUE(kv_pending::CurrentMode() == kv_pending::Mode::ReportInPlay);
     const std::string title = Text(V(walk, kv_self::my_loc));
     EXPECT_EQ(title.rfind("DOWNTOWN", 0), 0u) << title;
@@ -150,6 +152,67 @@ TEST_F(EventRoad, AWalkDealsTheDowntownCardAnOptionIsTestedAndTheClosingPressMov
     EXPECT_EQ(Count(kv_object::o_investigating), 1);
     EXPECT_EQ(Global(kv_global::location).real(), 20);
     EXPECT_EQ(Global(kv_global::mystery_timer).real(), 1);
+}
+
+// Every place's walk shows that place's own picture, in both looks: a
+// light ground where the party walks (so the dark figures read over it)
+// and the place's shapes above it and to the right, each picture unlike
+// every other place's. The school and the mansion have two pictures each,
+// the lighthouse and the otherworld one of their own.
+// Pixels of the light pair (indices 2-3) or of the dark pair in a box, in
+// either look.
+int Pair(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2, bool light) {
+    int n = 0;
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x) n += ((p[(size_t)y * 512 + x] & 0xFF) >= 0xAA) == light;
+    return n;
+}
+
+TEST_F(EventRoad, EveryPlacesWalkShowsItsOwnPictureBehindTheParty) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_TRUE(StartARun());
+    RecordVisibility();
+    SetADowntownCardsRun();
+    struct Walk {
+        int location;
+        int picture;  // the frame the walk shows (school_img / mansion_img for 2 and 6)
+        const char* name;
+    };
+    const Walk walks[] = {{1, 1, "downtown"},       {2, 2, "school"},      {2, 10, "school_hall"}, {3, 3, "hospital"},
+                          {4, 4, "seaside"},        {5, 5, "forest"},      {6, 6, "mansion"},      {6, 11, "mansion_hall"},
+                          {7, 7, "village"},        {8, 8, "somewhere"},   {9, 9, "apartments"},   {20, 12, "lighthouse"},
+                          {30, 13, "otherworld"}};
+    std::map<std::vector<uint32_t>, std::string> seen[2];
+    for (const Walk& w : walks) {
+        SetGlobal(kv_global::location, w.location);
+        QVObjectBase* walk = Make(kv_object::o_investigating, 0, 0);
+        ASSERT_NE(walk, nullptr);
+        if (w.location == 2) Set(walk, kv_self::school_img, w.picture);
+        if (w.location == 6) Set(walk, kv_self::mansion_img, w.picture);
+        RunFrames(10);
+        for (int bits : {2, 1}) {
+            SetGlobal(kv_global::bit_ini, bits);
+            const std::string name = std::string("test_walk_") + w.name + (bits == 2 ? "_2bit" : "");
+            std::vector<uint32_t> scene = Capture(name, kiv_Object_o_investigating_Draw_0, walk);
+            ASSERT_FALSE(scene.empty()) << name;
+            ExpectEveryBoxSeen(name, scene);
+            ExpectNoPlaceholderLabel(name, scene);
+            EXPECT_GT(Pair(scene, 107, 150, 300, 196, true), 5000) << name << ": the light ground behind the party";
+            EXPECT_GT(Pair(scene, 246, 154, 278, 194, false), 150) << name << ": the player's figure, dark over it";
+            EXPECT_GT(Pair(scene, 107, 85, 405, 145, false), 1500) << name << ": the place's shapes above the party";
+            EXPECT_GT(Pair(scene, 107, 85, 405, 145, true), 300) << name << ": and its light";
+            // The picture alone (the frame's inside, right of the party's
+            // walk and above it), to tell the places apart.
+            std::vector<uint32_t> picture;
+            for (int y = 86; y < 198; ++y)
+                for (int x = 108; x < 404; ++x)
+                    if (y < 150 || x > 300) picture.push_back(scene[(size_t)y * 512 + x] & 0xFFFFFF);
+            auto [it, fresh] = seen[bits - 1].emplace(picture, name);
+            EXPECT_TRUE(fresh) << name << " shows the same picture as " << it->second;
+        }
+        B("instance_destroy", {V(walk, kv_self::id)});
+    }
+    EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
 }
 
 }  // namespace

@@ -24,6 +24,13 @@ protected:
             for (int x = x1; x < x2; ++x) n += ((p[(size_t)y * kW + x] & 0xFF) > 0xC0) == light;
         return n;
     }
+    // Pixels of the light pair (indices 2-3) or of the dark pair, in either look.
+    static int Pair(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2, bool light = true) {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) n += ((p[(size_t)y * kW + x] & 0xFF) >= 0xAA) == light;
+        return n;
+    }
     static void SetV(QVObjectBase* o, const VariableRef& ref, const kiv::Value& v) { kiv::Var(o, ref.id) = v; }
     // The fixture mystery (MapMystery.h) on a run whose places are dealt.
     void Fixture() {
@@ -55,8 +62,25 @@ TEST_F(MapPicture, TheMysterysMapShowsItsPageItsPlacesAndItsInvestigatePlate) {
     std::vector<uint32_t> p = Capture("test_map_town", kiv_Object_o_card_map_Draw_0, map);
     ASSERT_FALSE(p.empty());
     ExpectEveryBoxSeen("test_map_town", p);
-    EXPECT_GT(Light(p, 110, 10, 290, 150), 20000) << "the book's left page";
-    EXPECT_GT(Light(p, 110, 26, 290, 60, false), 100) << "the stage's text on it";
+    // The left page is the stage's picture (stage 1's: the pine forest),
+    // in both looks: light where the stage's text runs, the trees dark
+    // under it, the text on it; round the book the page behind it (stage
+    // 1's: the night sea) shows its light glints on the dark.
+    const kiv::Value look = Global(kv_global::bit_ini);
+    for (int bits : {2, 1}) {
+        SetGlobal(kv_global::bit_ini, bits);
+        const std::string name = bits == 2 ? "test_map_town_2bit" : "test_map_town_book";
+        std::vector<uint32_t> page = Capture(name, kiv_Object_o_card_map_Draw_0, map);
+        ASSERT_FALSE(page.empty());
+        ExpectEveryBoxSeen(name, page);
+        EXPECT_GT(Pair(page, 110, 12, 290, 60), 5000) << name << ": the page's light sky";
+        EXPECT_GT(Light(page, 110, 26, 290, 60, false), 100) << name << ": the stage's text on it";
+        EXPECT_GT(Pair(page, 110, 90, 290, 150, false), 2500) << name << ": the trees on the page";
+        EXPECT_GT(Pair(page, 110, 90, 290, 150), 2500) << name << ": the path between them";
+        EXPECT_GT(Pair(page, 0, 80, 100, 180), 300) << name << ": the sea's glints behind the book";
+        EXPECT_GT(Pair(page, 0, 80, 100, 180, false), 5000) << name << ": its dark water";
+    }
+    SetGlobal(kv_global::bit_ini, look);
     EXPECT_GT(Light(p, 150, 245, 300, 275), 3000) << "the investigate plate";
     EXPECT_GT(Light(p, 150, 255, 300, 272, false), 60) << "its caption";
     EXPECT_GT(Light(p, 305, 165, 372, 255, false), 2000) << "the dark mini-map";
