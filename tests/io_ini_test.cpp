@@ -36,6 +36,11 @@ std::string Written(IniFile* doc) {
     return out;
 }
 
+// A text as the writer leaves it: its head line, the body, its end line.
+std::string Whole(const std::string& body) {
+    return std::string(kIniHeadLine) + "\r\n" + body + kIniEndLine + "\r\n";
+}
+
 const char* Value(IniFile* doc, const char* section, const char* key) {
     IniKey* k = doc->Find(section, key);
     return k ? k->value : nullptr;
@@ -45,7 +50,7 @@ const char* Value(IniFile* doc, const char* section, const char* key) {
 TEST(IniFile, RewriteReversesTheFileAndPutsNewKeysFirst) {
     auto doc = FromText("[a]\r\nx=1\r\ny=2\r\n[b]\r\nk=v\r\n");
     ASSERT_TRUE(doc->SetValue("a", "z", "3"));
-    EXPECT_EQ(Written(doc.get()), "[b]\r\nk=\"v\"\r\n[a]\r\nz=\"3\"\r\ny=\"2\"\r\nx=\"1\"\r\n");
+    EXPECT_EQ(Written(doc.get()), Whole("[b]\r\nk=\"v\"\r\n[a]\r\nz=\"3\"\r\ny=\"2\"\r\nx=\"1\"\r\n"));
 }
 
 TEST(IniFile, ReadsValuesAsTheTextSays) {
@@ -98,7 +103,7 @@ TEST(IniFile, LineEndsDoNotChangeTheDocument) {
 
 TEST(IniFile, RepeatedKeysAreAllWrittenBack) {
     auto doc = FromText("[s]\nk=1\nk=2\n");
-    EXPECT_EQ(Written(doc.get()), "[s]\r\nk=\"1\"\r\nk=\"2\"\r\n");
+    EXPECT_EQ(Written(doc.get()), Whole("[s]\r\nk=\"1\"\r\nk=\"2\"\r\n"));
 }
 
 // A text with a repeated section or key (a hand edit, two files pasted
@@ -168,7 +173,7 @@ TEST(IniFile, RepeatedNamesAreFoundAgainAfterADeletion) {
     EXPECT_STREQ(Value(doc.get(), "t", "x"), "old");
     ASSERT_TRUE(doc->SetValue("t", "x", "set"));
     EXPECT_STREQ(Value(doc.get(), "t", "x"), "set");
-    EXPECT_EQ(Written(doc.get()), "[t]\r\nx=\"set\"\r\n[s]\r\nk=\"1\"\r\n");
+    EXPECT_EQ(Written(doc.get()), Whole("[t]\r\nx=\"set\"\r\n[s]\r\nk=\"1\"\r\n"));
 }
 
 TEST(IniFile, WrittenTextCannotGainSectionsOrKeys) {
@@ -211,7 +216,7 @@ TEST_F(IniFileOnDisk, SystemCommandFlushWritesAtOnce) {
     ASSERT_TRUE(doc.SetValue("options", "volume", "7"));
     EXPECT_FALSE(Exists(save + "/save.ekr"));
     ASSERT_TRUE(doc.SetValue("SYSTEM_COMMAND", "INI_FILE_FLUSH", "NOW"));
-    EXPECT_EQ(Get(save + "/save.ekr"), "[options]\r\nvolume=\"7\"\r\n");
+    EXPECT_EQ(Get(save + "/save.ekr"), Whole("[options]\r\nvolume=\"7\"\r\n"));
     EXPECT_EQ(doc.FindSection("SYSTEM_COMMAND"), nullptr);
     EXPECT_FALSE(doc.IsChanged());
 
@@ -247,7 +252,7 @@ TEST_F(IniFileOnDisk, SaveAreaCopyWinsOverTheBundle) {
     EXPECT_STREQ(Value(&doc, "s", "from"), "save");
     doc.SetValue("s", "more", "1");
     MemoryManager_Free(doc.Flush());
-    EXPECT_EQ(Get(save + "/save.ekr"), "[s]\r\nmore=\"1\"\r\nfrom=\"save\"\r\n");
+    EXPECT_EQ(Get(save + "/save.ekr"), Whole("[s]\r\nmore=\"1\"\r\nfrom=\"save\"\r\n"));
     EXPECT_EQ(Get(game + "/save.ekr"), "[s]\nfrom=bundle\n");
 }
 
@@ -296,7 +301,7 @@ TEST_F(IniFileOnDisk, DamagedAndOversizedSaveFilesAreKeptBesideIt) {
               std::string::npos)
         << console;
     EXPECT_EQ(Get(save + "/save.ekr.damaged"), "[options]\nvolume=7\n[broken");
-    EXPECT_EQ(Get(save + "/save.ekr"), "[options]\r\nvolume=\"8\"\r\n");
+    EXPECT_EQ(Get(save + "/save.ekr"), Whole("[options]\r\nvolume=\"8\"\r\n"));
 
     // Too large to read whole: what lies within the limit is read, the file
     // is kept whole under the next free name, and it stays in place.
@@ -339,6 +344,7 @@ TEST_F(IniFileOnDisk, SaveFilesThatReadAsNothingOrEndInsideAValueAreKeptAside) {
         std::string bytes;
         int damagedAt;        // the line the console names; 0: whole
         const char* volume;   // what the document reads, null for no key
+        bool lineOnly = false;  // the damage costs at most its line's key: the document is not WasDamaged
     };
     const Case cases[] = {
         {"zero bytes", std::string(4096, '\0'), 1, nullptr},
@@ -354,15 +360,24 @@ TEST_F(IniFileOnDisk, SaveFilesThatReadAsNothingOrEndInsideAValueAreKeptAside) {
          "[options]\r\nvolume=\"0.8\"\r\nsca" + std::string(512, '\0') + "\"\r\nbit=\"2\"\r\n", 3, "0.8"},
         {"a zero byte inside a value", "[options]\r\nscale=\"2\"\r\nvolume=\"0." + std::string(1, '\0') + "8\"\r\n", 3,
          "0."},
-        // A flipped byte that costs the next line its key: a lost '=' (the
-        // next key's name takes the line in), a lost line feed after a CR
-        // (the byte in its place joins the next key's name), a lost ']'
-        // (the lines up to the next one join the section's name), text
-        // after a ']' that holds no '=' (it joins the next key's name).
-        {"a line that lost its '='", "[options]\r\nscale\"2.000000\"\r\nvolume=\"0.8\"\r\nbit=\"2\"\r\n", 2, nullptr},
-        {"a line end that lost its line feed", "[options]\r\nscale=\"2.000000\"\rQvolume=\"0.8\"\r\n", 2, nullptr},
-        {"a section line that lost its ']'", "[events\r\n001=\"x\"\r\n[options]\r\nvolume=\"0.8\"\r\n", 1, nullptr},
-        {"text after a ']'", "[options]Q\nscale=\"2.000000\"\r\nvolume=\"0.8\"\r\n", 1, "0.8"},
+        // A flipped byte that costs a line its key and no other: a lost '='
+        // (the line is left out, the next read as it stands), a lost line
+        // feed after a CR (the byte in its place begins the next key's
+        // name), a lost ']' (the name is the rest of the line), text after
+        // a ']' that holds no '=' (left out as a line of its own).
+        {"a line that lost its '='", "[options]\r\nscale\"2.000000\"\r\nvolume=\"0.8\"\r\nbit=\"2\"\r\n", 2, "0.8", true},
+        {"a line end that lost its line feed", "[options]\r\nscale=\"2.000000\"\rQvolume=\"0.8\"\r\n", 2, nullptr, true},
+        {"a section line that lost its ']'", "[events\r\n001=\"x\"\r\n[options]\r\nvolume=\"0.8\"\r\n", 1, "0.8", true},
+        {"text after a ']'", "[options]Q\nscale=\"2.000000\"\r\nvolume=\"0.8\"\r\n", 1, "0.8", true},
+        // A line without '=' that holds a bracket may have been a section
+        // line: the keys after it may read into the section before.
+        {"a section line that lost a byte before it", "[options]\r\nscale=\"2\"\r\nQ[events]\r\nvolume=\"0.8\"\r\n", 3,
+         "0.8"},
+        // A text that says it ends with its end line and lacks it was cut.
+        {"written whole", Whole("[options]\r\nvolume=\"0.8\"\r\n"), 0, "0.8"},
+        {"cut at a line end", Whole("[options]\r\nvolume=\"0.8\"\r\n[events]\r\n001=\"x\"\r\n").substr(0, 68), 4, "0.8"},
+        {"cut inside its head line", std::string(kIniHeadLine).substr(0, 12), 1, nullptr},
+        {"text after its end line", Whole("[options]\r\nvolume=\"0.8\"\r\n") + "[events]\r\n001=\"x\"\r\n", 5, "0.8", true},
         {"empty", "", 0, nullptr},
         {"blanks and comments", " \r\n; a note\r\n# another\r\n\t\r\n", 0, nullptr},
         {"whole", "[options]\r\nvolume=\"0.8\"\r\n", 0, "0.8"},
@@ -377,7 +392,7 @@ TEST_F(IniFileOnDisk, SaveFilesThatReadAsNothingOrEndInsideAValueAreKeptAside) {
         testing::internal::CaptureStderr();
         {
             IniFile doc("save.ekr");
-            EXPECT_EQ(doc.WasDamaged(), c.damagedAt != 0) << c.name;
+            EXPECT_EQ(doc.WasDamaged(), c.damagedAt != 0 && !c.lineOnly) << c.name;
             EXPECT_EQ(doc.DamagedAtLine(), c.damagedAt) << c.name;
             const char* volume = Value(&doc, "options", "volume");
             if (c.volume) EXPECT_STREQ(volume, c.volume) << c.name;
@@ -585,7 +600,7 @@ TEST_F(IniFileOnDisk, TheNextFlushOfADamagedFileWritesWhatWasReadAndTheCopyStays
     EXPECT_EQ(Get(save + "/save.ekr.damaged"), cut);
     EXPECT_FALSE(Exists(save + "/save.ekr.damaged-2")) << "the same bytes are kept once";
     EXPECT_EQ(Get(save + "/save.ekr"),
-              "[options]\r\nlanguage=\"7\"\r\nvolume=\"0.8\"\r\nscale=\"2.000000\"\r\n[events]\r\n001=\"abcde\"\r\n");
+              Whole("[options]\r\nlanguage=\"7\"\r\nvolume=\"0.8\"\r\nscale=\"2.000000\"\r\n[events]\r\n001=\"abcde\"\r\n"));
     EXPECT_EQ(console.find("not written"), std::string::npos) << console;
 
     // The file is whole now: it is read and written as any other.
@@ -606,7 +621,7 @@ TEST_F(IniFileOnDisk, TheNextFlushOfADamagedFileWritesWhatWasReadAndTheCopyStays
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(Get(save + "/save.ekr.damaged"), cut);
     EXPECT_EQ(Get(save + "/save.ekr.damaged-2"), stray);
-    EXPECT_EQ(Get(save + "/save.ekr"), "[events]\r\n003=\"yes\"\r\n002=\"fghij\"\r\n");
+    EXPECT_EQ(Get(save + "/save.ekr"), Whole("[events]\r\n003=\"yes\"\r\n002=\"fghij\"\r\n"));
 }
 
 // What stands in the save area where the save belongs decides whether a
