@@ -398,7 +398,8 @@ bool IniFile::ParseSectionHeader() {
     m_current = AddSection(m_text + start, close - start);
     m_cursor = close + 1;
     // Text after the ']' is read as a key of its own (or, holding no '=',
-    // damages the next line's): no writer leaves any but blanks or a comment.
+    // left out as a line that holds no key): no writer leaves any but
+    // blanks or a comment.
     int32_t after = m_cursor;
     while (after < m_length && (m_text[after] == ' ' || m_text[after] == '\t')) ++after;
     if (after < m_length && m_text[after] != '\r' && m_text[after] != '\n' && !IsCommentStart(m_text[after]))
