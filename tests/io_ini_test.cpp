@@ -1154,9 +1154,10 @@ TEST_F(IniFileOnDisk, ACutSaveIsKeptAsideAndCountsAsDamaged) {
     }
 }
 
-// Names that would not read back as themselves are refused, and a document
-// never holds one to write.
-TEST(IniFile, NamesThatWouldNotReadBackAreRefused) {
+// Names that would not read back as themselves are refused; one a damaged
+// text gives (a name cut at a zero byte after a blank) is left out of what
+// is written, and the console names it.
+TEST(IniFile, NamesThatWouldNotReadBackAreRefusedOrLeftOut) {
     IniFile doc;
     for (const char* key : {"a\nb", "a\rb", "a=b", "[a", " a", "a ", ";a", "a#", "\ta"})
         EXPECT_FALSE(doc.SetValue("s", key, "1")) << key;
@@ -1167,4 +1168,17 @@ TEST(IniFile, NamesThatWouldNotReadBackAreRefused) {
     back.ParseText(Written(&doc).c_str());
     EXPECT_EQ(back.DamagedAtLine(), 0);
     EXPECT_EQ(KeysOf(back), KeysOf(doc));
+
+    const std::string zeroed = std::string("[s]\r\nab \0cd=\"1\"\r\nkept=\"2\"\r\n", 27);
+    IniFile damaged;
+    damaged.ParseBytes(zeroed.data(), zeroed.size());
+    ASSERT_NE(damaged.Find("s", "ab "), nullptr);
+    testing::internal::CaptureStderr();
+    const std::string text = Written(&damaged);
+    const std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(text, Whole("[s]\r\nkept=\"2\"\r\n"));
+    EXPECT_NE(console.find("IniFile: 'an INI text': 1 name is left out of what is written, as it would not read back as "
+                           "itself ([s] \"ab \")"),
+              std::string::npos)
+        << console;
 }
