@@ -6,8 +6,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include <fcntl.h>
@@ -36,6 +39,11 @@ std::string Written(IniFile* doc) {
     return out;
 }
 
+// A text as the writer leaves it: its head line, the body, its end line.
+std::string Whole(const std::string& body) {
+    return std::string(kIniHeadLine) + "\r\n" + body + kIniEndLine + "\r\n";
+}
+
 const char* Value(IniFile* doc, const char* section, const char* key) {
     IniKey* k = doc->Find(section, key);
     return k ? k->value : nullptr;
@@ -45,7 +53,7 @@ const char* Value(IniFile* doc, const char* section, const char* key) {
 TEST(IniFile, RewriteReversesTheFileAndPutsNewKeysFirst) {
     auto doc = FromText("[a]\r\nx=1\r\ny=2\r\n[b]\r\nk=v\r\n");
     ASSERT_TRUE(doc->SetValue("a", "z", "3"));
-    EXPECT_EQ(Written(doc.get()), "[b]\r\nk=\"v\"\r\n[a]\r\nz=\"3\"\r\ny=\"2\"\r\nx=\"1\"\r\n");
+    EXPECT_EQ(Written(doc.get()), Whole("[b]\r\nk=\"v\"\r\n[a]\r\nz=\"3\"\r\ny=\"2\"\r\nx=\"1\"\r\n"));
 }
 
 TEST(IniFile, ReadsValuesAsTheTextSays) {
@@ -98,7 +106,7 @@ TEST(IniFile, LineEndsDoNotChangeTheDocument) {
 
 TEST(IniFile, RepeatedKeysAreAllWrittenBack) {
     auto doc = FromText("[s]\nk=1\nk=2\n");
-    EXPECT_EQ(Written(doc.get()), "[s]\r\nk=\"1\"\r\nk=\"2\"\r\n");
+    EXPECT_EQ(Written(doc.get()), Whole("[s]\r\nk=\"1\"\r\nk=\"2\"\r\n"));
 }
 
 // A text with a repeated section or key (a hand edit, two files pasted
@@ -168,7 +176,7 @@ TEST(IniFile, RepeatedNamesAreFoundAgainAfterADeletion) {
     EXPECT_STREQ(Value(doc.get(), "t", "x"), "old");
     ASSERT_TRUE(doc->SetValue("t", "x", "set"));
     EXPECT_STREQ(Value(doc.get(), "t", "x"), "set");
-    EXPECT_EQ(Written(doc.get()), "[t]\r\nx=\"set\"\r\n[s]\r\nk=\"1\"\r\n");
+    EXPECT_EQ(Written(doc.get()), Whole("[t]\r\nx=\"set\"\r\n[s]\r\nk=\"1\"\r\n"));
 }
 
 TEST(IniFile, WrittenTextCannotGainSectionsOrKeys) {
@@ -211,7 +219,7 @@ TEST_F(IniFileOnDisk, SystemCommandFlushWritesAtOnce) {
     ASSERT_TRUE(doc.SetValue("options", "volume", "7"));
     EXPECT_FALSE(Exists(save + "/save.ekr"));
     ASSERT_TRUE(doc.SetValue("SYSTEM_COMMAND", "INI_FILE_FLUSH", "NOW"));
-    EXPECT_EQ(Get(save + "/save.ekr"), "[options]\r\nvolume=\"7\"\r\n");
+    EXPECT_EQ(Get(save + "/save.ekr"), Whole("[options]\r\nvolume=\"7\"\r\n"));
     EXPECT_EQ(doc.FindSection("SYSTEM_COMMAND"), nullptr);
     EXPECT_FALSE(doc.IsChanged());
 
@@ -247,7 +255,7 @@ TEST_F(IniFileOnDisk, SaveAreaCopyWinsOverTheBundle) {
     EXPECT_STREQ(Value(&doc, "s", "from"), "save");
     doc.SetValue("s", "more", "1");
     MemoryManager_Free(doc.Flush());
-    EXPECT_EQ(Get(save + "/save.ekr"), "[s]\r\nmore=\"1\"\r\nfrom=\"save\"\r\n");
+    EXPECT_EQ(Get(save + "/save.ekr"), Whole("[s]\r\nmore=\"1\"\r\nfrom=\"save\"\r\n"));
     EXPECT_EQ(Get(game + "/save.ekr"), "[s]\nfrom=bundle\n");
 }
 
@@ -296,7 +304,7 @@ TEST_F(IniFileOnDisk, DamagedAndOversizedSaveFilesAreKeptBesideIt) {
               std::string::npos)
         << console;
     EXPECT_EQ(Get(save + "/save.ekr.damaged"), "[options]\nvolume=7\n[broken");
-    EXPECT_EQ(Get(save + "/save.ekr"), "[options]\r\nvolume=\"8\"\r\n");
+    EXPECT_EQ(Get(save + "/save.ekr"), Whole("[options]\r\nvolume=\"8\"\r\n"));
 
     // Too large to read whole: what lies within the limit is read, the file
     // is kept whole under the next free name, and it stays in place.
@@ -339,6 +347,7 @@ TEST_F(IniFileOnDisk, SaveFilesThatReadAsNothingOrEndInsideAValueAreKeptAside) {
         std::string bytes;
         int damagedAt;        // the line the console names; 0: whole
         const char* volume;   // what the document reads, null for no key
+        bool lineOnly = false;  // the damage costs at most its line's key: the document is not WasDamaged
     };
     const Case cases[] = {
         {"zero bytes", std::string(4096, '\0'), 1, nullptr},
@@ -354,15 +363,24 @@ TEST_F(IniFileOnDisk, SaveFilesThatReadAsNothingOrEndInsideAValueAreKeptAside) {
          "[options]\r\nvolume=\"0.8\"\r\nsca" + std::string(512, '\0') + "\"\r\nbit=\"2\"\r\n", 3, "0.8"},
         {"a zero byte inside a value", "[options]\r\nscale=\"2\"\r\nvolume=\"0." + std::string(1, '\0') + "8\"\r\n", 3,
          "0."},
-        // A flipped byte that costs the next line its key: a lost '=' (the
-        // next key's name takes the line in), a lost line feed after a CR
-        // (the byte in its place joins the next key's name), a lost ']'
-        // (the lines up to the next one join the section's name), text
-        // after a ']' that holds no '=' (it joins the next key's name).
-        {"a line that lost its '='", "[options]\r\nscale\"2.000000\"\r\nvolume=\"0.8\"\r\nbit=\"2\"\r\n", 2, nullptr},
-        {"a line end that lost its line feed", "[options]\r\nscale=\"2.000000\"\rQvolume=\"0.8\"\r\n", 2, nullptr},
-        {"a section line that lost its ']'", "[events\r\n001=\"x\"\r\n[options]\r\nvolume=\"0.8\"\r\n", 1, nullptr},
-        {"text after a ']'", "[options]Q\nscale=\"2.000000\"\r\nvolume=\"0.8\"\r\n", 1, "0.8"},
+        // A flipped byte that costs a line its key and no other: a lost '='
+        // (the line is left out, the next read as it stands), a lost line
+        // feed after a CR (the byte in its place begins the next key's
+        // name), a lost ']' (the name is the rest of the line), text after
+        // a ']' that holds no '=' (left out as a line of its own).
+        {"a line that lost its '='", "[options]\r\nscale\"2.000000\"\r\nvolume=\"0.8\"\r\nbit=\"2\"\r\n", 2, "0.8", true},
+        {"a line end that lost its line feed", "[options]\r\nscale=\"2.000000\"\rQvolume=\"0.8\"\r\n", 2, nullptr, true},
+        {"a section line that lost its ']'", "[events\r\n001=\"x\"\r\n[options]\r\nvolume=\"0.8\"\r\n", 1, "0.8", true},
+        {"text after a ']'", "[options]Q\nscale=\"2.000000\"\r\nvolume=\"0.8\"\r\n", 1, "0.8", true},
+        // A line without '=' that holds a bracket may have been a section
+        // line: the keys after it may read into the section before.
+        {"a section line that lost a byte before it", "[options]\r\nscale=\"2\"\r\nQ[events]\r\nvolume=\"0.8\"\r\n", 3,
+         "0.8"},
+        // A text that says it ends with its end line and lacks it was cut.
+        {"written whole", Whole("[options]\r\nvolume=\"0.8\"\r\n"), 0, "0.8"},
+        {"cut at a line end", Whole("[options]\r\nvolume=\"0.8\"\r\n[events]\r\n001=\"x\"\r\n").substr(0, 68), 4, "0.8"},
+        {"cut inside its head line", std::string(kIniHeadLine).substr(0, 12), 1, nullptr},
+        {"text after its end line", Whole("[options]\r\nvolume=\"0.8\"\r\n") + "[events]\r\n001=\"x\"\r\n", 5, "0.8", true},
         {"empty", "", 0, nullptr},
         {"blanks and comments", " \r\n; a note\r\n# another\r\n\t\r\n", 0, nullptr},
         {"whole", "[options]\r\nvolume=\"0.8\"\r\n", 0, "0.8"},
@@ -377,7 +395,7 @@ TEST_F(IniFileOnDisk, SaveFilesThatReadAsNothingOrEndInsideAValueAreKeptAside) {
         testing::internal::CaptureStderr();
         {
             IniFile doc("save.ekr");
-            EXPECT_EQ(doc.WasDamaged(), c.damagedAt != 0) << c.name;
+            EXPECT_EQ(doc.WasDamaged(), c.damagedAt != 0 && !c.lineOnly) << c.name;
             EXPECT_EQ(doc.DamagedAtLine(), c.damagedAt) << c.name;
             const char* volume = Value(&doc, "options", "volume");
             if (c.volume) EXPECT_STREQ(volume, c.volume) << c.name;
@@ -585,7 +603,7 @@ TEST_F(IniFileOnDisk, TheNextFlushOfADamagedFileWritesWhatWasReadAndTheCopyStays
     EXPECT_EQ(Get(save + "/save.ekr.damaged"), cut);
     EXPECT_FALSE(Exists(save + "/save.ekr.damaged-2")) << "the same bytes are kept once";
     EXPECT_EQ(Get(save + "/save.ekr"),
-              "[options]\r\nlanguage=\"7\"\r\nvolume=\"0.8\"\r\nscale=\"2.000000\"\r\n[events]\r\n001=\"abcde\"\r\n");
+              Whole("[options]\r\nlanguage=\"7\"\r\nvolume=\"0.8\"\r\nscale=\"2.000000\"\r\n[events]\r\n001=\"abcde\"\r\n"));
     EXPECT_EQ(console.find("not written"), std::string::npos) << console;
 
     // The file is whole now: it is read and written as any other.
@@ -606,7 +624,7 @@ TEST_F(IniFileOnDisk, TheNextFlushOfADamagedFileWritesWhatWasReadAndTheCopyStays
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(Get(save + "/save.ekr.damaged"), cut);
     EXPECT_EQ(Get(save + "/save.ekr.damaged-2"), stray);
-    EXPECT_EQ(Get(save + "/save.ekr"), "[events]\r\n003=\"yes\"\r\n002=\"fghij\"\r\n");
+    EXPECT_EQ(Get(save + "/save.ekr"), Whole("[events]\r\n003=\"yes\"\r\n002=\"fghij\"\r\n"));
 }
 
 // What stands in the save area where the save belongs decides whether a
@@ -819,4 +837,348 @@ TEST_F(IniFileOnDisk, ASaveIsAskedWhetherItFitsBeforeItIsWritten) {
     EXPECT_EQ(Get(save + "/save.ekr"), good);
     for (const auto& entry : std::filesystem::directory_iterator(save))
         EXPECT_FALSE(FS_IsAtomicTemporaryName(entry.path().filename().c_str())) << entry.path();
+}
+
+namespace {
+// A save of the game's shape as the writer leaves it: nine sections, 824
+// keys, named and valued as the game's own (the saved run's families in
+// [town], the settings in "%f", marks and names as texts).
+struct SaveKey {
+    std::string section, key, value;
+};
+std::vector<SaveKey> RealSaveKeys() {
+    std::vector<SaveKey> keys;
+    auto add = [&](const std::string& section, const std::string& key, const std::string& value) {
+        keys.push_back({section, key, value});
+    };
+    auto grid = [](const char* family, int row, int column) {
+        return std::string(family) + "[" + std::to_string(row) + "," + std::to_string(column) + "]";
+    };
+    auto three = [](int n) {
+        char b[8];
+        std::snprintf(b, sizeof b, "%03d", n);
+        return std::string(b);
+    };
+    add("town", "status", "1.000000");
+    for (int k = 0; k <= 30; ++k) add("town", grid("character", 0, k), k == 3 ? "Ada Vell" : std::to_string(k) + ".000000");
+    for (int k = 0; k <= 9; ++k) add("town", grid("doom", 0, k), std::to_string(k * 3) + ".000000");
+    for (int k = 0; k <= 4; ++k) add("town", grid("story", 1, k), std::to_string(k + 2) + ".000000");
+    for (int k = 0; k <= 9; ++k) add("town", "slot[" + std::to_string(k) + "]", k < 4 ? "lantern" : "");
+    for (int row = 0; row <= 3; ++row)
+        for (int k = 1; k <= 63; ++k) add("town", grid("kyoto", row, k), row == 1 ? "" : "0.000000");
+    for (int k = 0; k <= 6; ++k) add("town", "run[" + std::to_string(k) + "]", "1.000000");
+    for (int k = 1; k <= 10; ++k) add("town", "threat[" + std::to_string(k) + "]", "2.000000");
+    for (int k = 0; k <= 75; ++k) add("town", grid("card", 0, k), k % 3 ? "" : "the drowned choir");
+    const char* const options[31] = {"wavy", "intro", "mysterytip", "filter", "ask", "volume", "sfxvolume", "ful",
+                                     "fps", "scale", "trail", "palette", "bright", "bit", "language", "math",
+                                     "uiplus", "border", "stretch", "askagain", "controller", "neighbor", "suitcase",
+                                     "cardpack", "o25", "o26", "o27", "o28", "o29", "o30", "o31"};
+    for (const char* o : options) add("options", o, "1.000000");
+    for (int r = 0; r <= 5; ++r)
+        for (int c = 1; c <= 4; ++c) add("city", std::to_string(r) + "," + std::to_string(c), "0.000000");
+    for (int c = 1; c <= 3; ++c) add("city", "9," + std::to_string(c), "0.000000");
+    add("translation", "cut", "0.000000");
+    for (int r = 1; r <= 9; ++r)
+        for (int c = 0; c <= 8; ++c) add("achievement", std::to_string(r) + "," + std::to_string(c), c % 2 ? "0417" : "");
+    for (int n = 1; n <= 3; ++n) add("achievement", std::to_string(n), "8802");
+    std::istringstream mysteries(
+        "janitor_a janitor_b janitor_c janitor_d janitor_e forest_a forest_b forest_c abnormal_a abnormal_b abnormal_c "
+        "coma_a coma_b coma_c household_a household_b household_c sailor_a sailor_b sailor_c school_a school_b school_c "
+        "school_d hospital_a hospital_b hospital_c crimson_a crimson_b crimson_c festival_a festival_b festival_c "
+        "painting_a painting_b painting_c eels_a eels_b eels_c seaside_a seaside_b seaside_c nails_a nails_b nails_c "
+        "ramen_a ramen_b vek_a vek_b vek_c vek02_a vek02_b vek02_c vek03_a vek03_b vek03_c botany_a botany_b botany_c "
+        "botany_d bulletin_a bulletin_b bulletin_c teacher_a teacher_b teacher_c orvik_a orvik_b orvik_c");
+    for (std::string m; mysteries >> m;) add("mysteries", m, m == "bulletin_a" ? "yes" : "");
+    for (int n = 1; n <= 16; ++n) add("pantheon", three(n), n % 4 ? "" : "yes");
+    for (int n = 1; n <= 97; ++n) add("enemies", three(n), n % 5 ? "" : "qwert");
+    for (int n = 1; n <= 97; ++n) add("events", three(n), n % 5 ? "" : "abcde");
+    return keys;
+}
+
+// The save's text, written by the writer from a document holding its keys.
+std::string RealSaveText(const std::vector<SaveKey>& keys) {
+    IniFile doc;
+    for (const SaveKey& k : keys) doc.SetValue(k.section.c_str(), k.key.c_str(), k.value.c_str());
+    return Written(&doc);
+}
+
+// Every key of the document, by section and name.
+std::map<std::pair<std::string, std::string>, std::string> KeysOf(const IniFile& doc) {
+    std::map<std::pair<std::string, std::string>, std::string> keys;
+    for (IniSection* s = doc.Sections(); s; s = s->next)
+        for (IniKey* k = s->keys; k; k = k->next) keys[{s->name, k->name}] = k->value;
+    return keys;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// The size limit of the save area's INI files, set for a test and set back.
+struct SizeLimitFor {
+    explicit SizeLimitFor(int64_t bytes) { IniFile_SetSizeLimit(bytes); }
+    ~SizeLimitFor() { IniFile_SetSizeLimit(0); }
+};
+}  // namespace
+
+// The real save damaged in one line, then saved 80 times by the settings
+// save (read, one key changed, written): the damaged line is not written
+// back as it stood, so the file is kept aside once (the console says so
+// once), and it reads whole after the first save, with every key but the
+// damaged line's. A name never runs over a line end, so none the reader
+// reads is one the writer cannot write.
+TEST_F(IniFileOnDisk, ASaveDamagedInALineIsKeptAsideOnceAndWrittenWhole) {
+    struct Case {
+        const char* name;
+        std::string from, to;  // the first occurrence in the written save, damaged
+        std::set<std::pair<std::string, std::string>> lost, gained;
+        std::map<std::pair<std::string, std::string>, std::string> changed = {};  // read as the damaged line stands
+    };
+    const Case cases[] = {
+        {"a key line that lost its '='", "\nbulletin_b=\"\"", "\nbulletin_b\"\"", {{"mysteries", "bulletin_b"}}, {}},
+        {"a section line without its ']'", "\n[events]\r\n", "\n[events\r\n", {}, {}},
+        {"a lone CR inside a line", "\nbulletin_b=\"\"", "\nbullet\rin_b=\"\"", {{"mysteries", "bulletin_b"}},
+         {{"mysteries", "in_b"}}},
+        {"a CR whose line feed became another byte", "\"\r\nbulletin_b=", "\"\rQbulletin_b=",
+         {{"mysteries", "bulletin_b"}}, {{"mysteries", "Qbulletin_b"}}},
+        {"a lone CR inside a value", "\nbulletin_a=\"yes\"", "\nbulletin_a=\"y\res\"", {}, {}, {{{"mysteries", "bulletin_a"}, "y"}}},
+    };
+    const std::vector<SaveKey> real = RealSaveKeys();
+    ASSERT_EQ(real.size(), 824u);
+    const std::string text = RealSaveText(real);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(save);
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        const std::string damaged = text.substr(0, at) + c.to + text.substr(at + c.from.size());
+        const int line = (int)std::count(damaged.begin(), damaged.begin() + (ptrdiff_t)at + 1, '\n') + 1;
+        Put(save + "/save.ekr", damaged);
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 80; ++i) {
+            IniFile quick("save.ekr");
+            if (i == 0) {
+                EXPECT_EQ(quick.DamagedAtLine(), line);
+                EXPECT_FALSE(quick.WasDamaged()) << "what it lacks is the damaged line's key alone";
+            }
+            ASSERT_TRUE(quick.SetValue("options", "language", std::to_string(i).c_str()));
+            MemoryManager_Free(quick.Flush());
+        }
+        const std::string console = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Occurrences(console, "is damaged at line"), 1u) << console;
+        EXPECT_NE(console.find("IniFile: 'save.ekr' is damaged at line " + std::to_string(line) + " ("), std::string::npos)
+            << console;
+        EXPECT_EQ(console.find("left out of what is written"), std::string::npos) << console;
+        EXPECT_TRUE(Get(save + "/save.ekr.damaged") == damaged);
+        EXPECT_FALSE(Exists(save + "/save.ekr.damaged-2"));
+        const std::string after = Get(save + "/save.ekr");
+        EXPECT_EQ(after.rfind(std::string(kIniHeadLine) + "\r\n", 0), 0u);
+        IniFile back;
+        back.ParseBytes(after.data(), after.size());
+        EXPECT_EQ(back.DamagedAtLine(), 0) << "the file is whole after the first save";
+        auto keys = KeysOf(back);
+        EXPECT_EQ(keys.size(), real.size() - c.lost.size() + c.gained.size());
+        for (const SaveKey& k : real) {
+            auto found = keys.find({k.section, k.key});
+            if (c.lost.count({k.section, k.key})) {
+                EXPECT_EQ(found, keys.end()) << k.key;
+            } else if (c.changed.count({k.section, k.key})) {
+                EXPECT_EQ(found->second, c.changed.at({k.section, k.key}));
+            } else if (k.key == "language") {
+                EXPECT_EQ(found->second, "79");
+            } else {
+                ASSERT_NE(found, keys.end()) << k.section << " " << k.key;
+                EXPECT_EQ(found->second, k.value) << k.section << " " << k.key;
+            }
+        }
+        for (const auto& [name, value] : keys) EXPECT_EQ(name.second.find_first_of("\r\n"), std::string::npos);
+    }
+}
+
+// The real save with a section after it that takes it past the reader's
+// limit (scaled down here: a limit of 64 KiB for the game's 64 MiB), of
+// many keys or of one long value, saved 20 times by the settings save after
+// the start-up load read every key the game knows: no save is larger than
+// the reader reads whole, each reads back whole with every key of the real
+// save, and the console counts and names what is left out. Of the keys the
+// game never asked for, those that fit are kept.
+TEST_F(IniFileOnDisk, ASaveIsNeverWrittenPastWhatItsReaderReadsWholeAndKeepsTheGamesKeys) {
+    const int64_t limit = 64 << 10;
+    SizeLimitFor scaled(limit);
+    const std::vector<SaveKey> real = RealSaveKeys();
+    const std::string text = RealSaveText(real);
+    ASSERT_LT((int64_t)text.size(), limit / 2);
+    const std::string body = text.substr(0, text.size() - std::strlen(kIniEndLine) - 2);
+    std::string notes = "[notes]\r\n";
+    for (int n = 0; notes.size() < (size_t)limit * 3 / 2; ++n) notes += "note" + std::to_string(n) + "=\"" + std::string(1000, 'n') + "\"\r\n";
+    const std::string longValue = "[notes]\r\nlong=\"" + std::string((size_t)limit * 3 / 2, 'n') + "\"\r\n";
+    for (const std::string& section : {notes, longValue}) {
+        SCOPED_TRACE(section.substr(0, 20));
+        std::filesystem::remove_all(save);
+        const std::string file = body + section + kIniEndLine + "\r\n";
+        Put(save + "/save.ekr", file);
+        testing::internal::CaptureStderr();
+        {
+            // The start-up load asks for every key the game knows.
+            IniFile load("save.ekr");
+            EXPECT_TRUE(load.WasDamaged());
+            for (const SaveKey& k : real) EXPECT_NE(load.Find(k.section.c_str(), k.key.c_str()), nullptr) << k.key;
+        }
+        for (int i = 0; i < 20; ++i) {
+            {
+                IniFile quick("save.ekr");
+                ASSERT_TRUE(quick.SetValue("options", "language", std::to_string(i).c_str()));
+                MemoryManager_Free(quick.Flush());
+            }
+            const std::string after = Get(save + "/save.ekr");
+            ASSERT_LE((int64_t)after.size(), limit) << "save " << i;
+            IniFile back;
+            back.ParseBytes(after.data(), after.size());
+            ASSERT_EQ(back.DamagedAtLine(), 0) << "save " << i;
+            auto keys = KeysOf(back);
+            for (const SaveKey& k : real) {
+                auto found = keys.find({k.section, k.key});
+                ASSERT_NE(found, keys.end()) << "save " << i << ": " << k.section << " " << k.key;
+                EXPECT_EQ(found->second, k.key == "language" ? std::to_string(i) : k.value);
+            }
+            if (section == notes) {
+                EXPECT_GT(keys.size(), real.size() + 20) << "the notes that fit are kept";
+            }
+        }
+        const std::string console = testing::internal::GetCapturedStderr();
+        EXPECT_NE(console.find(" left out of what is written, as the file would be larger than the " +
+                               std::to_string(limit) + " bytes it is read whole up to"),
+                  std::string::npos)
+            << console.substr(0, 2000);
+        EXPECT_NE(console.find(section == notes ? "[notes] \"note" : "[notes] \"long\""), std::string::npos)
+            << console.substr(0, 2000);
+        EXPECT_EQ(Occurrences(console, "is too large"), 2u) << "the load and the first save read it cut; no later one";
+    }
+}
+
+// At the real limit: a value of 100 MB set beside the real save is left
+// out of what is written, the console naming it, and the file written reads
+// back whole with every key the game read.
+TEST_F(IniFileOnDisk, AHundredMegabyteValueIsLeftOutAndNamed) {
+    const std::vector<SaveKey> real = RealSaveKeys();
+    Put(save + "/save.ekr", RealSaveText(real));
+    testing::internal::CaptureStderr();
+    {
+        IniFile doc("save.ekr");
+        for (const SaveKey& k : real) ASSERT_NE(doc.Find(k.section.c_str(), k.key.c_str()), nullptr);
+        const std::string huge(100u << 20, 'n');
+        ASSERT_TRUE(doc.SetValue("notes", "huge", huge.c_str()));
+        ASSERT_TRUE(doc.SetValue("notes", "small", "kept"));
+        MemoryManager_Free(doc.Flush());
+    }
+    const std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_NE(console.find("1 key is left out of what is written, as the file would be larger than the " +
+                           std::to_string(INI_FILE_MAX) + " bytes it is read whole up to; the keys the game asked "
+                           "for are kept first (left out: [notes] \"huge\")"),
+              std::string::npos)
+        << console.substr(0, 2000);
+    const std::string after = Get(save + "/save.ekr");
+    ASSERT_LT(after.size(), (size_t)(1 << 20));
+    IniFile back("save.ekr");
+    EXPECT_EQ(back.DamagedAtLine(), 0);
+    EXPECT_EQ(KeysOf(back).size(), real.size() + 1);
+    EXPECT_STREQ(Value(&back, "notes", "small"), "kept");
+}
+
+// Every cut of a save written now is noticed: each ends inside a line or
+// at one's end before the end line, and the reader finds the end line
+// missing, whatever byte the cut follows (a CR, a line feed, a closing
+// quote, an '='). Only the cuts after the end line's last letter read
+// whole, and they lack nothing. A save written before the end line was
+// (none at its head) is read as it stands.
+TEST(IniFile, EveryCutOfASaveWrittenNowIsNoticed) {
+    IniFile doc;
+    doc.SetValue("events", "001", "abcde");
+    doc.SetValue("mysteries", "bulletin_b", "");
+    doc.SetValue("options", "bit", "1.000000");
+    doc.SetValue("town", "status", "1.000000");
+    doc.SetValue("town", "slot[0]", "lantern");
+    const std::string text = Written(&doc);
+    const std::string whole = std::string(kIniEndLine) + "\r\n";
+    ASSERT_EQ(text.substr(text.size() - whole.size()), whole);
+    std::map<char, int> noticedAfter;
+    for (size_t cut = 1; cut < text.size(); ++cut) {
+        IniFile read;
+        read.ParseBytes(text.data(), cut);
+        if (cut >= text.size() - 2) {
+            EXPECT_EQ(read.DamagedAtLine(), 0) << cut;
+            EXPECT_EQ(KeysOf(read), KeysOf(doc)) << cut;
+        } else {
+            EXPECT_NE(read.DamagedAtLine(), 0) << "cut after byte " << cut << ": " << text.substr(0, cut);
+            if (read.DamagedAtLine() != 0) ++noticedAfter[text[cut - 1]];
+        }
+    }
+    for (char c : {'\r', '\n', '"', '='}) EXPECT_GT(noticedAfter[c], 0) << (int)c;
+
+    // Written before the end line: a cut at a line end cannot be told.
+    const std::string before = text.substr(text.find('\n') + 1, text.size() - text.find('\n') - 1 - whole.size());
+    ASSERT_EQ(before.rfind("[town]\r\n", 0), 0u);
+    IniFile earlier;
+    earlier.ParseText(before.substr(0, before.find("[events]")).c_str());
+    EXPECT_EQ(earlier.DamagedAtLine(), 0);
+    EXPECT_STREQ(Value(&earlier, "town", "slot[0]"), "lantern");
+    EXPECT_EQ(Value(&earlier, "events", "001"), nullptr);
+    IniFile asItStands;
+    asItStands.ParseText(before.c_str());
+    EXPECT_EQ(asItStands.DamagedAtLine(), 0);
+    EXPECT_EQ(KeysOf(asItStands), KeysOf(doc));
+}
+
+// The real save cut on the disk after a line feed, a CR, a closing quote
+// and an '=': each is kept aside whole, the console names it, and the
+// document counts as damaged (the game refuses a run read from it), as a
+// save cut inside a value always was.
+TEST_F(IniFileOnDisk, ACutSaveIsKeptAsideAndCountsAsDamaged) {
+    const std::string text = RealSaveText(RealSaveKeys());
+    for (char after : {'\n', '\r', '"', '='}) {
+        SCOPED_TRACE((int)after);
+        std::filesystem::remove_all(save);
+        const std::string cut = text.substr(0, text.find(after, 969) + 1);
+        Put(save + "/save.ekr", cut);
+        testing::internal::CaptureStderr();
+        {
+            IniFile doc("save.ekr");
+            EXPECT_TRUE(doc.WasDamaged());
+            EXPECT_GT(KeysOf(doc).size(), 20u);
+        }
+        const std::string console = testing::internal::GetCapturedStderr();
+        EXPECT_NE(console.find("IniFile: 'save.ekr' is damaged at line "), std::string::npos) << console;
+        EXPECT_TRUE(Get(save + "/save.ekr.damaged") == cut);
+    }
+}
+
+// Names that would not read back as themselves are refused; one a damaged
+// text gives (a name cut at a zero byte after a blank) is left out of what
+// is written, and the console names it.
+TEST(IniFile, NamesThatWouldNotReadBackAreRefusedOrLeftOut) {
+    IniFile doc;
+    for (const char* key : {"a\nb", "a\rb", "a=b", "[a", " a", "a ", ";a", "a#", "\ta"})
+        EXPECT_FALSE(doc.SetValue("s", key, "1")) << key;
+    for (const char* section : {"a]b", "a\nb", "a\rb"}) EXPECT_FALSE(doc.SetValue(section, "k", "1")) << section;
+    for (const char* key : {"", "a b", "slot[0]", "a\"b", "kyoto[1,70]"}) EXPECT_TRUE(doc.SetValue("s", key, "1")) << key;
+    EXPECT_TRUE(doc.SetValue("", "k", "1"));
+    IniFile back;
+    back.ParseText(Written(&doc).c_str());
+    EXPECT_EQ(back.DamagedAtLine(), 0);
+    EXPECT_EQ(KeysOf(back), KeysOf(doc));
+
+    const std::string zeroed = std::string("[s]\r\nab \0cd=\"1\"\r\nkept=\"2\"\r\n", 27);
+    IniFile damaged;
+    damaged.ParseBytes(zeroed.data(), zeroed.size());
+    ASSERT_NE(damaged.Find("s", "ab "), nullptr);
+    testing::internal::CaptureStderr();
+    const std::string text = Written(&damaged);
+    const std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(text, Whole("[s]\r\nkept=\"2\"\r\n"));
+    EXPECT_NE(console.find("IniFile: 'an INI text': 1 name is left out of what is written, as it would not read back as "
+                           "itself ([s] \"ab \")"),
+              std::string::npos)
+        << console;
 }

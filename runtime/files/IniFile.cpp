@@ -94,13 +94,31 @@ std::vector<Entry*> WrittenOrder(Entry* head) {
     return order;
 }
 
-// The first INI_FILE_MAX bytes of the file at the path, as FS_ReadWhole gives
-// a whole file (one zero byte after them); null when it cannot be read.
+int64_t g_SizeLimit = INI_FILE_MAX;
+
+// The names of each save-area file (by its path) that the game asked for or
+// set since it started, as section + '\0' + key: what a flush that must leave
+// keys out keeps first. A document opened anew for every save still knows
+// the keys the start-up load read.
+std::unordered_map<std::string, std::unordered_set<std::string>>& KnownNames() {
+    static std::unordered_map<std::string, std::unordered_set<std::string>> names;
+    return names;
+}
+
+std::string NamePair(const char* section, const char* key) {
+    std::string pair(section);
+    pair += '\0';
+    pair += key;
+    return pair;
+}
+
+// The first IniFile_SizeLimit() bytes of the file at the path, as FS_ReadWhole
+// gives a whole file (one zero byte after them); null when it cannot be read.
 uint8_t* ReadHead(const char* path, int64_t* length) {
-    uint8_t* data = (uint8_t*)MemoryManager_Alloc((size_t)INI_FILE_MAX + 1);
+    uint8_t* data = (uint8_t*)MemoryManager_Alloc((size_t)g_SizeLimit + 1);
     size_t got = 0;
     uint64_t fileSize = 0;
-    if (FS_ReadHead(path, data, (size_t)INI_FILE_MAX, &got, &fileSize) != FS_READ_OK) {
+    if (FS_ReadHead(path, data, (size_t)g_SizeLimit, &got, &fileSize) != FS_READ_OK) {
         MemoryManager_Free(data);
         *length = 0;
         return nullptr;
@@ -110,6 +128,22 @@ uint8_t* ReadHead(const char* path, int64_t* length) {
     return data;
 }
 }  // namespace
+
+int64_t IniFile_SizeLimit() { return g_SizeLimit; }
+void IniFile_SetSizeLimit(int64_t bytes) { g_SizeLimit = bytes > 0 ? bytes : INI_FILE_MAX; }
+
+bool IniFile_SectionNameWrites(const char* name) { return name && !Holds(name, "]\r\n"); }
+
+// A key's line is read from its first byte that is no blank nor a comment's
+// start (a '[' there begins a section line), up to the first '=', less the
+// blanks and comment starts before it.
+bool IniFile_KeyNameWrites(const char* name) {
+    if (!name || Holds(name, "=\r\n") || name[0] == '[') return false;
+    const size_t length = std::strlen(name);
+    if (length == 0) return true;
+    const char first = name[0], last = name[length - 1];
+    return !IsBlank(first) && !IsCommentStart(first) && !IsBlank(last) && !IsCommentStart(last);
+}
 
 IniFile::IniFile() { InitEmpty(); }
 
@@ -134,7 +168,7 @@ IniFile::IniFile(const char* fileName) {
         // cannot be read whole is kept rather than overwritten.
         int64_t length = 0;
         FSReadStatus status = FS_READ_OK;
-        data = FS_ReadWhole(savePath, &length, (uint64_t)INI_FILE_MAX, &status);
+        data = FS_ReadWhole(savePath, &length, (uint64_t)g_SizeLimit, &status);
         if (status == FS_READ_TOO_LARGE) {
             // What lies within the limit is read, as the file cut there
             // would be: the keys before it are kept.
@@ -143,7 +177,7 @@ IniFile::IniFile(const char* fileName) {
             if (!data) {
                 m_unreadable = 1;
                 Debug_Printf("IniFile: '%s' cannot be read (%lld bytes, more than the %lld read); it is not written over\n",
-                             Shown(savePath), (long long)oversized, (long long)INI_FILE_MAX);
+                             Shown(savePath), (long long)oversized, (long long)g_SizeLimit);
             }
         }
         size = (int32_t)length;
@@ -181,6 +215,7 @@ IniFile::IniFile(const char* fileName) {
         }
         data = File_LoadFromBundle(m_fileName, &size);
     }
+    m_known = &KnownNames()[savePath[0] ? std::string(savePath) : std::string(m_fileName)];
     if (!data) return;
     m_text = (char*)data;  // the read leaves one zero byte after the data
     m_length = size;
@@ -190,7 +225,7 @@ IniFile::IniFile(const char* fileName) {
         if (m_damageLine == 0) m_damageLine = m_lines + 1;
         char why[128];
         std::snprintf(why, sizeof why, "is too large (%lld bytes; what lies within its first %lld is read)",
-                      (long long)oversized, (long long)INI_FILE_MAX);
+                      (long long)oversized, (long long)g_SizeLimit);
         KeepDamagedFile(savePath, why, Aside::Link, true);
     } else if (m_damageLine > 0 && savePath[0]) {
         char why[96];
@@ -274,6 +309,7 @@ void IniFile::InitEmpty() {
     FreeAll();
     MemoryManager_Free(m_fileName);
     m_fileName = nullptr;
+    m_known = nullptr;
     m_changed = 0;
     m_damaged = 0;
     m_untidy = 0;
@@ -344,22 +380,26 @@ IniSection* IniFile::AddSection(const char* name, int32_t length) {
 }
 
 bool IniFile::ParseSectionHeader() {
-    // The cursor is on '['; the name is everything up to the next ']'.
+    // The cursor is on '['; the name is everything up to the next ']' on its line.
     int32_t start = m_cursor + 1;
     int32_t close = start;
-    while (close < m_length && m_text[close] != ']') ++close;
+    while (close < m_length && m_text[close] != ']' && m_text[close] != '\r' && m_text[close] != '\n') ++close;
     if (close >= m_length) return false;
-    // A name that runs over a line end lost its ']': the lines up to the
-    // next ']' (keys among them) went into the name.
-    const int32_t line = m_lines + 1;
-    for (int32_t i = start; i < close; ++i)
-        if (m_text[i] == '\n') ++m_lines;
-    if (std::memchr(m_text + start, '\n', (size_t)(close - start)) || std::memchr(m_text + start, '\r', (size_t)(close - start)))
-        NoteDamage(line, " (a section line without its closing bracket)");
+    if (m_text[close] != ']') {
+        // The line lost its ']': the name is the rest of the line, and the
+        // keys after it stay in it.
+        int32_t end = close;
+        while (end > start && (m_text[end - 1] == ' ' || m_text[end - 1] == '\t')) --end;
+        NoteUntidy("a section line without its closing bracket");
+        m_current = AddSection(m_text + start, end - start);
+        m_cursor = close;
+        return true;
+    }
     m_current = AddSection(m_text + start, close - start);
     m_cursor = close + 1;
     // Text after the ']' is read as a key of its own (or, holding no '=',
-    // damages the next line's): no writer leaves any but blanks or a comment.
+    // left out as a line that holds no key): no writer leaves any but
+    // blanks or a comment.
     int32_t after = m_cursor;
     while (after < m_length && (m_text[after] == ' ' || m_text[after] == '\t')) ++after;
     if (after < m_length && m_text[after] != '\r' && m_text[after] != '\n' && !IsCommentStart(m_text[after]))
@@ -370,16 +410,22 @@ bool IniFile::ParseSectionHeader() {
 bool IniFile::ParseKey() {
     int32_t start = m_cursor;
     int32_t equals = start;
-    while (equals < m_length && m_text[equals] != '=') ++equals;
+    while (equals < m_length && m_text[equals] != '=' && m_text[equals] != '\r' && m_text[equals] != '\n') ++equals;
     if (equals >= m_length) return false;
+    if (m_text[equals] != '=') {
+        // The line holds no key (its '=' was lost): it is left out, and the
+        // next line is read as it stands. One holding a bracket may have
+        // been a section line, whose keys then read into the section before.
+        const size_t length = (size_t)(equals - start);
+        if (std::memchr(m_text + start, '[', length) || std::memchr(m_text + start, ']', length))
+            NoteDamage(m_lines + 1, " (a line that holds no key, with a bracket in it)");
+        else
+            NoteUntidy("a line that holds no key; it is left out");
+        m_cursor = equals;
+        return true;
+    }
     int32_t nameEnd = equals;
     while (nameEnd > start && (IsBlank(m_text[nameEnd - 1]) || IsCommentStart(m_text[nameEnd - 1]))) --nameEnd;
-    // A name that runs over a line end: the line it starts on holds no key
-    // (its '=' was lost), and the next key's name took it in.
-    if (std::memchr(m_text + start, '\n', (size_t)(nameEnd - start)) || std::memchr(m_text + start, '\r', (size_t)(nameEnd - start)))
-        NoteDamage(m_lines + 1, " (a line that holds no key)");
-    for (int32_t i = start; i < equals; ++i)
-        if (m_text[i] == '\n') ++m_lines;
     m_cursor = equals + 1;
 
     int32_t linesBefore = m_lines;
@@ -439,9 +485,11 @@ bool IniFile::ParseKey() {
 
 // A line the parse reads through although no writer leaves it so: the first
 // one is named when the file is kept aside.
-void IniFile::NoteUntidy(const char* why) {
-    if (m_untidyLine) return;
-    m_untidyLine = m_lines + 1;
+void IniFile::NoteUntidy(const char* why) { NoteUntidy(m_lines + 1, why); }
+
+void IniFile::NoteUntidy(int32_t line, const char* why) {
+    if (m_untidyLine && m_untidyLine <= line) return;
+    m_untidyLine = line;
     m_untidyWhy = why;
 }
 
@@ -495,11 +543,12 @@ void IniFile::Parse() {
         for (const char* c = (const char*)std::memchr(m_text, '\r', (size_t)m_length); c && c + 1 < m_text + m_length;
              c = (const char*)std::memchr(c + 1, '\r', (size_t)(m_text + m_length - c - 1)))
             if (c[1] != '\n') {
-                NoteDamage(LineAt(c - m_text), " (a line end without its line feed)");
+                NoteUntidy(LineAt(c - m_text), "a line end without its line feed");
                 break;
             }
     if (m_length >= 3 && (uint8_t)m_text[0] == 0xEF && (uint8_t)m_text[1] == 0xBB && (uint8_t)m_text[2] == 0xBF)
         m_cursor = 3;
+    CheckEnd(m_cursor);
     SkipBlanksAndComments();
     if (m_cursor >= m_length) return;
     // Keys before the first section line belong to no section and are not
@@ -521,6 +570,37 @@ void IniFile::Parse() {
     if (!whole || m_cutShort) NoteDamage(m_lines + 1, "");
 }
 
+// A text that begins with kIniHeadLine ends with kIniEndLine (and blanks):
+// else it was cut short, and the keys after the cut are lost. An end line
+// with text after it (added by hand) costs nothing: the text is read. A
+// text that is the head line's beginning alone was cut inside it.
+void IniFile::CheckEnd(int32_t bodyStart) {
+    const char* body = m_text + bodyStart;
+    const size_t length = (size_t)(m_length - bodyStart);
+    const size_t head = std::strlen(kIniHeadLine), tail = std::strlen(kIniEndLine);
+    if (length == 0) return;
+    if (length < head) {
+        if (std::memcmp(body, kIniHeadLine, length) == 0)
+            NoteDamage(1, " (it was cut short: it lacks its end line)");
+        return;
+    }
+    if (std::memcmp(body, kIniHeadLine, head) != 0 || (length > head && body[head] != '\r' && body[head] != '\n')) return;
+    size_t end = length;
+    while (end > head && IsBlank(body[end - 1])) --end;
+    auto endLineAt = [&](size_t at) {
+        return at > head && (body[at - 1] == '\n' || body[at - 1] == '\r') && at + tail <= length &&
+               std::memcmp(body + at, kIniEndLine, tail) == 0 &&
+               (at + tail == length || body[at + tail] == '\r' || body[at + tail] == '\n');
+    };
+    if (end >= tail && endLineAt(end - tail)) return;
+    for (size_t at = head; at + tail <= end; ++at)
+        if (endLineAt(at)) {
+            NoteUntidy(LineAt(bodyStart + (ptrdiff_t)at) + 1, "text after its end line");
+            return;
+        }
+    NoteDamage(LineAt(m_length), " (it was cut short: it lacks its end line)");
+}
+
 // The line of the text (from 1) that holds the byte at the offset.
 int32_t IniFile::LineAt(ptrdiff_t offset) const {
     int32_t line = 1;
@@ -534,7 +614,12 @@ IniSection* IniFile::FindSection(const char* section) const {
     return at == m_sectionIndex.end() ? nullptr : at->second;
 }
 
+void IniFile::NoteKnown(const char* section, const char* key) const {
+    if (m_known && section && key) m_known->insert(NamePair(section, key));
+}
+
 IniKey* IniFile::Find(const char* section, const char* key) const {
+    NoteKnown(section, key);
     IniSection* s = FindSection(section);
     if (!s || !key) return nullptr;
     auto at = m_keyIndex.find(KeyName{s, key});
@@ -550,7 +635,7 @@ bool IniFile::SetValue(const char* section, const char* key, const char* value) 
     }
     if (!section || !key) return false;
     // Names that would read back as something else are refused.
-    if (Holds(section, "]") || Holds(key, "=") || key[0] == '[') return false;
+    if (!IniFile_SectionNameWrites(section) || !IniFile_KeyNameWrites(key)) return false;
     IniKey* found = Find(section, key);
     if (!found) {
         IniSection* s = FindSection(section);
@@ -597,18 +682,96 @@ bool IniFile::DeleteSection(const char* section) {
 }
 
 char* IniFile::Flush() {
+    // What is written, in written order: names that would not read back as
+    // themselves are left out (and named below).
+    struct Written {
+        IniSection* section;
+        std::vector<IniKey*> keys;
+        std::vector<uint8_t> kept;  // by key, when the size limit leaves some out
+        bool used = true;           // the section line is written
+    };
+    std::vector<Written> written;
+    std::vector<std::string> badNames;
+    size_t badCount = 0;
+    auto noteBad = [&](std::string name) {
+        if (badCount++ < 4) badNames.push_back(std::move(name));
+    };
+    const size_t head = std::strlen(kIniHeadLine) + 2, tail = std::strlen(kIniEndLine) + 2;
     size_t length = 0;
-    for (IniSection* s = m_sections; s; s = s->next) {
+    for (IniSection* s : WrittenOrder(m_sections)) {
+        if (!IniFile_SectionNameWrites(s->name)) {
+            noteBad(std::string("[") + s->name + "]");
+            continue;
+        }
+        Written w{s, {}, {}};
+        for (IniKey* k : WrittenOrder(s->keys)) {
+            if (IniFile_KeyNameWrites(k->name)) w.keys.push_back(k);
+            else noteBad(std::string("[") + s->name + "] \"" + k->name + "\"");
+        }
         length += std::strlen(s->name) + 4;
-        for (IniKey* k = s->keys; k; k = k->next) length += std::strlen(k->name) + std::strlen(k->value) + 5;
+        for (IniKey* k : w.keys) length += std::strlen(k->name) + std::strlen(k->value) + 5;
+        written.push_back(std::move(w));
     }
+    if (!written.empty()) length += head + tail;
+
+    // Into the save area, never more than the reader reads whole: the keys
+    // the game knows first, then the others, each while it fits.
+    size_t leftOut = 0;
+    std::vector<std::string> leftNames;
+    const size_t limit = (size_t)g_SizeLimit;
+    if (m_fileName && length > limit) {
+        size_t room = limit > head + tail ? limit - head - tail : 0;
+        for (Written& w : written) {
+            w.kept.assign(w.keys.size(), 0);
+            w.used = false;
+        }
+        for (int pass = 0; pass < 2; ++pass)
+            for (Written& w : written) {
+                const size_t sectionLine = std::strlen(w.section->name) + 4;
+                if (pass == 1 && w.keys.empty() && !w.used && sectionLine <= room) {
+                    w.used = true;
+                    room -= sectionLine;
+                }
+                for (size_t i = 0; i < w.keys.size(); ++i) {
+                    if (w.kept[i]) continue;
+                    const bool known = m_known && m_known->count(NamePair(w.section->name, w.keys[i]->name));
+                    if (known != (pass == 0)) continue;
+                    const size_t cost =
+                        std::strlen(w.keys[i]->name) + std::strlen(w.keys[i]->value) + 5 + (w.used ? 0 : sectionLine);
+                    if (cost > room) continue;
+                    room -= cost;
+                    w.kept[i] = 1;
+                    w.used = true;
+                }
+            }
+        length = 0;
+        for (const Written& w : written) {
+            if (w.used) length += std::strlen(w.section->name) + 4;
+            for (size_t i = 0; i < w.keys.size(); ++i) {
+                if (w.kept[i]) {
+                    length += std::strlen(w.keys[i]->name) + std::strlen(w.keys[i]->value) + 5;
+                } else if (leftOut++ < 3) {
+                    leftNames.push_back(std::string("[") + w.section->name + "] \"" + w.keys[i]->name + "\"");
+                }
+            }
+        }
+        if (length > 0) length += head + tail;
+    }
+
     char* text = (char*)MemoryManager_Alloc(length + 1);
     char* out = text;
-    for (IniSection* s : WrittenOrder(m_sections)) {
+    if (length > 0) {
+        Append(out, kIniHeadLine, head - 2);
+        Append(out, "\r\n", 2);
+    }
+    for (const Written& w : written) {
+        if (!w.used) continue;
         Append(out, "[", 1);
-        Append(out, s->name, std::strlen(s->name));
+        Append(out, w.section->name, std::strlen(w.section->name));
         Append(out, "]\r\n", 3);
-        for (IniKey* k : WrittenOrder(s->keys)) {
+        for (size_t i = 0; i < w.keys.size(); ++i) {
+            if (!w.kept.empty() && !w.kept[i]) continue;
+            const IniKey* k = w.keys[i];
             Append(out, k->name, std::strlen(k->name));
             Append(out, "=\"", 2);
             char* value = out;
@@ -619,11 +782,33 @@ char* IniFile::Flush() {
             Append(out, "\"\r\n", 3);
         }
     }
+    if (length > 0) {
+        Append(out, kIniEndLine, tail - 2);
+        Append(out, "\r\n", 2);
+    }
     *out = 0;
     // The console names the file where it is written, as at its read.
     char savePath[FILE_PATH_CAPACITY] = "";
     if (m_changed && m_fileName) File_ResolveSavePath(savePath, sizeof savePath, m_fileName);
     const char* shown = savePath[0] ? Shown(savePath) : m_fileName;
+    const char* named = shown ? shown : "an INI text";
+    const bool writing = !m_fileName || m_changed;  // the text is the one stored
+    if (writing && badCount > 0) {
+        std::string list;
+        for (const std::string& name : badNames) list += (list.empty() ? "" : ", ") + name;
+        if (badCount > badNames.size()) list += ", ...";
+        Debug_Printf("IniFile: '%s': %zu name%s left out of what is written, as %s would not read back as %s (%s)\n",
+                     named, badCount, badCount == 1 ? " is" : "s are", badCount == 1 ? "it" : "they",
+                     badCount == 1 ? "itself" : "themselves", list.c_str());
+    }
+    if (writing && leftOut > 0) {
+        std::string list;
+        for (const std::string& name : leftNames) list += (list.empty() ? "" : ", ") + name;
+        if (leftOut > leftNames.size()) list += ", ...";
+        Debug_Printf("IniFile: '%s': %zu key%s left out of what is written, as the file would be larger than the %lld "
+                     "bytes it is read whole up to; the keys the game asked for are kept first (left out: %s)\n",
+                     named, leftOut, leftOut == 1 ? " is" : "s are", (long long)g_SizeLimit, list.c_str());
+    }
     if (m_changed && m_fileName && m_unreadable) {
         Debug_Printf("IniFile: '%s' is not written: it could not be read, and writing would replace it\n", shown);
     } else if (m_changed && m_fileName && (m_damaged || m_untidy) && !m_keptAside) {

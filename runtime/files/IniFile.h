@@ -17,12 +17,26 @@
 // written last of them, so the next read finds it again (and what was
 // changed in it) rather than one a save before left behind.
 //
-// Text as written: "[name]" CR LF for each section, then name="value" CR LF
-// for each of its keys, nothing else. So that writing never changes the
-// shape of the document, a value's CR and LF bytes are written as spaces,
-// and names that would read back as another section or key (a section name
-// holding ']', a key name holding '=' or beginning with '[') are refused by
-// SetValue.
+// Text as written: a first line kIniHeadLine, then "[name]" CR LF for each
+// section and name="value" CR LF for each of its keys, then the end line
+// kIniEndLine CR LF (both lines are comments to any INI reader, this one's
+// before they were written too); a document without sections writes
+// nothing. So that writing never changes the shape of the document, a
+// value's CR and LF bytes are written as spaces, and a name that would not
+// read back as itself (a section name holding ']', CR or LF; a key name
+// holding '=', CR or LF, beginning with '[', or beginning or ending with a
+// blank, ';' or '#') is refused by SetValue and left out by the flush, which
+// names it on the console. A flush into the save area never writes more
+// than IniFile_SizeLimit() bytes, which its reader reads whole: when the
+// document would be larger, keys are left out, the console counting them
+// and naming the first: the keys of the file that the game has asked for
+// or set since it started (through any document of that file) are kept
+// first, in written order while they fit, then the others.
+//
+// A text whose first line is kIniHeadLine was written whole when its last
+// line is kIniEndLine: one that lacks it was cut short (at a line end, say,
+// which nothing else tells from a whole text) and is damaged. A text without
+// the first line (written before it was, or by hand) is read as it stands.
 //
 // Look-ups go through hash indexes (section name to its first section; a
 // section and key name to the first key of that name in it) that follow
@@ -30,30 +44,35 @@
 // keep the order above.
 //
 // A save-area file that is damaged (its parse stops before the end, it ends
-// inside a quoted value, it holds text before its first section line, a
-// zero byte anywhere, a line that holds no key, which the next key's name
-// takes in, a section name that runs over a line end, or, among lines that
-// end in CR LF, a CR alone, whose line feed was lost) is
-// copied aside under the name + ".damaged" (never over an earlier file, and
-// not again when one already holds the same bytes) with a line on the debug
-// console, and what could be read is used: the next flush writes it, with
-// the changes made since, over the damaged file, as it would over a whole
-// one. A file larger than INI_FILE_MAX is read as if it were cut there (the
-// keys before the limit are read) and kept aside whole as a second name of
-// itself (a hard link, whatever its size), the console giving its size; it
-// stays in place until a flush writes what was read over it, as a cut file
-// does. A line the parse reads through although no writer leaves it so
+// inside a quoted value, it lacks its end line, it holds text before its
+// first section line, a zero byte anywhere, or a line that holds no key
+// with a bracket in it, which may have been a section line, so that the
+// keys after it may read into the wrong section) is copied aside under the
+// name + ".damaged" (never over an earlier file, and not again when one
+// already holds the same bytes) with a line on the debug console, and what
+// could be read is used: the next flush writes it, with the changes made
+// since, over the damaged file, as it would over a whole one. A file larger
+// than IniFile_SizeLimit() is read as if it were cut there (the keys before
+// the limit are read) and kept aside whole as a second name of itself (a
+// hard link, whatever its size), the console giving its size; it stays in
+// place until a flush writes what was read over it, as a cut file does.
+// Damage confined to a line has the file kept aside the same way, with the
+// same console line naming it, as the flush writes what was read of it
+// whole: a line the parse reads through although no writer leaves it so
 // (text other than blanks or a comment after a value's closing quote or a
-// section line's ']', a value whose closing quote is missing) has the file
-// kept aside the same way, with the same console line naming it, as the
-// flush would write it tidied; its value is read as the line stands, the
-// document lacks no key, and it does not count as damaged (WasDamaged).
-// (A key turned into a comment line, or its name changed, reads as any
-// other text and is not found damaged.) When no copy can be kept, the document never writes over the file; nor over one
-// that stands in the save area but cannot be read at all (a folder of that
-// name, a file the player may not read, a pipe, a link that leads out of the
-// save area, anything in a folder the player may not open), which the
-// console names.
+// section line's ']', a value whose closing quote is missing), whose value
+// is read as the line stands; a line that holds no key (its '=' lost), which
+// is left out; a section line without its ']', whose name is the rest of
+// its line; and, among lines that end in CR LF, a CR alone, whose line feed
+// was lost (it ends its line, and the byte in the feed's place begins the
+// next). The document lacks at most the damaged line's key, and it does not
+// count as damaged (WasDamaged). (A key turned into a comment line, or its
+// name changed, reads as any other text and is not found damaged.) Names
+// never run over a line end. When no copy can be kept, the document never
+// writes over the file; nor over one that stands in the save area but
+// cannot be read at all (a folder of that name, a file the player may not
+// read, a pipe, a link that leads out of the save area, anything in a
+// folder the player may not open), which the console names.
 //
 // A flush that cannot write says so on the console with the reason; the
 // file on disk is then as it was (see FS_WriteFileAtomic), and the document
@@ -62,10 +81,24 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 constexpr int64_t INI_FILE_MAX = 64ll << 20;  // the largest INI file read whole; of a larger one, its first bytes
+
+// The first and the last line of every text written (see above).
+constexpr const char* kIniHeadLine = "; written whole: its last line is \"; end\"";
+constexpr const char* kIniEndLine = "; end";
+
+// The size the save area's INI files are read whole up to and written
+// within: INI_FILE_MAX, unless set otherwise (for tests; 0 sets it back).
+int64_t IniFile_SizeLimit();
+void IniFile_SetSizeLimit(int64_t bytes);
+// Whether a name reads back as itself when written as a section's or a key's.
+bool IniFile_SectionNameWrites(const char* name);
+bool IniFile_KeyNameWrites(const char* name);
 
 struct SharedString;
 
@@ -101,6 +134,8 @@ public:
     bool ParseBytes(const char* bytes, size_t length);
 
     // The first key of that name in the first section of that name, or null.
+    // For a document of a file, the names count as asked for by the game
+    // (kept first when a flush has to leave keys out).
     IniKey* Find(const char* section, const char* key) const;
     IniSection* FindSection(const char* section) const;
     // Sets (or adds) a key. The section "SYSTEM_COMMAND" stores nothing: its
@@ -148,6 +183,9 @@ private:
     enum class Aside { Copy, Link };
     void KeepDamagedFile(const char* path, const char* why, Aside how, bool mayLackKeys);
     void NoteUntidy(const char* why);
+    void NoteUntidy(int32_t line, const char* why);
+    void CheckEnd(int32_t bodyStart);
+    void NoteKnown(const char* section, const char* key) const;
     void NoteDamage(int32_t line, const char* why);
     int32_t LineAt(ptrdiff_t offset) const;
     const char* Shown(const char* path) const;
@@ -177,6 +215,7 @@ private:
     int32_t m_untidyLine = 0;        // the first line the last parse read through damaged; 0: none
     const char* m_untidyWhy = "";    // what is wrong with it, for the console
     IniSection* m_current = nullptr; // section receiving keys while parsing
+    std::unordered_set<std::string>* m_known = nullptr;  // names asked for or set in this file since the start
     std::unordered_map<std::string_view, IniSection*> m_sectionIndex;  // names point into the sections
     std::unordered_map<KeyName, IniKey*, KeyNameHash> m_keyIndex;
 };

@@ -22,9 +22,11 @@ namespace {
 
 using game_program::At;
 
-// What "generate" writes for the walk's form: the keys in the reverse of
+// What "generate" writes for the walk's form (between the writer's head and end
+// lines): the keys in the reverse of
 // the order written, CR LF line ends.
 const char kEditorWalkGolden[] =
+    "; written whole: its last line is \"; end\"\r\n"
     "[event]\r\n"
     "image=\"\"\r\n"
     "failnumberb=\"-1\"\r\n"
@@ -50,7 +52,8 @@ const char kEditorWalkGolden[] =
     "contact=\"\"\r\n"
     "author=\"Ada\"\r\n"
     "location=\"seaside\"\r\n"
-    "name=\"The Lamps\"\r\n";
+    "name=\"The Lamps\"\r\n"
+    "; end\r\n";
 
 // The walk's input, frame by frame from a start frame.
 class EditorWalk {

@@ -410,6 +410,7 @@ const Form kForm[] = {
 };
 
 const char kGolden[] =
+    "; written whole: its last line is \"; end\"\r\n"
     "[event]\r\n"
     "image=\"lamps.png\"\r\n"
     "failnumberb=\"-2\"\r\n"
@@ -435,7 +436,8 @@ const char kGolden[] =
     "contact=\"\"\r\n"
     "author=\"Ada\"\r\n"
     "location=\"seaside\"\r\n"
-    "name=\"The Lamps\"\r\n";
+    "name=\"The Lamps\"\r\n"
+    "; end\r\n";
 
 TEST_F(EventEditorTab, GenerateWritesTheFormAsAnEventModFileOnce) {
     // An empty file name: the press is taken and nothing is written.

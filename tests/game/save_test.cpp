@@ -15,6 +15,7 @@
 #include "SaveText.h"
 #include "game/scripts/save/RunKeys.h"
 #include "game/Switches.h"
+#include "runtime/files/IniFile.h"
 #include "runtime/loop/RunLoop.h"
 #include "runtime/rooms/Room.h"
 
@@ -37,6 +38,10 @@ const char* const kMysteryKeys =
     "painting_a painting_b painting_c eels_a eels_b eels_c seaside_a seaside_b seaside_c nails_a nails_b nails_c "
     "ramen_a ramen_b vek_a vek_b vek_c vek02_a vek02_b vek02_c vek03_a vek03_b vek03_c botany_a botany_b botany_c "
     "botany_d bulletin_a bulletin_b bulletin_c teacher_a teacher_b orvik_a orvik_b";
+
+// The first and the last line of every text the writer writes.
+const std::string kHead = std::string(kIniHeadLine) + "\r\n";
+const std::string kEnd = std::string(kIniEndLine) + "\r\n";
 
 std::vector<std::string> Words(const std::string& text) {
     std::istringstream in(text);
@@ -62,7 +67,8 @@ struct Write {
 using Ini = std::map<std::string, std::map<std::string, std::string>>;
 
 // The text the INI document renders from writes into an empty document:
-// sections newest first, and keys newest first within each.
+// its head line, sections newest first, and keys newest first within each,
+// its end line.
 std::string Render(const std::vector<Write>& writes) {
     std::vector<std::string> sections;
     std::map<std::string, std::vector<std::string>> keys;
@@ -78,7 +84,7 @@ std::string Render(const std::vector<Write>& writes) {
         out += "[" + s + "]\r\n";
         for (const std::string& k : keys[s]) out += k + "=\"" + values[s + "\n" + k] + "\"\r\n";
     }
-    return out;
+    return out.empty() ? out : kHead + out + kEnd;
 }
 
 // The sections and keys of a text in the writers' form.
@@ -191,9 +197,9 @@ TEST_F(Save, AFullSaveWithNoFileWritesTheWholeTextByteForByte) {
         std::string text = Bytes();
         EXPECT_EQ(text, Render(FullSaveWrites(changed, row11)));
         EXPECT_EQ(KeyLines(text), row11 ? 529 : 521);
-        EXPECT_EQ(text.rfind("[events]\r\n180=\"wxyz\"\r\n", 0), 0u);
+        EXPECT_EQ(text.rfind(kHead + "[events]\r\n180=\"wxyz\"\r\n", 0), 0u);
         EXPECT_NE(text.find("[options]\r\ncardpack=\"0.000000\"\r\n"), std::string::npos);
-        const std::string last = "wavy=\"0.000000\"\r\n";
+        const std::string last = "wavy=\"0.000000\"\r\n" + kEnd;
         EXPECT_TRUE(text.size() > last.size() && text.substr(text.size() - last.size()) == last);
         EXPECT_TRUE(HasLine("[SAVE]: game is saving!"));
         EXPECT_TRUE(HasLine("Ini closing..."));
@@ -299,7 +305,7 @@ TEST_F(Save, TheQuickSaveChangesOnlyItsThirtyOneKeys) {
     Run(kiv_Script_scr_systemsave_quick, {});
     ExpectNoScriptError();
     std::string alone = Bytes();
-    EXPECT_EQ(alone.rfind("[translation]\r\ncut=\"0.000000\"\r\n[city]\r\ncardpack=", 0), 0u) << alone;
+    EXPECT_EQ(alone.rfind(kHead + "[translation]\r\ncut=\"0.000000\"\r\n[city]\r\ncardpack=", 0), 0u) << alone;
     EXPECT_NE(alone.find("controller=\"0.000000\"\r\n0,2=\"0.000000\"\r\n0,1=\"0.000000\"\r\n[options]\r\n"),
               std::string::npos) << alone;
     EXPECT_EQ(KeyLines(alone), 31);
@@ -810,7 +816,7 @@ TEST_F(Save, TheConsoleSaveHoldsTheTextAndOneZeroByteAndKeepsWhatItDoesNotWrite)
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\0');
     EXPECT_EQ(text.find('\0'), text.size() - 1);
-    EXPECT_EQ(text.rfind("[events]\r\n", 0), 0u);
+    EXPECT_EQ(text.rfind(kHead + "[events]\r\n", 0), 0u);
     EXPECT_EQ(Parse(text)["events"]["009"], "abcde");
     EXPECT_FALSE(std::filesystem::exists(Path()));
     Gv(kv_global::language) = 6;

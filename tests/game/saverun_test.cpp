@@ -19,6 +19,7 @@
 #include "WalkPicture.h"
 #include "game/scripts/save/RunKeys.h"
 #include "runtime/core/FileSystem.h"
+#include "runtime/files/IniFile.h"
 #include "runtime/rooms/Room.h"
 
 void kiv_Object_cardgod_godselect_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -815,7 +816,8 @@ struct Entry {
 };
 std::vector<Entry> Entries(const std::string& text) {
     std::vector<Entry> out;
-    size_t line = 0;
+    // The writer's head line stands before the first section line.
+    size_t line = text.rfind(kIniHeadLine, 0) == 0 ? 1 : 0;
     save_text::Walk(
         text, [&](const std::string&) { ++line; },
         [&](const std::string& section, const std::string& key, const std::string& value) {
@@ -876,20 +878,23 @@ TEST_F(DamagedSave, WhatCouldBeReadIsInTheNextSaveAndTheDamagedBytesAreKeptAside
     };
     std::vector<Case> cases;
     {
-        // Every line that begins with '[' taken out.
+        // Every line that begins with '[' taken out: the line after the
+        // writer's head line is a key's.
         std::string bytes;
         std::istringstream in(full);
         for (std::string line; std::getline(in, line);)
             if (line[0] != '[') bytes += line + "\n";
-        cases.push_back({"no section line", bytes, {}, 1});
+        cases.push_back({"no section line", bytes, {}, 2});
     }
     {
-        // The first section line taken out: its keys lead the file.
+        // The first section line taken out: its keys lead the file, after
+        // the writer's head line.
         const std::string first = all.front().section;
         std::vector<Entry> read;
         for (const Entry& e : all)
             if (e.section != first) read.push_back(e);
-        cases.push_back({"no first section line", full.substr(full.find("\r\n") + 2), read, 1});
+        const size_t at = full.find("\r\n[") + 2;
+        cases.push_back({"no first section line", full.substr(0, at) + full.substr(full.find("\r\n", at) + 2), read, 2});
     }
     {
         // Cut inside a value in the middle of the file, two bytes into it.
@@ -954,6 +959,76 @@ TEST_F(DamagedSave, WhatCouldBeReadIsInTheNextSaveAndTheDamagedBytesAreKeptAside
         for (const Entry& e : c.read) {
             if (e.section == "events") {
                 EXPECT_EQ(Text(Global(kv_global::check_event)[std::stoi(e.key)][0]), e.value) << e.key;
+            }
+        }
+    }
+}
+
+// The real save (a run saved in the town, the full save over it) damaged
+// in one line outside the saved run: a key line that lost its '=', a
+// section line without its ']', a lone CR inside a line. The run lost
+// nothing it needs, so it is offered; the file is kept aside once, the
+// console names it at the load and the first save (which reads it too), and
+// after 80 settings saves it is whole, with every key but
+// the damaged line's, and the run is offered at every start.
+TEST_F(DamagedSave, ARunIsOfferedFromASaveDamagedInALineItDoesNotNeedAndTheFileIsWholeAfterTheNextSave) {
+    const std::string full = SaveOfEverySection();
+    const std::vector<Entry> all = Entries(full);
+    struct Case {
+        const char* name;
+        std::string from, to;  // the first occurrence in the save, damaged
+        std::string lost;      // the [mysteries] key lost with the line, if any
+    };
+    const Case cases[] = {
+        {"a key line that lost its '='", "\nbulletin_b=\"\"", "\nbulletin_b\"\"", "bulletin_b"},
+        {"a section line without its ']'", "\n[events]\r\n", "\n[events\r\n", ""},
+        {"a lone CR inside a line", "\nbulletin_b=\"\"", "\nbullet\rin_b=\"\"", "bulletin_b"},
+    };
+    const std::string aside = Path() + ".damaged";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(aside);
+        const size_t at = full.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        const std::string damaged = full.substr(0, at) + c.to + full.substr(at + c.from.size());
+        SaveFile("save.ekr", damaged);
+        errors().clear();
+        testing::internal::CaptureStderr();
+        Load();
+        EXPECT_EQ(Global(kv_global::can_load).real(), 1) << "the run is offered";
+        EXPECT_EQ(Global(kv_global::continue_refused).real(), run_keys::kRefusedNone);
+        for (int i = 0; i < 80; ++i) {
+            SetGlobal(kv_global::language, i % 2);
+            Run(kiv_Script_scr_systemsave_quick, {});
+        }
+        Load();
+        const std::string console = testing::internal::GetCapturedStderr();
+        ExpectNoScriptError();
+        EXPECT_EQ(Global(kv_global::can_load).real(), 1) << "the run is offered at the next start";
+        EXPECT_EQ(Global(kv_global::continue_refused).real(), run_keys::kRefusedNone);
+        size_t lines = 0;
+        for (size_t p = console.find("is damaged at line"); p != std::string::npos; p = console.find("is damaged at line", p + 1))
+            ++lines;
+        EXPECT_EQ(lines, 2u) << "the start-up load and the first save, which writes it whole\n" << console;
+        EXPECT_EQ(console.find("not offered"), std::string::npos) << console;
+        std::ifstream kept(aside, std::ios::binary);
+        EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()) == damaged);
+        EXPECT_FALSE(std::filesystem::exists(aside + "-2")) << "the damaged file is kept aside once";
+        const std::string after = Bytes();
+        IniFile back;
+        back.ParseBytes(after.data(), after.size());
+        EXPECT_EQ(back.DamagedAtLine(), 0) << "the file is whole";
+        std::map<std::pair<std::string, std::string>, std::string> next;
+        for (const Entry& e : Entries(after)) next[{e.section, e.key}] = e.value;
+        for (const Entry& e : all) {
+            auto found = next.find({e.section, e.key});
+            if (e.section == "mysteries" && e.key == c.lost) {
+                EXPECT_EQ(found, next.end());
+                continue;
+            }
+            ASSERT_NE(found, next.end()) << e.section << " " << e.key << " is lost";
+            if (!QuickSaveKey(e)) {
+                EXPECT_EQ(found->second, e.value) << e.section << " " << e.key;
             }
         }
     }
@@ -2043,7 +2118,7 @@ TEST(SaveRunProgram, AContinuedRunAfterARestartIsTheRunItWasSavedAs) {
     }
 
     // That save with most of its run lost (the section cut down to its
-    // summary's keys, the rest of the file whole): the next start does not
+    // summary's keys, the rest of the file whole, its end line too): the next start does not
     // continue a run with stamina 0 but refuses it, keeps a copy aside and
     // says why beside the continue button, which is off.
     std::string damaged;
@@ -2054,7 +2129,7 @@ TEST(SaveRunProgram, AContinuedRunAfterARestartIsTheRunItWasSavedAs) {
             if (!line.empty() && line[0] == '[') section = line;
             const bool summary = line.rfind("status=", 0) == 0 || line.rfind("character[0,3]=", 0) == 0 ||
                                  line.rfind("doom[0,0]=", 0) == 0 || line.rfind("story[1,", 0) == 0;
-            if (section.rfind("[town]", 0) != 0 || line[0] == '[' || summary) damaged += line + "\n";
+            if (section.rfind("[town]", 0) != 0 || line[0] == '[' || line[0] == ';' || summary) damaged += line + "\n";
         }
     }
     std::ofstream(savePath, std::ios::binary) << damaged;

@@ -7,12 +7,17 @@
 // its default, and a setting that no screen could have stored (not a finite
 // number, or outside the values its screen offers) takes its default with a
 // console line naming it. A file the INI reader finds damaged (it cannot
-// read it to its end, or keys stand before its first section line) is
+// read it to its end, it lacks the end line every save now writes, or keys
+// stand before its first section line) is
 // kept aside by the runtime as "save.ekr.damaged" (a copy, or for a file over
 // the reader's limit a second name of it), and what could be read
 // is used: the next save writes it all back over the damaged file, a run
 // it holds with the damaged mark (see run_keys::DamagedMark), so that run
-// stays refused at later starts as it was at this one.
+// stays refused at later starts as it was at this one. A file damaged in
+// one line alone (a key line that lost its '=', a section line that lost
+// its ']', a CR without its line feed) is kept aside the same way, but it
+// lacks at most that line's key: its run is checked as any other, below,
+// and the save writes what was read whole, so the next start reads it whole.
 //
 // [town] holds the saved run: ten of its keys are read first, for the title
 // menu's summary, and all of them last, into `continue_data`. A key the
@@ -142,8 +147,9 @@ void CheckRun(kiv::Frame& frame) {
 // [town] holds a saved run's keys but no "status", which every writer of
 // the section writes: the run was lost with that key, cut off the file
 // (whose first section this is) or damaged. It is not offered, as before,
-// and the title menu says why; a file the reader did not find damaged (cut
-// at a line end) is copied aside as a refused run's is. One written back
+// and the title menu says why; a file the reader did not find damaged (one
+// written before saves ended in their end line, cut at a line end) is
+// copied aside as a refused run's is. One written back
 // from a damaged file keeps that refusal (its damaged mark).
 void CheckLostStatus(kiv::Frame& frame) {
     using namespace run_keys;
