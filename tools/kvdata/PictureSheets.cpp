@@ -114,7 +114,7 @@ std::string FrameName(const SpriteDesc& sprite, int32_t index, int32_t frame, bo
 }
 
 bool PreviewPicture(const std::string& file, const std::string& png, const std::string& motifs, int32_t zoom,
-                    std::string* error, int32_t pose) {
+                    std::string* error, int32_t pose, double* score) {
     std::string text;
     {
         std::ifstream in(file, std::ios::binary);
@@ -134,6 +134,7 @@ bool PreviewPicture(const std::string& file, const std::string& png, const std::
     std::vector<BadPixel> bad;
     bool clean = RenderPicture(composed, file, &p, error, &bad);
     if (p.width == 0) return false;  // librsvg could not draw it
+    if (score) *score = OneBitScore(p);
     const int32_t gap = 4;
     Picture sheet;
     sheet.width = p.width * 2 + gap;

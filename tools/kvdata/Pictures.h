@@ -135,9 +135,10 @@ std::string FrameName(const SpriteDesc& sprite, int32_t index, int32_t frame, bo
 // beside its one-bit look (0-1 dark, 2-3 light), clear pixels as a checker,
 // refused pixels red, zoomed. `motifs` empty: the motif folder found above
 // the file. False with the error (the PNG is still written when the picture
-// rendered, its bad pixels marked). `pose`: the pose drawn.
+// rendered, its bad pixels marked). `pose`: the pose drawn. *oneBit
+// (optional) gets its one-bit score (OneBitScore below).
 bool PreviewPicture(const std::string& file, const std::string& png, const std::string& motifs, int32_t zoom,
-                    std::string* error, int32_t pose = 0);
+                    std::string* error, int32_t pose = 0, double* oneBit = nullptr);
 
 // How well a frame's one-bit look (indices 0-1 dark, 2-3 light) keeps the
 // shapes of its four greys. Each opaque pixel has its four-grey value v (its

@@ -17,7 +17,8 @@
 //                                       (the same checks; the motifs of DIR, or of
 //                                       the motifs folder found above the file) in
 //                                       pose K (0) and writes it in the four greys
-//                                       beside its one-bit look, zoomed N times (3)
+//                                       beside its one-bit look, zoomed N times (3),
+//                                       and prints its one-bit score
 //   kvdata sheets <manifest> <out folder> [SPRITE...] [--cache DIR] [--zoom N]
 //                                       contact sheets: a PNG per sprite (by name or
 //                                       index; none: each sprite with a picture) of
@@ -240,9 +241,12 @@ int PictureCommand(int argc, char** argv) {
             return Usage();
     }
     std::string error;
-    bool ok = KvData::PreviewPicture(argv[2], argv[3], motifs, zoom, &error, pose);
+    double oneBit = 0;
+    bool ok = KvData::PreviewPicture(argv[2], argv[3], motifs, zoom, &error, pose, &oneBit);
     if (!error.empty()) std::fprintf(stderr, "kvdata: %s\n", error.c_str());
-    if (ok) std::printf("kvdata: %s -> %s (left: the four indices, right: the one-bit look)\n", argv[2], argv[3]);
+    if (ok)
+        std::printf("kvdata: %s -> %s (left: the four indices, right: the one-bit look; one-bit score %.3f)\n", argv[2],
+                    argv[3], oneBit);
     return ok ? 0 : 1;
 }
 
