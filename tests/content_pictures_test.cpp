@@ -705,15 +705,10 @@ constexpr double kOneBitThreshold = 0.6;
 // Pictures faint in the one-bit look by design, by file under
 // content/pictures/, with the reason.
 const std::map<std::string, std::string> kFaintInOneBit = {
-    // Layers of a creature drawn over it and the fight's dark ground, light
-    // in one pair alone (#aaa shaded #fff): their silhouettes read against
-    // what lies under them, which the score does not see (their ground is
-    // clear), so their one-bit look is one flat light.
-    {"enemies/bloodsucker-wings.svg", "a layer over the bloodsucker: light wings on what lies under them"},
-    {"enemies/fire.svg", "a layer of flames over the enemy: light tongues on the dark ground"},
-    {"enemies/gardener-plants.svg", "a layer over the gardener: light stems on the dark ground"},
-    {"enemies/ootaru-coils.svg", "a layer over Ootaru: light coils on the dark ground"},
-    {"enemies/together-arms.svg", "a layer over Together: light arms on the dark ground"},
+    // A layer light in one pair alone (#aaa shaded #fff) drawn over what
+    // lies under it: its silhouette reads against that, which the score
+    // does not see (its ground is clear), so its one-bit look is one flat
+    // light.
     {"places/school/peek-creep-fingers.svg", "a layer of the peek scene: light fingers over the black cavity"},
     // Faint by design.
     {"places/school/peek-cavity.svg", "the black cavity behind the cover: black in one bit, as it is meant"},
@@ -727,26 +722,7 @@ const std::set<std::string> kAwaitingRedraw = {
     "actions/animals.svg",
     "actions/belongings.svg",
     "actions/senses.svg",
-    "allies/figures/the-camp-dog.svg",
-    "enemies/bark-woman.svg",
-    "enemies/forgotten-patient.svg",
-    "enemies/ghoul.svg",
-    "enemies/goddess.svg",
-    "enemies/gossip-junkie.svg",
-    "enemies/jellyfish.svg",
-    "enemies/mannequin.svg",
-    "enemies/paper-doll.svg",
-    "enemies/puppet-matron.svg",
-    "enemies/satomura.svg",
-    "enemies/second-attendant.svg",
-    "enemies/snipping-scissors.svg",
-    "enemies/stalk-chan.svg",
-    "enemies/together-core.svg",
-    "enemies/twisted-dog.svg",
-    "enemies/unfinished-child.svg",
     "events/chalk-figures-wavering-off-the-board.svg",
-    "gods/circle-ithotu.svg",
-    "gods/circle-ygothaeg.svg",
     "icons/card-tags.svg",
     "icons/characters.svg",
     "mystery-endings/the-janitor-runs-into-the-tunnels.svg",
