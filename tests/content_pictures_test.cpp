@@ -699,7 +699,10 @@ namespace {
 
 // Each drawn frame's one-bit score (OneBitScore) is held to this: below it
 // the one-bit look a new player starts in loses the shapes the four greys
-// show (a subject drawn inside one pair, a ground wholly black).
+// show (a subject drawn inside one pair, a ground wholly black). Read by
+// eye, the frames under it lose a whole plane (a cave mouth, a tunnel, a
+// row of houses gone black); those just over it keep their subject with
+// at most a far plane faint.
 constexpr double kOneBitThreshold = 0.6;
 
 // Pictures faint in the one-bit look by design, by file under
@@ -723,8 +726,8 @@ const std::set<std::string> kAwaitingRedraw = {
     "actions/belongings.svg",
     "actions/senses.svg",
     "events/chalk-figures-wavering-off-the-board.svg",
-    "icons/card-tags.svg",
-    "icons/characters.svg",
+    "icons/card-tags.svg",   // the closed book (pose 4): cover and pages one light
+    "icons/characters.svg",  // Nell's hood and Agne's veil one light with the face (poses 8, 10)
     "mystery-endings/the-janitor-runs-into-the-tunnels.svg",
     "mystery-pages/the-sea-cave-where-the-drowned-choir-sings.svg",
     "places/school/rising-figure-overlay.svg",
