@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "tools/kvdata/Art.h"
@@ -737,4 +739,127 @@ TEST(Pictures, TheIntroAndTutorialPagesEachShowTheDrawingOfTheirOwnText) {
         EXPECT_NE(comment.find(text), std::string::npos)
             << "sprite " << c.sprite << " frame " << c.frame << " (" << p->file << ") is not drawn for its page: \"" << text << "\"";
     }
+}
+
+// The one-bit score of tiny frames: a shape that keeps across the line
+// between the dark pair and the light pair scores high, one drawn inside a
+// pair scores nothing; a flat frame has nothing to lose; clear pixels count
+// in neither look; the blocks at the right and bottom edges count.
+TEST(Pictures, TheOneBitScoreTellsAShapeThatKeepsFromOneThatVanishes) {
+    // A W x H frame of `ground` (an index, -1 clear) with a square of index
+    // `shape` at (x, y), `side` pixels a side.
+    auto frame = [](int32_t w, int32_t h, int32_t ground, int32_t shape, int32_t x0, int32_t y0, int32_t side) {
+        KvData::Picture p;
+        p.width = w, p.height = h;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                bool in = x >= x0 && x < x0 + side && y >= y0 && y < y0 + side;
+                int32_t index = in ? shape : ground;
+                p.pixels.push_back(index < 0 ? 0u : KvData::IndexColour(index));
+            }
+        return p;
+    };
+    struct Case {
+        const char* what;
+        KvData::Picture frame;
+        double low, high;
+    };
+    const Case cases[] = {
+        {"#555 on #000: black in one bit", frame(16, 16, 0, 1, 4, 4, 8), 0, 0},
+        {"#aaa on #fff: white in one bit", frame(16, 16, 3, 2, 4, 4, 8), 0, 0},
+        {"#aaa on #000", frame(16, 16, 0, 2, 4, 4, 8), 1, 1},
+        {"#555 on #fff", frame(16, 16, 3, 1, 4, 4, 8), 1, 1},
+        {"#fff on #555, not on the block grid", frame(16, 16, 1, 3, 3, 5, 7), 0.9, 1},
+        {"flat #555", frame(16, 16, 1, 1, 0, 0, 0), 1, 1},
+        {"wholly clear", frame(16, 16, -1, -1, 0, 0, 0), 1, 1},
+        {"#555 on clear: flat where drawn", frame(16, 16, -1, 1, 4, 4, 8), 1, 1},
+        {"#aaa on clear: flat where drawn", frame(16, 16, -1, 2, 4, 4, 8), 1, 1},
+        {"#555 in the partial blocks of the right and bottom edges", frame(18, 18, 0, 1, 16, 16, 2), 0, 0},
+        {"#aaa in the partial blocks of the right and bottom edges", frame(18, 18, 0, 2, 16, 16, 2), 1, 1},
+    };
+    for (const Case& c : cases) {
+        double score = KvData::OneBitScore(c.frame);
+        EXPECT_GE(score, c.low - 1e-9) << c.what;
+        EXPECT_LE(score, c.high + 1e-9) << c.what;
+    }
+    // A #555 shape on #000 beside a small #aaa mark: only the mark survives.
+    KvData::Picture faint = frame(32, 32, 0, 1, 4, 4, 20);
+    for (int32_t y = 26; y < 30; ++y)
+        for (int32_t x = 26; x < 30; ++x) faint.pixels[(size_t)y * 32 + (size_t)x] = KvData::IndexColour(2);
+    KvData::Picture kept = frame(32, 32, 0, 2, 4, 4, 20);
+    EXPECT_LT(KvData::OneBitScore(faint), 0.5);
+    EXPECT_GT(KvData::OneBitScore(kept), KvData::OneBitScore(faint));
+}
+
+namespace {
+
+// Each drawn frame's one-bit score (OneBitScore) is held to this: below it
+// the one-bit look a new player starts in loses the shapes the four greys
+// show (a subject drawn inside one pair, a ground wholly black). Read by
+// eye, the frames under it lose a whole plane (a cave mouth, a tunnel, a
+// row of houses gone black); those just over it keep their subject with
+// at most a far plane faint.
+constexpr double kOneBitThreshold = 0.6;
+
+// Pictures faint in the one-bit look by design, by file under
+// content/pictures/, with the reason.
+const std::map<std::string, std::string> kFaintInOneBit = {
+    // A layer light in one pair alone (#aaa shaded #fff) drawn over what
+    // lies under it: its silhouette reads against that, which the score
+    // does not see (its ground is clear), so its one-bit look is one flat
+    // light.
+    {"places/school/peek-creep-fingers.svg", "a layer of the peek scene: light fingers over the black cavity"},
+    // Faint by design.
+    {"places/school/peek-cavity.svg", "the black cavity behind the cover: black in one bit, as it is meant"},
+    {"places/school/sigils-glow-overlay.svg", "a glow drawn rippling over the ritual: a dither round light rings"},
+    {"places/school/burned-town-overlay.svg", "a smoke layer over the stage pictures: black ruins on the smoke's dither"},
+};
+
+// Pictures that fail the one-bit score and wait for their redraw, by file
+// under content/pictures/: this list only shrinks.
+const std::set<std::string> kAwaitingRedraw = {
+    "actions/animals.svg",
+    "actions/belongings.svg",
+    "actions/senses.svg",
+    "events/chalk-figures-wavering-off-the-board.svg",
+    "icons/card-tags.svg",   // the closed book (pose 4): cover and pages one light
+    "icons/characters.svg",  // Nell's hood and Agne's veil one light with the face (poses 8, 10)
+    "mystery-endings/the-janitor-runs-into-the-tunnels.svg",
+    "mystery-pages/the-sea-cave-where-the-drowned-choir-sings.svg",
+    "places/school/rising-figure-overlay.svg",
+    "rooms/the-cellar-deeper-than-the-house.svg",
+    "rooms/the-long-corridor-of-closed-doors.svg",
+};
+
+}  // namespace
+
+// Every drawn frame of the game keeps its shapes in the one-bit look: its
+// score is at least the threshold, or its file is listed above. A listed
+// file whose frames all pass now is named too, to be taken off its list.
+TEST(Pictures, EveryDrawnFrameOfTheGameKeepsItsShapesInTheOneBitLook) {
+    KvData::Manifest m;
+    ASSERT_TRUE(KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m)) << m.error;
+    std::string cache = KV_BUILD_DIR "/picture-cache";
+    std::vector<KvData::OneBitFrame> frames;
+    std::string error;
+    ASSERT_TRUE(KvData::ScoreOneBit(m, {}, std::filesystem::is_directory(cache) ? cache : "", &frames, &error)) << error;
+    ASSERT_GT(frames.size(), 1000u) << "the game's drawn frames";
+    const std::filesystem::path pictures = std::filesystem::weakly_canonical(KV_SOURCE_DIR "/content/pictures");
+    std::map<std::string, bool> listedFails;  // a listed file -> some frame of it fails
+    for (const auto& [file, reason] : kFaintInOneBit) listedFails[file] = false;
+    for (const std::string& file : kAwaitingRedraw) listedFails[file] = false;
+    for (const KvData::OneBitFrame& f : frames) {
+        std::string file = std::filesystem::weakly_canonical(f.file).lexically_relative(pictures).generic_string();
+        bool fails = f.score < kOneBitThreshold;
+        auto listed = listedFails.find(file);
+        if (listed != listedFails.end()) {
+            listed->second = listed->second || fails;
+            continue;
+        }
+        EXPECT_FALSE(fails) << "sprite " << f.sprite << " (" << f.name << ") frame " << f.frame << ", " << file << " pose "
+                            << f.pose << ": one-bit score " << f.score << " below " << kOneBitThreshold;
+    }
+    for (const auto& [file, fails] : listedFails)
+        EXPECT_TRUE(fails) << file << " is listed as faint in the one-bit look but every frame of it scores at least "
+                           << kOneBitThreshold << " (or no frame draws it): take it off its list";
 }

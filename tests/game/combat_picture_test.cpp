@@ -77,7 +77,20 @@ TEST_F(CombatPicture, TheIntroWaitsForAClickAndThenTheFightIsShown) {
     EXPECT_EQ(tabs, 4) << "the four tabs are offered";
     // The enemy's figure where the text was, and light tabs.
     EXPECT_GT(Light(after, 200, 0, 328, 160), 1000) << "the enemy";
-    EXPECT_EQ(Light(after, 40, 120, 472, 170), Light(after, 200, 120, 328, 160)) << "the intro text is gone";
+    // The intro text is gone: beside the enemy's figure hardly a pixel the
+    // text lit stays lit (the ground's own light lines and dots, which show
+    // its place in the one-bit look, fall on a few).
+    int textLit = 0, stillLit = 0;
+    for (int y = 120; y < 170; ++y)
+        for (int x = 40; x < 472; ++x) {
+            if (x >= 200 && x < 328) continue;
+            const size_t at = (size_t)y * kW + x;
+            if ((intro[at] & 0xFF) <= 0xC0) continue;
+            ++textLit;
+            stillLit += (after[at] & 0xFF) > 0xC0;
+        }
+    EXPECT_GT(textLit, 100) << "the intro text beside the enemy";
+    EXPECT_LT(stillLit * 10, textLit) << "the intro text is gone: " << stillLit << " of its " << textLit << " pixels still lit";
     EXPECT_GT(Light(after, 312, 210, 348, 246), 400) << "the tabs";
     // Deeper than the hub, the fight is the first thing its frame draws.
     ExpectAlikeFirstInFrame("test_combat_screen", kiv_Object_parent_newcombat_Draw_0, f);

@@ -20,6 +20,66 @@ protected:
             for (int x = x1; x < x2; ++x) n += (p[(size_t)y * kW + x] & 0xFF) < 0x40;
         return n;
     }
+    // The first enemy's fight on the ground `ground` (a frame of the fight
+    // grounds) in the look `bit` (1 one bit, 2 four greys), pictured whole
+    // and its creature alone. The creature stands apart from its ground:
+    // round its light shapes the ground is dark, in both looks; and the
+    // ground shows its place in one bit too (light lines, lamps or dots at
+    // the right, where no creature, panel or control stands) while it
+    // stays quiet in four greys.
+    void CreatureOnItsGround(int bit) {
+        if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+        ASSERT_TRUE(StartTheScreen(0, [&] { SetGlobal(kv_global::bit_ini, bit); }));
+        // The woods, the downtown street and the household's inner room.
+        for (int ground : {0, 1, 25}) {
+            QVObjectBase* f = FreshFight();
+            ASSERT_NE(f, nullptr);
+            Set(f, kv_self::my_background, ground);
+            Mouse(20, 250, false);
+            const std::string name = "test_fight_ground" + std::to_string(ground) + "_" + std::to_string(bit) + "bit";
+            SCOPED_TRACE(name);
+            std::vector<uint32_t> whole = Capture(name, kiv_Object_parent_newcombat_Draw_0, f);
+            std::vector<uint32_t> alone = Capture(name + "_creature", [&] { Run(kiv_Script_combat_drawenemy, {}, f); });
+            ASSERT_FALSE(whole.empty());
+            ASSERT_FALSE(alone.empty());
+            auto red = [](const std::vector<uint32_t>& p, int x, int y) { return p[(size_t)y * kW + x] & 0xFF; };
+            // The creature's light pixels, and the ground's just round them
+            // (within two pixels, not the creature's own).
+            int light = 0, ring = 0, darkRing = 0;
+            for (int y = 0; y < 160; ++y)
+                for (int x = 130; x < 328; ++x) {
+                    if (red(alone, x, y) > 0x80) {
+                        ++light;
+                        continue;
+                    }
+                    if (red(alone, x, y) != 0) continue;  // the creature's own dark lines
+                    bool near = false;
+                    for (int dy = -2; dy <= 2 && !near; ++dy)
+                        for (int dx = -2; dx <= 2 && !near; ++dx) {
+                            int nx = x + dx, ny = y + dy;
+                            near = nx >= 0 && ny >= 0 && nx < kW && ny < kH && red(alone, nx, ny) > 0x80;
+                        }
+                    if (!near) continue;
+                    ++ring;
+                    darkRing += red(whole, x, y) < 0x60;
+                }
+            ASSERT_GT(light, 2000) << "the creature's light shapes";
+            EXPECT_GT(darkRing * 10, ring * 9) << "the ground round the creature is dark: " << darkRing << " of " << ring;
+            // The ground at the right, above the time bar.
+            int lit = 0;
+            long sum = 0;
+            for (int y = 0; y < 176; ++y)
+                for (int x = 332; x < kW; ++x) {
+                    lit += red(whole, x, y) > 0x80;
+                    sum += red(whole, x, y);
+                }
+            const int area = 176 * (kW - 332);
+            if (bit == 1) {
+                EXPECT_GT(lit, area / 100) << "the ground's place shows in one bit: " << lit << " light pixels";
+            }
+            EXPECT_LT(sum / area, 0x50) << "the ground stays dark and quiet";
+        }
+    }
     // A second enemy beside the first: its name, health, power and penalty.
     static void AddASecondEnemy(QVObjectBase* f) {
         Set(f, kv_self::second_enemy, true);
@@ -75,6 +135,12 @@ TEST_F(FightPicture, TheFirstFrameShowsThePanelTheControlsAndTheWheelInEachLangu
     }
     EXPECT_GT(Differing(english[0], english[1], 0, 96, 90, 165), 0) << "the second enemy's rows";
 }
+
+// The fight's creature on three of its grounds, in the one-bit look a new
+// player starts in and in four greys (CreatureOnItsGround): the ground shows
+// its place in one bit without crowding the creature's light edges.
+TEST_F(FightPicture, TheCreatureStandsApartFromItsGroundAndTheGroundShowsItsPlaceInOneBit) { CreatureOnItsGround(1); }
+TEST_F(FightPicture, TheCreatureStandsApartFromItsQuietGroundInFourGreys) { CreatureOnItsGround(2); }
 
 // The time bar in the one-bit palette, where its queued sections and the
 // names under them are both black: two kicks queued, each name stands clear

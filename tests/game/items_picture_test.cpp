@@ -48,6 +48,49 @@ protected:
         RunFrames(1);
         return hub;
     }
+    // The steak knife's card opened from the list in the look `bit` (1 one
+    // bit, 2 four greys), pictured: the handle's dark wood with its light
+    // edge, and the table's worn edges beside the knife above the handle
+    // and below the blade.
+    void KnifeCard(int bit) {
+        if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+        ASSERT_TRUE(StartARun());
+        SetGlobal(kv_global::bit_ini, bit);
+        QVObjectBase* hub = CardsTab();
+        QVObjectBase* transl = FirstInstance(kv_object::_transl);
+        Run(kiv_Script_newcard_item_fronname, {kiv::Var(transl, kv_self::trnsl_steakknife.id).get()[0]}, transl);
+        RunFrames(2);
+        QVObjectBase* entry = Instance_FindById(B("instance_find", {kv_object::o_item_small, 0}).int32());
+        ASSERT_NE(entry, nullptr);
+        Run(kiv_Script_itemsmall_show, {}, entry);
+        QVObjectBase* card = FirstInstance(kv_object::itm_001_steakknife);
+        ASSERT_NE(card, nullptr);
+        RunFrames(25);
+        const std::string name = std::string("test_itemcard_steakknife_") + (bit == 1 ? "1bit" : "2bit");
+        std::vector<uint32_t> p = Capture(name, [&] {
+            kiv_Object_o_newgod_Draw_0(hub, hub);
+            kiv_Object_o_item_Draw_0(card, card);
+        });
+        ASSERT_FALSE(p.empty());
+        // The card's picture lies at (35, 54), 176 x 112: the knife runs from
+        // its handle lower left up to the blade's tip upper right.
+        const int artX = 35, artY = 54;
+        auto count = [&](int x1, int y1, int x2, int y2, bool light) {
+            int n = 0;
+            for (int y = artY + y1; y < artY + y2; ++y)
+                for (int x = artX + x1; x < artX + x2; ++x) {
+                    const uint32_t r = p[(size_t)y * kW + x] & 0xFF;
+                    n += light ? r > 0x80 : r < 0x60;
+                }
+            return n;
+        };
+        // Dark: black in one bit, the dark grey in four.
+        EXPECT_GT(count(12, 58, 70, 86, false), 150) << name << ": the handle's dark wood";
+        EXPECT_GT(count(12, 58, 70, 86, true), 60) << name << ": the light edge round the handle";
+        EXPECT_GT(count(0, 0, 60, 40, true), 20) << name << ": the table's edges above the handle";
+        EXPECT_GT(count(100, 80, 176, 112, true), 20) << name << ": the table's edges below the blade";
+        EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
+    }
     static int Light(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2) {
         int n = 0;
         for (int y = y1; y < y2; ++y)
@@ -148,6 +191,14 @@ TEST_F(ItemsPicture, AnItemOpenedFromTheListShowsItsFaceAndActions) {
     ExpectAlikeFirstInFrame("test_itemcard_opened_alone", kiv_Object_o_item_Draw_0, card);
     EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
 }
+
+// The steak knife's card opened from the list in each look, one bit (the
+// look a new player starts in) and four greys: its picture keeps the knife
+// and the table it lies on (KnifeCard). The handle, dark wood, has a light edge round it
+// where it lies on the dark table, and the table's worn edges show beside
+// the knife, in one bit too, where #555 on #000 would print as one black.
+TEST_F(ItemsPicture, TheSteakKnifesHandleAndTableShowOnItsCardInOneBit) { KnifeCard(1); }
+TEST_F(ItemsPicture, TheSteakKnifesHandleAndTableShowOnItsCardInFourGreys) { KnifeCard(2); }
 
 // Stamina and reason are named over the portrait's numbers alike on the
 // three tabs that draw them on their sheet: the ritual's box of ITEMS ends

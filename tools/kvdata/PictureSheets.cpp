@@ -1,6 +1,7 @@
 // What the artists look at: the preview of one picture and the contact
 // sheets of a sprite's frames (Pictures.h).
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -113,7 +114,7 @@ std::string FrameName(const SpriteDesc& sprite, int32_t index, int32_t frame, bo
 }
 
 bool PreviewPicture(const std::string& file, const std::string& png, const std::string& motifs, int32_t zoom,
-                    std::string* error, int32_t pose) {
+                    std::string* error, int32_t pose, double* score) {
     std::string text;
     {
         std::ifstream in(file, std::ios::binary);
@@ -133,6 +134,7 @@ bool PreviewPicture(const std::string& file, const std::string& png, const std::
     std::vector<BadPixel> bad;
     bool clean = RenderPicture(composed, file, &p, error, &bad);
     if (p.width == 0) return false;  // librsvg could not draw it
+    if (score) *score = OneBitScore(p);
     const int32_t gap = 4;
     Picture sheet;
     sheet.width = p.width * 2 + gap;
@@ -180,10 +182,11 @@ SheetLayout LayOutSheets(int32_t frames, int32_t frameW, int32_t frameH, int32_t
     return l;
 }
 
-bool WriteContactSheets(const Manifest& m, const std::vector<std::string>& names, const std::string& folder,
-                        const std::string& cache, int32_t zoom, std::vector<std::string>* written, std::string* error,
-                        int32_t side) {
-    std::vector<int32_t> sprites;
+namespace {
+
+// The sprites named (by name or index), or every sprite with a picture.
+bool NamedSprites(const Manifest& m, const std::vector<std::string>& names, std::vector<int32_t>* sprites,
+                  std::string* error) {
     for (const std::string& name : names) {
         auto it = m.sprites.find(name);
         char* end = nullptr;
@@ -193,18 +196,97 @@ bool WriteContactSheets(const Manifest& m, const std::vector<std::string>& names
             *error = "no sprite " + name;
             return false;
         }
-        sprites.push_back((int32_t)index);
+        sprites->push_back((int32_t)index);
     }
     if (names.empty())
         for (size_t i = 0; i < m.spriteTable.size(); ++i)
-            if (m.spriteTable[i].present && !m.spriteTable[i].pictures.empty()) sprites.push_back((int32_t)i);
-    Manifest drawing;  // the manifest with the given cache, for the renders
+            if (m.spriteTable[i].present && !m.spriteTable[i].pictures.empty()) sprites->push_back((int32_t)i);
+    return true;
+}
+
+// The frames' renders of the sprites with the given cache.
+bool RenderWithCache(const Manifest& m, const std::vector<int32_t>& sprites, const std::string& cache,
+                     std::vector<std::vector<Picture>>* drawn, std::vector<std::vector<bool>>* posed,
+                     std::string* error) {
+    Manifest drawing;
     drawing.spriteTable = m.spriteTable;
     drawing.pictureMotifs = m.pictureMotifs;
     drawing.pictureCache = cache;
+    return RenderFramePictures(drawing, sprites, drawn, false, error, nullptr, posed);
+}
+
+}  // namespace
+
+double OneBitScore(const Picture& frame) {
+    // Block means of the two looks, for the blocks with an opaque pixel.
+    std::vector<double> grey, bit;
+    for (int32_t by = 0; by < frame.height; by += kOneBitBlock)
+        for (int32_t bx = 0; bx < frame.width; bx += kOneBitBlock) {
+            int32_t count = 0, v = 0, b = 0;
+            for (int32_t y = by; y < std::min(by + kOneBitBlock, frame.height); ++y)
+                for (int32_t x = bx; x < std::min(bx + kOneBitBlock, frame.width); ++x) {
+                    uint32_t px = frame.At(x, y);
+                    if ((px >> 24) == 0) continue;
+                    int32_t index = (int32_t)std::min<uint32_t>((px & 255) / 85, 3);
+                    ++count;
+                    v += index;
+                    b += index >= 2 ? 3 : 0;
+                }
+            if (count == 0) continue;
+            grey.push_back((double)v / count);
+            bit.push_back((double)b / count);
+        }
+    size_t n = grey.size();
+    if (n == 0) return 1;
+    double mg = 0, mb = 0;
+    for (size_t i = 0; i < n; ++i) mg += grey[i], mb += bit[i];
+    mg /= (double)n, mb /= (double)n;
+    double sgg = 0, sbb = 0, sgb = 0;
+    for (size_t i = 0; i < n; ++i) {
+        double dg = grey[i] - mg, db = bit[i] - mb;
+        sgg += dg * dg, sbb += db * db, sgb += dg * db;
+    }
+    // The means are fractions of at most sixteen pixels: a spread this small is rounding.
+    const double flat = 1e-9 * (double)n;
+    if (sgg <= flat) return 1;
+    if (sbb <= flat) return 0;
+    return sgb / std::sqrt(sgg * sbb);
+}
+
+bool ScoreOneBit(const Manifest& m, const std::vector<std::string>& names, const std::string& cache,
+                 std::vector<OneBitFrame>* out, std::string* error) {
+    std::vector<int32_t> sprites;
+    if (!NamedSprites(m, names, &sprites, error)) return false;
+    std::vector<std::vector<Picture>> drawn;
+    if (!RenderWithCache(m, sprites, cache, &drawn, nullptr, error)) return false;
+    for (int32_t index : sprites) {
+        const SpriteDesc& s = m.spriteTable[(size_t)index];
+        for (int32_t f = 0; f < s.frames; ++f) {
+            const FramePicture* p = FramePictureOf(s, f);
+            if (!p || (size_t)f >= drawn[(size_t)index].size() || drawn[(size_t)index][(size_t)f].width == 0) continue;
+            OneBitFrame scored;
+            scored.sprite = index;
+            scored.frame = f;
+            scored.name = s.name;
+            scored.file = p->file;
+            scored.pose = FramePose(*p, f);
+            scored.score = OneBitScore(drawn[(size_t)index][(size_t)f]);
+            out->push_back(scored);
+        }
+    }
+    std::stable_sort(out->begin(), out->end(),
+                     [](const OneBitFrame& a, const OneBitFrame& b) { return a.score < b.score; });
+    return true;
+}
+
+bool WriteContactSheets(const Manifest& m, const std::vector<std::string>& names, const std::string& folder,
+                        const std::string& cache, int32_t zoom, std::vector<std::string>* written, std::string* error,
+                        int32_t side) {
+    std::vector<int32_t> sprites;
+    if (!NamedSprites(m, names, &sprites, error)) return false;
     std::vector<std::vector<Picture>> drawn;
     std::vector<std::vector<bool>> posed;
-    if (!RenderFramePictures(drawing, sprites, &drawn, false, error, nullptr, &posed)) return false;
+    if (!RenderWithCache(m, sprites, cache, &drawn, &posed, error)) return false;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     uint32_t start[4], twoBit[4];

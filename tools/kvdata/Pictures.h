@@ -141,9 +141,36 @@ std::string FrameName(const SpriteDesc& sprite, int32_t index, int32_t frame, bo
 // beside its one-bit look (0-1 dark, 2-3 light), clear pixels as a checker,
 // refused pixels red, zoomed. `motifs` empty: the motif folder found above
 // the file. False with the error (the PNG is still written when the picture
-// rendered, its bad pixels marked). `pose`: the pose drawn.
+// rendered, its bad pixels marked). `pose`: the pose drawn. *oneBit
+// (optional) gets its one-bit score (OneBitScore below).
 bool PreviewPicture(const std::string& file, const std::string& png, const std::string& motifs, int32_t zoom,
-                    std::string* error, int32_t pose = 0);
+                    std::string* error, int32_t pose = 0, double* oneBit = nullptr);
+
+// How well a frame's one-bit look (indices 0-1 dark, 2-3 light) keeps the
+// shapes of its four greys. Each opaque pixel has its four-grey value v (its
+// index, 0..3) and its one-bit value b (0 for indices 0-1, 3 for 2-3); both
+// are averaged over 4 x 4 blocks of the frame (a block at the right or bottom
+// edge over the pixels it has; clear pixels count in neither, a block of none
+// is left out), and the score is the Pearson correlation of the two maps of
+// block means, -1..1. A frame whose four-grey look is flat (no two blocks
+// differ, or no opaque pixel at all) scores 1: it has no shape to lose. A
+// frame whose four greys vary but whose one-bit look is flat scores 0.
+constexpr int32_t kOneBitBlock = 4;
+double OneBitScore(const Picture& frame);
+
+// The score of every drawn frame of the sprites named (by name or index;
+// none: every sprite with a picture), rendered as the contact sheets are
+// (`cache` the render cache, empty: none), worst first (ties in sprite and
+// frame order). False with an error.
+struct OneBitFrame {
+    int32_t sprite = 0, frame = 0;
+    std::string name;  // the sprite's
+    std::string file;  // the picture file, as the manifest resolved it
+    int32_t pose = 0;
+    double score = 0;
+};
+bool ScoreOneBit(const Manifest& m, const std::vector<std::string>& sprites, const std::string& cache,
+                 std::vector<OneBitFrame>* out, std::string* error);
 
 // Contact sheets: for each sprite named (by name or index; none: every
 // sprite that has a picture), `folder`/NAME.png with every frame, its number

@@ -17,11 +17,18 @@
 //                                       (the same checks; the motifs of DIR, or of
 //                                       the motifs folder found above the file) in
 //                                       pose K (0) and writes it in the four greys
-//                                       beside its one-bit look, zoomed N times (3)
+//                                       beside its one-bit look, zoomed N times (3),
+//                                       and prints its one-bit score
 //   kvdata sheets <manifest> <out folder> [SPRITE...] [--cache DIR] [--zoom N]
 //                                       contact sheets: a PNG per sprite (by name or
 //                                       index; none: each sprite with a picture) of
 //                                       every frame, its number and the name it shows
+//   kvdata onebit <manifest> [SPRITE...] [--cache DIR]
+//                                       scores how well each drawn frame of the
+//                                       sprites (none: each sprite with a picture)
+//                                       keeps its shapes in the one-bit look
+//                                       (OneBitScore, Pictures.h), worst first: a
+//                                       line of score, sprite, frame and file
 //   kvdata chunks <file.win>            lists the chunks of a file
 //   kvdata check <file.win> [functions] loads a file as the runner does (with the
 //                                       runner's chunk readers), against
@@ -32,6 +39,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -233,9 +241,12 @@ int PictureCommand(int argc, char** argv) {
             return Usage();
     }
     std::string error;
-    bool ok = KvData::PreviewPicture(argv[2], argv[3], motifs, zoom, &error, pose);
+    double oneBit = 0;
+    bool ok = KvData::PreviewPicture(argv[2], argv[3], motifs, zoom, &error, pose, &oneBit);
     if (!error.empty()) std::fprintf(stderr, "kvdata: %s\n", error.c_str());
-    if (ok) std::printf("kvdata: %s -> %s (left: the four indices, right: the one-bit look)\n", argv[2], argv[3]);
+    if (ok)
+        std::printf("kvdata: %s -> %s (left: the four indices, right: the one-bit look; one-bit score %.3f)\n", argv[2],
+                    argv[3], oneBit);
     return ok ? 0 : 1;
 }
 
@@ -270,6 +281,42 @@ int SheetsCommand(int argc, char** argv) {
     return 0;
 }
 
+int OneBitCommand(int argc, char** argv) {
+    std::string cache;
+    std::vector<std::string> sprites;
+    for (int i = 3; i < argc; ++i) {
+        std::string word = argv[i];
+        if (word == "--cache" && i + 1 < argc)
+            cache = argv[++i];
+        else if (word.rfind("--", 0) == 0)
+            return Usage();
+        else
+            sprites.push_back(word);
+    }
+    KvData::Manifest m;
+    if (!KvData::ReadManifest(argv[2], m)) {
+        std::fprintf(stderr, "kvdata: %s\n", m.error.c_str());
+        return 1;
+    }
+    std::vector<KvData::OneBitFrame> frames;
+    std::string error;
+    if (!KvData::ScoreOneBit(m, sprites, cache, &frames, &error)) {
+        std::fprintf(stderr, "kvdata: %s\n", error.c_str());
+        return 1;
+    }
+    std::error_code ec;
+    std::filesystem::path here = std::filesystem::current_path(ec);
+    for (const KvData::OneBitFrame& f : frames) {
+        std::string file = f.file;
+        std::filesystem::path relative = std::filesystem::relative(f.file, here, ec);
+        if (!ec && !relative.empty() && relative.string().rfind("..", 0) != 0) file = relative.string();
+        std::printf("%6.3f  %d %s  %d  %s", f.score, f.sprite, f.name.c_str(), f.frame, file.c_str());
+        if (f.pose) std::printf(" pose %d", f.pose);
+        std::printf("\n");
+    }
+    return 0;
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: kvdata build <manifest> <out.win>\n"
@@ -277,6 +324,7 @@ int Usage() {
                  "       kvdata tables <manifest> <DIR> [--sources DIR]\n"
                  "       kvdata picture <file.svg> <out.png> [--motifs DIR] [--zoom N] [--pose K]\n"
                  "       kvdata sheets <manifest> <out folder> [SPRITE...] [--cache DIR] [--zoom N]\n"
+                 "       kvdata onebit <manifest> [SPRITE...] [--cache DIR]\n"
                  "       kvdata chunks <file.win>\n"
                  "       kvdata check <file.win> [functions]\n");
     return 2;
@@ -292,6 +340,7 @@ int main(int argc, char** argv) {
     if (command == "tables" && argc >= 4) return Game(argc, argv, true);
     if (command == "picture" && argc >= 4) return PictureCommand(argc, argv);
     if (command == "sheets" && argc >= 4) return SheetsCommand(argc, argv);
+    if (command == "onebit") return OneBitCommand(argc, argv);
     if (command == "chunks" && argc == 3) return Chunks(argv[2]);
     if (command == "check" && (argc == 3 || argc == 4)) {
         int functions = argc == 4 ? std::atoi(argv[3]) : 1 << 16;
