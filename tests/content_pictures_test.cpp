@@ -813,6 +813,8 @@ const std::map<std::string, std::string> kFaintInOneBit = {
     {"places/school/peek-cavity.svg", "the black cavity behind the cover: black in one bit, as it is meant"},
     {"places/school/sigils-glow-overlay.svg", "a glow drawn rippling over the ritual: a dither round light rings"},
     {"places/school/burned-town-overlay.svg", "a smoke layer over the stage pictures: black ruins on the smoke's dither"},
+    {"places/school/rising-figure-overlay.svg", "a pale girl's wisps drawn rising over the stage picture, light over what lies under"},
+    {"events/chalk-figures-wavering-off-the-board.svg", "the chalk layer waved over a card's picture: light chalk strokes on clear"},
 };
 
 // Pictures that fail the one-bit score and wait for their redraw, by file
@@ -821,14 +823,8 @@ const std::set<std::string> kAwaitingRedraw = {
     "actions/animals.svg",
     "actions/belongings.svg",
     "actions/senses.svg",
-    "events/chalk-figures-wavering-off-the-board.svg",
     "icons/card-tags.svg",   // the closed book (pose 4): cover and pages one light
     "icons/characters.svg",  // Nell's hood and Agne's veil one light with the face (poses 8, 10)
-    "mystery-endings/the-janitor-runs-into-the-tunnels.svg",
-    "mystery-pages/the-sea-cave-where-the-drowned-choir-sings.svg",
-    "places/school/rising-figure-overlay.svg",
-    "rooms/the-cellar-deeper-than-the-house.svg",
-    "rooms/the-long-corridor-of-closed-doors.svg",
 };
 
 }  // namespace
