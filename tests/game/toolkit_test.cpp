@@ -876,7 +876,7 @@ TEST_F(ToolkitDraw, TheButtonFrameShowsHoverAndHighlight) {
         Run(kiv_Script_script_button, {2, 2, 20, 14}, host);
         std::string what = std::to_string(c.mx) + "," + std::to_string(c.my) + " highlight " + std::to_string(c.highlight);
         EXPECT_FALSE(lit(11, 15) || lit(31, 15) || lit(20, 9) || lit(20, 23)) << what;  // nothing past the box
-        // The hover tile (a checker) frames the box, its far edges included:
+        // The hover tile (dark and light rows) frames the box, its far edges included:
         // each corner and the middle of each side show some of it, the
         // middle of the box none.
         auto litNear = [&](int x, int y) {
@@ -888,7 +888,7 @@ TEST_F(ToolkitDraw, TheButtonFrameShowsHoverAndHighlight) {
         // (The outline lies along the same edges: the hover is told apart
         // where no outline is drawn.)
         if (!c.outline) {
-            EXPECT_EQ(litNear(11, 9) && litNear(29, 21) && litNear(12, 15) && litNear(29, 15), c.hover) << what;
+            EXPECT_EQ(litNear(12, 10) && litNear(29, 21) && litNear(12, 15) && litNear(29, 15), c.hover) << what;
             EXPECT_FALSE(litNear(20, 15)) << what;
         }
         // The outline: two pixels inside each edge; the right and bottom

@@ -22,7 +22,8 @@ bool MouseInside(kiv::Frame& frame) { return Inside(frame, Self(mouse_x), Self(m
 
 // The hover tile along the box's four edges, two pixels deep (both corners
 // of each strip included): a frame of dither round the button, its caption
-// left as it was drawn, solid in both looks. Laid over the caption, the
+// left as it was drawn, solid in both looks (the tile's rows are dark and
+// light in turn: each strip holds a line of each). Laid over the caption, the
 // tile's light dots broke a dark caption's strokes and a light one's ground,
 // and the one-bit look read both as dither. A box too small to frame is
 // filled.
@@ -32,8 +33,10 @@ void HoverFill(kiv::Frame& frame) {
         Script(draw_sprite_tiled_area, 86, 0, 0, 0, x1, y1, x2, y2);
         return;
     }
-    Script(draw_sprite_tiled_area, 86, 0, 0, 0, x1, y1, x2, y1 + kiv::Value(1));
-    Script(draw_sprite_tiled_area, 86, 0, 0, 0, x1, y2 - kiv::Value(1), x2, y2);
+    // The top and bottom strips take the tile's rows from their outer edge:
+    // dark along the box's edge, light inside it, next to the caption.
+    Script(draw_sprite_tiled_area, 86, 0, 0, y1, x1, y1, x2, y1 + kiv::Value(1));
+    Script(draw_sprite_tiled_area, 86, 0, 0, y2, x1, y2 - kiv::Value(1), x2, y2);
     Script(draw_sprite_tiled_area, 86, 0, 0, 0, x1, y1 + kiv::Value(2), x1 + kiv::Value(1), y2 - kiv::Value(2));
     Script(draw_sprite_tiled_area, 86, 0, 0, 0, x2 - kiv::Value(1), y1 + kiv::Value(2), x2, y2 - kiv::Value(2));
 }
