@@ -643,6 +643,36 @@ TEST(Pictures, ContactSheetsOfLargeSpritesSplitIntoPngsThatFit) {
     }
 }
 
+// The apartment's standing figure (sprite 162) shows the run's character:
+// every frame the home picks for a character's portrait (card_home's table,
+// a pair or more chosen at random for some) is drawn from that character's
+// own at-home file, whatever outfit it wears. Percival Odde's two portraits
+// (his own and his second look's) share his pair of frames, both of the man
+// of his portrait (the second of them showed his second look's white hair
+// and dark glasses beside his bald portrait with its tie).
+TEST(Pictures, EveryFigureTheApartmentPicksForAPortraitIsThatCharacter) {
+    KvData::Manifest m;
+    ASSERT_TRUE(KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m)) << m.error;
+    const KvData::SpriteDesc& figures = m.spriteTable[162];
+    struct Case {
+        int portrait;
+        const char* character;  // the file stem of the character's pictures
+        std::vector<int32_t> frames;
+    };
+    const Case cases[] = {{307, "mara", {8, 29}},   {156, "tobias", {31}},          {157, "edda", {16, 30}},
+                          {159, "percival", {12, 15}}, {311, "percival", {12, 15}}, {152, "juno", {11}},
+                          {153, "ilse", {19, 18}},  {158, "silas", {0, 1, 2, 3, 4, 17}}, {155, "hugo", {21}},
+                          {301, "nell", {22}},      {151, "wren", {23}},            {154, "agne", {24}},
+                          {245, "rook", {25}},      {150, "twins", {26}},           {316, "oswin", {27, 28}}};
+    for (const Case& c : cases)
+        for (int32_t f : c.frames) {
+            const KvData::FramePicture* p = KvData::FramePictureOf(figures, f);
+            ASSERT_NE(p, nullptr) << "frame " << f;
+            EXPECT_EQ(std::filesystem::path(p->file).filename().string(), std::string(c.character) + "-at-home.svg")
+                << "portrait " << c.portrait << ": frame " << f;
+        }
+}
+
 // Every frame of the game's drawn sprites is given a picture line, and each
 // frame's pixels are its own: two frames draw alike only when the manifest
 // gives them one file in one pose (or one file without poses, frames the
@@ -653,9 +683,9 @@ TEST(Pictures, EveryFrameOfTheGamesDrawnSpritesComesFromItsOwnDrawing) {
     // The sprites whose every frame is drawn (each has a manifest in
     // content/pictures/ that lists its frames and what they show).
     const int32_t sprites[] = {
-        0, 1, 34, 37, 38, 39, 40, 41, 58, 60, 61, 66, 67, 93, 94, 95, 97, 98, 101, 104, 105, 106, 108, 116, 123, 149,
-        150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 161, 162, 164, 165, 192, 197, 213, 215, 232, 245, 249,
-        254, 268, 301, 302, 307, 311, 316, 324, 328, 350, 351, 640, 641, 650};
+        0, 1, 34, 37, 38, 39, 40, 41, 58, 60, 61, 66, 67, 93, 94, 95, 97, 98, 101, 104, 105, 106, 108, 116, 123, 147,
+        149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 161, 162, 164, 165, 192, 197, 213, 215, 232, 245,
+        249, 254, 268, 301, 302, 307, 311, 316, 324, 328, 350, 351, 640, 641, 650};
     KvData::Manifest m;
     ASSERT_TRUE(KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m)) << m.error;
     std::string cache = KV_BUILD_DIR "/picture-cache";

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/graphics/Surface.h"
@@ -25,6 +27,7 @@ struct Entry {
 
 struct Record {
     std::vector<Entry> entries;
+    std::vector<std::pair<std::string, int32_t>> frames;  // sprite frames drawn, each once
 };
 Record& State() {
     static Record r;
@@ -73,7 +76,9 @@ std::string Quoted(const std::string& s) {
 bool g_VisibilityOn = SwitchSet();
 
 void Visibility_BeginFrame() {
-    if (g_VisibilityOn) State().entries.clear();
+    if (!g_VisibilityOn) return;
+    State().entries.clear();
+    State().frames.clear();
 }
 
 void Visibility_NoteControl(double x1, double y1, double x2, double y2) {
@@ -101,6 +106,14 @@ void Visibility_NotePlate(double x1, double y1, double x2, double y2, float alph
     if (alpha < 0.25f || x1 == x2 || y1 == y2 || !OnTheAppSurface()) return;
     State().entries.push_back(Entry{name ? Kind::Sprite : Kind::Rect, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2),
                                     std::max(y1, y2), 0, alpha, name ? name : ""});
+}
+
+void Visibility_NoteFrame(const char* name, int32_t frame, float alpha) {
+    if (!g_VisibilityOn || alpha < 0.05f) return;
+    std::vector<std::pair<std::string, int32_t>>& frames = State().frames;
+    for (const auto& [n, f] : frames)
+        if (f == frame && n == name) return;
+    frames.emplace_back(name ? name : "", frame);
 }
 
 bool Visibility_WriteFromEnvironment() {
@@ -139,6 +152,7 @@ bool WriteRecord(const char* path, bool window) {
         case Kind::Rect: std::fprintf(f, "rect %d %d %d %d\n", x1, y1, x2, y2); break;
         }
     }
+    for (const auto& [name, frame] : State().frames) std::fprintf(f, "frame %s %d\n", Quoted(name).c_str(), frame);
     return std::fclose(f) == 0;
 }
 
@@ -149,6 +163,7 @@ bool Visibility_WriteTo(const char* path) { return WriteRecord(path, true); }
 void Visibility_SetEnabled(bool on) {
     g_VisibilityOn = on;
     State().entries.clear();
+    State().frames.clear();
 }
 
 bool Visibility_WriteRoomRecordTo(const char* path) { return WriteRecord(path, false); }

@@ -10,10 +10,15 @@
 //   text X1 Y1 X2 Y2 RRGGBB ALPHA "TEXT"
 //   sprite X1 Y1 X2 Y2 "NAME"
 //   rect X1 Y1 X2 Y2
+//   frame "NAME" FRAME
 // with the box's inside from (X1, Y1) up to but not including (X2, Y2).
 // Sprites (drawn unturned) and rectangles are the plates the controls and
 // texts stand on, so a check can tell a text run past its panel's edge or a
 // text drawn over another with no plate between them.
+// The frame lines name each sprite frame drawn in the frame, once each, in
+// the order first drawn, wherever it went and however it was turned or
+// scaled (but not faded nearly out), so a check can tell which pictures a
+// screen shows.
 // Boxes are given in room coordinates and mapped through view 0 and the
 // application surface's place in the window when the file is written. Texts
 // drawn into a surface other than the application surface are left out: the
@@ -37,6 +42,9 @@ void Visibility_NoteText(float x, float y, float w, float h, uint32_t colour, fl
 // A plate drawn unturned in room coordinates: a sprite's frame box (its
 // name given) or a rectangle's (`name` null), at the alpha given.
 void Visibility_NotePlate(double x1, double y1, double x2, double y2, float alpha, const char* name);
+// A sprite frame drawn (the sprite's name, the frame after wrapping), at
+// the alpha given.
+void Visibility_NoteFrame(const char* name, int32_t frame, float alpha);
 // Writes the last frame's record to the KV_VISIBILITY path; false when the
 // switch is off or the file cannot be written.
 bool Visibility_WriteFromEnvironment();

@@ -25,9 +25,13 @@ void RefuseNineSlice() { Error_Raise("This function can't be used to draw sprite
 
 // The box of a frame drawn unturned at (x, y), its origin scaled with it,
 // for the visibility record.
-void NotePlate(const CSprite* s, float x, float y, float xo, float yo, float w, float h, float xs, float ys, float angle,
-               float alpha) {
-    if (!Visibility_Enabled() || std::fmod(angle, 360.0f) != 0) return;
+// The frame itself is noted however it is turned, for a check of which
+// frames a screen shows.
+void NotePlate(const CSprite* s, int32_t frame, float x, float y, float xo, float yo, float w, float h, float xs, float ys,
+               float angle, float alpha) {
+    if (!Visibility_Enabled()) return;
+    Visibility_NoteFrame(NameOf(s), frame, alpha);
+    if (std::fmod(angle, 360.0f) != 0) return;
     Visibility_NotePlate(x - xo * xs, y - yo * ys, x + (w - xo) * xs, y + (h - yo) * ys, alpha, NameOf(s));
 }
 
@@ -120,7 +124,7 @@ void CSprite::DrawFrame(float frame, float x, float y, float xs, float ys, float
         return;
     }
     const int32_t f = WrapFrame((int64_t)std::floor(frame));
-    NotePlate(this, x, y, (float)xOrigin, (float)yOrigin, (float)width, (float)height, xs, ys, angle, alpha);
+    NotePlate(this, f, x, y, (float)xOrigin, (float)yOrigin, (float)width, (float)height, xs, ys, angle, alpha);
     if (DrawnWithoutBitmap(this, f, x, y, xs, ys, angle, colour, alpha)) return;
     if (!DrawBitmapFrame(f, (float)xOrigin, (float)yOrigin, x, y, xs, ys, angle * DEG_TO_RAD, colour, alpha))
         DebugConsole.Output("Error attempting to draw sprite %s\n", NameOf(this));
@@ -135,7 +139,7 @@ void CSprite::DrawSimple(float frame, float x, float y) {
     }
     const int32_t f = WrapFrame((int64_t)std::trunc(frame));
     if (!g_CullingOff && !Sprite_IsInView(x, y, 0, (float)cullRadius)) return;
-    NotePlate(this, x, y, (float)xOrigin, (float)yOrigin, (float)width, (float)height, 1, 1, 0, DrawState_Alpha());
+    NotePlate(this, f, x, y, (float)xOrigin, (float)yOrigin, (float)width, (float)height, 1, 1, 0, DrawState_Alpha());
     if (kind == SPRITE_VECTOR) {
         Sprite_DrawVectorFrame(this, f, x, y, 1, 1, 0, 0xFFFFFFFF, 1);
         return;
@@ -167,7 +171,7 @@ void CSprite::DrawInstance(float frame, float x, float y, float xs, float ys, fl
         return;
     }
     const int32_t f = WrapFrame((int64_t)std::trunc(frame));
-    NotePlate(this, x, y, (float)xOrigin, (float)yOrigin, (float)width, (float)height, xs, ys, angle, alpha);
+    NotePlate(this, f, x, y, (float)xOrigin, (float)yOrigin, (float)width, (float)height, xs, ys, angle, alpha);
     if (DrawnWithoutBitmap(this, f, x, y, xs, ys, angle, colour, alpha)) return;
     SpriteFrameTexture t = GetFrameTexture(f);
     if (!DrawBitmapFrame(f, (float)xOrigin, (float)yOrigin, x, y, xs, ys, angle * DEG_TO_RAD, colour, alpha))
@@ -180,7 +184,7 @@ void CSprite::DrawPart(int32_t frame, float left, float top, float w, float h, f
     if (!CanDrawFrame((float)frame) || kind != SPRITE_BITMAP) return;
     if (NineSliceOn(this)) return RefuseNineSlice();
     const int32_t f = WrapFrame(frame);
-    NotePlate(this, x, y, 0, 0, w, h, xs, ys, 0, alpha);
+    NotePlate(this, f, x, y, 0, 0, w, h, xs, ys, 0, alpha);
     SpriteFrameTexture t = GetFrameTexture(f);
     SpritePageEntry e;
     const void* entry = t.entry;
@@ -202,7 +206,7 @@ void CSprite::DrawGeneral(int32_t frame, float left, float top, float w, float h
         const float cy = y - (std::sin(a) * w / 2 - std::cos(a) * h / 2) * s;
         if (!Sprite_IsInView(cx, cy, 0, std::fabs(std::sqrt(w * w + h * h) * s * 0.5f))) return;
     }
-    NotePlate(this, x, y, 0, 0, w, h, xs, ys, angle, alpha);
+    NotePlate(this, f, x, y, 0, 0, w, h, xs, ys, angle, alpha);
     SpriteFrameTexture t = GetFrameTexture(f);
     SpritePageEntry e;
     const void* entry = t.entry;
@@ -216,7 +220,9 @@ void CSprite::DrawPos(int32_t frame, float x1, float y1, float x2, float y2, flo
                       float alpha) {
     if (!CanDrawFrame((float)frame) || kind != SPRITE_BITMAP) return;
     if (NineSliceOn(this)) return RefuseNineSlice();
-    SpriteFrameTexture t = GetFrameTexture(WrapFrame(frame));
+    const int32_t f = WrapFrame(frame);
+    if (Visibility_Enabled()) Visibility_NoteFrame(NameOf(this), f, alpha);
+    SpriteFrameTexture t = GetFrameTexture(f);
     if (!t.entry) return;  // only frames on page entries
     const float corners[8] = {x1, y1, x2, y2, x3, y3, x4, y4};
     if (!PageEntry_DrawCorners(t.entry, corners, WHITE, alpha))
@@ -228,7 +234,7 @@ void CSprite::DrawStretched(int32_t frame, float x, float y, float w, float h, u
     if (!(w > 0) || !(h > 0) || width <= 0 || height <= 0) return;
     const int32_t f = WrapFrame(frame);
     const float xs = w / (float)width, ys = h / (float)height;
-    NotePlate(this, x, y, 0, 0, (float)width, (float)height, xs, ys, 0, alpha);
+    NotePlate(this, f, x, y, 0, 0, (float)width, (float)height, xs, ys, 0, alpha);
     if (kind == SPRITE_VECTOR) {
         Sprite_DrawVectorFrame(this, f, x, y, xs, ys, 0, colour, alpha);
         return;

@@ -1102,4 +1102,90 @@ inline std::vector<std::string> OnADitherOfTheirColour(const Screen& s, const st
     return out;
 }
 
+// ---- placeholder frames drawn
+//
+// The data tool lists the frames it still gives placeholder art beside the
+// data file (placeholders.txt: SPRITE FRAME NAME KIND, see
+// tools/kvdata/Placeholders.h), and the record names every sprite frame a
+// screen drew ("frame "NAME" FRAME"). A screen that draws a listed frame
+// shows a placeholder, unless the allow-list beside this check
+// (placeholders-awaiting.txt: NAME FIRST[-LAST] REASON) says the frame is
+// still awaiting its drawing.
+
+struct FrameName {
+    std::string sprite;
+    int frame = 0;
+    bool operator<(const FrameName& o) const { return sprite != o.sprite ? sprite < o.sprite : frame < o.frame; }
+};
+
+// The frame lines of a record, in the order first drawn.
+inline std::vector<FrameName> DrawnFrames(const std::string& record) {
+    std::vector<FrameName> out;
+    std::ifstream in(record);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("frame \"", 0) != 0) continue;
+        size_t close = line.rfind('"');
+        if (close <= 7) continue;
+        FrameName f{line.substr(7, close - 7), 0};
+        if (std::sscanf(line.c_str() + close + 1, "%d", &f.frame) == 1) out.push_back(f);
+    }
+    return out;
+}
+
+// The data tool's list, read once: each placeholder frame and its kind.
+inline const std::map<FrameName, std::string>& PlaceholderFrames(const std::string& path = KV_BUILD_DIR "/placeholders.txt") {
+    static std::map<std::string, std::map<FrameName, std::string>> lists;
+    auto found = lists.find(path);
+    if (found != lists.end()) return found->second;
+    std::map<FrameName, std::string>& list = lists[path];
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        int sprite = 0;
+        FrameName f;
+        std::string kind;
+        if (words >> sprite >> f.frame >> f.sprite >> kind) list[f] = kind;
+    }
+    return list;
+}
+
+// The allow-list: the placeholder frames a screen may still show, each with
+// its reason.
+inline const std::map<FrameName, std::string>& AwaitingDrawing(
+    const std::string& path = KV_SOURCE_DIR "/tests/game/placeholders-awaiting.txt") {
+    static std::map<std::string, std::map<FrameName, std::string>> lists;
+    auto found = lists.find(path);
+    if (found != lists.end()) return found->second;
+    std::map<FrameName, std::string>& list = lists[path];
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string sprite, frames, reason;
+        if (!(words >> sprite >> frames)) continue;
+        std::getline(words >> std::ws, reason);
+        int first = 0, last = 0;
+        const int read = std::sscanf(frames.c_str(), "%d-%d", &first, &last);
+        if (read < 1) continue;
+        if (read == 1) last = first;
+        for (int f = first; f <= last; ++f) list[FrameName{sprite, f}] = reason;
+    }
+    return list;
+}
+
+// The placeholder frames the record at `record` says were drawn that the
+// allow-list does not hold: "SPRITE frame F (KIND)" for each.
+inline std::vector<std::string> PlaceholdersDrawn(const std::string& record,
+                                                  const std::map<FrameName, std::string>& placeholders = PlaceholderFrames(),
+                                                  const std::map<FrameName, std::string>& allowed = AwaitingDrawing()) {
+    std::vector<std::string> out;
+    for (const FrameName& f : DrawnFrames(record)) {
+        auto p = placeholders.find(f);
+        if (p == placeholders.end() || allowed.count(f)) continue;
+        out.push_back(f.sprite + " frame " + std::to_string(f.frame) + " (" + p->second + ")");
+    }
+    return out;
+}
+
 }  // namespace visibility_check

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -42,6 +44,25 @@ inline bool ExpectFrameSeenWhere(const std::string& base, int f,
     return true;
 }
 
+// The placeholder frames (the data tool's list) the record at `record` says
+// were drawn, each a failure naming the screen, but those the allow-list
+// holds as awaiting their drawing. With KV_PLACEHOLDERS_FOUND set to a
+// path, they are written there instead, a line each (NAME FRAME KIND
+// SCREEN), for the allow-list to be made from what the walks find.
+inline void ExpectNoPlaceholderDrawn(const std::string& screenName, const std::string& record) {
+    const std::vector<std::string> found = visibility_check::PlaceholdersDrawn(record);
+    const char* collect = std::getenv("KV_PLACEHOLDERS_FOUND");
+    if (collect && *collect) {
+        std::ofstream out(collect, std::ios::app);
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()
+                                     ? ::testing::UnitTest::GetInstance()->current_test_info()->name()
+                                     : "";
+        for (const std::string& f : found) out << f << " at " << test << " " << screenName << "\n";
+        return;
+    }
+    for (const std::string& f : found) ADD_FAILURE() << screenName << ": a placeholder is drawn: " << f;
+}
+
 // The whole-screen checks (a text past its box or panel, a control past its
 // panel, a text over another) over the record at `record`, read with its
 // plates, and its picture, the boxes `drop` names left out: each fault a
@@ -50,6 +71,7 @@ inline bool ExpectFrameSeenWhere(const std::string& base, int f,
 // to be read: not under a screen's transitions or a card over the log.
 inline void ExpectWholeScreen(const std::string& screenName, const visibility_check::Screen& screen, const std::string& record,
                               const std::function<bool(const visibility_check::Box&)>& drop, bool art = false) {
+    ExpectNoPlaceholderDrawn(screenName, record);
     std::vector<visibility_check::Box> all = visibility_check::ReadRecord(record, true);
     std::erase_if(all, drop);
     for (const std::string& f : visibility_check::ScreenFaults(screen, all)) ADD_FAILURE() << screenName << ": " << f;

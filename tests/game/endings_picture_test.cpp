@@ -2,6 +2,8 @@
 // wait is over, and the hub's end-of-run screen after each kind of ending
 // (every other end, a saved run, a closed mystery, the good ending), each
 // written out as a PNG beside the tests and held to the visibility check.
+#include <cstdlib>
+
 #include "PictureGame.h"
 
 void kiv_Object_ending_doom_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -59,6 +61,25 @@ TEST_F(EndingsPicture, TheDoomSceneShowsItsPictureAndBothTexts) {
     ExpectEveryBoxSeen("test_ending_doom", p);
     EXPECT_GT(Light(p, 200, 0, 480, 14), 20) << "the heading";
     EXPECT_GT(Light(p, 100, 308, 580, 322), 20) << "the closing text";
+    // The 550-pixel picture stands in the middle of the screen, and the
+    // heading in the middle of the picture (it stood at the left with an
+    // empty strip to its right, the heading centred on the screen).
+    int pictures = 0, headings = 0;
+    for (const visibility_check::Box& b : visibility_check::ReadRecord(test_output::Path("test_ending_doom.vis"), true)) {
+        if (b.plate && b.what.find("\"spr_endings\"") != std::string::npos) {
+            ++pictures;
+            EXPECT_EQ(b.x2 - b.x1, 550) << b.what;
+            EXPECT_LE(std::abs(b.x1 - (kW - b.x2)), 1) << "the picture stands off the middle: " << b.what;
+        }
+        if (b.text && b.y1 < 20) {
+            ++headings;
+            EXPECT_LE(std::abs((b.x1 + b.x2) - (67 + 617)), 4) << "the heading stands off the picture's middle: " << b.what;
+            EXPECT_GE(b.x1, 67) << b.what;
+            EXPECT_LE(b.x2, 617) << b.what;
+        }
+    }
+    EXPECT_EQ(pictures, 1);
+    EXPECT_GT(headings, 0);
 }
 
 // The end-of-run screen after each kind of ending (drawn alone: over the

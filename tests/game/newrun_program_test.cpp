@@ -36,25 +36,38 @@ TEST(NewRunProgram, TheWalkShowsEveryScreen) {
         {"intro_first_page", 556, 150, 300, 530, 330},  // the first page's typed text
         {"character", 835, 0, 0, 683, 336},
     };
-    // One walk, pictured on each screen's frame.
+    // One walk in each look, pictured on each screen's frame.
     std::vector<int> frames;
     for (const Stop& s : stops) frames.push_back(s.frames);
-    std::string picture = game_program::Home("screens") + ".png";
-    for (const Stop& s : stops) std::remove(game_program::PictureAt(picture, s.frames).c_str());
-    EXPECT_EQ(RunGame("screens", NewRunWalk(), frames.back(), picture, game_program::kTwoBitSave,
-                      game_program::PicturesAt(frames)),
-              0)
-        << Log("screens");
-    for (const Stop& s : stops) {
-        Picture p;
-        ASSERT_TRUE(p.Load(game_program::PictureAt(picture, s.frames))) << s.name;
-        EXPECT_GT(p.Colours(1, -20, 668, 335), 1) << s.name << ": the picture is one colour";
-        EXPECT_GT(p.Count(0xFFFFFF, s.x1, s.y1, s.x2, s.y2), 10) << s.name;
-        // The newspaper's wavy background stays under the paper: the view's
-        // last column, right of the paper's edge, is one colour top to
-        // bottom (rows of the wave ran into it, a ragged edge).
-        if (std::string(s.name) == "newspaper") {
-            EXPECT_EQ(p.Colours(668, 0, 668, 335), 1) << "the wave shows past the paper";
+    const struct Look {
+        const char* name;
+        const char* save;
+    } looks[] = {{"screens", game_program::kTwoBitSave}, {"screens_1bit", "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"1\"\n"}};
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
+        std::string picture = game_program::Home(look.name) + ".png";
+        for (const Stop& s : stops) std::remove(game_program::PictureAt(picture, s.frames).c_str());
+        EXPECT_EQ(RunGame(look.name, NewRunWalk(), frames.back(), picture, look.save, game_program::PicturesAt(frames)), 0)
+            << Log(look.name);
+        for (const Stop& s : stops) {
+            Picture p;
+            ASSERT_TRUE(p.Load(game_program::PictureAt(picture, s.frames))) << s.name;
+            EXPECT_GT(p.Colours(1, -20, 668, 335), 1) << s.name << ": the picture is one colour";
+            EXPECT_GT(p.Count(0xFFFFFF, s.x1, s.y1, s.x2, s.y2), 10) << s.name;
+            // The newspaper's wavy background stays under the paper: the view's
+            // last column, right of the paper's edge, is one colour top to
+            // bottom (rows of the wave ran into it, a ragged edge).
+            if (std::string(s.name) == "newspaper") {
+                EXPECT_EQ(p.Colours(668, 0, 668, 335), 1) << "the wave shows past the paper";
+            }
+            // The portrait's frame runs down at x 193-194 beside the
+            // difficulty button: its caption ("DIFFICULTY", rows 314-319)
+            // stands clear of the line, plate alone between them (the line
+            // ran through its "D").
+            if (std::string(s.name) == "character") {
+                EXPECT_EQ(p.Colours(196, 314, 201, 319), 1) << "the frame's line touches the difficulty caption";
+                EXPECT_GT(p.Count(0x000000, 202, 314, 262, 319), 40) << "the difficulty caption";
+            }
         }
     }
 }

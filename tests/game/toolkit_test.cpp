@@ -847,9 +847,10 @@ TEST_F(ToolkitDraw, WavyDrawingShiftsEachRowByTheWave) {
 
 namespace {
 
-// The button frame over a black screen: the hover tile fills the box, edges
-// included, only while the mouse is strictly inside; the highlight outline
-// runs two pixels deep along the four edges.
+// The button frame over a black screen: the hover tile frames the box two
+// pixels deep along its edges, far edges included, only while the mouse is
+// strictly inside, and leaves the inside (where the caption stands) as it
+// is; the highlight outline runs two pixels deep along the four edges.
 TEST_F(ToolkitDraw, TheButtonFrameShowsHoverAndHighlight) {
     // The text object, made here: the grids it reads are not loaded, and
     // only its highlight matters.
@@ -875,15 +876,21 @@ TEST_F(ToolkitDraw, TheButtonFrameShowsHoverAndHighlight) {
         Run(kiv_Script_script_button, {2, 2, 20, 14}, host);
         std::string what = std::to_string(c.mx) + "," + std::to_string(c.my) + " highlight " + std::to_string(c.highlight);
         EXPECT_FALSE(lit(11, 15) || lit(31, 15) || lit(20, 9) || lit(20, 23)) << what;  // nothing past the box
-        // The hover tile (a sparse dither) covers the box, its far edges
-        // included: each corner and the middle show some of it.
+        // The hover tile (dark and light rows) frames the box, its far edges included:
+        // each corner and the middle of each side show some of it, the
+        // middle of the box none.
         auto litNear = [&](int x, int y) {
             for (int dy = 0; dy < 2; ++dy)
                 for (int dx = 0; dx < 2; ++dx)
                     if (lit(x + dx, y + dy)) return true;
             return false;
         };
-        EXPECT_EQ(litNear(11, 9) && litNear(29, 21) && litNear(21, 16), c.hover) << what;
+        // (The outline lies along the same edges: the hover is told apart
+        // where no outline is drawn.)
+        if (!c.outline) {
+            EXPECT_EQ(litNear(12, 10) && litNear(29, 21) && litNear(12, 15) && litNear(29, 15), c.hover) << what;
+            EXPECT_FALSE(litNear(20, 15)) << what;
+        }
         // The outline: two pixels inside each edge; the right and bottom
         // strips are mirrored back into the box from its far edges.
         // (Under the hover tile alone its dither decides which of them show.)

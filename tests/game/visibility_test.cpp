@@ -1160,4 +1160,47 @@ TEST(Visibility, TheWholeScreenChecksLeaveOutPanelsUnderASheetAndTextsHiddenOnTh
 
 }  // namespace
 
+namespace {
+
+// The placeholder check over a record's frame lines: a listed frame drawn
+// fails by its sprite, frame and kind, once however often it is drawn; a
+// frame the allow-list holds, or one the tool does not list (drawn, or the
+// screen's chrome), passes. The lists are the data tool's and the
+// allow-list's files as they read.
+TEST(Visibility, APlaceholderFrameDrawnIsNamedUnlessItAwaitsItsDrawing) {
+    const std::string base = game_program::Home("visible_fixture_placeholders");
+    std::ofstream(base + ".txt") << "# SPRITE FRAME NAME KIND\n130 5 spr_130 labelled-backdrop\n"
+                                    "130 6 spr_130 labelled-backdrop\n147 0 spr_147 label-card\n3 0 spr_003 seeded-icon\n";
+    std::ofstream(base + ".allow") << "# NAME FIRST[-LAST] REASON\nspr_130 5-6 awaiting drawing (labelled-backdrop)\n";
+    std::ofstream(base + ".vis") << "sprite 0 0 10 10 \"spr_147\"\nframe \"spr_147\" 0\nframe \"spr_130\" 5\n"
+                                    "frame \"spr_130\" 6\nframe \"spr_130\" 7\nframe \"spr_003\" 1\nframe \"spr_003\" 0\n";
+    const auto& listed = visibility_check::PlaceholderFrames(base + ".txt");
+    const auto& allowed = visibility_check::AwaitingDrawing(base + ".allow");
+    EXPECT_EQ(listed.size(), 4u);
+    EXPECT_EQ(allowed.size(), 2u);
+    EXPECT_EQ(visibility_check::DrawnFrames(base + ".vis").size(), 6u);
+    EXPECT_EQ(visibility_check::PlaceholdersDrawn(base + ".vis", listed, allowed),
+              (std::vector<std::string>{"spr_147 frame 0 (label-card)", "spr_003 frame 0 (seeded-icon)"}));
+    // With nothing allowed, the backdrops drawn are named too.
+    EXPECT_EQ(visibility_check::PlaceholdersDrawn(base + ".vis", listed, {}).size(), 4u);
+    for (const char* ext : {".txt", ".allow", ".vis"}) std::remove((base + ext).c_str());
+}
+
+// The data tool's list beside the data file holds the labels the screens
+// showed by mistake no more: the give-up meter, the thrown object and the
+// glitch flash are the screens' own art, and the mods tab's icon frame and
+// the fight's darkening sheet are plain chrome.
+TEST(Visibility, TheDataToolsPlaceholderListLeavesOutTheScreensChrome) {
+    const auto& listed = visibility_check::PlaceholderFrames();
+    ASSERT_FALSE(listed.empty()) << "no " KV_BUILD_DIR "/placeholders.txt";
+    for (const visibility_check::FrameName& f :
+         {visibility_check::FrameName{"spr_giveup_meter", 0}, {"spr_giveup_meter", 9}, {"spr_147", 0}, {"spr_182", 0},
+          {"spr_023", 0}, {"spr_109", 0}})
+        EXPECT_EQ(listed.count(f), 0u) << f.sprite << " " << f.frame;
+    // Frames still to be drawn are listed.
+    EXPECT_EQ(listed.count(visibility_check::FrameName{"spr_130", 5}), 1u);
+}
+
+}  // namespace
+
 }  // namespace visibility_test

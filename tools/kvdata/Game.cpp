@@ -1,14 +1,31 @@
 #include "tools/kvdata/Game.h"
 
+#include <fstream>
+
 #include "runtime/datawriter/DataWriter.h"
 #include "runtime/datawriter/DataWriter_Audio.h"
 #include "runtime/datawriter/DataWriter_Extension.h"
 #include "tools/kvdata/Assets.h"
 #include "tools/kvdata/Drawn.h"
 #include "tools/kvdata/Grids.h"
+#include "tools/kvdata/Placeholders.h"
 #include "tools/kvdata/Tables.h"
 
 namespace KvData {
+
+namespace {
+
+// The placeholder frames beside the data file (Placeholders.h).
+bool WritePlaceholderList(const Manifest& m, const std::string& out, std::string* error) {
+    std::string path = out + "/placeholders.txt";
+    std::ofstream file(path);
+    file << PlaceholderText(PlaceholderFrames(m));
+    if (file.flush()) return true;
+    *error = "cannot write " + path;
+    return false;
+}
+
+}  // namespace
 
 bool BuildGame(const GameBuild& build, Manifest& m, std::string* error, std::vector<std::string>* pendingOut) {
     if (!ReadManifest(build.manifest, m)) {
@@ -44,6 +61,7 @@ bool BuildGame(const GameBuild& build, Manifest& m, std::string* error, std::vec
             }
         }
         if (!WriteGrids(m, build.out, error)) return false;
+        if (!WritePlaceholderList(m, build.out, error)) return false;
     }
     std::vector<std::string> pending;
     if (!build.tables.empty() && !WriteTables(m, build.tables, defined, &pending, error)) return false;

@@ -11,6 +11,10 @@ namespace kv_charselect {
 
 namespace {
 
+// The centre of the difficulty button's caption: the middle of the button
+// (x 167 to 263) where it lies right of the portrait's frame (x 194).
+constexpr int kDifficultyCaptionX = 231;
+
 // The character pool of the quick start (`quick`) or the random start,
 // filled in this order and shuffled.
 kiv::Value CharacterPool(kiv::Frame& frame, const DrawState& state, bool quick) {
@@ -76,7 +80,10 @@ void RunStarts(kiv::Frame& frame, DrawState& state) {
     Line(304); Script(text_init, 4, 0, 1, 0);
                Call(draw_text, 416, 314, Script(scrScript, 12, G(LOC_ui)));
                Call(draw_text, 316, 314, state.textUi83);
-               Call(draw_text, 215, 314, state.text76);
+               // The difficulty caption is centred on the part of its button
+               // right of the portrait's frame (whose edge runs down at x 194),
+               // clear of the frame's line.
+               Call(draw_text, kDifficultyCaptionX, 314, state.text76);
     Line(305); if (Eq(Self(thing_pressed), Str("difficulty"))) {
                    Script(thing);
                    G(body) = 30;

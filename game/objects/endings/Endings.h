@@ -9,6 +9,7 @@
 // the run to the hub's end-of-run screen and records the run there.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "game/kiv.h"
@@ -91,12 +92,18 @@ inline void Create(kiv::Frame& frame, const Scene& s) {
     }
 }
 
+// The scene's picture (550 x 300) stands centred on the 683-pixel screen,
+// its heading centred on it: the texts' centre (342) is the picture's.
+constexpr int kPictureLeft = 67, kPictureWidth = 550, kPictureHeight = 300;
+
 // The scene's drawing: backdrop, picture, each text after its five black
 // copies (the top text's 2-pixel copy below it, the bottom text's above),
-// then, while `live`, the invisible "end" area.
+// then, while `live`, the invisible "end" area over the picture.
 inline void Draw(kiv::Frame& frame, int topWidth, bool live) {
+    // The heading wraps within the picture it stands on.
+    topWidth = std::min(topWidth, kPictureWidth - 20);
     Line(1); Call(draw_sprite_ext, 75, 0, 0, 0, 683, 336, 0, 16777215, 1);
-    Line(2); Call(draw_sprite, Self(sprite_index), Self(text_art), 0, 0);
+    Line(2); Call(draw_sprite, Self(sprite_index), Self(text_art), kPictureLeft, 0);
     Line(3); Script(text_init, 2, 0, 1, 0);
     Line(4); static const int top[5][2] = {{342, 2}, {342, 1}, {341, 0}, {343, 0}, {342, -1}};
              for (const auto& p : top) Script(draw_text_hext, p[0], p[1], Self(text_top), Self(sep), topWidth);
@@ -105,7 +112,7 @@ inline void Draw(kiv::Frame& frame, int topWidth, bool live) {
     Line(6); Script(text_init, 2, 16777215, 1, 0);
     Line(7); Script(draw_text_hext, 342, 0, Self(text_top), Self(sep), topWidth);
              Script(draw_text_hext, 342, 308, Self(text_bottom), Self(sep), 640);
-    Line(8); if (live) Script(clickable_hidden, 0, 0, 550, 300, Str("end"));
+    Line(8); if (live) Script(clickable_hidden, kPictureLeft, 0, kPictureLeft + kPictureWidth, kPictureHeight, Str("end"));
 }
 
 // Leaving a scene: every hub shows its end-of-run screen, the scene goes, and

@@ -127,10 +127,13 @@ KIV_EVENT(obj_basictutorial, Draw_0) {
                   }
               }
     Line(30); Script(text_init, 2, 0, 1, 1);
+    // The caption sits a pixel higher than the language's alignment gives
+    // it: a pixel lower its last row ran past the button's foot, onto the
+    // hover's frame along it.
     Line(31); if (Lt(Self(page), 5))
-                  Script(clickable_text, 14, 14, 155, 35, Str("continue"), 0, G(newvalign)[2] + 1, caption);
+                  Script(clickable_text, 14, 14, 155, 35, Str("continue"), 0, G(newvalign)[2], caption);
               else
-                  Script(clickable_text, 10, 14, 169, 40, Str("continue"), 0, G(newvalign)[2] + 1, caption);
+                  Script(clickable_text, 10, 14, 169, 40, Str("continue"), 0, G(newvalign)[2], caption);
     Line(32); if (Eq(Self(thing_pressed), "continue")) {
     Line(33);     Script(thing);
     Line(34);     if (Lt(Self(page), 5)) {

@@ -46,10 +46,12 @@ void MainPage(kiv::Frame& frame) {
              } else {
                  Script(text_init, 4, 0, 1, 1);
              }
+    // Each caption a pixel above the language's alignment: a pixel lower its
+    // last row ran past its button's foot, onto the hover's frame along it.
     Line(7); const kiv::Value* captions[6] = {&credits, &cheevo, &events, &enemy, &endings, &mysteries};
              for (int i = 0; i < 6; ++i)
                  Script(clickable_text, 336, kPageButtons[i].y1, 483, kPageButtons[i].y1 + 14, L(kPageButtons[i].name),
-                        0, G(newvalign)[2] + kiv::Value(lower), *captions[i]);
+                        0, G(newvalign)[2] + kiv::Value(lower - 1), *captions[i]);
     Line(8); Call(draw_set_colour, 16777215);
     Line(9); Script(clickable_text, 336, 189, 483, 203, L(kReset), 0, G(newvalign)[2] + kiv::Value(1), reset);
     Line(10); Call(draw_set_colour, 0);

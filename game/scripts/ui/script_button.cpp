@@ -1,6 +1,6 @@
 // script_button(x1, y1, x2, y2): the feedback layer of a button box, given
-// relative to the caller: the hover tile (sprite 86) over the box while a
-// pointer lies strictly inside it, and the highlight outline (sprite 88) along
+// relative to the caller: the hover tile (sprite 86) along the box's edges
+// while a pointer lies strictly inside it, and the highlight outline (sprite 88) along
 // its edges while the text object's highlight is on.
 #include "game/kiv.h"
 #include "game/scripts/ui/Pointer.h"
@@ -20,9 +20,25 @@ bool CursorInside(kiv::Frame& frame) {
 
 bool MouseInside(kiv::Frame& frame) { return Inside(frame, Self(mouse_x), Self(mouse_y)); }
 
+// The hover tile along the box's four edges, two pixels deep (both corners
+// of each strip included): a frame of dither round the button, its caption
+// left as it was drawn, solid in both looks (the tile's rows are dark and
+// light in turn: each strip holds a line of each). Laid over the caption, the
+// tile's light dots broke a dark caption's strokes and a light one's ground,
+// and the one-bit look read both as dither. A box too small to frame is
+// filled.
 void HoverFill(kiv::Frame& frame) {
-    Script(draw_sprite_tiled_area, 86, 0, 0, 0, Self(x) + Arg(0), Self(y) + Arg(1), Self(x) + Arg(2),
-           Self(y) + Arg(3));
+    kiv::Value x1 = Self(x) + Arg(0), y1 = Self(y) + Arg(1), x2 = Self(x) + Arg(2), y2 = Self(y) + Arg(3);
+    if (Lt(x2 - x1, 6) || Lt(y2 - y1, 6)) {
+        Script(draw_sprite_tiled_area, 86, 0, 0, 0, x1, y1, x2, y2);
+        return;
+    }
+    // The top and bottom strips take the tile's rows from their outer edge:
+    // dark along the box's edge, light inside it, next to the caption.
+    Script(draw_sprite_tiled_area, 86, 0, 0, y1, x1, y1, x2, y1 + kiv::Value(1));
+    Script(draw_sprite_tiled_area, 86, 0, 0, y2, x1, y2 - kiv::Value(1), x2, y2);
+    Script(draw_sprite_tiled_area, 86, 0, 0, 0, x1, y1 + kiv::Value(2), x1 + kiv::Value(1), y2 - kiv::Value(2));
+    Script(draw_sprite_tiled_area, 86, 0, 0, 0, x2 - kiv::Value(1), y1 + kiv::Value(2), x2, y2 - kiv::Value(2));
 }
 
 }  // namespace
