@@ -847,6 +847,41 @@ TEST(RunSetupProgram, TheWalkShowsEveryPage) {
     }
 }
 
+// The display page and the seed-word page in both looks: the window the
+// town is seen through (its black frame) with the town's lights far below;
+// the suitcase in its black outline on the light page, its lock plate light
+// under the letters, then flung open with the light pouring out.
+TEST(RunSetupProgram, TheDisplayAndSeedWordPagesShowTheirDrawingsInBothLooks) {
+    struct Look {
+        const char* name;
+        const char* save;
+    };
+    const Look looks[] = {
+        {"one-bit", "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"1\"\n"},
+        {"two-bit", game_program::kTwoBitSave},
+    };
+    const std::vector<int> frames = {228, 448, 470};
+    for (const Look& l : looks) {
+        std::string picture = game_program::Home(std::string("drawn_") + l.name) + ".png";
+        for (int f : frames) std::remove(game_program::PictureAt(picture, f).c_str());
+        ASSERT_EQ(RunGame(std::string("drawn_") + l.name, game_program::WalkToTheRun(), frames.back(), picture, l.save,
+                          game_program::PicturesAt(frames)),
+                  0)
+            << Log(std::string("drawn_") + l.name);
+        Picture display, shut, open;
+        ASSERT_TRUE(display.Load(game_program::PictureAt(picture, 228))) << l.name;
+        ASSERT_TRUE(shut.Load(game_program::PictureAt(picture, 448))) << l.name;
+        ASSERT_TRUE(open.Load(game_program::PictureAt(picture, 470))) << l.name;
+        EXPECT_GT(display.Count(0x000000, 104, 30, 109, 290), 1000) << l.name << ": the window's frame";
+        EXPECT_GT(display.Count(0xFFFFFF, 160, 212, 520, 252), 30) << l.name << ": the town's lights far below";
+        EXPECT_GT(display.Count(0xFFFFFF, 240, 93, 430, 110), 10) << l.name << ": the page's text";
+        EXPECT_GT(shut.Count(0x000000, 6, 160, 7, 280), 200) << l.name << ": the shut suitcase's outline";
+        EXPECT_GT(shut.Count(0xFFFFFF, 28, 226, 140, 236), 800) << l.name << ": the lock plate under the letters";
+        EXPECT_GT(open.Count(0x000000, 6, 60, 7, 138), 120) << l.name << ": the lid flung up";
+        EXPECT_GT(open.Count(0xFFFFFF, 14, 142, 154, 168), 2500) << l.name << ": the light pouring out";
+    }
+}
+
 // The whole walk into the run raises no script error on the way (the game
 // intro it opens is pictured by the new-run walk).
 TEST(RunSetupProgram, TheWalkIntoTheRunRaisesNoError) {

@@ -786,6 +786,43 @@ TEST(TitleMenuProgram, DefaultOptionsShowLegibleLabels) {
     PngReader_Release();
 }
 
+// The opening and the title in both looks, as a player meets them: the
+// typed signs over the dark with the lighthouse's light far off on its
+// horizon, then (a press ends the opening) the town by night over the
+// harbour with the name KELDRAVEN over it, its moon and lit windows, and
+// the click-to-continue line still white on the dark sea.
+TEST(TitleMenuProgram, TheOpeningAndTheTitleShowTheirDrawingsInBothLooks) {
+    struct Look {
+        const char* name;
+        const char* save;
+    };
+    const Look looks[] = {
+        {"one-bit", "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"1\"\n"},
+        {"two-bit", game_program::kTwoBitSave},
+    };
+    for (const Look& l : looks) {
+        std::string opening = test_output::Path(std::string("test_title_opening_") + l.name + ".png");
+        std::string title = test_output::Path(std::string("test_title_town_") + l.name + ".png");
+        std::remove(opening.c_str());
+        std::remove(title.c_str());
+        ASSERT_EQ(RunGame(std::string("opening_") + l.name, l.save, "", 350, opening), 0) << l.name;
+        ASSERT_EQ(RunGame(std::string("town_") + l.name, l.save, "at frame 70 click " + At(392, 227) + "\n", 100, title), 0)
+            << l.name;
+        game_program::Picture p;
+        ASSERT_TRUE(p.Load(opening)) << l.name;
+        EXPECT_GT(p.Count(0xFFFFFF, 191, 18, 491, 318), 300) << l.name << ": the typed signs";
+        EXPECT_GT(p.Count(0xFFFFFF, 638, 222, 643, 226), 4) << l.name << ": the lighthouse's light on the horizon";
+        EXPECT_GT(p.Count(0x000000, 0, 240, 180, 330), 10000) << l.name << ": the dark the signs float in";
+        ASSERT_TRUE(p.Load(title)) << l.name;
+        EXPECT_GT(p.Count(0xFFFFFF, 157, 90, 525, 146), 2500) << l.name << ": the name's white letters";
+        EXPECT_GT(p.Count(0x000000, 157, 90, 525, 146), 2500) << l.name << ": the letters' black outline";
+        EXPECT_GT(p.Count(0xFFFFFF, 532, 50, 572, 90), 600) << l.name << ": the moon";
+        EXPECT_GT(p.Count(0xFFFFFF, 0, 120, 260, 216), 150) << l.name << ": the town's lit windows";
+        EXPECT_GT(p.Count(0xFFFFFF, 230, 300, 452, 312), 50) << l.name << ": the click-to-continue line";
+        EXPECT_EQ(p.Count(0xFFFFFF, 230, 314, 452, 318), 0) << l.name << ": the sea under the line is dark";
+    }
+}
+
 TEST(TitleMenuProgram, ExitEndsTheGameWithCodeZero) {
     // No frame limit: only the button can end it.
     EXPECT_EQ(RunGame("exit", kWindowedSave, kToTheMenu + "at frame 200 click " + At(79, 312) + "\n", 0, ""), 0);
