@@ -43,9 +43,17 @@ TEST(HospitalNightProgram, TheHospitalStaysInSightUnderTheNightOnItsFloorMap) {
         shows(1790, "\"Visiting hours are over.\"");
         game_program::Picture p;
         ASSERT_TRUE(p.Load(game_program::PictureAt(base + ".png", 1790)));
-        // The three lit windows of the hospital's front, 40 x 30 each: the
-        // veil darkens them with a sparse dither and leaves most of each lit.
-        for (int x : {176, 236, 296}) EXPECT_GT(p.Count(0xFFFFFF, x + 2, 86, x + 37, 111), 600) << "the window at x " << x;
+        // The two long lit windows of the hospital's ground floor, the ward's
+        // (37 x 17 inside its frame, someone at its desk) and the nurses' station's
+        // (57 x 17, two caps bent over the desk): the veil darkens them with a
+        // sparse dither and leaves most of each lit.
+        struct Window {
+            const char* name;
+            int x1, y1, x2, y2, lit;
+        };
+        for (const Window w :
+             {Window{"the ward's", 139, 161, 175, 177, 340}, Window{"the nurses' station's", 317, 161, 373, 177, 420}})
+            EXPECT_GT(p.Count(0xFFFFFF, w.x1, w.y1, w.x2, w.y2), w.lit) << w.name << " window";
         if (look.bits[0] == '2') game_program::ExpectFrameSeen(base, 1790, false, true);
     }
 }
