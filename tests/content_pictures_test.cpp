@@ -846,6 +846,11 @@ const std::map<std::string, std::string> kFaintInOneBit = {
     {"places/school/burned-town-overlay.svg", "a smoke layer over the stage pictures: black ruins on the smoke's dither"},
     {"places/school/rising-figure-overlay.svg", "a pale girl's wisps drawn rising over the stage picture, light over what lies under"},
     {"events/chalk-figures-wavering-off-the-board.svg", "the chalk layer waved over a card's picture: light chalk strokes on clear"},
+    {"title/keldraven-title-lettering.svg", "the title's lettering, a light layer drawn wavy over its dark shadow"},
+    {"title/keldraven-title-lettering-shadow.svg", "the title lettering's shadow, a dark layer under its light face"},
+    {"mystery-rooms/the-festival-villages-lantern-strings.svg", "lantern strings laid over the village map (the unlit night, pose 3, a dark layer)"},
+    {"mystery-rooms/the-eye-behind-the-bath-the-lids-shadow.svg", "the lids' shadow, a dark layer over the eye"},
+    {"mystery-rooms/the-eye-behind-the-bath-its-pupil.svg", "the pupil, a small dark layer that follows the pointer over the eye's white"},
     // Icons of 18 x 18, where 4 x 4 blocks are too coarse for the score:
     // each read by eye in both looks, dark marks on the light panel.
     {"actions/animals.svg", "the scratching's claw marks (pose 5): black strokes on the light wall"},
