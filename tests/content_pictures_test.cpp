@@ -600,9 +600,9 @@ TEST(Pictures, EveryFrameOfTheGamesDrawnSpritesComesFromItsOwnDrawing) {
     // The sprites whose every frame is drawn (each has a manifest in
     // content/pictures/ that lists its frames and what they show).
     const int32_t sprites[] = {
-        0, 1, 60, 66, 67, 93, 94, 95, 97, 98, 101, 104, 105, 108, 116, 149, 150, 151, 152, 153, 154, 155, 156,
-        157, 158, 159, 160, 161, 162, 164, 165, 192, 197, 213, 215, 245, 249, 301, 302, 307, 311, 316, 324, 328,
-        350, 351, 641, 650};
+        0, 1, 47, 48, 49, 53, 55, 56, 60, 65, 66, 67, 93, 94, 95, 97, 98, 101, 104, 105, 108, 116, 149, 150, 151, 152,
+        153, 154, 155, 156, 157, 158, 159, 160, 161, 162, 164, 165, 192, 197, 213, 215, 245, 249, 252, 301, 302, 307,
+        311, 316, 324, 328, 350, 351, 641, 650};
     KvData::Manifest m;
     ASSERT_TRUE(KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m)) << m.error;
     std::string cache = KV_BUILD_DIR "/picture-cache";
