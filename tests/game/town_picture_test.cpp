@@ -180,6 +180,30 @@ TEST_F(TownPicture, TheTownsLayersStandOverEveryWeathersSkyInBothLooks) {
                 << weathers[i].name << bits << ": the sky is the clear night's";
     }
 
+    // Each town status lays its own overlay where it belongs, over the
+    // clear night's town, and leaves the top bar readable.
+    struct Status {
+        const VariableRef* flag;
+        const char* name;
+        int x1, y1, x2, y2;  // where it shows
+    };
+    const Status statuses[] = {
+        {&kv_global::townstatus_arcane, "arcane", 0, 30, 512, 120},   {&kv_global::townstatus_fumes, "fumes", 200, 60, 512, 226},
+        {&kv_global::townstatus_roadsclosed, "roads", 96, 214, 164, 244}, {&kv_global::townstatus_riots, "riots", 170, 150, 440, 244},
+        {&kv_global::town_burned, "burned", 200, 40, 512, 240},
+    };
+    kiv::Var(town, kv_self::weather.id) = 0;
+    for (const Status& st : statuses) {
+        SetGlobal(*st.flag, 1);
+        std::vector<std::vector<uint32_t>> looks = BothLooks(town, std::string("test_town_status_") + st.name);
+        SetGlobal(*st.flag, 0);
+        ASSERT_EQ(looks.size(), 2u) << st.name;
+        for (int look : {0, 1}) {
+            EXPECT_GT(Differ(looks[(size_t)look], shown[0][(size_t)look], st.x1, st.y1, st.x2, st.y2), 60) << st.name << ": not shown";
+            EXPECT_EQ(Differ(looks[(size_t)look], shown[0][(size_t)look], 0, 0, 512, 30), 0) << st.name << ": over the top bar";
+        }
+    }
+
     // The town's emblem as the town opens: the ribbon unrolls from its
     // middle, each frame wider than the one before, black with a light rim
     // and the light lighthouse disc at its middle.
