@@ -1,12 +1,16 @@
 // Pictures of the rest and neighbour cards on a real graphics device (the
 // town map that opens them is not on the road yet): the side panel's dark
 // head with its white caption, the light page with its black text and the
-// light exit button, drawn through the game's palette and written out as
-// PNGs beside the tests.
+// light exit button; and the way home drawn in both looks: the mailbox in
+// its hall and the apartment with each of its furniture's pieces. Drawn
+// through the game's palette and written out as PNGs beside the tests.
+#include "MysteryModsRun.h"
 #include "PictureGame.h"
 
 void kiv_Object_card_action_rest_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_card_action_neighbor_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_card_home_Draw_0(QVObjectBase* self, QVObjectBase* other);
+void kiv_Object_card_mailbox_Draw_0(QVObjectBase* self, QVObjectBase* other);
 
 namespace apartment_picture_test {
 
@@ -22,6 +26,32 @@ protected:
         for (int y = y1; y < y2; ++y)
             for (int x = x1; x < x2; ++x) n += ((p[(size_t)y * kW + x] & 0xFF) > 0xC0) == light;
         return n;
+    }
+    // Light pixels, the one-bit look's white and the two-bit look's two
+    // light greys, in a box.
+    static int Light(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) n += (p[(size_t)y * kW + x] & 0xFF) > 0x80;
+        return n;
+    }
+    static int Differ(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) n += (a[(size_t)y * kW + x] & 0xFFFFFF) != (b[(size_t)y * kW + x] & 0xFFFFFF);
+        return n;
+    }
+    // Picture NAME in the look of `bits` (2 the two-bit, 1 the one-bit
+    // palette), held to the visibility check.
+    std::vector<uint32_t> InTheLook(double bits, const std::string& name, void (*draw)(QVObjectBase*, QVObjectBase*),
+                                    QVObjectBase* self) {
+        SetGlobal(kv_global::bit_ini, bits);
+        const std::string look = bits == 2 ? name + "_2bit" : name;
+        std::vector<uint32_t> p = Capture(look, draw, self);
+        if (p.empty()) return p;
+        ExpectEveryBoxSeen(look, p);
+        ExpectNoPlaceholderLabel(look, p);
+        return p;
     }
 };
 
@@ -81,6 +111,102 @@ TEST_F(ApartmentPicture, TheRestAndNeighbourCardsShowTheirPanelTextsAndExit) {
         }
         B("instance_destroy", {c.object});
         RunFrames(1);
+    }
+}
+
+// The way home in both looks. The mailbox stands light against its dark
+// hall, and only the box changes under the pointer. In the apartment every
+// piece of furniture, in each of the frames a run can choose for it, stands
+// out of the dark wall where the code places it (light and dark both in its
+// box, none of it lost to the wall), each frame its own; the statuette
+// stands on the table once it is home, and the window shows the town's
+// weather once the curtain opens.
+TEST_F(ApartmentPicture, TheMailboxAndTheApartmentsFurnitureStandOutInBothLooks) {
+    if (!started_) GTEST_SKIP() << "no EGL device can be created here";
+    ASSERT_NE(BootToTheMenu(), nullptr);
+    B("instance_destroy", {kv_object::omenu_front});
+    RunFrames(1);
+    // A run with a custom mystery in its list, so the bar offers all nine
+    // buttons (without one the custom mysteries' button is covered by its
+    // unavailable mark).
+    MysteryModsRun::StartARun();
+    SetGlobal(kv_global::custom_mysteries, ArrayOf({0}));
+    SetGlobal(kv_global::backstory, 0);
+    SetGlobal(kv_global::mystery_ended, 0);
+    Run(kiv_Script_pal_swap_init_system, {});
+    RecordVisibility();
+
+    QVObjectBase* box = Make(kv_object::card_mailbox, 0, 0);
+    ASSERT_NE(box, nullptr);
+    for (double bits : {2, 1}) {
+        const std::string look = bits == 2 ? " (two-bit)" : " (one-bit)";
+        Mouse(300, 250, false);
+        std::vector<uint32_t> hall = InTheLook(bits, "test_apartment_mailbox", kiv_Object_card_mailbox_Draw_0, box);
+        Mouse(135, 110, false);
+        std::vector<uint32_t> over = InTheLook(bits, "test_apartment_mailbox_over", kiv_Object_card_mailbox_Draw_0, box);
+        ASSERT_FALSE(hall.empty());
+        ASSERT_FALSE(over.empty());
+        EXPECT_GT(Light(hall, 62, 52, 208, 218), 146 * 166 / 2) << "the box" << look;
+        EXPECT_LT(Light(hall, 0, 40, 60, 228), 60 * 188 / 2) << "the hall's wall" << look;
+        EXPECT_GT(Differ(hall, over, 60, 50, 210, 220), 400) << "the box under the pointer" << look;
+        EXPECT_EQ(Differ(hall, over, 0, 30, 60, 288) + Differ(hall, over, 210, 30, 330, 288), 0) << "beside the box" << look;
+    }
+    B("instance_destroy", {kv_object::card_mailbox});
+    RunFrames(1);
+
+    QVObjectBase* home = Make(kv_object::card_home, 0, 0);
+    ASSERT_NE(home, nullptr);
+    kiv::Var(home, kv_self::drawer.id) = "open";
+    struct Piece {
+        const VariableRef* frame;
+        int frames, x, y, w, h;
+        const char* name;
+    };
+    const Piece pieces[] = {
+        {&kv_global::house_wall, 3, 224, 6, 28, 36, "the wall clock"},
+        {&kv_global::house_secondpaint, 3, 143, 1, 40, 30, "the small painting"},
+        {&kv_global::house_painting, 3, 354, 0, 70, 40, "the painting"},
+        {&kv_global::house_table, 3, 139, 94, 50, 36, "the table"},
+        {&kv_global::house_hifi, 3, 465, 141, 40, 30, "the hi-fi"},
+        {&kv_global::house_wardrobe, 2, 105, 20, 32, 70, "the clothes"},
+    };
+    Mouse(480, 20, false);
+    for (double bits : {2, 1}) {
+        const std::string look = bits == 2 ? " (two-bit)" : " (one-bit)";
+        SetGlobal(kv_global::house_statue, 0);
+        std::vector<uint32_t> before;
+        for (int k = 0; k < 3; ++k) {
+            for (const Piece& piece : pieces) SetGlobal(*piece.frame, std::min(k, piece.frames - 1));
+            kiv::Var(home, kv_self::curtain.id) = "closed";
+            std::vector<uint32_t> room = InTheLook(bits, "test_apartment_room_" + std::to_string(k), kiv_Object_card_home_Draw_0, home);
+            ASSERT_FALSE(room.empty());
+            for (const Piece& piece : pieces) {
+                const std::string what = std::string(piece.name) + " " + std::to_string(k) + look;
+                const int area = piece.w * piece.h, light = Light(room, piece.x, piece.y, piece.x + piece.w, piece.y + piece.h);
+                EXPECT_GT(light, area / 8) << what << ": lost to the dark wall";
+                EXPECT_LT(light, area * 7 / 8) << what << ": a flat light plate";
+                if (k > 0 && k < piece.frames) {
+                    EXPECT_GT(Differ(room, before, piece.x, piece.y, piece.x + piece.w, piece.y + piece.h), area / 20)
+                        << what << ": the same as frame " << k - 1;
+                }
+            }
+            before = room;
+        }
+        // The statuette brought home stands on the table in place of its
+        // own things.
+        SetGlobal(kv_global::house_statue, 1);
+        std::vector<uint32_t> statue = InTheLook(bits, "test_apartment_room_statue", kiv_Object_card_home_Draw_0, home);
+        ASSERT_FALSE(statue.empty());
+        EXPECT_GT(Differ(statue, before, 139, 94, 189, 130), 100) << "the statuette" << look;
+        SetGlobal(kv_global::house_statue, 0);
+        // The board of cases is light on the dark wall.
+        EXPECT_GT(Light(before, 12, 34, 92, 184), 80 * 150 / 2) << "the board of cases" << look;
+        EXPECT_LT(Light(before, 0, 0, 8, 120), 8 * 120 / 4) << "the wall" << look;
+        // The curtain open: the window shows the weather's view.
+        kiv::Var(home, kv_self::curtain.id) = "open";
+        std::vector<uint32_t> open = InTheLook(bits, "test_apartment_room_window", kiv_Object_card_home_Draw_0, home);
+        ASSERT_FALSE(open.empty());
+        EXPECT_GT(Differ(open, before, 263, 48, 443, 132), 180 * 84 / 4) << "the window" << look;
     }
 }
 
