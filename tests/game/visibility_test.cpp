@@ -1189,7 +1189,8 @@ TEST(Visibility, APlaceholderFrameDrawnIsNamedUnlessItAwaitsItsDrawing) {
 // The data tool's list beside the data file holds the labels the screens
 // showed by mistake no more: the give-up meter, the thrown object and the
 // glitch flash are the screens' own art, and the mods tab's icon frame and
-// the fight's darkening sheet are plain chrome.
+// the fight's darkening sheet are plain chrome. The allow-list holds only
+// frames the tool still lists.
 TEST(Visibility, TheDataToolsPlaceholderListLeavesOutTheScreensChrome) {
     const auto& listed = visibility_check::PlaceholderFrames();
     ASSERT_FALSE(listed.empty()) << "no " KV_BUILD_DIR "/placeholders.txt";
@@ -1197,8 +1198,11 @@ TEST(Visibility, TheDataToolsPlaceholderListLeavesOutTheScreensChrome) {
          {visibility_check::FrameName{"spr_giveup_meter", 0}, {"spr_giveup_meter", 9}, {"spr_147", 0}, {"spr_182", 0},
           {"spr_023", 0}, {"spr_109", 0}})
         EXPECT_EQ(listed.count(f), 0u) << f.sprite << " " << f.frame;
-    // Frames still to be drawn are listed.
-    EXPECT_EQ(listed.count(visibility_check::FrameName{"spr_130", 5}), 1u);
+    // Every frame the allow-list holds is still a placeholder: a frame
+    // drawn since drops out of the list.
+    for (const auto& [f, reason] : visibility_check::AwaitingDrawing())
+        EXPECT_EQ(listed.count(f), 1u) << f.sprite << " frame " << f.frame
+                                       << " is drawn now: take it off tests/game/placeholders-awaiting.txt";
 }
 
 }  // namespace
