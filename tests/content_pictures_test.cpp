@@ -651,9 +651,9 @@ TEST(Pictures, EveryFrameOfTheGamesDrawnSpritesComesFromItsOwnDrawing) {
     // The sprites whose every frame is drawn (each has a manifest in
     // content/pictures/ that lists its frames and what they show).
     const int32_t sprites[] = {
-        0,   1,   34,  37,  38,  39,  40,  41,  58,  60,  61,  66,  67,  93,  94,  95,  97,  98,  101, 104, 105,
-        108, 116, 149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 161, 162, 164, 165, 192, 197, 213,
-        215, 232, 245, 249, 254, 301, 302, 307, 311, 316, 324, 328, 350, 351, 641, 650};
+        0,   1,   34,  37,  38,  39,  40,  41,  58,  60,  61,  66,  67,  69,  93,  94,  95,  97,  98,  99,  101,
+        104, 105, 108, 116, 149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 161, 162, 164, 165, 166,
+        192, 197, 213, 215, 232, 245, 249, 254, 301, 302, 307, 311, 316, 324, 328, 350, 351, 641, 650};
     KvData::Manifest m;
     ASSERT_TRUE(KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m)) << m.error;
     std::string cache = KV_BUILD_DIR "/picture-cache";
