@@ -10,13 +10,19 @@
 //   frame by number, pc88_update's picture, a look set by number);
 // - the faces every item, status, perk, spell and follower card sets up as
 //   it is made (its picture and its background on the card sheets), and the
-//   picture each ending scene shows.
+//   picture each ending scene shows;
+// - every roster enemy's layers (each layer's two pictures, in its own and
+//   its special state, of its record and its second form) on the enemy
+//   sheet and its fight's ground, and each god of the summoning circle's
+//   icon and sigil.
 #include <filesystem>
 #include <fstream>
 #include <regex>
 
 #include "RealGame.h"
+#include "game/objects/combat/EnemyRoster.h"
 #include "game/objects/event_flow/EventCards.h"
+#include "game/scripts/godselect/OldGods.h"
 #include "support/GameManifest.h"
 
 namespace spriteframes_test {
@@ -215,6 +221,38 @@ TEST_F(SpriteFramesMade, EveryEndingScenesPictureLiesWithinItsSprite) {
         B("instance_destroy", {V(o, kv_self::id)});
     }
     EXPECT_GT(made, 15);
+}
+
+// The roster's pictures: each layer's two frames (a layer of 0 and 0 draws
+// the sheet's empty frame) and the fight's ground, for every record and its
+// second form; the circle's god icons (sprite 0; -1 for a god always
+// offered) and sigils.
+TEST(SpriteFrames, EveryEnemysLayersAndGroundAndEveryGodsIconAndSigilLieWithinTheirSprites) {
+    constexpr int kEnemySheet = 105, kGrounds = 104, kIcons = 0, kSigils = 69;
+    int records = 0;
+    auto check = [&](const kv_combat::RosterEnemy& e, const std::string& which) {
+        ++records;
+        const std::string enemy = "enemy card " + std::to_string(e.card) + which;
+        for (const auto& [layers, state] : {std::pair{e.layers, "layer"}, std::pair{e.special_layers, "special layer"}})
+            for (int k = 0; k < 9; k += 3)
+                for (int i = 0; i < 2; ++i) {
+                    std::string fault = PastItsSprite(kEnemySheet, layers[k + i]);
+                    if (!fault.empty()) ADD_FAILURE() << enemy << ": its " << state << " " << k / 3 << ": " << fault;
+                }
+        std::string fault = PastItsSprite(kGrounds, e.background);
+        if (!fault.empty()) ADD_FAILURE() << enemy << ": its fight's ground: " << fault;
+    };
+    for (const kv_combat::RosterEnemy* e = kv_combat::RosterBegin(); e != kv_combat::RosterEnd(); ++e) {
+        check(*e, "");
+        if (e->alt) check(*e->alt, " (its second form)");
+    }
+    EXPECT_GT(records, 90) << "the roster's records";
+    for (const kv_oldgods::CircleGod& g : kv_oldgods::kCircle) {
+        if (g.icon >= 0) {
+            EXPECT_EQ(PastItsSprite(kIcons, g.icon), "") << "god " << g.god << " (" << g.hotspot << ")'s icon";
+        }
+        EXPECT_EQ(PastItsSprite(kSigils, g.sigil), "") << "god " << g.god << " (" << g.hotspot << ")'s sigil";
+    }
 }
 
 }  // namespace
