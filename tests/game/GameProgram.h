@@ -30,8 +30,17 @@ namespace game_program {
 
 inline std::string Home(const std::string& name) { return test_output::Path("test_setup_") + name; }
 
-// The settings the program runs with unless a test gives its own save.
+// The settings the program runs with unless a test gives its own save, and
+// the same in the one-bit look a new save starts in.
 inline const char* const kTwoBitSave = "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"2\"\n";
+inline const char* const kOneBitSave = "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"1\"\n";
+
+// The two looks a screen test runs in, by name.
+struct Look {
+    const char* name;
+    const char* save;
+};
+inline constexpr Look kBothLooks[] = {{"one-bit", kOneBitSave}, {"two-bit", kTwoBitSave}};
 
 // A headless run that outlives this has hung: a guard against a run that
 // never ends, not a time limit on a healthy one. Play tests share the

@@ -1132,46 +1132,45 @@ inline std::vector<FrameName> DrawnFrames(const std::string& record) {
     return out;
 }
 
-// The data tool's list, read once: each placeholder frame and its kind.
-inline const std::map<FrameName, std::string>& PlaceholderFrames(const std::string& path = KV_BUILD_DIR "/placeholders.txt") {
-    static std::map<std::string, std::map<FrameName, std::string>> lists;
+// A list of frames read once from `path`: each line that is neither empty
+// nor a comment given to `parse`, which adds what it names.
+using FrameList = std::map<FrameName, std::string>;
+inline const FrameList& CachedFrameList(const std::string& path, void (*parse)(const std::string& line, FrameList* list)) {
+    static std::map<std::string, FrameList> lists;
     auto found = lists.find(path);
     if (found != lists.end()) return found->second;
-    std::map<FrameName, std::string>& list = lists[path];
+    FrameList& list = lists[path];
     std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') parse(line, &list);
+    return list;
+}
+
+// The data tool's list, read once: each placeholder frame and its kind.
+inline const FrameList& PlaceholderFrames(const std::string& path = KV_BUILD_DIR "/placeholders.txt") {
+    return CachedFrameList(path, [](const std::string& line, FrameList* list) {
         std::istringstream words(line);
         int sprite = 0;
         FrameName f;
         std::string kind;
-        if (words >> sprite >> f.frame >> f.sprite >> kind) list[f] = kind;
-    }
-    return list;
+        if (words >> sprite >> f.frame >> f.sprite >> kind) (*list)[f] = kind;
+    });
 }
 
 // The allow-list: the placeholder frames a screen may still show, each with
 // its reason.
-inline const std::map<FrameName, std::string>& AwaitingDrawing(
-    const std::string& path = KV_SOURCE_DIR "/tests/game/placeholders-awaiting.txt") {
-    static std::map<std::string, std::map<FrameName, std::string>> lists;
-    auto found = lists.find(path);
-    if (found != lists.end()) return found->second;
-    std::map<FrameName, std::string>& list = lists[path];
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
+inline const FrameList& AwaitingDrawing(const std::string& path = KV_SOURCE_DIR "/tests/game/placeholders-awaiting.txt") {
+    return CachedFrameList(path, [](const std::string& line, FrameList* list) {
         std::istringstream words(line);
         std::string sprite, frames, reason;
-        if (!(words >> sprite >> frames)) continue;
+        if (!(words >> sprite >> frames)) return;
         std::getline(words >> std::ws, reason);
         int first = 0, last = 0;
         const int read = std::sscanf(frames.c_str(), "%d-%d", &first, &last);
-        if (read < 1) continue;
+        if (read < 1) return;
         if (read == 1) last = first;
-        for (int f = first; f <= last; ++f) list[FrameName{sprite, f}] = reason;
-    }
-    return list;
+        for (int f = first; f <= last; ++f) (*list)[FrameName{sprite, f}] = reason;
+    });
 }
 
 // The placeholder frames the record at `record` says were drawn that the

@@ -29,7 +29,7 @@ TEST(ApartmentProgram, HomeLeadsThroughTheMailboxToTheApartmentItsDrawerAndItsBa
                        Clicks({{1200, {88, 17}}, {1250, {417, 189}}, {1300, {334, 148}}, {1330, {36, 208}},
                                {1380, {36, 208}}, {1440, {36, 208}}}) +
                        "at frame 1470 end\n";
-    const std::string oneBit = "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"1\"\n";
+    const std::string oneBit = game_program::kOneBitSave;
     for (const auto& [look, save] :
          {std::pair<std::string, std::string>{"", game_program::kTwoBitSave}, {"_onebit", oneBit}}) {
         SCOPED_TRACE(look.empty() ? "two-bit" : "one-bit");

@@ -43,7 +43,7 @@ std::string InnKeeperWalk() {
 
 // Both looks: the one-bit palette draws the fight's end backdrop black.
 TEST(Mystery10InnKeeperProgram, TheInnKeepersFightIsWonAndItsRewardReadOnItsCard) {
-    const std::string oneBit = "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"1\"\n";
+    const std::string oneBit = game_program::kOneBitSave;
     for (const auto& [look, save] : {std::pair<std::string, std::string>{"two", game_program::kTwoBitSave}, {"one", oneBit}}) {
         SCOPED_TRACE(look + "-bit");
         const std::string name = "festival_innkeeper_" + look, base = game_program::Home(name);

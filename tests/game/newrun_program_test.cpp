@@ -42,7 +42,7 @@ TEST(NewRunProgram, TheWalkShowsEveryScreen) {
     const struct Look {
         const char* name;
         const char* save;
-    } looks[] = {{"screens", game_program::kTwoBitSave}, {"screens_1bit", "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"1\"\n"}};
+    } looks[] = {{"screens", game_program::kTwoBitSave}, {"screens_1bit", game_program::kOneBitSave}};
     for (const Look& look : looks) {
         SCOPED_TRACE(look.name);
         std::string picture = game_program::Home(look.name) + ".png";

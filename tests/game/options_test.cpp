@@ -753,7 +753,7 @@ TEST(OptionsProgram, SettingsChosenOnTheScreenAreKeptForTheNextStart) {
     click(348, 213);                               // scale 3, last: the window grows
     walk += "at frame 400 end\n";
     std::string picture = game_program::Home("options_keep") + ".png";
-    const std::string save = "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"1\"\n";
+    const std::string save = game_program::kOneBitSave;
     ASSERT_EQ(game_program::RunGame("options_keep", walk, f + 10, picture, save), 0) << game_program::Log("options_keep");
     Picture p;
     ASSERT_TRUE(p.Load(picture));

@@ -852,16 +852,9 @@ TEST(RunSetupProgram, TheWalkShowsEveryPage) {
 // the suitcase in its black outline on the light page, its lock plate light
 // under the letters, then flung open with the light pouring out.
 TEST(RunSetupProgram, TheDisplayAndSeedWordPagesShowTheirDrawingsInBothLooks) {
-    struct Look {
-        const char* name;
-        const char* save;
-    };
-    const Look looks[] = {
-        {"one-bit", "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"1\"\n"},
-        {"two-bit", game_program::kTwoBitSave},
-    };
+    const auto& looks = game_program::kBothLooks;
     const std::vector<int> frames = {228, 448, 470};
-    for (const Look& l : looks) {
+    for (const game_program::Look& l : looks) {
         std::string picture = game_program::Home(std::string("drawn_") + l.name) + ".png";
         for (int f : frames) std::remove(game_program::PictureAt(picture, f).c_str());
         ASSERT_EQ(RunGame(std::string("drawn_") + l.name, game_program::WalkToTheRun(), frames.back(), picture, l.save,

@@ -792,15 +792,8 @@ TEST(TitleMenuProgram, DefaultOptionsShowLegibleLabels) {
 // harbour with the name KELDRAVEN over it, its moon and lit windows, and
 // the click-to-continue line still white on the dark sea.
 TEST(TitleMenuProgram, TheOpeningAndTheTitleShowTheirDrawingsInBothLooks) {
-    struct Look {
-        const char* name;
-        const char* save;
-    };
-    const Look looks[] = {
-        {"one-bit", "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"1\"\n"},
-        {"two-bit", game_program::kTwoBitSave},
-    };
-    for (const Look& l : looks) {
+    const auto& looks = game_program::kBothLooks;
+    for (const game_program::Look& l : looks) {
         std::string opening = test_output::Path(std::string("test_title_opening_") + l.name + ".png");
         std::string title = test_output::Path(std::string("test_title_town_") + l.name + ".png");
         std::remove(opening.c_str());
