@@ -52,6 +52,17 @@ protected:
         kiv_Object_o_event_CardPress(card, card);
     }
     static std::string Element(QVObjectBase* card, int k) { return Text(V(card, kv_self::card)[k]); }
+    // The downtown card the road tests open: THE DROWNED BELL, its flavor and
+    // its two choices, a perception test and a story choice.
+    static void SetUpTheDrownedBell(QVObjectBase* card) {
+        Run(kiv_Script_event_status_ini, {}, card);
+        Run(kiv_Script_event_threat_ini, {1}, card);
+        Run(kiv_Script_event_init, {"THE DROWNED BELL", "city", 5, 17, "zovar", 2}, card);
+        Set(card, kv_self::event_name, "THE DROWNED BELL");
+        Set(card, kv_self::event_flavor, "Under the pier a bell rings, though the sea is still.");
+        Run(kiv_Script_event_button, {1, "LISTEN CLOSELY", Global(kv_global::perception), "perception"}, card);
+        Run(kiv_Script_event_button, {2, "WALK AWAY", 12, "story"}, card);
+    }
     // Pixels of a colour class in a box of a picture: light (index 2-3) or dark.
     static int Pixels(const std::vector<uint32_t>& p, int x1, int y1, int x2, int y2, bool light) {
         int n = 0;

@@ -99,13 +99,7 @@ TEST_F(EventRoad, AWalkDealsTheDowntownCardAnOptionIsTestedAndTheClosingPressMov
     EXPECT_EQ(Global(kv_global::doom).real(), 11);
     QVObjectBase* card = FirstInstance(kv_object::o_event);
     // The card's own set-up.
-    Run(kiv_Script_event_status_ini, {}, card);
-    Run(kiv_Script_event_threat_ini, {1}, card);
-    Run(kiv_Script_event_init, {"THE DROWNED BELL", "city", 5, 17, "zovar", 2}, card);
-    Set(card, kv_self::event_name, "THE DROWNED BELL");
-    Set(card, kv_self::event_flavor, "Under the pier a bell rings, though the sea is still.");
-    Run(kiv_Script_event_button, {1, "LISTEN CLOSELY", Global(kv_global::perception), "perception"}, card);
-    Run(kiv_Script_event_button, {2, "WALK AWAY", 12, "story"}, card);
+    SetUpTheDrownedBell(card);
     Set(card, kv_self::flavor_success, ArrayOf({"", "The bell's voice tells you where it lies.", "You leave."}));
     Set(card, kv_self::flavor_failure, ArrayOf({"", "The ringing follows you for hours.", ""}));
     Set(card, kv_self::hh, 64);

@@ -109,13 +109,7 @@ TEST_F(HoverEventChoice, TheHoveredChoicesCaptionStaysSolidInBothLooks) {
     SetADowntownCardsRun();
     QVObjectBase* card = Make(kv_object::o_event, 0, 0);
     ASSERT_NE(card, nullptr);
-    Run(kiv_Script_event_status_ini, {}, card);
-    Run(kiv_Script_event_threat_ini, {1}, card);
-    Run(kiv_Script_event_init, {"THE DROWNED BELL", "city", 5, 17, "zovar", 2}, card);
-    Set(card, kv_self::event_name, "THE DROWNED BELL");
-    Set(card, kv_self::event_flavor, "Under the pier a bell rings, though the sea is still.");
-    Run(kiv_Script_event_button, {1, "LISTEN CLOSELY", Global(kv_global::perception), "perception"}, card);
-    Run(kiv_Script_event_button, {2, "WALK AWAY", 12, "story"}, card);
+    SetUpTheDrownedBell(card);
     Set(card, kv_self::hh, 64);
     RunFrames(8);
     RecordVisibility();
