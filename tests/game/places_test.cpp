@@ -12,6 +12,7 @@
 #include "RealGame.h"
 #include "game/PendingReport.h"
 #include "game/ProgressTokens.h"
+#include "game/scripts/godselect/OldGods.h"
 
 void kiv_Object_card_lighthouseinterior_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_card_lighthouseending_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -330,7 +331,7 @@ TEST_F(LighthouseTop, ThePictureAndTheGodsFramesComeFromTheirTables) {
         double portrait, god;
         double sprite, sigil, candle, item;
     } cases[] = {
-        {150, 1, 14, 5, 0, 11}, {159, 2, 2, 6, 3, 2},   {245, 5, 13, 6, 3, 12}, {301, 9, 10, 2, 2, 13},
+        {150, 1, 14, 5, 0, 11}, {159, 2, 2, 1, 3, 2},   {245, 5, 13, 8, 3, 12}, {301, 9, 10, 2, 2, 13},
         {316, 10, 15, 4, 1, 14}, {311, 7, 2, 3, 2, 7}, {160, 8, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -343,6 +344,23 @@ TEST_F(LighthouseTop, ThePictureAndTheGodsFramesComeFromTheirTables) {
         EXPECT_EQ(V(s, kv_self::candle).real(), c.candle) << c.god;
         EXPECT_EQ(V(s, kv_self::item).real(), c.item) << c.god;
         kiv_Object_card_lighthouseending_Draw_0(s, s);
+        B("instance_destroy", {kv_object::card_lighthouseending});
+    }
+    ExpectNoScriptError();
+}
+
+// Each god the circle offers burns in the lamp with the sigil it was
+// summoned with, and no two gods share one; the cult's sign (frame 0) is
+// no god's.
+TEST_F(LighthouseTop, EachGodKeepsItsOwnSigilFromTheCircleToTheLamp) {
+    std::set<int> seen;
+    for (const kv_oldgods::CircleGod& g : kv_oldgods::kCircle) {
+        SetGlobal(kv_global::chosen_god, g.god);
+        QVObjectBase* s = Make(kv_object::card_lighthouseending, 0, 0);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(V(s, kv_self::my_sigil).real(), g.sigil) << g.hotspot;
+        EXPECT_NE(g.sigil, 0) << g.hotspot;
+        EXPECT_TRUE(seen.insert(g.sigil).second) << g.hotspot << " shares sigil " << g.sigil;
         B("instance_destroy", {kv_object::card_lighthouseending});
     }
     ExpectNoScriptError();

@@ -32,7 +32,7 @@ KIV_EVENT(cardgod_godselect, Create_0) {
              Self(god) = 0;
     Line(8); Call(audio_stop_all);
              Self(alarm).set(0, 2);
-    Line(9); Self(s_sigil) = 7;
+    Line(9); Self(s_sigil) = 0;  // the cult's sign: no god summoned yet
              Self(s_candle) = 2;
              Self(skill_text) = Str("");
     // The demo edition: god 4 with its fixed start, at once.

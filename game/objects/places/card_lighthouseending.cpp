@@ -14,12 +14,13 @@ constexpr int kPictures[][2] = {{150, 14}, {151, 11}, {152, 7},  {153, 8},  {154
                                 {155, 9},  {156, 6},  {157, 5},  {158, 4},  {159, 2},
                                 {245, 13}, {301, 10}, {307, 3},  {311, 2},  {316, 15}};
 
-// The old god's sigil (sprite 69), candles (70) and item (67).
+// The old god's sigil (sprite 69: the frame the summoning circle shows for
+// it, kv_oldgods::kCircle), candles (70) and item (67).
 struct God {
     int god, sigil, candle, item;
 };
-constexpr God kGods[] = {{1, 5, 0, 11}, {2, 6, 3, 2},  {3, 8, 1, 1},  {4, 7, 0, 0},  {5, 6, 3, 12},
-                         {6, 3, 3, 10}, {7, 3, 2, 7},  {9, 2, 2, 13}, {10, 4, 1, 14}};
+constexpr God kGods[] = {{1, 5, 0, 11}, {2, 1, 3, 2},  {3, 6, 1, 1},  {4, 7, 0, 0},  {5, 8, 3, 12},
+                         {6, 9, 3, 10}, {7, 3, 2, 7},  {9, 2, 2, 13}, {10, 4, 1, 14}};
 
 // The awards a finished climb makes, in the order they are tested: each is
 // made only while its slot is still empty.

@@ -20,10 +20,14 @@ struct CircleGod {
     int icon;
     int candle, sigil;
 };
+// A god's sigil is its own frame of sprite 69, the same frame the
+// lighthouse's lamp shows for it (card_lighthouseending's table): no two
+// gods share one, and frame 0, the cult's sign, is the circle's before any
+// god is summoned.
 inline constexpr CircleGod kCircle[9] = {
     {1, "diruzodi", 297, 314, 155, 0, 5},    {10, "zal", 317, 334, 170, 1, 4},     {9, "herald", 177, 194, 169, 2, 2},
-    {5, "ygothaeg", 197, 214, 160, 3, 4},    {6, "zavadev", 217, 234, -1, 3, 2},   {2, "ithotu", 237, 254, -1, 1, 1},
-    {3, "athyolazsth", 257, 274, -1, 3, 6},  {4, "gozoo", 277, 294, -1, 0, 1},     {7, "kturufu", 157, 174, 48, 2, 3},
+    {5, "ygothaeg", 197, 214, 160, 3, 8},    {6, "zavadev", 217, 234, -1, 3, 9},   {2, "ithotu", 237, 254, -1, 1, 1},
+    {3, "athyolazsth", 257, 274, -1, 3, 6},  {4, "gozoo", 277, 294, -1, 0, 7},     {7, "kturufu", 157, 174, 48, 2, 3},
 };
 
 // Achievement (row, column) recorded by an earlier run: its mark holds the
