@@ -6,13 +6,13 @@ clear), one rect per run of pixels, the map kept in a comment.
 
     tools/pixel-mark-look.py MAP.txt OUT.svg "what the mark shows"
 
-The mark's top left pixel lies at (2, 60), in the card's margin left of the
+The mark's top left pixel lies at (2, 204), in the card's margin left of the
 window, light on the card's dark ground so it reads in both looks.
 """
 import sys
 
 COLOURS = {"#": "#fff", "+": "#aaa", "-": "#555", "x": "#000"}
-MARK_X, MARK_Y = 2, 60
+MARK_X, MARK_Y = 2, 204
 
 
 def rects(rows):
