@@ -12,8 +12,8 @@ With --card the look also draws the dark card round the window, for the
 cards whose own drawing puts no card (117) under their look.
 
 SCENE.svg is a picture drawn at the window's size (195 x 164): its root's
-children are copied into the window. A scene with elements marked
-data-clear="1" leaves them out (a part another layer draws).
+children are copied into the window. What the scene leaves undrawn stays
+clear, so the card's picture shows there.
 """
 import re
 import sys
