@@ -1,5 +1,6 @@
-// Pictures of the small effects on a real graphics device: an event card
-// whose picture is wiping in band by band, with the clock card beside it,
+// Pictures of the small effects on a real graphics device: an event card of
+// its own picture (not one on the shared dark ground, whose look carries
+// the scene over it) wiping in band by band, with the clock card beside it,
 // and the custom mystery's two status cards from a loaded row as they
 // dissolve in (fade 0 and 10) and once they have (11), with the mod's
 // picture, with no picture and with a picture that failed to load. Each is
@@ -20,8 +21,8 @@ TEST_F(RevealPicture, AnEventCardPictureWipesInWithTheClockCardBesideIt) {
     RecordVisibility();
     SetADowntownCardsRun();
     SetGlobal(kv_global::time_hour, 23);
-    DealFromDowntown(kv_object::evt_001_gruesomealtar);
-    QVObjectBase* card = FirstInstance(kv_object::evt_001_gruesomealtar);
+    DealFromDowntown(kv_object::evt_002_exhausted);
+    QVObjectBase* card = FirstInstance(kv_object::evt_002_exhausted);
     ASSERT_NE(card, nullptr);
     // Twelve frames in: bands 1 and 2 whole, band 3 two steps wide.
     RunFrames(12);
