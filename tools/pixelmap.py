@@ -21,7 +21,7 @@ GREYS = {"#": "#fff", "+": "#aaa", ":": "#555", "o": "#000"}
 MAP_CHARS = set(GREYS) | {"."}
 
 COMMENT = re.compile(r"<!--(.*?)-->", re.S)
-RECT = re.compile(r"\s*<rect [^>]*/>")
+RECT = re.compile(r"\s*<rect x=\"\d+\" y=\"\d+\" width=\"\d+\" height=\"1\" fill=\"#[0-9a-f]{3}\"/>")
 
 
 def parse_map(text):
@@ -72,7 +72,9 @@ def rewrite(svg):
             if not r:
                 break
             pos = r.end()
-        out.append("\n" + "\n".join(rects(*parsed)))
+        drawn = rects(*parsed)
+        if drawn:
+            out.append("\n" + "\n".join(drawn))
     out.append(svg[pos:])
     return "".join(out)
 
