@@ -226,8 +226,9 @@ TEST_F(Investigating, TheSceneDrawsThePlaceThePartyAndTheTitleOfThePlace) {
 
 // A special place whose mystery names no picture for it (the janitor's
 // boiler house: its quest writes entries 0 to 3 of the special place, and a
-// run's first mystery finds nothing in entry 4) is walked into with the
-// overlay alone and its title, not stopped by an error on the draw; a
+// run's first mystery finds nothing in entry 4) is walked into, not stopped
+// by an error on the draw: the school's special place (code 91) before the
+// school grounds behind the sports field, another with the overlay alone; a
 // picture left by an earlier mystery of the run is still shown.
 TEST_F(Investigating, ASpecialPlaceWithNoPictureOfItsOwnIsWalkedIntoWithoutAnError) {
     using namespace builtin_recorder;
@@ -243,8 +244,9 @@ TEST_F(Investigating, ASpecialPlaceWithNoPictureOfItsOwnIsWalkedIntoWithoutAnErr
         int picture;
     };
     const Case cases[] = {
-        {ArrayOf({"THE BOILER HOUSE", 91, 12, "#THE BOILER HOUSE"}), 0},
-        {ArrayOf({"THE BOILER HOUSE", 91, 12, "#THE BOILER HOUSE", kiv::Value()}), 0},
+        {ArrayOf({"THE BOILER HOUSE", 91, 12, "#THE BOILER HOUSE"}), 14},
+        {ArrayOf({"THE BOILER HOUSE", 91, 12, "#THE BOILER HOUSE", kiv::Value()}), 14},
+        {ArrayOf({"THE ROUTE", 151, 24, "#THE ROUTE"}), 0},
         {ArrayOf({"THE BOILER HOUSE", 91, 12, "#THE BOILER HOUSE", 2}), 2},
     };
     for (const Case& c : cases) {

@@ -103,7 +103,7 @@ TEST_F(Mysteries8to15, EachStartConfiguresItsMystery) {
         } else if (c.object == kv_object::o_quest_014_nails) {
             EXPECT_EQ(Text(place[0]), route);
             EXPECT_EQ(Text(place[3]), "#" + route);
-            EXPECT_EQ(place[4].real(), 2);
+            EXPECT_EQ(place[4].real(), 15);  // the investigation's picture of the route
         } else {
             EXPECT_EQ(Text(place[0]), "");
             EXPECT_EQ(Text(place[3]), c.object == kv_object::o_quest_011_painting ? "" : "#");

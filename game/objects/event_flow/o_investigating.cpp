@@ -152,10 +152,13 @@ KIV_EVENT(o_investigating, Draw_0) {
     Line(1); bool party = !Eq(kv_investigating::SpecialEntry(frame, 1), 1408);
     Line(2); if (Eq(G(location), 10)) {
                  // A mystery whose special place names no picture of its own
-                 // (the janitor's boiler house sets entries 0 to 3 only) shows
-                 // the overlay alone rather than stopping on the draw.
+                 // (the janitor's, the botanist's and the teacher's set entries
+                 // 0 to 3 only) shows the school grounds behind the sports
+                 // field when its place is the school's (code 91), else the
+                 // overlay alone, rather than stopping on the draw.
                  kiv::Value picture = kv_investigating::SpecialEntry(frame, 4);
-                 Self(image) = Call(is_real, picture).truth() ? picture : kiv::Value(0);
+                 if (Call(is_real, picture).truth()) Self(image) = picture;
+                 else Self(image) = Eq(kv_investigating::SpecialEntry(frame, 1), 91) ? 14 : 0;
                  if (!party) Self(image) = 9;
              } else if (Eq(G(location), 2)) {
                  Self(image) = Self(school_img);

@@ -17,7 +17,7 @@ KIV_EVENT(o_quest_014_nails, Create_0) {
                     Script(scrScript, 336, G(LOC_mys)));
     Line(9); Script(sidequest_reward, Script(scrScript, 163, G(LOC_ni)), Str("nothing"), Str(""));
     // The special place before the solution: the two write different fields.
-    Line(10); kv_mystery8_15::SpecialPlace(frame, T(frame, kv_self::trn_mystery14_event, 0), 151, 24, 2);
+    Line(10); kv_mystery8_15::SpecialPlace(frame, T(frame, kv_self::trn_mystery14_event, 0), 151, 24, 15);
     Line(11); kv_mystery8_15::Solution(frame, T(frame, kv_self::trn_mystery14_location, 0), kv_object::q014_mortuary, 217);
     Line(12); OfQuiet(kv_object::overload, currentcard_special) = 0;
               OfQuiet(kv_object::overload, maxcard_special) = 2;

@@ -23,9 +23,9 @@ KIV_EVENT(o_quest_022_teacher, Create_0) {
     Line(3); Script(mystery_soundtrack, 9, 10);
     Line(4); for (int p = 0; p <= 2; ++p) Script(mystery_text, p, 35, T(frame, kv_self::trnsl_mystery22, p + 1));
     Line(5); G(gossip_mystery) = T(frame, kv_self::trn_mystery01_gossip, 0);
-    Line(6); BookStage(frame, 1, "apartments", 0, 1, 6);
+    Line(6); BookStage(frame, 1, "apartments", 0, 1, 27);
              BookStage(frame, 2, "apartments", -1, 2, 3);
-             BookStage(frame, 3, "village", 3, 4, 0);
+             BookStage(frame, 3, "village", 3, 4, 1);
              BookStage(frame, 4, "hospital", -1, 5, 3);
              BookStage(frame, 5, "hospital", -1, 6, 3);
              BookStage(frame, 6, "school", -1, 7, 3);

@@ -6,7 +6,7 @@
 namespace {
 
 const kv_mysteries::Stage kForestBook[8] = {
-    {"school", 0, 0, 1, 4, 2},    {"downtown", 0, 2, 3, 3, 15}, {"village", 0, 4, 5, 8, 1},
+    {"school", 0, 0, 1, 4, 8},    {"downtown", 0, 2, 3, 3, 21}, {"village", 0, 4, 5, 8, 1},
     {nullptr, 8, 6, 7, 3, 2},     {nullptr, 8, 8, 9, 3, 2},     {nullptr, 8, 10, 11, 3, 2},
     {nullptr, 8, 12, 13, 3, 7},   {nullptr, 8, 14, 15, 3, 2},
 };

@@ -5,8 +5,8 @@
 namespace {
 
 const kv_mysteries::Stage kComaBook[8] = {
-    {"school", 0, -1, 0, 7, 8},   {"downtown", 0, -1, 1, 7, 16}, {"hospital", 0, -1, 2, 7, 2},
-    {"hospital", 0, -1, 3, 7, 2}, {"downtown", 0, -1, 4, 7, 16}, {"downtown", 0, 5, 6, 19, 9},
+    {"school", 0, -1, 0, 7, 8},   {"downtown", 0, -1, 1, 7, 16}, {"hospital", 0, -1, 2, 7, 9},
+    {"hospital", 0, -1, 3, 7, 9}, {"downtown", 0, -1, 4, 7, 16}, {"downtown", 0, 5, 6, 19, 22},
     {"hospital", 0, -1, 7, 7, 3}, {"end", 0, -1, 8, 7, 3},
 };
 

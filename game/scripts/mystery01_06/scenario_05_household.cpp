@@ -8,8 +8,8 @@ namespace {
 
 const kv_mysteries::Stage kHouseholdBook[8] = {
     {"school", 0, 0, 1, 16, 0},     {"downtown", 0, 2, 3, 16, 5},   {"seaside", 0, 4, 5, 1, 0},
-    {"mansion", 0, 6, 7, 13, 2},    {"mansion", 0, 8, 9, 13, 2},    {"mansion", 0, 10, 11, 13, 2},
-    {"mansion", 0, 12, 13, 13, 2},  {"end", 0, 14, 15, 13, 2},
+    {"mansion", 0, 6, 7, 13, 20},    {"mansion", 0, 8, 9, 13, 20},    {"mansion", 0, 10, 11, 13, 20},
+    {"mansion", 0, 12, 13, 13, 20},  {"end", 0, 14, 15, 13, 20},
 };
 
 }  // namespace

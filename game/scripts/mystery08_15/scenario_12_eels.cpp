@@ -15,8 +15,8 @@ KIV_SCRIPT(scenario_12_eels) {
     using kv_stagebook::kNone;
     using kv_stagebook::Text;
     static const kv_stagebook::Stage kStages[8] = {
-        {"apartments", 0, 0, 1, 20, 10}, {"school", 0, 2, 3, 20, 11},     {"apartments", 0, 4, 5, 20, 12},
-        {"apartments", 0, 7, 8, 20, 10}, {"apartments", 0, 9, 10, 20, 12}, {"seaside", 0, 12, 13, 11, 10},
+        {"apartments", 0, 0, 1, 20, 26}, {"school", 0, 2, 3, 20, 11},     {"apartments", 0, 4, 5, 20, 12},
+        {"apartments", 0, 7, 8, 20, 26}, {"apartments", 0, 9, 10, 20, 12}, {"seaside", 0, 12, 13, 11, 10},
         {"school", 0, kNone, 14, 11, 3}, {"end", 0, kNone, 16, 14, 3},
     };
     const VariableRef& book = kv_self::trn_mystery12_book;

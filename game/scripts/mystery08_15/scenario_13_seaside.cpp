@@ -5,9 +5,9 @@
 KIV_SCRIPT(scenario_13_seaside) {
     using kv_stagebook::kNone;
     static const kv_stagebook::Stage kStages[8] = {
-        {"downtown", 0, kNone, 0, 2, 2}, {"seaside", 0, kNone, 1, 1, 15}, {"seaside", 0, 2, 3, 1, 0},
-        {"forest", 0, kNone, 4, 1, 2},   {"mansion", 0, kNone, 5, 1, 2},  {"mansion", 0, kNone, 6, 1, 2},
-        {"seaside", 0, kNone, 7, 1, 2},  {"end", 0, 8, 9, 1, 14},
+        {"downtown", 0, kNone, 0, 2, 0}, {"seaside", 0, kNone, 1, 1, 15}, {"seaside", 0, 2, 3, 1, 0},
+        {"forest", 0, kNone, 4, 1, 2},   {"mansion", 0, kNone, 5, 1, 20},  {"mansion", 0, kNone, 6, 1, 20},
+        {"seaside", 0, kNone, 7, 1, 15},  {"end", 0, 8, 9, 1, 25},
     };
     kv_stagebook::Write(frame, kv_self::trn_mystery13_book, kStages);
     return result;

@@ -8,7 +8,7 @@ using kv_m1922::T;
 KIV_SCRIPT(scenario_19_botany) {
     Line(1); Script(script_mystery_ext, 1, Str("downtown"), Str(""), T(frame, kv_self::trn_mystery19_book, 0), 23, 16);
     Line(2); Script(script_mystery_ext, 2, Str("downtown"), T(frame, kv_self::trn_mystery19_book, 1),
-                    T(frame, kv_self::trn_mystery19_book, 2), 23, 14);
+                    T(frame, kv_self::trn_mystery19_book, 2), 23, 16);
     Line(3); Script(script_mystery_ext, 3, Str("village"), Str(""), T(frame, kv_self::trn_mystery19_book, 3), 23, 23);
     Line(4); for (int stage = 3; stage <= 7; ++stage) G(map_travel).set(stage, 3);
     Line(5); Script(script_mystery_ext, 4, 8, Str(""), T(frame, kv_self::trn_mystery19_book, 4), 23, 2);

@@ -12,7 +12,7 @@ struct Stage {
 };
 constexpr Stage kStages[10] = {
     {"school", 24, 0},  {"downtown", 24, 0}, {"apartments", 24, 0}, {"apartments", 24, 0}, {"hospital", 24, 0},
-    {"downtown", 24, 0}, {"village", 11, 14}, {"village", 24, 0},    {"village", 24, 24},    {nullptr, 24, 0},
+    {"downtown", 24, 0}, {"village", 11, 1}, {"village", 24, 24},   {"village", 24, 24},    {nullptr, 24, 0},
 };
 
 }  // namespace
