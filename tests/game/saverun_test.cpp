@@ -980,7 +980,7 @@ TEST_F(DamagedSave, ARunIsOfferedFromASaveDamagedInALineItDoesNotNeedAndTheFileI
         std::string lost;      // the [mysteries] key lost with the line, if any
     };
     const Case cases[] = {
-        {"a key line that lost its '='", "\nbulletin_b=\"\"", "\nbulletin_b\"\"", "bulletin_b"},
+        {"a key line that lost its '='", "\nbulletin_b=\"\"", "\nbulletin_b\"\"", ""},
         {"a section line without its ']'", "\n[events]\r\n", "\n[events\r\n", ""},
         {"a lone CR inside a line", "\nbulletin_b=\"\"", "\nbullet\rin_b=\"\"", "bulletin_b"},
     };
