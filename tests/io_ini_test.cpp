@@ -287,6 +287,46 @@ TEST_F(IniFileOnDisk, ADamagedFileNamedThroughTheGamesFolderIsNamedWhereItLies) 
     EXPECT_EQ(console.find("\\custom"), std::string::npos) << console;
 }
 
+// A player's mod with a zero byte in it: its copy is kept in the save
+// folder's own folder "damaged", not among the player's mods, where the
+// next scan of the folder would find it; a mod that lies beside the game
+// alone (which nothing writes over) gets no copy anywhere. The game's own
+// save keeps its copy beside it, where the title menu says it is.
+TEST_F(IniFileOnDisk, ADamagedModIsKeptInTheSaveFoldersOwnPlaceNotAmongTheMods) {
+    const std::string bytes = std::string("[event]\r\nname=\"Y") + '\0' + "Z\"\r\nlevel=\"2\"\r\n";
+    struct Case {
+        const char* name;
+        std::string file, opened, kept;  // where it lies, the name it is opened by, its copy ("": none)
+    };
+    const Case cases[] = {
+        {"a mod in the save folder", save + "/custom/y.ekr", game + "\\custom\\y.ekr", save + "/damaged/custom/y.ekr.damaged"},
+        {"a mod deeper in it", save + "/custom/a/b.ekr", "custom/a/b.ekr", save + "/damaged/custom/a/b.ekr.damaged"},
+        {"a mod beside the game alone", game + "/custom/z.ekr", game + "\\custom\\z.ekr", ""},
+        {"the game's save", save + "/save.ekr", "save.ekr", save + "/save.ekr.damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(c.file, bytes);
+        testing::internal::CaptureStderr();
+        {
+            IniFile doc(c.opened.c_str());
+            EXPECT_STREQ(Value(&doc, "event", "name"), "Y");
+            EXPECT_TRUE(doc.WasDamaged());
+        }
+        const std::string console = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(Exists(c.file + ".damaged") && c.file != save + "/save.ekr") << "no copy among the mods";
+        if (!c.kept.empty()) {
+            EXPECT_TRUE(Get(c.kept) == bytes);
+            EXPECT_NE(console.find("it is kept as '" + c.kept + "'"), std::string::npos) << console;
+        } else {
+            EXPECT_FALSE(Exists(save + "/damaged/custom/z.ekr.damaged")) << console;
+            EXPECT_FALSE(Exists(save + "/custom/z.ekr.damaged"));
+            EXPECT_FALSE(Exists(game + "/custom/z.ekr.damaged"));
+        }
+        EXPECT_TRUE(Get(c.file) == bytes) << "the mod is left as it was";
+    }
+}
+
 // A save file that cannot be read whole is kept aside, never over an
 // earlier one, so the next flush does not destroy it; what could be read is
 // used, and the console says where the copy is.

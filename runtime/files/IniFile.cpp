@@ -287,7 +287,9 @@ void IniFile::KeepDamagedFile(const char* path, const char* why, Aside how, bool
     else m_untidy = 1;
     m_keptAside = 0;
     const char* shown = Shown(path);
-    std::string aside = how == Aside::Link ? FS_LinkAside(path, ".damaged") : FS_CopyAside(path, ".damaged");
+    const std::string base = File_AsideBase(path);
+    std::string aside =
+        how == Aside::Link ? FS_LinkAside(path, ".damaged", base) : FS_CopyAside(path, ".damaged", base);
     if (aside.empty()) {
         Debug_Printf("IniFile: '%s' %s; no copy of it could be kept, so it is not written over\n", shown, why);
         return;
@@ -671,7 +673,7 @@ void IniFile::CheckEnd(int32_t bodyStart) {
 // a new file over its name), and no key is read from this file any more.
 bool IniFile::KeepBeforeLeavingOut(const char* path) {
     if (!path || !path[0] || !FS_Exists(path)) return false;
-    const std::string aside = FS_LinkAside(path, ".damaged");
+    const std::string aside = FS_LinkAside(path, ".damaged", File_AsideBase(path));
     if (aside.empty()) return false;
     Debug_Printf("IniFile: '%s' is kept as '%s' before keys read from it are left out of what is written\n",
                  Shown(path), aside.c_str());
