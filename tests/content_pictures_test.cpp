@@ -334,7 +334,7 @@ TEST(Pictures, ADrawingMadeToGetPastTheCheckIsRefusedWithinASecond) {
         {"an import in a <style>", Svg(4, 4, "<style>@import url(other.css);</style>"),
          "h.svg:2: <style> holds \"@import url(other.css);\", which is no list of simple selectors"},
         {"a <style> of 100 MB", Svg(4, 4, "<style>" + std::string(100u << 20, ' ') + "rect{fill:#000}</style>"),
-         "h.svg: the drawing is 104857" },
+         "h.svg: the drawing is larger than the 4194304 bytes a picture may be"},
         {"a <style> of 100 kB", Svg(4, 4, "<style>" + std::string(100u << 10, ' ') + "</style>"),
          "h.svg:2: <style> is 102400 bytes, more than the 65536"},
         {"an element of another namespace", Svg(4, 4, "<rect xmlns=\"http://example.com/other\" width=\"4\" height=\"4\"/>"),

@@ -302,7 +302,6 @@ void References(const std::string& text, const XmlElement& e, std::vector<Refere
 // hide either, and a size within bounds. librsvg is given the checked tree
 // as libxml2 writes it back, never the text the scan read.
 
-constexpr size_t kLargestDrawing = 4u << 20;  // bytes of one drawing (the largest file of the game: 156 KB)
 constexpr size_t kLargestStyle = 64u << 10;   // bytes of one style text
 constexpr size_t kMostElements = 200000;      // elements of one drawing
 
@@ -449,8 +448,8 @@ void Quiet(void*, const char*, ...) {}
 // "file:line: what".
 bool CheckBytes(const std::string& file, const std::string& text, std::string* error) {
     if (text.size() > kLargestDrawing) {
-        *error = At(file, 0) + "the drawing is " + std::to_string(text.size()) + " bytes, more than the " +
-                 std::to_string(kLargestDrawing) + " a picture may be";
+        *error = At(file, 0) + "the drawing is larger than the " + std::to_string(kLargestDrawing) +
+                 " bytes a picture may be";
         return false;
     }
     const size_t bad = NotUtf8(text);
@@ -601,16 +600,22 @@ bool CheckDrawing(const std::string& file, const std::string& text, std::string*
     return true;
 }
 
-bool ReadText(const std::string& path, std::string* out) {
+// The file's bytes, at most `most` of them.
+bool ReadText(const std::string& path, std::string* out, size_t most = SIZE_MAX) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
     std::streamoff size = in.tellg();
     if (size < 0) return false;
+    if ((uintmax_t)size > most) size = (std::streamoff)most;
     out->resize((size_t)size);
     in.seekg(0);
     in.read(out->data(), size);
     return (bool)in;
 }
+
+// A drawing's bytes; of one larger than a drawing may be, one byte more
+// than that, which the check refuses by its size without reading it all.
+bool ReadDrawing(const std::string& path, std::string* out) { return ReadText(path, out, kLargestDrawing + 1); }
 
 // A whole number of pixels, in decimal digits ("195" or "195px"); -1 for
 // anything else (a fraction, an exponent, a hexadecimal number, a unit).
@@ -797,7 +802,7 @@ bool LoadMotifs(const std::string& folder, MotifLibrary* library, std::string* e
     std::map<std::string, Place> places;
     for (const std::string& file : files) {
         std::string text;
-        if (!ReadText(file, &text)) {
+        if (!ReadDrawing(file, &text)) {
             *error = "cannot read " + file;
             return false;
         }
@@ -1122,7 +1127,7 @@ bool RenderPictures(const std::vector<PictureRequest>& requests, const std::stri
     parallel(requests.size(), [&](size_t i) {
         const PictureRequest& r = requests[i];
         std::string text;
-        if (!ReadText(r.file, &text))
+        if (!ReadDrawing(r.file, &text))
             errors[i] = "cannot read " + r.file;
         else if (ComposePicture(r.file, text, library, r.width, r.height, &composed[i], &errors[i], r.pose))
             keys[i] = RenderKey(composed[i]);

@@ -50,6 +50,9 @@ namespace KvData {
 // 2048 wide, the cone 1200 high): a picture larger than this is refused
 // before anything is drawn.
 constexpr int32_t kLargestFrameWidth = 2048, kLargestFrameHeight = 1200;
+// The most bytes a drawing (a picture or a motif file) may have; the largest
+// of the game has 156 KB. A larger one is refused unread.
+constexpr size_t kLargestDrawing = 4u << 20;
 
 // An element of a scanned XML text.
 struct XmlElement {
