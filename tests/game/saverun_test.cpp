@@ -807,6 +807,32 @@ TEST_F(SaveRun, ASavedRunTakesDefaultsForMissingKeysAndRefusesOneItCannotRead) {
     ExpectNoScriptError();
 }
 
+// A character's name holding quote characters (a character mod's name is
+// taken as it stands) comes back from the save as it was, after a restart
+// and after 80 settings saves alike, and the run is offered with it.
+TEST_F(SaveRun, ANameHoldingQuotesComesBackAsItWasSaved) {
+    for (const char* name : {"Per\"cival", "O'Hare \"Doc\"", "\"Doc\"", "a'b"}) {
+        SCOPED_TRACE(name);
+        Load();
+        ScriptedRun();
+        SetGlobal(kv_global::character_name, name);
+        Save();
+        for (int start = 0; start < 2; ++start) {
+            Load();
+            ExpectNoScriptError();
+            EXPECT_EQ(Text(Global(kv_global::save_name)), name) << "start " << start;
+            EXPECT_EQ(Cell(2, 3), name);
+            EXPECT_EQ(Global(kv_global::can_load).real(), 1);
+            EXPECT_EQ(Global(kv_global::continue_refused).real(), run_keys::kRefusedNone);
+            for (int i = 0; i < 80; ++i) {
+                SetGlobal(kv_global::language, i % 2);
+                Run(kiv_Script_scr_systemsave_quick, {});
+            }
+        }
+        EXPECT_FALSE(std::filesystem::exists(Path() + ".damaged"));
+    }
+}
+
 // ---- A damaged save ----
 
 // One key of a text in the writers' form, where it stands.
