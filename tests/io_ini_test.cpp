@@ -1195,6 +1195,26 @@ TEST_F(IniFileOnDisk, ARunWhoseSectionLineOrKeyLineLostAByteIsReadWhole) {
             }
         }
     }
+    // A later document of the file that asks for none of the section's keys
+    // (a settings save) writes it under the name the game asked for before.
+    {
+        std::filesystem::remove_all(save);
+        Put(save + "/save.ekr", Whole("[townx\r\nstatus=\"1.000000\"\r\n[options]\r\nlanguage=\"0\"\r\n"));
+        testing::internal::CaptureStderr();
+        {
+            IniFile load("save.ekr");
+            EXPECT_STREQ(Value(&load, "town", "status"), "1.000000");
+        }
+        {
+            IniFile quick("save.ekr");
+            ASSERT_TRUE(quick.SetValue("options", "language", "0"));
+            MemoryManager_Free(quick.Flush());
+        }
+        testing::internal::GetCapturedStderr();
+        const std::string after = Get(save + "/save.ekr");
+        EXPECT_NE(after.find("\r\n[town]\r\nstatus=\"1.000000\"\r\n"), std::string::npos) << after;
+        EXPECT_EQ(after.find("townx"), std::string::npos) << after;
+    }
     // A section that lost its ']' keeps its whole name when that is the one
     // asked for, and a section read whole under the shorter name wins.
     auto both = FromText("[townx\r\na=\"1\"\r\n[town]\r\na=\"2\"\r\n");

@@ -243,6 +243,7 @@ IniFile::IniFile(const char* fileName) {
     m_text = (char*)data;  // the read leaves one zero byte after the data
     m_length = size;
     Parse();
+    NameLostBrackets();
     if (oversized > 0 && savePath[0]) {
         // The text read ends where the limit cut it.
         if (m_damageLine == 0) m_damageLine = m_lines + 1;
@@ -694,6 +695,21 @@ IniSection* IniFile::FindSection(const char* section) const {
     auto at = m_sectionIndex.find(section);
     if (at != m_sectionIndex.end()) return at->second;
     return m_lostBrackets ? FindLostBracket(section) : nullptr;
+}
+
+// A section read without its ']' whose name less its last byte is one the
+// game asked for in this file since it started (through any document of
+// it) takes that name at once, so a flush that asks for none of its keys
+// still writes it under the name it was written with.
+void IniFile::NameLostBrackets() {
+    if (!m_lostBrackets || !m_known || m_known->empty()) return;
+    std::unordered_set<std::string> asked;
+    for (const std::string& pair : *m_known) asked.insert(pair.substr(0, pair.find('\0')));
+    std::vector<std::string> names;
+    for (IniSection* s = m_sections; s; s = s->next)
+        if (s->lostBracket && s->name[0]) names.emplace_back(s->name, std::strlen(s->name) - 1);
+    for (const std::string& name : names)
+        if (asked.count(name) && !m_sectionIndex.count(name)) FindLostBracket(name.c_str());
 }
 
 // No section was read under the name: one whose line lost its ']' and

@@ -73,9 +73,10 @@
 // is left out (but one that lost only its '=' before its quoted value,
 // name"value", which is read as that key); a section line without its
 // ']', whose name is the rest of its line, unless a look-up asks for that
-// name less its last byte (the one in the bracket's place) and no section
-// of that name was read: the section is then found by, and written as,
-// the name asked for; and, among lines that end in CR LF, a CR alone, whose line feed
+// name less its last byte (the one in the bracket's place), or the game
+// asked for it in that file before, and no section of that name was read:
+// the section is then found by, and written as, that name; and, among
+// lines that end in CR LF, a CR alone, whose line feed
 // was lost (it ends its line, and the byte in the feed's place begins the
 // next). The document lacks at most the damaged line's key, and it does not
 // count as damaged (WasDamaged). (A key turned into a comment line, or its
@@ -238,6 +239,7 @@ private:
     mutable std::unordered_map<std::string_view, IniSection*> m_sectionIndex;
     mutable uint8_t m_lostBrackets = 0;  // sections read without their ']' that no look-up named yet
     IniSection* FindLostBracket(const char* section) const;
+    void NameLostBrackets();
     bool KeepBeforeLeavingOut(const char* path);
     bool ParseKeyWithoutEquals(int32_t start, int32_t end);
     std::unordered_map<KeyName, IniKey*, KeyNameHash> m_keyIndex;
