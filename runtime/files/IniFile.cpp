@@ -718,6 +718,7 @@ void IniFile::NameLostBrackets() {
 // is found by it and written under it; the last one read, as for any name.
 IniSection* IniFile::FindLostBracket(const char* section) const {
     const size_t length = std::strlen(section);
+    if (length == 0) return nullptr;
     for (IniSection* s = m_sections; s; s = s->next) {
         if (!s->lostBracket || std::strlen(s->name) != length + 1 || std::memcmp(s->name, section, length) != 0) continue;
         auto at = m_sectionIndex.find(s->name);
