@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -206,7 +207,7 @@ TEST(Pictures, APictureThatCannotDrawExactlyIsRefusedWithItsPlace) {
         {"a tag not closed", 4, 4, Svg(4, 4, "<g>\n<rect width=\"4\" height=\"4\"/>"), "p.svg:4: </svg> closes <g> (line 2)"},
         {"an attribute without quotes", 4, 4, Svg(4, 4, "<rect width=4 height=\"4\"/>"), "p.svg:2: the value of width of <rect> is not quoted"},
         {"an entity nobody declared", 4, 4, Svg(4, 4, "<rect width=\"4\" height=\"4\" fill=\"&grey;\"/>"),
-         "p.svg: librsvg cannot read it"},
+         "p.svg:2: not a drawing an XML parser reads: Entity 'grey' not defined"},
         {"no svg at all", 4, 4, "just words", "p.svg:1: text outside the root element"},
         {"a root that is not svg", 4, 4, "<rect width=\"4\" height=\"4\"/>", "p.svg:1: the root element is <rect>, not <svg>"},
         {"entities declared", 4, 4, "<!DOCTYPE svg [<!ENTITY t \"<text/>\">]>\n" + Svg(4, 4, "&t;"),
@@ -282,6 +283,126 @@ TEST(Pictures, APictureThatCannotDrawExactlyIsRefusedWithItsPlace) {
     EXPECT_TRUE(Draw(folder, path, 4, 4, &error).empty());
     EXPECT_NE(error.find("town.svg:4: the motif id sign is given twice (first at "), std::string::npos) << error;
     EXPECT_NE(error.find("signs.svg:3)"), std::string::npos) << error;
+}
+
+// Drawings made to get past the check: each is refused, with its file and
+// line, within a second and before librsvg is given anything. They bring
+// in a document through data: (a filter of a billion octaves), hide markup
+// in an encoding other than UTF-8 (UTF-7's +ADw- for '<'), hide a property
+// in a style (a comment, an escape, a rule of a <style>), or are too large
+// to read at all (a <style> of 100 MB).
+TEST(Pictures, ADrawingMadeToGetPastTheCheckIsRefusedWithinASecond) {
+    const std::string document =
+        "PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciPjxmaWx0ZXIgaWQ9ImYiPjxmZVR1cmJ1bGVuY2UgbnVtT2N0YXZlcz0i"
+        "MTAwMDAwMDAwMCIvPjwvZmlsdGVyPjwvc3ZnPg==";
+    auto rect = [](const std::string& attributes) { return "<rect width=\"4\" height=\"4\" " + attributes + "/>"; };
+    auto utf7 = [](const std::string& body) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n" + Svg(4, 4, body);
+    };
+    const std::string hugeStyle = Svg(4, 4, "<style>" + std::string(100u << 20, ' ') + "rect{fill:#000}</style>");
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a filter in a data: document in a style", Svg(4, 4, rect("style=\"filter:url(data:image/svg+xml;base64," + document + "#f)\"")),
+         "h.svg:2: the attribute style of <rect> sets filter, which is not a property a picture is drawn with"},
+        {"a data: document as a fill", Svg(4, 4, rect("style=\"fill:url(data:image/svg+xml;base64," + document + ")\"")),
+         "h.svg:2: the attribute style of <rect> sets fill, which holds data:"},
+        {"a data: document as a fill attribute", Svg(4, 4, rect("fill=\"url( 'data:image/svg+xml,x')\"")),
+         "h.svg:2: the attribute fill of <rect> holds data:"},
+        {"a use of a data: document", Svg(4, 4, "<use xlink:href=\"data:image/svg+xml;base64," + document + "\"/>"),
+         "h.svg:2: <use> names data:"},
+        {"a url( to another file", Svg(4, 4, rect("fill=\"url(other.svg#p)\"")),
+         "h.svg:2: the attribute fill of <rect> holds a url( to something but a #id of the drawing"},
+        {"a filter hidden in UTF-7", utf7("+ADw-filter id=+ACI-f+ACIAPgA8-feTurbulence numOctaves=+ACI-1000000000+ACI-/+AD4APA-/filter+AD4-"),
+         "h.svg:1: the drawing declares the encoding UTF-7: a drawing is written in UTF-8"},
+        {"a DOCTYPE hidden in UTF-7", utf7("+ADwAIQ-DOCTYPE svg +AFsAPAAh-ENTITY x +ACI-#fff+ACIAPgBd-+AD4-"),
+         "h.svg:1: the drawing declares the encoding UTF-7"},
+        {"an image hidden in UTF-7", utf7("+ADw-image href=+ACI-data:image/png;base64,AAAA+ACI-/+AD4-"),
+         "h.svg:1: the drawing declares the encoding UTF-7"},
+        {"a byte that is not UTF-8", Svg(4, 4, "<!-- caf\xe9 -->\n" + rect("fill=\"#000\"")),
+         "h.svg:2: a byte that is not UTF-8"},
+        {"a UTF-16 text", std::string("\xff\xfe<\0s\0v\0g\0", 10), "h.svg:1: a byte that is not UTF-8"},
+        {"a property hidden in a comment", Svg(4, 4, rect("style=\"fill:#000/*;filter:url(#f)*/\"")),
+         "h.svg:2: the attribute style of <rect> holds a comment"},
+        {"a url( written with an escape", Svg(4, 4, rect("style=\"fill:u\\72l(data:x)\"")),
+         "h.svg:2: the attribute style of <rect> sets fill, which holds data:"},
+        {"an escape alone", Svg(4, 4, rect("fill=\"\\23 000\"")), "h.svg:2: the attribute fill of <rect> holds a '\\'"},
+        {"a filter in a <style> rule", Svg(4, 4, "<style>\nrect { filter: url(#f) }</style>" + rect("")),
+         "h.svg:2: <style> sets filter, which is not a property a picture is drawn with"},
+        {"an import in a <style>", Svg(4, 4, "<style>@import url(other.css);</style>"),
+         "h.svg:2: <style> holds \"@import url(other.css);\", which is no list of simple selectors"},
+        {"a <style> of 100 MB", hugeStyle,
+         "h.svg: the drawing is larger than the 4194304 bytes a picture may be"},
+        {"a <style> of 100 kB", Svg(4, 4, "<style>" + std::string(100u << 10, ' ') + "</style>"),
+         "h.svg:2: <style> is 102400 bytes, more than the 65536"},
+        {"an element of another namespace", Svg(4, 4, "<rect xmlns=\"http://example.com/other\" width=\"4\" height=\"4\"/>"),
+         "h.svg:2: <rect> is not an SVG element"},
+        {"an XInclude", Svg(4, 4, "<xi:include xmlns:xi=\"http://www.w3.org/2001/XInclude\" href=\"/etc/passwd\" parse=\"text\"/>"),
+         "h.svg:2: <xi:include> is not an element a picture is drawn with"},
+        {"a namespace declared for nothing", Svg(4, 4, "<g xmlns:xi=\"http://www.w3.org/2001/XInclude\"/>"),
+         "h.svg:2: the attribute xmlns:xi of <g> is not one a picture is drawn with"},
+        {"a processing instruction", Svg(4, 4, "<?xml-stylesheet href=\"other.css\"?>"),
+         "h.svg:2: a processing instruction"},
+        {"an attribute of another namespace", Svg(4, 4, "<rect xmlns:o=\"http://example.com/o\" o:x=\"1\"/>"),
+         "h.svg:2: the attribute xmlns:o of <rect> is not one a picture is drawn with"},
+    };
+    PictureFolder folder("hostile");
+    KvData::MotifLibrary motifs;
+    std::string error;
+    ASSERT_TRUE(KvData::LoadMotifs(folder.Motifs(), &motifs, &error)) << error;
+    const std::string path = folder.Dir() + "/h.svg";
+    for (const Case& c : cases) {
+        // The check's own time: composing (which checks) and rendering.
+        const auto start = std::chrono::steady_clock::now();
+        KvData::ComposedPicture composed;
+        KvData::Picture p;
+        const bool drawn = KvData::ComposePicture(path, c.text, motifs, 4, 4, &composed, &error) &&
+                           KvData::RenderPicture(composed, path, &p, &error);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_FALSE(drawn) << c.what;
+        EXPECT_LT(seconds, 1.0) << c.what;
+        EXPECT_EQ(error.rfind(path.substr(0, path.size() - 5), 0), 0u) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+    }
+    // The build's own reading of a file of 100 MB refuses it by its size,
+    // naming it, without reading it whole.
+    folder.Write("h.svg", hugeStyle);
+    std::vector<KvData::Picture> out;
+    EXPECT_FALSE(KvData::RenderPictures({{path, 4, 4, ""}}, folder.Motifs(), "", false, &out, &error));
+    EXPECT_NE(error.find(path + ": the drawing is larger than the 4194304 bytes a picture may be"), std::string::npos)
+        << error;
+    // A motif file is checked as a picture is.
+    folder.Motif("hidden.svg", "<g id=\"m\" style=\"fill:url(data:x)\"/>");
+    EXPECT_TRUE(Draw(folder, folder.Write("h.svg", Svg(4, 4, "<use href=\"#m\"/>")), 4, 4, &error).empty());
+    EXPECT_NE(error.find("hidden.svg:3: the attribute style of <g> sets fill, which holds data:"), std::string::npos)
+        << error;
+}
+
+// Styles that set what attributes may draw as the attributes do; librsvg
+// is given the checked tree only, never a text that was not checked.
+TEST(Pictures, AStyleDrawsAsItsAttributesAndOnlyACheckedDrawingIsRendered) {
+    PictureFolder folder("styled");
+    std::string error;
+    const auto byAttributes = Draw(folder, folder.Write("a.svg", Svg(2, 1, "<rect width=\"1\" height=\"1\" fill=\"#555\"/>"
+                                                                             "<rect x=\"1\" width=\"1\" height=\"1\" fill=\"#fff\"/>")),
+                                   2, 1, &error);
+    ASSERT_EQ(byAttributes, (std::vector<std::string>{"13"})) << error;
+    const auto byStyles = Draw(folder, folder.Write("s.svg", Svg(2, 1, "<style>.w { fill: #fff }</style>"
+                                                                       "<rect width=\"1\" height=\"1\" style=\"fill: #555;\"/>"
+                                                                       "<rect class=\"w\" x=\"1\" width=\"1\" height=\"1\"/>")),
+                               2, 1, &error);
+    EXPECT_EQ(byStyles, byAttributes) << error;
+
+    KvData::ComposedPicture unchecked;
+    unchecked.text = Svg(2, 1, "<rect width=\"2\" height=\"1\"/>");
+    unchecked.width = 2;
+    unchecked.height = 1;
+    KvData::Picture p;
+    EXPECT_FALSE(KvData::RenderPicture(unchecked, "u.svg", &p, &error));
+    EXPECT_NE(error.find("u.svg: the drawing was not checked"), std::string::npos) << error;
 }
 
 // Whatever the bytes, the scan and librsvg answer with a picture or an

@@ -287,6 +287,46 @@ TEST_F(IniFileOnDisk, ADamagedFileNamedThroughTheGamesFolderIsNamedWhereItLies) 
     EXPECT_EQ(console.find("\\custom"), std::string::npos) << console;
 }
 
+// A player's mod with a zero byte in it: its copy is kept in the save
+// folder's own folder "damaged", not among the player's mods, where the
+// next scan of the folder would find it; a mod that lies beside the game
+// alone (which nothing writes over) gets no copy anywhere. The game's own
+// save keeps its copy beside it, where the title menu says it is.
+TEST_F(IniFileOnDisk, ADamagedModIsKeptInTheSaveFoldersOwnPlaceNotAmongTheMods) {
+    const std::string bytes = std::string("[event]\r\nname=\"Y") + '\0' + "Z\"\r\nlevel=\"2\"\r\n";
+    struct Case {
+        const char* name;
+        std::string file, opened, kept;  // where it lies, the name it is opened by, its copy ("": none)
+    };
+    const Case cases[] = {
+        {"a mod in the save folder", save + "/custom/y.ekr", game + "\\custom\\y.ekr", save + "/damaged/custom/y.ekr.damaged"},
+        {"a mod deeper in it", save + "/custom/a/b.ekr", "custom/a/b.ekr", save + "/damaged/custom/a/b.ekr.damaged"},
+        {"a mod beside the game alone", game + "/custom/z.ekr", game + "\\custom\\z.ekr", ""},
+        {"the game's save", save + "/save.ekr", "save.ekr", save + "/save.ekr.damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(c.file, bytes);
+        testing::internal::CaptureStderr();
+        {
+            IniFile doc(c.opened.c_str());
+            EXPECT_STREQ(Value(&doc, "event", "name"), "Y");
+            EXPECT_TRUE(doc.WasDamaged());
+        }
+        const std::string console = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(Exists(c.file + ".damaged") && c.file != save + "/save.ekr") << "no copy among the mods";
+        if (!c.kept.empty()) {
+            EXPECT_TRUE(Get(c.kept) == bytes);
+            EXPECT_NE(console.find("it is kept as '" + c.kept + "'"), std::string::npos) << console;
+        } else {
+            EXPECT_FALSE(Exists(save + "/damaged/custom/z.ekr.damaged")) << console;
+            EXPECT_FALSE(Exists(save + "/custom/z.ekr.damaged"));
+            EXPECT_FALSE(Exists(game + "/custom/z.ekr.damaged"));
+        }
+        EXPECT_TRUE(Get(c.file) == bytes) << "the mod is left as it was";
+    }
+}
+
 // A save file that cannot be read whole is kept aside, never over an
 // earlier one, so the next flush does not destroy it; what could be read is
 // used, and the console says where the copy is.
@@ -364,7 +404,8 @@ TEST_F(IniFileOnDisk, SaveFilesThatReadAsNothingOrEndInsideAValueAreKeptAside) {
         {"a zero byte inside a value", "[options]\r\nscale=\"2\"\r\nvolume=\"0." + std::string(1, '\0') + "8\"\r\n", 3,
          "0."},
         // A flipped byte that costs a line its key and no other: a lost '='
-        // (the line is left out, the next read as it stands), a lost line
+        // (read as the key when the value's quotes stand, else the line is
+        // left out and the next read as it stands), a lost line
         // feed after a CR (the byte in its place begins the next key's
         // name), a lost ']' (the name is the rest of the line), text after
         // a ']' that holds no '=' (left out as a line of its own).
@@ -937,7 +978,8 @@ TEST_F(IniFileOnDisk, ASaveDamagedInALineIsKeptAsideOnceAndWrittenWhole) {
         std::map<std::pair<std::string, std::string>, std::string> changed = {};  // read as the damaged line stands
     };
     const Case cases[] = {
-        {"a key line that lost its '='", "\nbulletin_b=\"\"", "\nbulletin_b\"\"", {{"mysteries", "bulletin_b"}}, {}},
+        // The '=' lost before a quoted value: the key is read as it was.
+        {"a key line that lost its '='", "\nbulletin_b=\"\"", "\nbulletin_b\"\"", {}, {}},
         {"a section line without its ']'", "\n[events]\r\n", "\n[events\r\n", {}, {}},
         {"a lone CR inside a line", "\nbulletin_b=\"\"", "\nbullet\rin_b=\"\"", {{"mysteries", "bulletin_b"}},
          {{"mysteries", "in_b"}}},
@@ -995,6 +1037,210 @@ TEST_F(IniFileOnDisk, ASaveDamagedInALineIsKeptAsideOnceAndWrittenWhole) {
         }
         for (const auto& [name, value] : keys) EXPECT_EQ(name.second.find_first_of("\r\n"), std::string::npos);
     }
+}
+
+// A value holding quote characters reads back as it was set: every
+// printable byte alone and among others, in the form each takes (between
+// double quotes, between apostrophes for one holding '"', bare for one
+// holding both). A value holding both that would not read back bare keeps
+// its length and every other byte, its '"' written as apostrophes, and the
+// console names it. Texts written before read as they always did.
+TEST_F(IniFileOnDisk, AValueHoldingQuotesReadsBackAsItWasWritten) {
+    struct Case {
+        std::string value, line;  // the value set; its line as written ("" where only the read back matters)
+        std::string back;         // what the next read gives
+    };
+    std::vector<Case> cases = {
+        {"Per\"cival", "v='Per\"cival'", "Per\"cival"},
+        {"Per'cival", "v=\"Per'cival\"", "Per'cival"},
+        {"O'Hare \"Doc\"", "v=O'Hare \"Doc\"", "O'Hare \"Doc\""},
+        {"\"Doc\" O'Hare", "v=\"'Doc' O'Hare\"", "'Doc' O'Hare"},
+        {"it's \"x\"; y", "v=\"it's 'x'; y\"", "it's 'x'; y"},
+        {"a'b\" ", "v=\"a'b' \"", "a'b' "},
+        {"\"", "v='\"'", "\""},
+        {"", "v=\"\"", ""},
+    };
+    std::string every;
+    for (int c = 0x20; c <= 0x7E; ++c) {
+        every += (char)c;
+        cases.push_back({std::string(1, (char)c), "", std::string(1, (char)c)});
+        cases.push_back({"a" + std::string(1, (char)c) + "b", "", "a" + std::string(1, (char)c) + "b"});
+    }
+    cases.push_back({every.substr(1), "", every.substr(1)});  // from '!': both quotes, a ';' and a '#'
+    std::string noComment = every.substr(1);
+    noComment.erase(std::remove_if(noComment.begin(), noComment.end(), [](char c) { return c == ';' || c == '#'; }),
+                    noComment.end());
+    cases.push_back({noComment, "v=" + noComment, noComment});
+    // ' ', a quote alone, ';' and '#' alone read back only quoted: the
+    // quoted forms keep them; one holding both quotes and a ';' does not.
+    for (Case& c : cases)
+        if (c.line.empty() && c.value.find('"') != std::string::npos && c.value.find('\'') != std::string::npos &&
+            c.value.find_first_of(";#") != std::string::npos)
+            std::replace(c.back.begin(), c.back.end(), '"', '\'');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::filesystem::remove_all(save);
+        testing::internal::CaptureStderr();
+        {
+            IniFile doc("save.ekr");
+            ASSERT_TRUE(doc.SetValue("town", "v", c.value.c_str()));
+            ASSERT_TRUE(doc.SetValue("town", "w", "after"));
+            MemoryManager_Free(doc.Flush());
+        }
+        const std::string text = Get(save + "/save.ekr");
+        if (!c.line.empty()) {
+            EXPECT_NE(text.find("\r\n" + c.line + "\r\n"), std::string::npos) << text;
+        }
+        // Read back and written again, ten times: the value stays.
+        for (int i = 0; i < 10; ++i) {
+            IniFile doc("save.ekr");
+            ASSERT_STREQ(Value(&doc, "town", "v"), c.back.c_str()) << "read " << i;
+            EXPECT_STREQ(Value(&doc, "town", "w"), "after");
+            EXPECT_EQ(doc.DamagedAtLine(), 0) << text;
+            ASSERT_TRUE(doc.SetValue("town", "w", "after"));
+            MemoryManager_Free(doc.Flush());
+        }
+        const std::string console = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(console.find("damaged"), std::string::npos) << console;
+        EXPECT_EQ(console.find("written with apostrophes") != std::string::npos, c.back != c.value) << console;
+        EXPECT_FALSE(Exists(save + "/save.ekr.damaged"));
+    }
+    // Texts as they were written before.
+    auto old = FromText("[town]\r\na=\"Per\"cival\"\r\nb='Per\"cival'\r\nc=Per\"cival\r\n");
+    EXPECT_STREQ(Value(old.get(), "town", "a"), "Per");
+    EXPECT_STREQ(Value(old.get(), "town", "b"), "Per\"cival");
+    EXPECT_STREQ(Value(old.get(), "town", "c"), "Per\"cival");
+}
+
+// A bare value with a quote of one kind alone, in a text this writer
+// wrote, lost its opening quote (the one-bit flip of '"' to '2' in
+// osaka[2,24]="0.000000" gives 20.000000"): the line counts as damaged,
+// the file is kept aside once, and the value read is written back in the
+// form that reads back the same, so every later start reads what the first
+// one read. In a text written by hand the same line is read as it stands.
+TEST_F(IniFileOnDisk, AValueThatLostItsOpeningQuoteReadsTheSameAtEveryStart) {
+    const std::string damaged = Whole("[town]\r\nstatus=\"1.000000\"\r\nosaka[2,24]=20.000000\"\r\nosaka[2,25]=\"0.000000\"\r\n");
+    Put(save + "/save.ekr", damaged);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 80; ++i) {
+        IniFile doc("save.ekr");
+        EXPECT_STREQ(Value(&doc, "town", "osaka[2,24]"), "20.000000\"") << "start " << i;
+        EXPECT_STREQ(Value(&doc, "town", "osaka[2,25]"), "0.000000");
+        EXPECT_FALSE(doc.WasDamaged());
+        EXPECT_EQ(doc.DamagedAtLine(), i == 0 ? 4 : 0) << "start " << i;
+        ASSERT_TRUE(doc.SetValue("options", "language", std::to_string(i).c_str()));
+        MemoryManager_Free(doc.Flush());
+    }
+    const std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Occurrences(console, "is damaged at line 4 (a value without its opening quote)"), 1u) << console;
+    EXPECT_TRUE(Get(save + "/save.ekr.damaged") == damaged);
+    EXPECT_FALSE(Exists(save + "/save.ekr.damaged-2"));
+    EXPECT_NE(Get(save + "/save.ekr").find("\r\nosaka[2,24]='20.000000\"'\r\n"), std::string::npos);
+
+    auto byHand = FromText("[mod]\r\nname=O'Hare\r\n");
+    EXPECT_STREQ(Value(byHand.get(), "mod", "name"), "O'Hare");
+    EXPECT_EQ(byHand->DamagedAtLine(), 0);
+}
+
+// [town]'s section line damaged where its ']' stood (a byte in its place,
+// or the bracket lost), the saved run's first keys below it: the section
+// is read as [town] with every key, the file is kept aside once, and after
+// 80 settings saves it reads whole with every key of the real save. A key
+// line of the run that lost its '=' before its value is read as that key.
+TEST_F(IniFileOnDisk, ARunWhoseSectionLineOrKeyLineLostAByteIsReadWhole) {
+    const std::vector<SaveKey> real = RealSaveKeys();
+    const std::string text = RealSaveText(real);
+    struct Case {
+        const char* name;
+        std::string from, to;
+    };
+    const Case cases[] = {
+        {"a byte in place of the ']'", "\n[town]\r\n", "\n[townx\r\n"},
+        {"'=' in place of the ']'", "\n[town]\r\n", "\n[town=\r\n"},
+        {"'[' in place of the ']'", "\n[town]\r\n", "\n[town[\r\n"},
+        {"'\"' in place of the ']'", "\n[town]\r\n", "\n[town\"\r\n"},
+        {"the ']' lost", "\n[town]\r\n", "\n[town\r\n"},
+        {"a key line that lost its '='", "\ncharacter[0,3]=\"Ada Vell\"", "\ncharacter[0,3]\"Ada Vell\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(save);
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        const std::string damaged = text.substr(0, at) + c.to + text.substr(at + c.from.size());
+        Put(save + "/save.ekr", damaged);
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 80; ++i) {
+            IniFile doc("save.ekr");
+            EXPECT_FALSE(doc.WasDamaged()) << "start " << i;
+            ASSERT_STREQ(Value(&doc, "town", "character[0,3]"), "Ada Vell") << "start " << i;
+            ASSERT_STREQ(Value(&doc, "town", "status"), "1.000000");
+            ASSERT_TRUE(doc.SetValue("options", "language", std::to_string(i).c_str()));
+            MemoryManager_Free(doc.Flush());
+        }
+        const std::string console = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Occurrences(console, "is damaged at line"), 1u) << console;
+        EXPECT_TRUE(Get(save + "/save.ekr.damaged") == damaged);
+        const std::string after = Get(save + "/save.ekr");
+        IniFile back;
+        back.ParseBytes(after.data(), after.size());
+        EXPECT_EQ(back.DamagedAtLine(), 0);
+        auto keys = KeysOf(back);
+        EXPECT_EQ(keys.size(), real.size());
+        for (const SaveKey& k : real) {
+            auto found = keys.find({k.section, k.key});
+            ASSERT_NE(found, keys.end()) << k.section << " " << k.key;
+            if (k.key != "language") {
+                EXPECT_EQ(found->second, k.value) << k.section << " " << k.key;
+            }
+        }
+    }
+    // A later document of the file that asks for none of the section's keys
+    // (a settings save) writes it under the name the game asked for before.
+    {
+        std::filesystem::remove_all(save);
+        Put(save + "/save.ekr", Whole("[townx\r\nstatus=\"1.000000\"\r\n[options]\r\nlanguage=\"0\"\r\n"));
+        testing::internal::CaptureStderr();
+        {
+            IniFile load("save.ekr");
+            EXPECT_STREQ(Value(&load, "town", "status"), "1.000000");
+        }
+        {
+            IniFile quick("save.ekr");
+            ASSERT_TRUE(quick.SetValue("options", "language", "0"));
+            MemoryManager_Free(quick.Flush());
+        }
+        testing::internal::GetCapturedStderr();
+        const std::string after = Get(save + "/save.ekr");
+        EXPECT_NE(after.find("\r\n[town]\r\nstatus=\"1.000000\"\r\n"), std::string::npos) << after;
+        EXPECT_EQ(after.find("townx"), std::string::npos) << after;
+    }
+    // A section that lost its ']' keeps its whole name when that is the one
+    // asked for, and a section read whole under the shorter name wins.
+    auto both = FromText("[townx\r\na=\"1\"\r\n[town]\r\na=\"2\"\r\n");
+    EXPECT_STREQ(Value(both.get(), "town", "a"), "2");
+    EXPECT_STREQ(Value(both.get(), "townx", "a"), "1");
+}
+
+// A flush that has to leave out a key read from the file keeps the file
+// aside first, as a second name of it: the key is in that copy. Once kept,
+// later flushes of the same keys keep no further copy.
+TEST_F(IniFileOnDisk, AKeyReadFromTheFileIsNeverLeftOutWithoutACopy) {
+    SizeLimitFor scaled(4096);
+    const std::string file = Whole("[town]\r\nosaka[2,35]=\"" + std::string(2000, 'o') + "\"\r\nstatus=\"1.000000\"\r\n");
+    Put(save + "/save.ekr", file);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        IniFile doc("save.ekr");
+        ASSERT_NE(doc.Find("town", "status"), nullptr);
+        ASSERT_TRUE(doc.SetValue("notes", "n", std::string(2500 + i, 'n').c_str()));
+        MemoryManager_Free(doc.Flush());
+    }
+    const std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Get(save + "/save.ekr").find("osaka[2,35]"), std::string::npos) << "left out: the file is over the limit";
+    EXPECT_TRUE(Get(save + "/save.ekr.damaged") == file) << "the file as it was read is kept";
+    EXPECT_FALSE(Exists(save + "/save.ekr.damaged-2"));
+    EXPECT_EQ(Occurrences(console, "before keys read from it are left out of what is written"), 1u) << console;
 }
 
 // The real save with a section after it that takes it past the reader's

@@ -197,10 +197,16 @@ TEST_F(RunMainOverlay, BarsNestAndStopAtTheLimit) {
     DebugTiming_End();
     EXPECT_EQ(DebugTiming_Count(), 3);
     EXPECT_STREQ(DebugTiming_Bar(0)->label, "Total");
-    EXPECT_NE(DebugTiming_Bar(2)->end, 0);  // "Update" closed
-    EXPECT_EQ(DebugTiming_Bar(1)->end, 0);  // "IO&Varn" still open
+    // Told by their marks, not their times: a bar closed in the clock's
+    // first microsecond ends at 0.
+    EXPECT_FALSE(DebugTiming_Bar(2)->open);  // "Update" closed
+    EXPECT_GE(DebugTiming_Bar(2)->end, DebugTiming_Bar(2)->start);
+    EXPECT_TRUE(DebugTiming_Bar(1)->open);  // "IO&Varn" still open
     DebugOverlay_EndFrame(0);
-    for (int32_t i = 0; i < DebugTiming_Count(); ++i) EXPECT_NE(DebugTiming_Bar(i)->end, 0) << i;
+    for (int32_t i = 0; i < DebugTiming_Count(); ++i) {
+        EXPECT_FALSE(DebugTiming_Bar(i)->open) << i;
+        EXPECT_GE(DebugTiming_Bar(i)->end, DebugTiming_Bar(i)->start) << i;
+    }
     DebugTiming_End();  // nothing open: nothing happens
 
     DebugOverlay_BeginFrame();

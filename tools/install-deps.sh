@@ -10,7 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev libbox2d-dev libgtest-dev libgmock-dev libbenchmark-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libegl-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth locales
-  lua5.4 liblua5.4-dev vorbis-tools python3 librsvg2-dev
+  lua5.4 liblua5.4-dev vorbis-tools python3 librsvg2-dev libxml2-dev
   clang libclang-rt-dev llvm lld
 )
 # "--player": also what only a player's run uses (the text, login and file

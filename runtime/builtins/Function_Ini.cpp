@@ -142,7 +142,7 @@ bool Ini_CopyOpenFileAside(const char* why) {
     if (!g_Open || !g_Open->FileName() || !File_ExistsInSaveArea(g_Open->FileName())) return false;
     char path[FILE_PATH_CAPACITY] = "";
     File_ResolveSavePath(path, sizeof path, g_Open->FileName());
-    std::string aside = FS_CopyAside(path, ".damaged");
+    std::string aside = FS_CopyAside(path, ".damaged", File_AsideBase(path));
     if (aside.empty()) {
         Debug_Printf("IniFile: '%s' %s; no copy of it could be kept\n", g_Open->FileName(), why);
         return false;

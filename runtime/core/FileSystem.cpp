@@ -258,11 +258,24 @@ bool FS_Delete(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }
 
-std::string FS_LinkAside(const std::string& path, const char* suffix) {
+namespace {
+// The name a series of files kept aside begins with: the base given (its
+// folder made), else the file's own path; "" when the folder cannot be made.
+std::string AsideStem(const std::string& path, const std::string& base) {
+    if (base.empty()) return path;
+    const size_t slash = base.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !FS_CreateFolders(base.substr(0, slash))) return std::string();
+    return base;
+}
+}  // namespace
+
+std::string FS_LinkAside(const std::string& path, const char* suffix, const std::string& base) {
     struct stat file;
     if (::stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return std::string();
+    const std::string stem = AsideStem(path, base);
+    if (stem.empty()) return std::string();
     for (int n = 1; n < 1000; ++n) {
-        std::string aside = path + suffix + (n > 1 ? "-" + std::to_string(n) : std::string());
+        std::string aside = stem + suffix + (n > 1 ? "-" + std::to_string(n) : std::string());
         // The name the path leads to is linked, not a link standing there.
         if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), AT_SYMLINK_FOLLOW) == 0) return aside;
         if (errno != EEXIST) return std::string();
@@ -273,13 +286,15 @@ std::string FS_LinkAside(const std::string& path, const char* suffix) {
     return std::string();
 }
 
-std::string FS_CopyAside(const std::string& path, const char* suffix) {
+std::string FS_CopyAside(const std::string& path, const char* suffix, const std::string& base) {
+    const std::string stem = AsideStem(path, base);
+    if (stem.empty()) return std::string();
     int64_t length = 0;
     uint8_t* data = FS_ReadWhole(path.c_str(), &length);
     if (!data) return std::string();
     std::string kept;
     for (int n = 1; n < 1000 && kept.empty(); ++n) {
-        std::string aside = path + suffix + (n > 1 ? "-" + std::to_string(n) : std::string());
+        std::string aside = stem + suffix + (n > 1 ? "-" + std::to_string(n) : std::string());
         if (!FS_Exists(aside)) {
             if (FS_WriteFileAtomic(aside, data, (size_t)length)) kept = aside;
             break;

@@ -59,12 +59,13 @@ bool FS_Delete(const std::string& path);
 // size, and kept when the file's own name is later replaced (a write
 // through FS_WriteFileAtomic renames a new file over it). When a name of the
 // series already is the file, that name is given and nothing is made; ""
-// when it could not (a file system without hard links, say).
-std::string FS_LinkAside(const std::string& path, const char* suffix);
+// when it could not (a file system without hard links, say). With a base,
+// the series is base + suffix, ... instead, its folders made as needed.
+std::string FS_LinkAside(const std::string& path, const char* suffix, const std::string& base = std::string());
 // Keeps a copy of the file under the first name of the same series that is
 // free, unless a file of that series already holds the same bytes (then
 // that one's name is given and nothing is written); "" when it could not.
-std::string FS_CopyAside(const std::string& path, const char* suffix);
+std::string FS_CopyAside(const std::string& path, const char* suffix, const std::string& base = std::string());
 
 // Why a read gave no bytes.
 enum FSReadStatus : int {

@@ -56,6 +56,7 @@ IniKey* NewKey(char* name, const char* value, size_t length) {
     IniKey* key = (IniKey*)MemoryManager_Alloc(sizeof(IniKey));
     key->name = name;
     key->shared = nullptr;
+    key->read = 0;
     SetKeyText(key, value, length);
     return key;
 }
@@ -63,6 +64,28 @@ IniKey* NewKey(char* name, const char* value, size_t length) {
 void Append(char*& out, const char* text, size_t length) {
     std::memcpy(out, text, length);
     out += length;
+}
+
+// How a value is written (see the header): between double quotes, between
+// apostrophes when it holds '"', bare when it holds both and reads back so,
+// else between double quotes with its '"' written as apostrophes.
+enum class Quoting { Double, Apostrophes, Bare, DoubleLossy };
+Quoting QuotingOf(const char* value) {
+    const bool doubles = std::strchr(value, '"') != nullptr, apostrophes = std::strchr(value, '\'') != nullptr;
+    if (!doubles) return Quoting::Double;
+    if (!apostrophes) return Quoting::Apostrophes;
+    // Written with CR and LF as spaces; read from its first byte that is no
+    // blank, up to a comment's start, less the blanks at its end.
+    const size_t length = std::strlen(value);
+    const char first = value[0], last = value[length - 1];
+    if (IsBlank(first) || first == '"' || first == '\'' || IsBlank(last) || Holds(value, ";#"))
+        return Quoting::DoubleLossy;
+    return Quoting::Bare;
+}
+
+// The bytes a key's line takes: name, '=', the value and its quotes, CR LF.
+size_t LineCost(const IniKey* k) {
+    return std::strlen(k->name) + std::strlen(k->value) + 3 + (QuotingOf(k->value) == Quoting::Bare ? 0 : 2);
 }
 
 // The entries of a list in the order they are written: the list's order,
@@ -220,6 +243,7 @@ IniFile::IniFile(const char* fileName) {
     m_text = (char*)data;  // the read leaves one zero byte after the data
     m_length = size;
     Parse();
+    NameLostBrackets();
     if (oversized > 0 && savePath[0]) {
         // The text read ends where the limit cut it.
         if (m_damageLine == 0) m_damageLine = m_lines + 1;
@@ -264,7 +288,9 @@ void IniFile::KeepDamagedFile(const char* path, const char* why, Aside how, bool
     else m_untidy = 1;
     m_keptAside = 0;
     const char* shown = Shown(path);
-    std::string aside = how == Aside::Link ? FS_LinkAside(path, ".damaged") : FS_CopyAside(path, ".damaged");
+    const std::string base = File_AsideBase(path);
+    std::string aside =
+        how == Aside::Link ? FS_LinkAside(path, ".damaged", base) : FS_CopyAside(path, ".damaged", base);
     if (aside.empty()) {
         Debug_Printf("IniFile: '%s' %s; no copy of it could be kept, so it is not written over\n", shown, why);
         return;
@@ -373,6 +399,7 @@ IniSection* IniFile::AddSection(const char* name, int32_t length) {
     IniSection* section = (IniSection*)MemoryManager_Alloc(sizeof(IniSection));
     section->name = CopyBytes(name, length);
     section->keys = nullptr;
+    section->lostBracket = 0;
     section->next = m_sections;
     m_sections = section;
     m_sectionIndex[section->name] = section;
@@ -392,6 +419,8 @@ bool IniFile::ParseSectionHeader() {
         while (end > start && (m_text[end - 1] == ' ' || m_text[end - 1] == '\t')) --end;
         NoteUntidy("a section line without its closing bracket");
         m_current = AddSection(m_text + start, end - start);
+        m_current->lostBracket = 1;
+        m_lostBrackets = 1;
         m_cursor = close;
         return true;
     }
@@ -414,11 +443,15 @@ bool IniFile::ParseKey() {
     if (equals >= m_length) return false;
     if (m_text[equals] != '=') {
         // The line holds no key (its '=' was lost): it is left out, and the
-        // next line is read as it stands. One holding a bracket may have
-        // been a section line, whose keys then read into the section before.
-        const size_t length = (size_t)(equals - start);
-        if (std::memchr(m_text + start, '[', length) || std::memchr(m_text + start, ']', length))
-            NoteDamage(m_lines + 1, " (a line that holds no key, with a bracket in it)");
+        // next line is read as it stands; but a key line that lost only its
+        // '=' before its quoted value is read as that key. One that ends in
+        // a ']' may have been a section line (its '[' lost, or a byte put
+        // before it), whose keys then read into the section before.
+        if (ParseKeyWithoutEquals(start, equals)) return true;
+        int32_t end = equals;
+        while (end > start && IsBlank(m_text[end - 1])) --end;
+        if (end > start && m_text[end - 1] == ']')
+            NoteDamage(m_lines + 1, " (a line that holds no key, which may have been a section line)");
         else
             NoteUntidy("a line that holds no key; it is left out");
         m_cursor = equals;
@@ -475,11 +508,44 @@ bool IniFile::ParseKey() {
         while (valueEnd > valueStart && (m_text[valueEnd - 1] == ' ' || m_text[valueEnd - 1] == '\t')) --valueEnd;
         value = m_text + valueStart;
         valueLength = valueEnd - valueStart;
+        // A text this writer wrote holds a bare value only when it holds
+        // both quote characters: one with a quote of one kind alone lost
+        // its opening quote (its closing one is read as part of it).
+        const bool doubles = std::memchr(value, '"', (size_t)valueLength) != nullptr;
+        const bool apostrophes = std::memchr(value, '\'', (size_t)valueLength) != nullptr;
+        if (m_written && doubles != apostrophes) NoteUntidy("a value without its opening quote");
     }
     IniKey* key = NewKey(CopyBytes(m_text + start, nameEnd - start), value, (size_t)valueLength);
+    key->read = 1;
     key->next = m_current->keys;
     m_current->keys = key;
     IndexKey(m_current, key);
+    return true;
+}
+
+// A key line without its '=' (the line from start to end): when the '='
+// was lost before its quoted value (name"value" or name'value', nothing but
+// blanks after the closing quote), the key is read and the line counts as
+// one the parse reads through; false, with nothing read, otherwise.
+bool IniFile::ParseKeyWithoutEquals(int32_t start, int32_t end) {
+    int32_t quote = start;
+    while (quote < end && m_text[quote] != '"' && m_text[quote] != '\'') ++quote;
+    if (quote >= end) return false;
+    int32_t nameEnd = quote;
+    while (nameEnd > start && (IsBlank(m_text[nameEnd - 1]) || IsCommentStart(m_text[nameEnd - 1]))) --nameEnd;
+    if (nameEnd == start) return false;
+    int32_t close = quote + 1;
+    while (close < end && m_text[close] != m_text[quote]) ++close;
+    if (close >= end) return false;
+    for (int32_t after = close + 1; after < end; ++after)
+        if (!IsBlank(m_text[after])) return false;
+    NoteUntidy("a key line that lost its '='");
+    IniKey* key = NewKey(CopyBytes(m_text + start, nameEnd - start), m_text + quote + 1, (size_t)(close - quote - 1));
+    key->read = 1;
+    key->next = m_current->keys;
+    m_current->keys = key;
+    IndexKey(m_current, key);
+    m_cursor = end;
     return true;
 }
 
@@ -529,6 +595,7 @@ void IniFile::Parse() {
     m_damageWhy = "";
     m_untidyLine = 0;
     m_untidyWhy = "";
+    m_written = 0;
     // Zero bytes among the text: no writer leaves one, and a disk that lost
     // power while writing leaves blocks of them where lines stood, so the
     // keys there are lost (a name or value read holds only what stands
@@ -585,6 +652,7 @@ void IniFile::CheckEnd(int32_t bodyStart) {
         return;
     }
     if (std::memcmp(body, kIniHeadLine, head) != 0 || (length > head && body[head] != '\r' && body[head] != '\n')) return;
+    m_written = 1;
     size_t end = length;
     while (end > head && IsBlank(body[end - 1])) --end;
     auto endLineAt = [&](size_t at) {
@@ -601,6 +669,20 @@ void IniFile::CheckEnd(int32_t bodyStart) {
     NoteDamage(LineAt(m_length), " (it was cut short: it lacks its end line)");
 }
 
+// A flush is about to leave out keys read from the file at the path: the
+// file is kept aside first, as a second name of itself (the write renames
+// a new file over its name), and no key is read from this file any more.
+bool IniFile::KeepBeforeLeavingOut(const char* path) {
+    if (!path || !path[0] || !FS_Exists(path)) return false;
+    const std::string aside = FS_LinkAside(path, ".damaged", File_AsideBase(path));
+    if (aside.empty()) return false;
+    Debug_Printf("IniFile: '%s' is kept as '%s' before keys read from it are left out of what is written\n",
+                 Shown(path), aside.c_str());
+    for (IniSection* s = m_sections; s; s = s->next)
+        for (IniKey* k = s->keys; k; k = k->next) k->read = 0;
+    return true;
+}
+
 // The line of the text (from 1) that holds the byte at the offset.
 int32_t IniFile::LineAt(ptrdiff_t offset) const {
     int32_t line = 1;
@@ -611,7 +693,50 @@ int32_t IniFile::LineAt(ptrdiff_t offset) const {
 IniSection* IniFile::FindSection(const char* section) const {
     if (!section) return nullptr;
     auto at = m_sectionIndex.find(section);
-    return at == m_sectionIndex.end() ? nullptr : at->second;
+    if (at != m_sectionIndex.end()) return at->second;
+    return m_lostBrackets ? FindLostBracket(section) : nullptr;
+}
+
+// A section read without its ']' whose name less its last byte is one the
+// game asked for in this file since it started (through any document of
+// it) takes that name at once, so a flush that asks for none of its keys
+// still writes it under the name it was written with.
+void IniFile::NameLostBrackets() {
+    if (!m_lostBrackets || !m_known || m_known->empty()) return;
+    std::unordered_set<std::string> asked;
+    for (const std::string& pair : *m_known) asked.insert(pair.substr(0, pair.find('\0')));
+    std::vector<std::string> names;
+    for (IniSection* s = m_sections; s; s = s->next)
+        if (s->lostBracket && s->name[0]) names.emplace_back(s->name, std::strlen(s->name) - 1);
+    for (const std::string& name : names)
+        if (asked.count(name) && !m_sectionIndex.count(name)) FindLostBracket(name.c_str());
+}
+
+// No section was read under the name: one whose line lost its ']' and
+// whose name is the name asked for and one byte more (the byte in the
+// bracket's place) is that section. It takes the name from then on, so it
+// is found by it and written under it; the last one read, as for any name.
+IniSection* IniFile::FindLostBracket(const char* section) const {
+    const size_t length = std::strlen(section);
+    if (length == 0) return nullptr;
+    for (IniSection* s = m_sections; s; s = s->next) {
+        if (!s->lostBracket || std::strlen(s->name) != length + 1 || std::memcmp(s->name, section, length) != 0) continue;
+        auto at = m_sectionIndex.find(s->name);
+        if (at != m_sectionIndex.end() && at->second == s) {
+            m_sectionIndex.erase(at);
+            for (IniSection* o = s->next; o; o = o->next)
+                if (std::strcmp(o->name, s->name) == 0) {
+                    m_sectionIndex[o->name] = o;
+                    break;
+                }
+        }
+        MemoryManager_Free(s->name);
+        s->name = CopyBytes(section, (int32_t)length);
+        s->lostBracket = 0;
+        m_sectionIndex[s->name] = s;
+        return s;
+    }
+    return nullptr;
 }
 
 void IniFile::NoteKnown(const char* section, const char* key) const {
@@ -709,7 +834,7 @@ char* IniFile::Flush() {
             else noteBad(std::string("[") + s->name + "] \"" + k->name + "\"");
         }
         length += std::strlen(s->name) + 4;
-        for (IniKey* k : w.keys) length += std::strlen(k->name) + std::strlen(k->value) + 5;
+        for (IniKey* k : w.keys) length += LineCost(k);
         written.push_back(std::move(w));
     }
     if (!written.empty()) length += head + tail;
@@ -717,6 +842,7 @@ char* IniFile::Flush() {
     // Into the save area, never more than the reader reads whole: the keys
     // the game knows first, then the others, each while it fits.
     size_t leftOut = 0;
+    bool leftOutRead = false;  // a key left out was read from the file
     std::vector<std::string> leftNames;
     const size_t limit = (size_t)g_SizeLimit;
     if (m_fileName && length > limit) {
@@ -736,8 +862,7 @@ char* IniFile::Flush() {
                     if (w.kept[i]) continue;
                     const bool known = m_known && m_known->count(NamePair(w.section->name, w.keys[i]->name));
                     if (known != (pass == 0)) continue;
-                    const size_t cost =
-                        std::strlen(w.keys[i]->name) + std::strlen(w.keys[i]->value) + 5 + (w.used ? 0 : sectionLine);
+                    const size_t cost = LineCost(w.keys[i]) + (w.used ? 0 : sectionLine);
                     if (cost > room) continue;
                     room -= cost;
                     w.kept[i] = 1;
@@ -749,10 +874,12 @@ char* IniFile::Flush() {
             if (w.used) length += std::strlen(w.section->name) + 4;
             for (size_t i = 0; i < w.keys.size(); ++i) {
                 if (w.kept[i]) {
-                    length += std::strlen(w.keys[i]->name) + std::strlen(w.keys[i]->value) + 5;
-                } else if (leftOut++ < 3) {
-                    leftNames.push_back(std::string("[") + w.section->name + "] \"" + w.keys[i]->name + "\"");
+                    length += LineCost(w.keys[i]);
+                    continue;
                 }
+                leftOutRead = leftOutRead || w.keys[i]->read;
+                if (leftOut++ < 3)
+                    leftNames.push_back(std::string("[") + w.section->name + "] \"" + w.keys[i]->name + "\"");
             }
         }
         if (length > 0) length += head + tail;
@@ -764,6 +891,8 @@ char* IniFile::Flush() {
         Append(out, kIniHeadLine, head - 2);
         Append(out, "\r\n", 2);
     }
+    size_t lossy = 0;
+    std::string firstLossy;
     for (const Written& w : written) {
         if (!w.used) continue;
         Append(out, "[", 1);
@@ -772,14 +901,21 @@ char* IniFile::Flush() {
         for (size_t i = 0; i < w.keys.size(); ++i) {
             if (!w.kept.empty() && !w.kept[i]) continue;
             const IniKey* k = w.keys[i];
+            const Quoting quoting = QuotingOf(k->value);
+            const char* quote = quoting == Quoting::Apostrophes ? "'" : quoting == Quoting::Bare ? "" : "\"";
             Append(out, k->name, std::strlen(k->name));
-            Append(out, "=\"", 2);
+            Append(out, "=", 1);
+            Append(out, quote, std::strlen(quote));
             char* value = out;
             Append(out, k->value, std::strlen(k->value));
             // A line end inside a value would start a new key or section.
             for (char* p = value; p < out; ++p)
                 if (*p == '\r' || *p == '\n') *p = ' ';
-            Append(out, "\"\r\n", 3);
+                else if (*p == '"' && quoting == Quoting::DoubleLossy) *p = '\'';
+            if (quoting == Quoting::DoubleLossy && lossy++ == 0)
+                firstLossy = std::string("[") + w.section->name + "] \"" + k->name + "\"";
+            Append(out, quote, std::strlen(quote));
+            Append(out, "\r\n", 2);
         }
     }
     if (length > 0) {
@@ -801,6 +937,10 @@ char* IniFile::Flush() {
                      named, badCount, badCount == 1 ? " is" : "s are", badCount == 1 ? "it" : "they",
                      badCount == 1 ? "itself" : "themselves", list.c_str());
     }
+    if (writing && lossy > 0)
+        Debug_Printf("IniFile: '%s': %zu value%s both quote characters in a form that does not read back bare, so "
+                     "%s written with apostrophes for its '\"' (the first: %s)\n",
+                     named, lossy, lossy == 1 ? " holds" : "s hold", lossy == 1 ? "it is" : "they are", firstLossy.c_str());
     if (writing && leftOut > 0) {
         std::string list;
         for (const std::string& name : leftNames) list += (list.empty() ? "" : ", ") + name;
@@ -813,6 +953,9 @@ char* IniFile::Flush() {
         Debug_Printf("IniFile: '%s' is not written: it could not be read, and writing would replace it\n", shown);
     } else if (m_changed && m_fileName && (m_damaged || m_untidy) && !m_keptAside) {
         Debug_Printf("IniFile: '%s' is not written: it is damaged and no copy of it could be kept\n", shown);
+    } else if (m_changed && m_fileName && leftOutRead && !KeepBeforeLeavingOut(savePath)) {
+        Debug_Printf("IniFile: '%s' is not written: it would leave out keys read from it, and no copy of it could be "
+                     "kept\n", shown);
     } else if (m_changed && m_fileName) {
         if (File_SaveToSaveArea(m_fileName, text, (int32_t)length)) {
             m_changed = 0;

@@ -21,7 +21,12 @@
 // section and name="value" CR LF for each of its keys, then the end line
 // kIniEndLine CR LF (both lines are comments to any INI reader, this one's
 // before they were written too); a document without sections writes
-// nothing. So that writing never changes the shape of the document, a
+// nothing. A value holding '"' is written between apostrophes instead
+// (name='value'), which the reader takes whole; one holding both quote
+// characters is written bare (name=value) when it reads back so (not empty,
+// no blank at either end, no quote first, no ';' or '#'), else between
+// double quotes with each '"' written as an apostrophe, the console naming
+// the key. So that writing never changes the shape of the document, a
 // value's CR and LF bytes are written as spaces, and a name that would not
 // read back as itself (a section name holding ']', CR or LF; a key name
 // holding '=', CR or LF, beginning with '[', or beginning or ending with a
@@ -31,7 +36,10 @@
 // document would be larger, keys are left out, the console counting them
 // and naming the first: the keys of the file that the game has asked for
 // or set since it started (through any document of that file) are kept
-// first, in written order while they fit, then the others.
+// first, in written order while they fit, then the others. Before such a
+// flush leaves out a key that was read from the file, the file is kept
+// aside as a second name of itself (as a damaged one is, below), so the key
+// is not lost; when that cannot be done, the flush does not write.
 //
 // A text whose first line is kIniHeadLine was written whole when its last
 // line is kIniEndLine: one that lacks it was cut short (at a line end, say,
@@ -46,8 +54,8 @@
 // A save-area file that is damaged (its parse stops before the end, it ends
 // inside a quoted value, it lacks its end line, it holds text before its
 // first section line, a zero byte anywhere, or a line that holds no key
-// with a bracket in it, which may have been a section line, so that the
-// keys after it may read into the wrong section) is copied aside under the
+// and ends in a ']', which may have been a section line,
+// so that the keys after it may read into the wrong section) is copied aside under the
 // name + ".damaged" (never over an earlier file, and not again when one
 // already holds the same bytes) with a line on the debug console, and what
 // could be read is used: the next flush writes it, with the changes made
@@ -62,8 +70,13 @@
 // (text other than blanks or a comment after a value's closing quote or a
 // section line's ']', a value whose closing quote is missing), whose value
 // is read as the line stands; a line that holds no key (its '=' lost), which
-// is left out; a section line without its ']', whose name is the rest of
-// its line; and, among lines that end in CR LF, a CR alone, whose line feed
+// is left out (but one that lost only its '=' before its quoted value,
+// name"value", which is read as that key); a section line without its
+// ']', whose name is the rest of its line, unless a look-up asks for that
+// name less its last byte (the one in the bracket's place), or the game
+// asked for it in that file before, and no section of that name was read:
+// the section is then found by, and written as, that name; and, among
+// lines that end in CR LF, a CR alone, whose line feed
 // was lost (it ends its line, and the byte in the feed's place begins the
 // next). The document lacks at most the damaged line's key, and it does not
 // count as damaged (WasDamaged). (A key turned into a comment line, or its
@@ -108,12 +121,16 @@ struct IniKey {
     const char* value;     // the text of `shared`, never null ("" for a missing value)
     SharedString* shared;  // the value as a script string; the key holds one count, so a
                            // read can hand the value out without copying it
+    uint8_t read;          // read from the file and in no copy of it kept aside since
 };
 
 struct IniSection {
     IniSection* next;
     IniKey* keys;  // newest first
     char* name;    // owned
+    // A section line read without its ']': the name is the rest of its line,
+    // which may end in the byte that stood in the bracket's place.
+    uint8_t lostBracket;
 };
 
 class IniFile {
@@ -214,8 +231,16 @@ private:
     const char* m_damageWhy = "";    // what is wrong there, for the console (" (...)" or "")
     int32_t m_untidyLine = 0;        // the first line the last parse read through damaged; 0: none
     const char* m_untidyWhy = "";    // what is wrong with it, for the console
+    uint8_t m_written = 0;           // the last text parsed begins with kIniHeadLine
     IniSection* m_current = nullptr; // section receiving keys while parsing
     std::unordered_set<std::string>* m_known = nullptr;  // names asked for or set in this file since the start
-    std::unordered_map<std::string_view, IniSection*> m_sectionIndex;  // names point into the sections
+    // names point into the sections; mutable, as a look-up may give a section
+    // whose line lost its ']' the name it was found by
+    mutable std::unordered_map<std::string_view, IniSection*> m_sectionIndex;
+    mutable uint8_t m_lostBrackets = 0;  // sections read without their ']' that no look-up named yet
+    IniSection* FindLostBracket(const char* section) const;
+    void NameLostBrackets();
+    bool KeepBeforeLeavingOut(const char* path);
+    bool ParseKeyWithoutEquals(int32_t start, int32_t end);
     std::unordered_map<KeyName, IniKey*, KeyNameHash> m_keyIndex;
 };

@@ -119,6 +119,16 @@ int File_ResolveSavePath(char* out, int capacity, const char* name, bool* linkLe
     return Deliver(out, capacity, path);
 }
 
+std::string File_AsideBase(const char* path) {
+    const std::string full = path ? path : "";
+    const std::string save = Runner_GetSaveDirectory();
+    if (save.empty() || !FS_PathHasPrefix(full, save)) return full;
+    const std::string rest = FS_PathRest(full, save);
+    const size_t start = rest.find_first_not_of('/');
+    if (start == std::string::npos || rest.find('/', start) == std::string::npos) return full;
+    return Under(Under(save, "damaged"), rest.substr(start));
+}
+
 uint8_t* File_LoadWhole(const char* path, int32_t* size) {
     if (size) *size = 0;
     int64_t length = 0;

@@ -35,6 +35,14 @@ int File_ResolveBundlePath(char* out, int capacity, const char* name);
 // because a symbolic link in the save directory leads out of it.
 int File_ResolveSavePath(char* out, int capacity, const char* name, bool* linkLeadsOut = nullptr);
 
+// The name a copy of the save-area file at the path is kept aside under
+// (before its suffix, see FS_CopyAside): the path itself for a file at the
+// top of the save folder, as the game's own files lie, so their copies
+// stand beside them; for one in a folder of it (a player's mod, say) the
+// same path under the save folder's own folder "damaged", so that no copy
+// is put among the player's files.
+std::string File_AsideBase(const char* path);
+
 // The whole file in a new memory-manager block with one zero byte after the
 // data, its size in *size; null when it cannot be opened, is not a regular
 // file (refused with a line on the debug output) or exceeds 2 GiB.

@@ -171,13 +171,15 @@ void DebugOverlay_BeginFrame() {
 
 void DebugTiming_Begin(uint32_t colour, const char* label) {
     if (g_BarCount >= DEBUG_TIMING_MAX_BARS) return;
-    g_Bars[g_BarCount] = DebugTimingBar{Timing_Time(), 0, colour, label};
+    g_Bars[g_BarCount] = DebugTimingBar{Timing_Time(), 0, colour, label, true};
     g_Open[g_OpenCount++] = g_BarCount++;
 }
 
 void DebugTiming_End() {
     if (g_OpenCount == 0) return;
-    g_Bars[g_Open[--g_OpenCount]].end = Timing_Time();
+    DebugTimingBar& bar = g_Bars[g_Open[--g_OpenCount]];
+    bar.end = Timing_Time();
+    bar.open = false;
 }
 
 int32_t DebugTiming_Count() { return g_BarCount; }

@@ -29,6 +29,9 @@ struct DebugTimingBar {
     int64_t end;         // 0 while open
     uint32_t colour;     // 0xAARRGGBB
     const char* label;   // a literal
+    // Whether the bar is still open: its own mark, as the clock may read 0
+    // when a bar closes in the first microsecond after the clock's start.
+    bool open;
 };
 
 struct DebugOverlayStats {

@@ -101,6 +101,38 @@ TEST(SaveProgram, ARunThatCannotBeContinuedIsKeptAsideAndTheTitleSaysWhy) {
     }
 }
 
+// A saved run that a damaged file lost with its "status" (the file cut
+// inside [town]'s first key) is not left to a greyed CONTINUE alone: the
+// title menu says that the run cannot be continued and where the damaged
+// file is kept, in the one-bit look and in four greys.
+TEST(SaveProgram, ARunADamagedFileLostIsToldOnTheTitleInBothLooks) {
+    for (const game_program::Look& look : game_program::kBothLooks) {
+        SCOPED_TRACE(look.name);
+        const std::string name = std::string("save_run_lost_") + look.name;
+        const std::string base = game_program::Home(name), picture = base + ".png";
+        const std::string save = std::string(look.save) + "[town]\r\nslot[0]=\"lan";
+        std::remove(picture.c_str());
+        EXPECT_EQ(game_program::RunGame(name, game_program::ToTheMenu(), 130, picture, save,
+                                        "KV_VISIBILITY='" + base + ".vis' "),
+                  0)
+            << game_program::Log(name);
+        const std::string log = game_program::Log(name);
+        EXPECT_NE(log.find("[LOAD]: the saved run is not offered: the save file is damaged and lost the run's town "
+                           "\"status\""),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(ReadFile(base + "/KELDRAVEN/save.ekr.damaged"), save);
+        const std::string texts = game_program::RecordTexts(base + ".vis");
+        EXPECT_NE(texts.find("\"The saved run cannot be continued: the save file was damaged.\""), std::string::npos)
+            << texts;
+        EXPECT_NE(texts.find("save.ekr.damaged"), std::string::npos) << texts;
+        game_program::Picture p;
+        ASSERT_TRUE(p.Load(picture));
+        // The notice's two lines of light text right of the menu panel.
+        EXPECT_GT(p.Count(0xFFFFFF, 166, 205, 520, 232), 150);
+    }
+}
+
 // A folder where the save belongs cannot be read, so the game starts on its
 // defaults (full screen, one bit) and the title menu says that nothing will
 // be saved; a setting changed on the options sheet, which covers that

@@ -807,6 +807,32 @@ TEST_F(SaveRun, ASavedRunTakesDefaultsForMissingKeysAndRefusesOneItCannotRead) {
     ExpectNoScriptError();
 }
 
+// A character's name holding quote characters (a character mod's name is
+// taken as it stands) comes back from the save as it was, after a restart
+// and after 80 settings saves alike, and the run is offered with it.
+TEST_F(SaveRun, ANameHoldingQuotesComesBackAsItWasSaved) {
+    for (const char* name : {"Per\"cival", "O'Hare \"Doc\"", "\"Doc\"", "a'b"}) {
+        SCOPED_TRACE(name);
+        Load();
+        ScriptedRun();
+        SetGlobal(kv_global::character_name, name);
+        Save();
+        for (int start = 0; start < 2; ++start) {
+            Load();
+            ExpectNoScriptError();
+            EXPECT_EQ(Text(Global(kv_global::save_name)), name) << "start " << start;
+            EXPECT_EQ(Cell(2, 3), name);
+            EXPECT_EQ(Global(kv_global::can_load).real(), 1);
+            EXPECT_EQ(Global(kv_global::continue_refused).real(), run_keys::kRefusedNone);
+            for (int i = 0; i < 80; ++i) {
+                SetGlobal(kv_global::language, i % 2);
+                Run(kiv_Script_scr_systemsave_quick, {});
+            }
+        }
+        EXPECT_FALSE(std::filesystem::exists(Path() + ".damaged"));
+    }
+}
+
 // ---- A damaged save ----
 
 // One key of a text in the writers' form, where it stands.
@@ -875,6 +901,7 @@ TEST_F(DamagedSave, WhatCouldBeReadIsInTheNextSaveAndTheDamagedBytesAreKeptAside
         std::string name, bytes;
         std::vector<Entry> read;  // what the reader can read of it
         size_t line;              // where the console says it is damaged
+        bool runLost = false;     // the saved run's keys are not read: it is told as lost
     };
     std::vector<Case> cases;
     {
@@ -888,13 +915,14 @@ TEST_F(DamagedSave, WhatCouldBeReadIsInTheNextSaveAndTheDamagedBytesAreKeptAside
     }
     {
         // The first section line taken out: its keys lead the file, after
-        // the writer's head line.
+        // the writer's head line. It is the saved run's, which is lost.
         const std::string first = all.front().section;
+        ASSERT_EQ(first, "town");
         std::vector<Entry> read;
         for (const Entry& e : all)
             if (e.section != first) read.push_back(e);
         const size_t at = full.find("\r\n[") + 2;
-        cases.push_back({"no first section line", full.substr(0, at) + full.substr(full.find("\r\n", at) + 2), read, 2});
+        cases.push_back({"no first section line", full.substr(0, at) + full.substr(full.find("\r\n", at) + 2), read, 2, true});
     }
     {
         // Cut inside a value in the middle of the file, two bytes into it.
@@ -938,7 +966,7 @@ TEST_F(DamagedSave, WhatCouldBeReadIsInTheNextSaveAndTheDamagedBytesAreKeptAside
             ++keys;
         }
         size_t quick = 0;
-        bool run = false;
+        bool run = c.runLost;
         for (const Entry& e : c.read) {
             ASSERT_TRUE(next[e.section].count(e.key)) << e.section << " " << e.key << " is lost";
             if (QuickSaveKey(e)) ++quick;
@@ -980,7 +1008,7 @@ TEST_F(DamagedSave, ARunIsOfferedFromASaveDamagedInALineItDoesNotNeedAndTheFileI
         std::string lost;      // the [mysteries] key lost with the line, if any
     };
     const Case cases[] = {
-        {"a key line that lost its '='", "\nbulletin_b=\"\"", "\nbulletin_b\"\"", "bulletin_b"},
+        {"a key line that lost its '='", "\nbulletin_b=\"\"", "\nbulletin_b\"\"", ""},
         {"a section line without its ']'", "\n[events]\r\n", "\n[events\r\n", ""},
         {"a lone CR inside a line", "\nbulletin_b=\"\"", "\nbullet\rin_b=\"\"", "bulletin_b"},
     };
@@ -1107,6 +1135,77 @@ TEST_F(DamagedSave, ARunRefusedAsReadFromADamagedFileStaysRefusedUntilANewRunIsS
         EXPECT_EQ(Global(kv_global::continue_refused).real(), 0);
         EXPECT_FALSE(HasLine("[LOAD]: the saved run is not offered"));
         ExpectNoScriptError();
+    }
+}
+
+// [town] damaged where the saved run stands, then 80 settings saves, each
+// start read as the game reads it: a run whose section line or key line
+// lost one byte is read whole and offered at every start; one whose keys
+// were lost (the file cut, or a block of zero bytes, inside [town]) is
+// refused at every start, the title menu saying that the file was damaged
+// and is kept aside, never left to a greyed CONTINUE alone.
+TEST_F(DamagedSave, ARunDamagedInItsSectionIsReadWholeOrSaysWhyAtEveryStart) {
+    const std::string full = SaveOfEverySection();
+    const size_t town = full.find("\n[town]\r\n") + 1;
+    ASSERT_NE(town, std::string::npos + 1);
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = full;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    auto zeroed = [&](size_t at, size_t count) {
+        std::string text = full;
+        return text.replace(at, count, std::string(count, '\0'));
+    };
+    const size_t status = full.find("\nstatus=\"1.000000\"", town) + 1;
+    const size_t name = full.find("\ncharacter[0,3]=", town) + 1;
+    ASSERT_GT(status, town);
+    ASSERT_GT(name, town);
+    const size_t first = std::min(status, name), last = std::max(status, name);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"a byte in place of its ']'", replaced("\n[town]\r\n", "\n[townx\r\n"), true},
+        {"'=' in place of its ']'", replaced("\n[town]\r\n", "\n[town=\r\n"), true},
+        {"'[' in place of its ']'", replaced("\n[town]\r\n", "\n[town[\r\n"), true},
+        {"'\"' in place of its ']'", replaced("\n[town]\r\n", "\n[town\"\r\n"), true},
+        {"the name's line lost its '='", replaced("\ncharacter[0,3]=\"", "\ncharacter[0,3]\""), true},
+        {"cut after its section line", full.substr(0, town + 8), false},
+        {"cut inside its first key", full.substr(0, town + 14), false},
+        {"cut before its status", full.substr(0, status - 2), false},
+        {"cut before its name", full.substr(0, name - 2), false},
+        {"zero bytes over its status and name", zeroed(first, last - first + 30), false},
+        {"zero bytes over its section line and first keys", zeroed(town, 200), false},
+    };
+    const std::string aside = Path() + ".damaged";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(aside);
+        std::filesystem::remove(aside + "-2");
+        SaveFile("save.ekr", c.bytes);
+        for (int start = 0; start < 3; ++start) {
+            SCOPED_TRACE(start);
+            Lines().clear();
+            Load();
+            ExpectNoScriptError();
+            EXPECT_EQ(Global(kv_global::can_load).real(), c.offered ? 1 : 0);
+            EXPECT_EQ(Global(kv_global::continue_refused).real(),
+                      c.offered ? run_keys::kRefusedNone : run_keys::kRefusedDamagedFile);
+            if (c.offered) {
+                EXPECT_EQ(Text(Global(kv_global::save_name)), "ICHIKA") << "the run's name";
+            }
+            std::ifstream kept(aside, std::ios::binary);
+            EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()) == c.bytes)
+                << "the damaged bytes are kept aside";
+            EXPECT_FALSE(std::filesystem::exists(aside + "-2"));
+            const int saves = start == 0 ? 80 : 1;
+            for (int i = 0; i < saves; ++i) {
+                SetGlobal(kv_global::language, i % 2);
+                Run(kiv_Script_scr_systemsave_quick, {});
+            }
+        }
     }
 }
 

@@ -122,9 +122,11 @@ bool PreviewPicture(const std::string& file, const std::string& png, const std::
             *error = "cannot read " + file;
             return false;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        text = ss.str();
+        // No more than a drawing may be, and one byte, which the check
+        // refuses by its size.
+        text.resize(kLargestDrawing + 1);
+        in.read(text.data(), (std::streamsize)text.size());
+        text.resize((size_t)in.gcount());
     }
     MotifLibrary library;
     if (!LoadMotifs(motifs.empty() ? MotifsAbove(file) : motifs, &library, error)) return false;

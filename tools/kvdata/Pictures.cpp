@@ -3,14 +3,19 @@
 #include <unistd.h>
 
 #include <librsvg/rsvg.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -233,16 +238,23 @@ const std::set<std::string>& DrawnAttributes() {
     return names;
 }
 
-// Why an element may not be drawn ("" when it may).
-std::string Forbidden(const XmlElement& e) {
-    std::string local = e.LocalName();
+// Why an element of that local name (written `shown`) may not be drawn
+// ("" when it may).
+std::string ElementWhy(const std::string& local, const std::string& shown) {
     if (local == "text") return "<text> is not drawn (fonts differ between machines): draw the letters as shapes";
     if (local == "image") return "<image> is not drawn: draw the picture itself";
     if (local == "filter" || (local.size() > 2 && local.compare(0, 2, "fe") == 0))
-        return "<" + e.name + "> is not drawn: a picture uses no filters";
-    if (!DrawnElements().count(e.name))
-        return "<" + e.name + "> is not an element a picture is drawn with (shapes, <g>, <defs>, <symbol>, <use>, "
+        return "<" + shown + "> is not drawn: a picture uses no filters";
+    if (!DrawnElements().count(shown))
+        return "<" + shown + "> is not an element a picture is drawn with (shapes, <g>, <defs>, <symbol>, <use>, "
                "<pattern>, <clipPath>)";
+    return std::string();
+}
+
+// Why an element may not be drawn ("" when it may).
+std::string Forbidden(const XmlElement& e) {
+    const std::string why = ElementWhy(e.LocalName(), e.name);
+    if (!why.empty()) return why;
     for (const auto& [key, value] : e.attributes) {
         if ((key == "href" || (key.size() > 5 && key.compare(key.size() - 5, 5, ":href") == 0)) &&
             (value.empty() || value[0] != '#'))
@@ -278,16 +290,332 @@ void References(const std::string& text, const XmlElement& e, std::vector<Refere
         UrlReferences(text.substr(e.openEnd, e.end - e.openEnd), e.line, out);
 }
 
-bool ReadText(const std::string& path, std::string* out) {
+// ---- The drawing as an XML parser reads it ----
+//
+// Every drawing (a picture, a motif file, and the composed picture handed
+// to librsvg) is read by libxml2 as UTF-8, without a DTD, entities, network
+// access or XInclude, and its tree is checked against what the pictures
+// are drawn with: the elements and attributes above, in the SVG namespace
+// (xlink:href in the XLink one), style properties of the same kinds in a
+// style="..." attribute or a <style> element, no url( but to a #id of the
+// drawing, no data: anywhere, no escape or comment in a style that could
+// hide either, and a size within bounds. librsvg is given the checked tree
+// as libxml2 writes it back, never the text the scan read.
+
+constexpr size_t kLargestStyle = 64u << 10;   // bytes of one style text
+constexpr size_t kMostElements = 200000;      // elements of one drawing
+
+const char* const kSvgNamespace = "http://www.w3.org/2000/svg";
+const char* const kXlinkNamespace = "http://www.w3.org/1999/xlink";
+
+// The style properties a picture may set: the presentation attributes
+// above that are properties.
+const std::set<std::string>& DrawnProperties() {
+    static const std::set<std::string> names = {
+        "fill", "fill-rule", "fill-opacity", "stroke", "stroke-width", "stroke-linejoin", "stroke-linecap",
+        "stroke-dasharray", "stroke-dashoffset", "stroke-miterlimit", "stroke-opacity", "opacity", "color",
+        "visibility", "display", "overflow", "shape-rendering", "clip-path", "clip-rule"};
+    return names;
+}
+
+// The functions a value may call: the transforms and url(#id).
+const std::set<std::string>& DrawnFunctions() {
+    static const std::set<std::string> names = {"url", "matrix", "translate", "scale", "rotate", "skewX", "skewY"};
+    return names;
+}
+
+// The line of the byte at `at` (from 1).
+int LineOf(const std::string& text, size_t at) {
+    return 1 + (int)std::count(text.begin(), text.begin() + (ptrdiff_t)std::min(at, text.size()), '\n');
+}
+
+// The offset of the first byte that is not UTF-8 (overlong forms, UTF-16
+// surrogates and code points past U+10FFFF included), npos when all are.
+size_t NotUtf8(const std::string& s) {
+    const unsigned char* b = (const unsigned char*)s.data();
+    const size_t n = s.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned c = b[i];
+        size_t more;
+        unsigned least;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            more = 1, least = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2, least = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3, least = 0x10000;
+        } else {
+            return i;
+        }
+        if (i + more >= n) return i;
+        unsigned code = c & (0x3F >> more);
+        for (size_t k = 1; k <= more; ++k) {
+            if (i + k >= n || (b[i + k] & 0xC0) != 0x80) return i;
+            code = code << 6 | (b[i + k] & 0x3F);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return i;
+        i += more + 1;
+    }
+    return std::string::npos;
+}
+
+// Why a value (an attribute's, or a style property's) may not be drawn:
+// "" when it may. No data: (nor any other scheme), no call but the
+// transforms and url(#id), no escape.
+std::string ValueWhy(const std::string& value) {
+    std::string lower = value;
+    for (char& c : lower) c = (char)std::tolower((unsigned char)c);
+    if (lower.find("data:") != std::string::npos) return "holds data:, which a picture never uses";
+    if (value.find('\\') != std::string::npos) return "holds a '\\', which a picture never uses";
+    for (size_t open = value.find('('); open != std::string::npos; open = value.find('(', open + 1)) {
+        size_t start = open;
+        while (start > 0 && (std::isalnum((unsigned char)value[start - 1]) || value[start - 1] == '-')) --start;
+        const std::string name = value.substr(start, open - start);
+        if (!DrawnFunctions().count(name)) return "calls " + name + "(, which a picture never uses";
+        if (name != "url") continue;
+        size_t k = open + 1;
+        while (k < value.size() && (Blank(value[k]) || value[k] == '\'' || value[k] == '"')) ++k;
+        if (k >= value.size() || value[k] != '#') return "holds a url( to something but a #id of the drawing";
+    }
+    return std::string();
+}
+
+// Why a list of style declarations ("fill:#000; stroke:none") may not be
+// drawn: "" when every property is one a picture sets to a value it may.
+std::string DeclarationsWhy(const std::string& text) {
+    if (text.find("/*") != std::string::npos) return "holds a comment, which could hide what it sets";
+    if (text.find('@') != std::string::npos) return "holds an at-rule ('@'), which a picture never uses";
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find(';', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string declaration = text.substr(at, end - at);
+        at = end + 1;
+        if (declaration.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+        const size_t colon = declaration.find(':');
+        if (colon == std::string::npos) return "holds \"" + declaration.substr(0, 40) + "\", which sets no property";
+        std::string property = declaration.substr(0, colon);
+        property.erase(0, property.find_first_not_of(" \t\r\n"));
+        property.erase(property.find_last_not_of(" \t\r\n") + 1);
+        if (!DrawnProperties().count(property))
+            return "sets " + property.substr(0, 40) + ", which is not a property a picture is drawn with";
+        const std::string why = ValueWhy(declaration.substr(colon + 1));
+        if (!why.empty()) return "sets " + property + ", which " + why;
+    }
+    return std::string();
+}
+
+// Why a <style> element's text may not be drawn: rules of simple selectors
+// (names, classes, ids) and declarations a style attribute may hold.
+std::string StyleSheetWhy(const std::string& text) {
+    if (text.size() > kLargestStyle)
+        return "is " + std::to_string(text.size()) + " bytes, more than the " + std::to_string(kLargestStyle) +
+               " a picture's style may be";
+    size_t at = 0;
+    while (true) {
+        const size_t open = text.find('{', at);
+        const std::string selectors = text.substr(at, open == std::string::npos ? std::string::npos : open - at);
+        if (selectors.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-.#,*> \t\r\n") !=
+            std::string::npos)
+            return "holds \"" + selectors.substr(0, 40) + "\", which is no list of simple selectors";
+        if (open == std::string::npos) {
+            if (selectors.find_first_not_of(" \t\r\n") != std::string::npos) return "ends in a rule without declarations";
+            return std::string();
+        }
+        const size_t close = text.find('}', open);
+        if (close == std::string::npos) return "holds a rule that is not closed";
+        const std::string declarations = text.substr(open + 1, close - open - 1);
+        if (declarations.find('{') != std::string::npos) return "holds a rule inside a rule";
+        const std::string why = DeclarationsWhy(declarations);
+        if (!why.empty()) return why;
+        at = close + 1;
+    }
+}
+
+void InitXml() {
+    static std::once_flag once;
+    std::call_once(once, [] { xmlInitParser(); });
+}
+
+// Swallows libxml2's messages (the parse's last error is read instead).
+void Quiet(void*, const char*, ...) {}
+
+// The drawing checked before anything reads it as XML: its size, UTF-8
+// throughout, and an XML declaration (if any) that names UTF-8. False with
+// "file:line: what".
+bool CheckBytes(const std::string& file, const std::string& text, std::string* error) {
+    if (text.size() > kLargestDrawing) {
+        *error = At(file, 0) + "the drawing is larger than the " + std::to_string(kLargestDrawing) +
+                 " bytes a picture may be";
+        return false;
+    }
+    const size_t bad = NotUtf8(text);
+    if (bad != std::string::npos) {
+        *error = At(file, LineOf(text, bad)) + "a byte that is not UTF-8 (a drawing is written in UTF-8)";
+        return false;
+    }
+    const size_t start = StartsWith(text, 0, "\xEF\xBB\xBF") ? 3 : 0;
+    if (StartsWith(text, start, "<?xml")) {
+        const size_t end = text.find("?>", start);
+        const std::string declaration = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const size_t encoding = declaration.find("encoding");
+        if (encoding != std::string::npos) {
+            size_t q = declaration.find_first_of("\"'", encoding);
+            size_t e = q == std::string::npos ? q : declaration.find(declaration[q], q + 1);
+            std::string name = q == std::string::npos || e == std::string::npos ? "" : declaration.substr(q + 1, e - q - 1);
+            for (char& c : name) c = (char)std::toupper((unsigned char)c);
+            if (name != "UTF-8" && name != "UTF8") {
+                *error = At(file, LineOf(text, start)) + "the drawing declares the encoding " +
+                         (q == std::string::npos ? std::string("(unreadable)") : declaration.substr(q + 1, e - q - 1)) +
+                         ": a drawing is written in UTF-8";
+                return false;
+            }
+        }
+    }
+    if (text.find("<!DOCTYPE") != std::string::npos || text.find("<!ENTITY") != std::string::npos) {
+        const size_t at = std::min(text.find("<!DOCTYPE"), text.find("<!ENTITY"));
+        *error = At(file, LineOf(text, at)) + "a picture declares no entities: no DOCTYPE or other declaration";
+        return false;
+    }
+    return true;
+}
+
+// Why a node of the parsed tree may not be drawn ("" when it may), with its
+// line in *line.
+std::string NodeWhy(xmlNode* node, int* line) {
+    *line = (int)xmlGetLineNo(node);
+    switch (node->type) {
+        case XML_ELEMENT_NODE: break;
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE:
+        case XML_COMMENT_NODE: return std::string();
+        case XML_ENTITY_REF_NODE: return "an entity reference, which a picture never uses";
+        case XML_PI_NODE: return "a processing instruction, which a picture never uses";
+        default: return "a node of a kind a picture never uses";
+    }
+    const std::string local = (const char*)node->name;
+    const std::string shown = node->ns && node->ns->prefix ? std::string((const char*)node->ns->prefix) + ":" + local : local;
+    const std::string elementWhy = ElementWhy(local, shown);
+    if (!elementWhy.empty()) return elementWhy;
+    if (!node->ns || std::strcmp((const char*)node->ns->href, kSvgNamespace) != 0)
+        return "<" + shown + "> is not an SVG element (the drawing's elements are in " + kSvgNamespace + ")";
+    for (xmlNs* ns = node->nsDef; ns; ns = ns->next)
+        if (!ns->href || (std::strcmp((const char*)ns->href, kSvgNamespace) != 0 &&
+                          std::strcmp((const char*)ns->href, kXlinkNamespace) != 0))
+            return "<" + shown + "> declares the namespace " + (ns->href ? (const char*)ns->href : "") +
+                   ", which a picture never uses";
+    for (xmlAttr* a = node->properties; a; a = a->next) {
+        std::string key = (const char*)a->name;
+        if (a->ns) {
+            if (!a->ns->href || std::strcmp((const char*)a->ns->href, kXlinkNamespace) != 0 || key != "href")
+                return "the attribute " + key + " of <" + shown + "> is in a namespace a picture never uses";
+            key = "xlink:href";
+        }
+        if (!DrawnAttributes().count(key) || key == "xmlns" || key == "xmlns:xlink")
+            return "the attribute " + key + " of <" + shown + "> is not one a picture is drawn with";
+        xmlChar* raw = xmlNodeListGetString(node->doc, a->children, 1);
+        const std::string value = raw ? (const char*)raw : "";
+        xmlFree(raw);
+        if ((key == "href" || key == "xlink:href") && (value.empty() || value[0] != '#'))
+            return "<" + shown + "> names " + value.substr(0, 80) + ": a picture names only the #ids it or the motifs define";
+        const std::string why = key == "style" ? DeclarationsWhy(value) : ValueWhy(value);
+        if (!why.empty()) return "the attribute " + key + " of <" + shown + "> " + why;
+    }
+    if (local == "style") {
+        std::string sheet;
+        for (xmlNode* c = node->children; c; c = c->next) {
+            if (c->type != XML_TEXT_NODE && c->type != XML_CDATA_SECTION_NODE && c->type != XML_COMMENT_NODE)
+                return "<style> holds an element";
+            if (c->type != XML_COMMENT_NODE && c->content) sheet += (const char*)c->content;
+            if (sheet.size() > kLargestStyle) break;
+        }
+        const std::string why = StyleSheetWhy(sheet);
+        if (!why.empty()) return "<style> " + why;
+    }
+    return std::string();
+}
+
+// Parses the drawing and checks its tree; with `written`, the checked tree
+// as libxml2 writes it (what librsvg is given). False with "file:line: what".
+bool CheckDrawing(const std::string& file, const std::string& text, std::string* error, std::string* written = nullptr) {
+    if (!CheckBytes(file, text, error)) return false;
+    InitXml();
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt) {
+        *error = At(file, 0) + "no XML parser";
+        return false;
+    }
+    xmlSetGenericErrorFunc(nullptr, Quiet);
+    // No XML_PARSE_NOENT (entities stay unexpanded), no DTD loading or
+    // validation, no XInclude; no network access.
+    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOXINCNODE;
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, text.data(), (int)text.size(), file.c_str(), "UTF-8", options);
+    if (!doc) {
+        const xmlError* e = xmlCtxtGetLastError(ctxt);
+        std::string why = e && e->message ? e->message : "it is not well-formed XML";
+        while (!why.empty() && Blank(why.back())) why.pop_back();
+        *error = At(file, e ? e->line : 0) + "not a drawing an XML parser reads: " + why;
+        xmlFreeParserCtxt(ctxt);
+        return false;
+    }
+    xmlFreeParserCtxt(ctxt);
+    auto fail = [&](int line, const std::string& why) {
+        *error = At(file, line) + why;
+        xmlFreeDoc(doc);
+        return false;
+    };
+    if (doc->intSubset || doc->extSubset) return fail(1, "a picture declares no entities: no DOCTYPE or other declaration");
+    xmlNode* root = xmlDocGetRootElement(doc);
+    if (!root) return fail(0, "no element: not an SVG file");
+    for (xmlNode* top = doc->children; top; top = top->next)
+        if (top->type != XML_ELEMENT_NODE && top->type != XML_COMMENT_NODE)
+            return fail((int)xmlGetLineNo(top), "a node beside the root that a picture never uses");
+    // Depth first, on a stack of our own (a drawing may nest deep).
+    size_t elements = 0;
+    std::vector<xmlNode*> stack = {root};
+    while (!stack.empty()) {
+        xmlNode* node = stack.back();
+        stack.pop_back();
+        int line = 0;
+        const std::string why = NodeWhy(node, &line);
+        if (!why.empty()) return fail(line, why);
+        if (node->type != XML_ELEMENT_NODE) continue;
+        if (++elements > kMostElements)
+            return fail(line, "more than " + std::to_string(kMostElements) + " elements: no drawing needs so many");
+        for (xmlNode* c = node->last; c; c = c->prev) stack.push_back(c);
+    }
+    if (written) {
+        xmlBufferPtr buffer = xmlBufferCreate();
+        xmlSaveCtxtPtr save = buffer ? xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_DECL | XML_SAVE_AS_XML) : nullptr;
+        const bool saved = save && xmlSaveDoc(save, doc) >= 0;
+        if (save) xmlSaveClose(save);
+        if (saved) written->assign((const char*)xmlBufferContent(buffer), (size_t)xmlBufferLength(buffer));
+        if (buffer) xmlBufferFree(buffer);
+        if (!saved) return fail(0, "the checked drawing could not be written back");
+    }
+    xmlFreeDoc(doc);
+    return true;
+}
+
+// The file's bytes, at most `most` of them.
+bool ReadText(const std::string& path, std::string* out, size_t most = SIZE_MAX) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
     std::streamoff size = in.tellg();
     if (size < 0) return false;
+    if ((uintmax_t)size > most) size = (std::streamoff)most;
     out->resize((size_t)size);
     in.seekg(0);
     in.read(out->data(), size);
     return (bool)in;
 }
+
+// A drawing's bytes; of one larger than a drawing may be, one byte more
+// than that, which the check refuses by its size without reading it all.
+bool ReadDrawing(const std::string& path, std::string* out) { return ReadText(path, out, kLargestDrawing + 1); }
 
 // A whole number of pixels, in decimal digits ("195" or "195px"); -1 for
 // anything else (a fraction, an exponent, a hexadecimal number, a unit).
@@ -446,6 +774,16 @@ bool DrawnInPose(const std::string& text, const std::vector<XmlElement>& element
     return true;
 }
 
+// The composed picture parsed and checked as a whole; its text becomes the
+// checked tree as written back, which alone librsvg is given.
+bool Checked(const std::string& file, ComposedPicture* out, std::string* error) {
+    std::string written;
+    if (!CheckDrawing(file, out->text, error, &written)) return false;
+    out->text = std::move(written);
+    out->checked = true;
+    return true;
+}
+
 }  // namespace
 
 bool LoadMotifs(const std::string& folder, MotifLibrary* library, std::string* error) {
@@ -464,12 +802,13 @@ bool LoadMotifs(const std::string& folder, MotifLibrary* library, std::string* e
     std::map<std::string, Place> places;
     for (const std::string& file : files) {
         std::string text;
-        if (!ReadText(file, &text)) {
+        if (!ReadDrawing(file, &text)) {
             *error = "cannot read " + file;
             return false;
         }
         std::vector<XmlElement> el;
-        if (!ScanXml(text, file, &el, error)) return false;
+        if (!CheckBytes(file, text, error) || !ScanXml(text, file, &el, error) || !CheckDrawing(file, text, error))
+            return false;
         if (el[0].LocalName() != "svg") {
             *error = At(file, el[0].line) + "a motif file's root is <svg>, not <" + el[0].name + ">";
             return false;
@@ -512,8 +851,9 @@ bool LoadMotifs(const std::string& folder, MotifLibrary* library, std::string* e
 
 bool ComposePicture(const std::string& file, const std::string& text, const MotifLibrary& motifs, int32_t width,
                     int32_t height, ComposedPicture* out, std::string* error, int32_t pose) {
+    *out = ComposedPicture{};
     std::vector<XmlElement> el;
-    if (!ScanXml(text, file, &el, error)) return false;
+    if (!CheckBytes(file, text, error) || !ScanXml(text, file, &el, error)) return false;
     const XmlElement& root = el[0];
     auto fail = [&](int line, const std::string& what) {
         *error = At(file, line) + what;
@@ -541,6 +881,8 @@ bool ComposePicture(const std::string& file, const std::string& text, const Moti
         if (const std::string* id = e.Attribute("id")) own.emplace(*id, e.line);
         References(text, e, &wanted);
     }
+    // What the scan read, read again by an XML parser and checked as a tree.
+    if (!CheckDrawing(file, text, error)) return false;
     // The motifs named and not defined, and those they name in turn, in the
     // order first named.
     std::vector<size_t> copied;
@@ -585,7 +927,7 @@ bool ComposePicture(const std::string& file, const std::string& text, const Moti
     std::string posed;
     if (!DrawnInPose(text, el, file, pose, &posed, &out->posed, error)) return false;
     out->text = posed;
-    if (copied.empty()) return CheckReferences(file, out->text, error);
+    if (copied.empty()) return CheckReferences(file, out->text, error) && Checked(file, out, error);
     // The copies go at the end of the root, so the picture's lines keep
     // their numbers in librsvg's messages too.
     std::string defs = "<defs>";
@@ -607,7 +949,7 @@ bool ComposePicture(const std::string& file, const std::string& text, const Moti
     }
     if (xlink && !root.Attribute("xmlns:xlink"))
         out->text.insert(root.begin + 1 + root.name.size(), " xmlns:xlink=\"http://www.w3.org/1999/xlink\"");
-    return CheckReferences(file, out->text, error);
+    return CheckReferences(file, out->text, error) && Checked(file, out, error);
 }
 
 namespace {
@@ -624,6 +966,10 @@ std::string Reason(const GError* e) {
 bool RenderPicture(const ComposedPicture& picture, const std::string& file, Picture* out, std::string* error,
                    std::vector<BadPixel>* bad) {
     *out = Picture{};
+    if (!picture.checked) {
+        *error = file + ": the drawing was not checked (ComposePicture checks it): it is not drawn";
+        return false;
+    }
     GError* gerror = nullptr;
     RsvgHandle* handle =
         rsvg_handle_new_from_data((const guint8*)picture.text.data(), (gsize)picture.text.size(), &gerror);
@@ -781,7 +1127,7 @@ bool RenderPictures(const std::vector<PictureRequest>& requests, const std::stri
     parallel(requests.size(), [&](size_t i) {
         const PictureRequest& r = requests[i];
         std::string text;
-        if (!ReadText(r.file, &text))
+        if (!ReadDrawing(r.file, &text))
             errors[i] = "cannot read " + r.file;
         else if (ComposePicture(r.file, text, library, r.width, r.height, &composed[i], &errors[i], r.pose))
             keys[i] = RenderKey(composed[i]);

@@ -5,6 +5,12 @@
 // shape-rendering="crispEdges", drawn in the four greys of the colour
 // indices (#000 #555 #aaa #fff, 85 * index). The way from file to frame:
 //
+//   0. Check: the file is parsed as XML by libxml2 (UTF-8 only; no DTD,
+//      entities, network or XInclude; bounded in size) and its tree checked
+//      against what pictures are drawn with (elements, attributes, style
+//      properties; url( only to a #id, no data:). The composed picture is
+//      parsed and checked again at the end of step 1, and librsvg is given
+//      the checked tree as libxml2 writes it back, never the scanned text.
 //   1. Compose: the file is scanned (a small XML scanner of our own, which
 //      gives every element its line), checked (the root, its size, no
 //      <text> or <image>, references only to #ids) and every #id it names
@@ -44,6 +50,9 @@ namespace KvData {
 // 2048 wide, the cone 1200 high): a picture larger than this is refused
 // before anything is drawn.
 constexpr int32_t kLargestFrameWidth = 2048, kLargestFrameHeight = 1200;
+// The most bytes a drawing (a picture or a motif file) may have; the largest
+// of the game has 156 KB. A larger one is refused unread.
+constexpr size_t kLargestDrawing = 4u << 20;
 
 // An element of a scanned XML text.
 struct XmlElement {
@@ -88,6 +97,7 @@ struct ComposedPicture {
     std::string text;
     int32_t width = 0, height = 0;
     bool posed = false;  // some element of it or of its motifs carries data-pose
+    bool checked = false;  // ComposePicture parsed and checked it: `text` is the checked tree
 };
 
 // Composes a picture's text (read from `file`) with the motifs it names.

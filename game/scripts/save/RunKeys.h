@@ -226,6 +226,16 @@ inline bool HoldsRun(kiv::Frame& frame) {
 inline bool MarkedDamaged(kiv::Frame& frame) {
     return Call(ini_read_real, Str("town"), DamagedMark(), 0).truth();
 }
+// Whether the open save, which the reader found damaged, may have lost a
+// saved run with its "status": [town] is there without it, or a section
+// only the full save writes is (the full save writes "status" with them,
+// into [town], the first section of every file it writes).
+inline bool MayHaveLostRun(kiv::Frame& frame) {
+    if (Call(ini_key_exists, Str("town"), Key(kStatus, 0)).truth()) return false;
+    for (const char* section : {"town", "achievement", "mysteries", "pantheon", "enemies", "events"})
+        if (Call(ini_section_exists, kiv::Value(section)).truth()) return true;
+    return false;
+}
 // The value a missing key of the family reads as.
 inline kiv::Value MissingValue(int family) {
     switch (kFamily[family].missing) {

@@ -25,6 +25,9 @@ namespace save_write {
 // could be read is written back over it with this save; when that holds a
 // run (which the load refused), the run gets the damaged mark, so the file
 // that now reads whole does not offer it with its lost keys at defaults.
+// So does a run the damage may have cost its "status" and every key the
+// load knows it by: the mark alone stands for it, and the title menu says
+// at every start that the run in the damaged file cannot be continued.
 inline void Open(kiv::Frame& frame, const kiv::Value& start) {
     Line(1); if (Eq(G(target_platform), 1)) {
     Line(2);     Call(buffer_async_group_begin, Str("save_folder"));
@@ -35,7 +38,7 @@ inline void Open(kiv::Frame& frame, const kiv::Value& start) {
     Line(7);     Call(ini_open_from_string, start);
              } else if (Eq(G(target_platform), 0)) {
     Line(8);     Script(scr_openini, Str("save.ekr"));
-                 if (Ini_OpenWasDamaged() && run_keys::HoldsRun(frame))
+                 if (Ini_OpenWasDamaged() && (run_keys::HoldsRun(frame) || run_keys::MayHaveLostRun(frame)))
                      Call(ini_write_real, Str("town"), run_keys::DamagedMark(), 1);
              }
 }

@@ -151,12 +151,18 @@ void CheckRun(kiv::Frame& frame) {
 // written before saves ended in their end line, cut at a line end) is
 // copied aside as a refused run's is. One written back
 // from a damaged file keeps that refusal (its damaged mark).
+//
+// A damaged file that may have lost a run with its "status" and name (cut
+// or zeroed inside [town]: see run_keys::MayHaveLostRun), and the file
+// written back from it with the damaged mark alone, are told apart from a
+// save without a run the same way: the title menu says the run in the
+// damaged file cannot be continued, at this start and every later one.
 void CheckLostStatus(kiv::Frame& frame) {
     using namespace run_keys;
-    if (Call(ini_key_exists, Str("town"), Key(kStatus, 0)).truth() ||
-        !Call(ini_key_exists, Str("town"), Key(kName, 3)).truth())
-        return;
+    if (Call(ini_key_exists, Str("town"), Key(kStatus, 0)).truth()) return;
     const bool damaged = Ini_OpenWasDamaged();
+    const bool named = Call(ini_key_exists, Str("town"), Key(kName, 3)).truth();
+    if (!named && !MarkedDamaged(frame) && !(damaged && MayHaveLostRun(frame))) return;
     if (damaged || MarkedDamaged(frame)) {
         G(continue_refused) = kRefusedDamagedFile;
         Call(show_debug_message, damaged ? Str("[LOAD]: the saved run is not offered: the save file is damaged and "
