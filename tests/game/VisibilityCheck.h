@@ -1298,3 +1298,39 @@ inline std::string OffCentre(const Screen& s, const std::vector<Box>& content, i
 }
 
 }  // namespace visibility_check
+
+namespace visibility_check {
+
+// The texts drawn on a ground of their own side of the one-bit look's line
+// (#000 and #555 print dark, #aaa and #fff light): the commonest colour
+// round their letters (in the box of their ink) is one of the four greys on
+// the text's own side, as a black hint written on a dark grey picture with
+// no plate under it, which the one-bit look prints as black on black. Both
+// colours must be among the four greys (a screen in another palette is not
+// judged); a text outlined by copies in another colour stands on its
+// outline and is left out, and of copies of one colour only the last is
+// judged. "TEXT (RRGGBB on RRGGBB)" for each.
+inline std::vector<std::string> OnTheirOwnSide(const Screen& s, const std::vector<Box>& boxes) {
+    auto side = [](uint32_t c) { return c == 0x000000 || c == 0x555555 ? 0 : c == 0xAAAAAA || c == 0xFFFFFF ? 1 : -1; };
+    std::vector<std::string> out;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i];
+        if (!b.text || TextBody(b) == "\"\"" || CoveredByALaterCopy(boxes, i)) continue;
+        const uint32_t colour = TextColour(b);
+        bool outlined = false;
+        for (const Box& o : boxes)
+            outlined = outlined || (o.text && &o != &b && TextBody(o) == TextBody(b) && TextColour(o) != colour &&
+                                    std::abs(o.x1 - b.x1) <= 4 && std::abs(o.y1 - b.y1) <= 4);
+        if (outlined || side(colour) < 0) continue;
+        const Box ink = InkOf(s, b);
+        if (ink.x2 <= ink.x1) continue;
+        const int64_t ground = GroundOf(s, ink, ink, true, colour);
+        if (ground < 0 || side((uint32_t)ground) != side(colour)) continue;
+        char what[48];
+        std::snprintf(what, sizeof what, "  (%06X on %06X)", colour, (unsigned)ground);
+        out.push_back(b.what + what);
+    }
+    return out;
+}
+
+}  // namespace visibility_check

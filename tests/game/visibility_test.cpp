@@ -1272,6 +1272,32 @@ TEST(Visibility, TheCentreCheckMeasuresTheNamedContentsInk) {
 }
 
 
+// A text on a ground of its own side of the one-bit line, on fixtures: a
+// line of strokes in one grey over a plate of another, each pair as the
+// one-bit look prints it (#000 and #555 dark, #aaa and #fff light). A ground
+// outside the four greys is not judged, nor a line outlined in another
+// colour.
+TEST(Visibility, TheOwnSideCheckFindsATextTheOneBitLookPrintsOnItsOwnColour) {
+    struct Case {
+        uint32_t ink, plate;
+        const char* colour;
+        bool outlined, found;
+    } cases[] = {
+        {0x000000, 0x555555, "000000", false, true},  {0x000000, 0xAAAAAA, "000000", false, false},
+        {0xFFFFFF, 0xAAAAAA, "FFFFFF", false, true},  {0xFFFFFF, 0x555555, "FFFFFF", false, false},
+        {0x000000, 0x3A5F2B, "000000", false, false}, {0x000000, 0x555555, "000000", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.colour) + (c.outlined ? " outlined" : ""));
+        Screen s = Ground(80, 30, c.plate);
+        for (int x = 10; x < 70; x += 4) Fill(&s, x, 10, x + 2, 20, c.ink);
+        std::vector<Box> boxes = {TextBox(10, 9, 70, 21, "HINT", 1, c.colour)};
+        if (c.outlined) boxes.insert(boxes.begin(), TextBox(11, 9, 71, 21, "HINT", 0, c.ink ? "000000" : "FFFFFF"));
+        EXPECT_EQ(visibility_check::OnTheirOwnSide(s, boxes).size(), c.found ? 1u : 0u);
+    }
+}
+
+
 // The placeholder check over a record's frame lines: a listed frame drawn
 // fails by its sprite, frame and kind, once however often it is drawn; a
 // frame the allow-list holds, or one the tool does not list (drawn, or the
