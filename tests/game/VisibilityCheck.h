@@ -975,8 +975,10 @@ inline std::vector<std::string> LostInTheLook(const Screen& shown, const Screen&
     return out;
 }
 
-// Every fault of the checks above, each line saying which, over the record
-// less the controls covered by a later sheet.
+inline std::vector<std::string> OffTheirPlate(const Screen& s, const std::vector<Box>& boxes);
+
+// Every fault of the checks above and of OffTheirPlate (below), each line
+// saying which, over the record less the controls covered by a later sheet.
 inline std::vector<std::string> ScreenFaults(const Screen& s, const std::vector<Box>& record) {
     const std::vector<Box> boxes = WithoutTheCovered(s, record);
     std::vector<std::string> out;
@@ -984,6 +986,7 @@ inline std::vector<std::string> ScreenFaults(const Screen& s, const std::vector<
     for (const std::string& f : OutsideTheirPanel(s, boxes)) out.push_back("a control reaches past its panel: " + f);
     for (const std::string& f : AcrossAnEdge(s, boxes)) out.push_back("a control reaches past its panel: " + f);
     for (const std::string& f : TextOverText(s, boxes)) out.push_back("a text is drawn over another: " + f);
+    for (const std::string& f : OffTheirPlate(s, boxes)) out.push_back("a text runs off its plate: " + f);
     return out;
 }
 
@@ -1183,6 +1186,149 @@ inline std::vector<std::string> PlaceholdersDrawn(const std::string& record,
         auto p = placeholders.find(f);
         if (p == placeholders.end() || allowed.count(f)) continue;
         out.push_back(f.sprite + " frame " + std::to_string(f.frame) + " (" + p->second + ")");
+    }
+    return out;
+}
+
+}  // namespace visibility_check
+
+namespace visibility_check {
+
+// ---- the page's layout: texts whole on their plates, pages centred
+
+// The texts that run off their plate: at an end of the text (the outer
+// tenth of its box, three to eight columns, at the left or the right) the
+// pixels are all its own colour, but for one in twenty, while round the
+// letters of its middle half the ground is another colour: the letters
+// past the plate's edge stand on a ground of their own colour and vanish,
+// as a white help line wider than its dark band loses its first and last
+// letters to the white page. (A text's box may reach a row or two past its
+// letters, onto the row of a list below it, so its top and bottom are not
+// judged; nor an end where a letter shows, however little ground it has,
+// nor one a plate drawn after the text lies over.) Of copies of one text only the last is judged, and a text outlined by
+// copies in another colour stands on its outline anywhere and is left out.
+// "TEXT off its plate at the left" (or right) for each, the first end found.
+inline std::vector<std::string> OffTheirPlate(const Screen& s, const std::vector<Box>& boxes) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i];
+        if (!b.text || TextBody(b) == "\"\"" || CoveredByALaterCopy(boxes, i)) continue;
+        const uint32_t colour = TextColour(b);
+        bool outlined = false;
+        for (const Box& o : boxes)
+            outlined = outlined || (o.text && &o != &b && TextBody(o) == TextBody(b) && TextColour(o) != colour &&
+                                    std::abs(o.x1 - b.x1) <= 4 && std::abs(o.y1 - b.y1) <= 4);
+        if (outlined) continue;
+        const int x1 = std::max(0, b.x1), x2 = std::min(s.w, b.x2), y1 = std::max(0, b.y1), y2 = std::min(s.h, b.y2);
+        const int w = x2 - x1;
+        if (w < 16 || y2 - y1 < 5) continue;
+        // The middle half stands on a ground of another colour.
+        int ground = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1 + w / 4; x < x2 - w / 4; ++x) ground += s.At(x, y) != colour;
+        if (ground == 0) continue;
+        auto all = [&](int from, int to) {
+            int own = 0, n = 0;
+            for (int y = y1; y < y2; ++y)
+                for (int x = from; x < to; ++x) own += s.At(x, y) == colour, ++n;
+            return own * 20 >= n * 19;
+        };
+        // An end under a plate drawn later (a curtain or a card passing over
+        // the text) is hidden, not off its plate.
+        auto covered = [&](int from, int to) {
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const Box& p = boxes[j];
+                if (p.plate && p.x1 <= from && p.x2 >= to && p.y1 <= (y1 + y2) / 2 && p.y2 > (y1 + y2) / 2) return true;
+            }
+            return false;
+        };
+        const int k = std::clamp(w / 10, 3, 8);
+        if (all(x1, x1 + k) && !covered(x1, x1 + k)) out.push_back(b.what + "  off its plate at the left");
+        else if (all(x2 - k, x2) && !covered(x2 - k, x2)) out.push_back(b.what + "  off its plate at the right");
+    }
+    return out;
+}
+
+// The box the ink of the boxes `content` holds (a text's strokes, a sprite's
+// or a control's pixels of another colour than `ground`), within rows y1 to
+// y2 of the picture; x1 == x2 when there is none.
+inline Box ContentBox(const Screen& s, const std::vector<Box>& content, uint32_t ground, int y1, int y2) {
+    Box all;
+    all.x1 = all.y1 = 1 << 30, all.x2 = all.y2 = -(1 << 30);
+    for (const Box& b : content) {
+        Box ink = b;
+        if (b.text) {
+            ink = InkOf(s, b);
+        } else {
+            ink.x1 = ink.y1 = 1 << 30, ink.x2 = ink.y2 = -(1 << 30);
+            for (int y = std::max({0, b.y1, y1}); y < std::min({s.h, b.y2, y2}); ++y)
+                for (int x = std::max(0, b.x1); x < std::min(s.w, b.x2); ++x)
+                    if (s.At(x, y) != ground)
+                        ink.x1 = std::min(ink.x1, x), ink.y1 = std::min(ink.y1, y), ink.x2 = std::max(ink.x2, x + 1),
+                        ink.y2 = std::max(ink.y2, y + 1);
+        }
+        ink.y1 = std::max(ink.y1, y1), ink.y2 = std::min(ink.y2, y2);
+        if (ink.x2 <= ink.x1 || ink.y2 <= ink.y1) continue;
+        all.x1 = std::min(all.x1, ink.x1), all.y1 = std::min(all.y1, ink.y1);
+        all.x2 = std::max(all.x2, ink.x2), all.y2 = std::max(all.y2, ink.y2);
+    }
+    if (all.x2 <= all.x1) all.x1 = all.x2 = all.y1 = all.y2 = 0;
+    return all;
+}
+
+// Whether a page meant to stand centred on column `centre` does: the box of
+// its content (ContentBox over the boxes `content`, on rows y1 to y2 against
+// the page's ground, the commonest colour of those rows) has its middle
+// within `slack` pixels of the centre; "" when it does, else what is off
+// ("the content (X1-X2) stands N pixels left of the centre C").
+inline std::string OffCentre(const Screen& s, const std::vector<Box>& content, int centre, int y1, int y2, int slack = 4) {
+    std::map<uint32_t, int> seen;
+    for (int y = std::max(0, y1); y < std::min(s.h, y2); ++y)
+        for (int x = 0; x < s.w; ++x) ++seen[s.At(x, y)];
+    uint32_t ground = 0;
+    int most = -1;
+    for (auto& [c, n] : seen)
+        if (n > most) ground = c, most = n;
+    const Box box = ContentBox(s, content, ground, y1, y2);
+    if (box.x2 <= box.x1) return "no content on the page";
+    const int off = (box.x1 + box.x2) / 2 - centre;
+    if (std::abs(off) <= slack) return "";
+    return "the content (" + std::to_string(box.x1) + "-" + std::to_string(box.x2) + ") stands " + std::to_string(std::abs(off)) +
+           " pixels " + (off < 0 ? "left" : "right") + " of the centre " + std::to_string(centre);
+}
+
+}  // namespace visibility_check
+
+namespace visibility_check {
+
+// The texts drawn on a ground of their own side of the one-bit look's line
+// (#000 and #555 print dark, #aaa and #fff light): the commonest colour
+// round their letters (in the box of their ink) is one of the four greys on
+// the text's own side, as a black hint written on a dark grey picture with
+// no plate under it, which the one-bit look prints as black on black. Both
+// colours must be among the four greys (a screen in another palette is not
+// judged); a text outlined by copies in another colour stands on its
+// outline and is left out, and of copies of one colour only the last is
+// judged. "TEXT (RRGGBB on RRGGBB)" for each.
+inline std::vector<std::string> OnTheirOwnSide(const Screen& s, const std::vector<Box>& boxes) {
+    auto side = [](uint32_t c) { return c == 0x000000 || c == 0x555555 ? 0 : c == 0xAAAAAA || c == 0xFFFFFF ? 1 : -1; };
+    std::vector<std::string> out;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i];
+        if (!b.text || TextBody(b) == "\"\"" || CoveredByALaterCopy(boxes, i)) continue;
+        const uint32_t colour = TextColour(b);
+        bool outlined = false;
+        for (const Box& o : boxes)
+            outlined = outlined || (o.text && &o != &b && TextBody(o) == TextBody(b) && TextColour(o) != colour &&
+                                    std::abs(o.x1 - b.x1) <= 4 && std::abs(o.y1 - b.y1) <= 4);
+        if (outlined || side(colour) < 0) continue;
+        const Box ink = InkOf(s, b);
+        if (ink.x2 <= ink.x1) continue;
+        const int64_t ground = GroundOf(s, ink, ink, true, colour);
+        if (ground < 0 || side((uint32_t)ground) != side(colour)) continue;
+        char what[48];
+        std::snprintf(what, sizeof what, "  (%06X on %06X)", colour, (unsigned)ground);
+        out.push_back(b.what + what);
     }
     return out;
 }

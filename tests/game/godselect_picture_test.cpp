@@ -64,10 +64,11 @@ TEST_F(GodSelectPicture, TheCircleShowsTheSummonedGodAndItsCardShowsItsDefinitio
     RunFrames(1);
     std::vector<uint32_t> circle = Picture(kiv_Object_cardgod_godselect_Draw_0, screen, "test_godselect_circle");
     ASSERT_FALSE(circle.empty());
-    // The god's hover title above the circle, the sigil in it and a ray of
-    // god 4's candles at the circle's left.
+    // The god's hover title above the circle, the god risen in its middle
+    // (under the screen's centre, x 341) and a ray of god 4's candles at
+    // the circle's left.
     EXPECT_GT(LitIn(circle, 200, 5, 480, 20), 50);
-    EXPECT_GT(LitIn(circle, 150, 140, 230, 212), 20);
+    EXPECT_GT(LitIn(circle, 301, 180, 381, 252), 20);
     EXPECT_GT(LitIn(circle, 130, 215, 182, 225), 5);
 
     SetGlobal(kv_global::back_name, "THE NIGHT SHIFT");

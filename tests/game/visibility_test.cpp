@@ -82,6 +82,14 @@ struct Stop {
     // A text the whole-screen checks leave out: a fault of its own left
     // for the page's layout, not this walk's.
     const char* unchecked = nullptr;
+    // A page laid out round the screen's centre (window column 340, the
+    // room's 341, where its texts are centred): the record's boxes naming
+    // one of these words (blank-separated) are its content, whose ink on
+    // window rows `top` to `bottom` must stand centred (OffCentre).
+    const char* centred = nullptr;
+    int top = 0, bottom = 0;
+    // A text the stop must show (the help the pointer brings up).
+    const char* shows = nullptr;
 };
 
 // The art the one-bit look still loses, each with the stops it is lost on
@@ -161,6 +169,12 @@ std::string DemoCharacterWalk() {
 // the display to its room's view, so the view is drawn squeezed into the
 // first rooms' window, and its boxes with it.
 std::string TzoWalk() { return game_program::ToTheMenu() + "at frame 400 end\n"; }
+// The newspaper's mode help: the pointer on "quick play", then on the
+// death column's "random", each bringing up its line in the help band.
+std::string NewspaperModesWalk() {
+    return game_program::ToTheMenu() + Step(200, "click", 79, 233) + Step(230, "click", 300, 231) +
+           Step(300, "move", 560, 184) + Step(330, "move", 602, 175) + "at frame 400 end\n";
+}
 std::string NewspaperHelpWalk() {
     return game_program::ToTheMenu() + Step(200, "click", 79, 233) + Step(230, "click", 300, 231) +
            Step(300, "move", 602, 306) + "at frame 400 end\n";
@@ -268,6 +282,13 @@ const Stop kStops[] = {
     {"display", TownWalk, 228},
     {"newspaper", TownWalk, 318},
     {"newspaper_help", NewspaperHelpWalk, 318},
+    // The help band is as wide as the line the page writes in it; the
+    // caption of the row under the pointer stands low in its box, on the
+    // hover frame's foot, as the page places it.
+    {"newspaper_quickplay", NewspaperModesWalk, 318, game_program::kTwoBitSave, "", false, 1 << 30, 0, "QUICK PLAY",
+     nullptr, 0, 0, "Straight into town"},
+    {"newspaper_death", NewspaperModesWalk, 348, game_program::kTwoBitSave, "", false, 1 << 30, 0, nullptr, nullptr, 0, 0,
+     "Death mode picked at random"},
     {"packs", TownWalk, 388},
     {"seedword", TownWalk, 448},
     // After "next": the suitcase opening, then open with its light rising.
@@ -278,7 +299,8 @@ const Stop kStops[] = {
     {"challenges", ChallengeWalk, 850, kChallengeSave, "", true},
     // The circle's run mode page: "how will you begin?" over its circle.
     {"run_mode", TownWalk, 900, game_program::kTwoBitSave},
-    {"circle", TownWalk, 1000, game_program::kTwoBitSave, "", true},
+    {"circle", TownWalk, 1000, game_program::kTwoBitSave, "", true, 1 << 30, 0, nullptr,
+     "spr_godselect spr_067 spr_069 spr_070", 100, 310},
     {"godcard", TownWalk, 1090, game_program::kTwoBitSave, "", true, 1 << 30, 511},
     {"options_display", OptionsDisplayWalk, 235},
     {"options_gameplay", OptionsGameplayWalk, 235},
@@ -288,7 +310,8 @@ const Stop kStops[] = {
     {"town", TownWalk, 1180, game_program::kTwoBitSave, "", false, 512},
     {"title_1bit", TitleWalk, 220, kOneBitSave},
     {"newspaper_1bit", CircleWalk, 318, kOneBitSave},
-    {"circle_1bit", CircleWalk, 1000, kOneBitSave, "", true},
+    {"circle_1bit", CircleWalk, 1000, kOneBitSave, "", true, 1 << 30, 0, nullptr,
+     "spr_godselect spr_067 spr_069 spr_070", 100, 310},
     {"demo2_character", DemoCharacterWalk, 620, game_program::kTwoBitSave, "2"},
     // The translator's credit sits in the room's bottom right corner, past
     // the window's right edge (room x 678, the window 668 wide).
@@ -471,6 +494,21 @@ TEST_P(VisibleScreen, EveryControlAndTextStandsOut) {
             if (s.coveredFrom > 0) std::erase_if(all, [&](const Box& b) { return b.x1 >= s.coveredFrom && b.y1 >= 20; });
             for (const std::string& u : visibility_check::OnADitherOfTheirColour(screen, all))
                 if (!KnownDither(s.name, u)) ADD_FAILURE() << stopName << ": letters on a dither of their colour: " << u;
+            if (s.shows) {
+                EXPECT_TRUE(visibility_check::HoldsText(boxes, s.shows)) << stopName << " shows no \"" << s.shows << "\"";
+            }
+            if (s.centred) {
+                std::vector<Box> content = ReadRecord(record, true);
+                std::erase_if(content, [&](const Box& b) {
+                    std::istringstream names(s.centred);
+                    for (std::string name; names >> name;)
+                        if (b.what.find("\"" + name + "\"") != std::string::npos) return false;
+                    return true;
+                });
+                EXPECT_FALSE(content.empty()) << stopName << ": none of the page's content is recorded";
+                const std::string off = visibility_check::OffCentre(screen, content, 340, s.top, s.bottom);
+                EXPECT_TRUE(off.empty()) << stopName << ": the page stands off the centre: " << off;
+            }
             ExpectWholeScreen(stopName, screen, record, [&](const Box& b) {
                 return b.x1 >= s.right || (s.logCovered && IsLogIntro(b)) ||
                        (s.coveredFrom > 0 && b.x1 >= s.coveredFrom && b.y1 >= 20) ||
@@ -1161,6 +1199,104 @@ TEST(Visibility, TheWholeScreenChecksLeaveOutPanelsUnderASheetAndTextsHiddenOnTh
 }  // namespace
 
 namespace {
+
+// A text off its plate, on fixtures: on a white page a dark help band and a
+// white line written across it. Each case lays the band under the line's
+// box (x 20 to 120) and says which end, if any, loses its letters to the
+// page. The letters are strokes two pixels wide, four apart, so every end
+// of a whole line shows ink. A line outlined by dark copies stands on its
+// outline anywhere, and an end a plate drawn later covers (a curtain
+// passing over the left of the line) is hidden, not off its plate.
+TEST(Visibility, TheOffItsPlateCheckFindsALineWiderThanItsBand) {
+    struct Case {
+        const char* what;
+        int bandFrom, bandTo;  // the band's columns
+        bool outlined, curtain;
+        const char* found;  // the end named, "" none
+    } cases[] = {
+        {"band wider than the line", 14, 126, false, false, ""},
+        {"band as wide as the line", 20, 120, false, false, ""},
+        {"line past both ends", 40, 100, false, false, "left"},
+        {"line past the right end", 14, 100, false, false, "right"},
+        {"outlined line past both ends", 40, 100, true, false, ""},
+        {"line past both ends, a curtain over its left", 40, 100, false, true, "right"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen s = Ground(140, 40, 0xFFFFFF);
+        Fill(&s, c.bandFrom, 10, c.bandTo, 30, 0x000000);
+        for (int x = 20; x < 120; x += 4) Fill(&s, x, 14, x + 2, 24, 0xFFFFFF);
+        std::vector<Box> boxes = {PlateBox(0, 0, 140, 40, 0), TextBox(20, 13, 120, 25, "HELP LINE", 2)};
+        if (c.outlined) boxes.insert(boxes.begin() + 1, TextBox(21, 13, 121, 25, "HELP LINE", 1, "000000"));
+        if (c.curtain) {
+            Fill(&s, 0, 0, 60, 40, 0xFFFFFF);
+            boxes.push_back(PlateBox(0, 0, 60, 40, 3));
+        }
+        const std::vector<std::string> off = visibility_check::OffTheirPlate(s, boxes);
+        if (*c.found == 0) {
+            EXPECT_TRUE(off.empty()) << ::testing::PrintToString(off);
+        } else {
+            ASSERT_EQ(off.size(), 1u) << ::testing::PrintToString(off);
+            EXPECT_NE(off[0].find(std::string("off its plate at the ") + c.found), std::string::npos) << off[0];
+        }
+    }
+}
+
+// A page off the centre, on fixtures: a dark page with a light ring (its
+// content) and a light strip across the top (no content: it is not named).
+// The content's box is measured on the rows asked for, against the page's
+// ground, and its middle must lie within four pixels of the centre.
+TEST(Visibility, TheCentreCheckMeasuresTheNamedContentsInk) {
+    struct Case {
+        const char* what;
+        int ringFrom;  // the ring's left column, 40 wide
+        const char* found;  // what the check says
+    } cases[] = {
+        {"centred", 80, ""},
+        {"four pixels right", 84, ""},
+        {"six pixels left", 74, "the content (74-114) stands 6 pixels left of the centre 100"},
+        {"far right", 140, "the content (140-180) stands 60 pixels right of the centre 100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen s = Ground(200, 100, 0x000000);
+        Fill(&s, 0, 0, 200, 8, 0xFFFFFF);
+        Fill(&s, c.ringFrom, 40, c.ringFrom + 40, 80, 0xAAAAAA);
+        Fill(&s, c.ringFrom + 4, 44, c.ringFrom + 36, 76, 0x000000);
+        // The content's sprite box is wider than its ink, as a sheet's is.
+        const std::vector<Box> content = {PlateBox(0, 0, 200, 100, 1)};
+        EXPECT_EQ(visibility_check::OffCentre(s, content, 100, 20, 100), c.found);
+    }
+    Screen empty = Ground(200, 100, 0x000000);
+    EXPECT_EQ(visibility_check::OffCentre(empty, {PlateBox(0, 0, 200, 100, 1)}, 100, 20, 100), "no content on the page");
+}
+
+
+// A text on a ground of its own side of the one-bit line, on fixtures: a
+// line of strokes in one grey over a plate of another, each pair as the
+// one-bit look prints it (#000 and #555 dark, #aaa and #fff light). A ground
+// outside the four greys is not judged, nor a line outlined in another
+// colour.
+TEST(Visibility, TheOwnSideCheckFindsATextTheOneBitLookPrintsOnItsOwnColour) {
+    struct Case {
+        uint32_t ink, plate;
+        const char* colour;
+        bool outlined, found;
+    } cases[] = {
+        {0x000000, 0x555555, "000000", false, true},  {0x000000, 0xAAAAAA, "000000", false, false},
+        {0xFFFFFF, 0xAAAAAA, "FFFFFF", false, true},  {0xFFFFFF, 0x555555, "FFFFFF", false, false},
+        {0x000000, 0x3A5F2B, "000000", false, false}, {0x000000, 0x555555, "000000", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.colour) + (c.outlined ? " outlined" : ""));
+        Screen s = Ground(80, 30, c.plate);
+        for (int x = 10; x < 70; x += 4) Fill(&s, x, 10, x + 2, 20, c.ink);
+        std::vector<Box> boxes = {TextBox(10, 9, 70, 21, "HINT", 1, c.colour)};
+        if (c.outlined) boxes.insert(boxes.begin(), TextBox(11, 9, 71, 21, "HINT", 0, c.ink ? "000000" : "FFFFFF"));
+        EXPECT_EQ(visibility_check::OnTheirOwnSide(s, boxes).size(), c.found ? 1u : 0u);
+    }
+}
+
 
 // The placeholder check over a record's frame lines: a listed frame drawn
 // fails by its sprite, frame and kind, once however often it is drawn; a
