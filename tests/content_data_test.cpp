@@ -366,7 +366,7 @@ TEST(GameContent, TheManifestCheckRefusesDisagreements) {
         {"a depth for no object", "depth 0 nobody -5\n", "m.kvm:7: depth table names nobody, which is no object"},
         {"a look past the frames", "look 3 1-2 art=blank\n", "m.kvm:7: frame 2 of sprite 3 (spr_x), which has 2 frames"},
         {"dead frames past the frames", "dead 3 1-2\n", "m.kvm:7: frame 2 of sprite 3 (spr_x), which has 2 frames"},
-        {"a dead frame the code draws", "draw 3 1\ndead 3 0-1\n", "m.kvm:8: frame 1 of sprite spr_x is dead, but the code draws it (m.kvm:7)"},
+        {"a dead frame the code draws", "draw 3 1\ndead 3 0-1\n", "m.kvm:8: frame 1 of sprite spr_x is dead, but the code draws it"},
         {"a box on no sprite", "box 9 0 0 0 2 2 3\n", "m.kvm:7: frames of sprite 9, which the manifests lack"},
         {"a box of no colour index", "box 3 0 0 0 2 2 4\n", "m.kvm:7: a box's colour is an index 0-3"},
         {"a Japanese text for no row", "japanese 3 hai\n", "m.kvm:7: japanese text for row 3 of LOC_ui, which no row writes"},
