@@ -6,8 +6,9 @@
 //
 // - the event card rows: the opening picture (sprite 93), the fixed look
 //   (sprite 115), and the pictures and looks their outcomes switch to;
-// - every literal frame the sources draw (draw_sprite with a sprite and a
-//   frame by number, pc88_update's picture, a look set by number);
+// - every literal frame the sources draw (draw_sprite with a sprite, by
+//   number or by its constant, and a frame by number, the wavy and the tiled
+//   draws' scripts likewise, pc88_update's picture, a look set by number);
 // - the faces every item, status, perk, spell and follower card sets up as
 //   it is made (its picture and its background on the card sheets), and the
 //   picture each ending scene shows;
@@ -114,6 +115,11 @@ std::vector<std::string> LiteralFaults(const std::string& where, const std::stri
     static const std::regex draw(R"(Call\(\s*draw_sprite\w*\s*,\s*(\d+)\s*,\s*(\d+)\s*[,)])");
     static const std::regex picture(R"(Script\(\s*pc88_update\s*,\s*[^,()]+\s*,\s*(\d+)\s*,\s*(\d+)\s*\))");
     static const std::regex look(R"(Self\(event_look\)\s*=\s*(\d+)\s*;)");
+    static const std::regex named(R"(Call\(\s*draw_sprite\w*\s*,\s*kv_sprite::(\w+)\s*,\s*(\d+)\s*[,)])");
+    // An argument: anything but a comma, a call's parentheses and their insides.
+    static const std::regex wavy(
+        R"(Script\(\s*draw_wavy\s*,(?:[^,()]|\([^()]*\))+,(?:[^,()]|\([^()]*\))+,\s*(\d+)\s*,\s*(\d+)\s*[,)])");
+    static const std::regex tiled(R"(Script\(\s*draw_sprite_tiled\w*\s*,\s*(\d+)\s*,\s*(\d+)\s*[,)])");
     std::vector<std::string> out;
     auto add = [&](const std::string& what, int sprite, const std::string& frame) {
         if (frame.size() > 6) return;
@@ -126,6 +132,15 @@ std::vector<std::string> LiteralFaults(const std::string& where, const std::stri
                 add(re == &draw ? "a draw" : "a picture", std::stoi((*it)[1].str()), (*it)[2].str());
     for (std::sregex_iterator it(line.begin(), line.end(), look), end; it != end; ++it)
         add("a look", kEventLooks, (*it)[1].str());
+    for (const std::regex* re : {&wavy, &tiled})
+        for (std::sregex_iterator it(line.begin(), line.end(), *re), end; it != end; ++it)
+            if ((*it)[1].str().size() <= 6)
+                add(re == &wavy ? "a wavy draw" : "a tiled draw", std::stoi((*it)[1].str()), (*it)[2].str());
+    const auto& sprites = GameManifest().sprites;
+    for (std::sregex_iterator it(line.begin(), line.end(), named), end; it != end; ++it) {
+        auto s = sprites.find((*it)[1].str());
+        add("a draw of " + (*it)[1].str(), s == sprites.end() ? -1 : s->second, (*it)[2].str());
+    }
     return out;
 }
 
@@ -141,7 +156,7 @@ TEST(SpriteFrames, EveryFrameTheSourcesDrawByNumberLiesWithinItsSprite) {
         for (std::string line; std::getline(in, line);) {
             ++n;
             if (line.find("draw_sprite") == std::string::npos && line.find("pc88_update") == std::string::npos &&
-                line.find("event_look") == std::string::npos)
+                line.find("event_look") == std::string::npos && line.find("draw_wavy") == std::string::npos)
                 continue;
             for (const std::string& fault : LiteralFaults(name + ":" + std::to_string(n), line)) ADD_FAILURE() << fault;
         }
@@ -156,6 +171,17 @@ TEST(SpriteFrames, TheSourceScanNamesALiteralFramePastItsSprite) {
               std::vector<std::string>{"a.cpp:2: a draw: sprite 268 has no frame " + frames + " (it has " + frames + ")"});
     EXPECT_EQ(LiteralFaults("a.cpp:3", "Script(pc88_update, 0, 93, 9999);").size(), 1u);
     EXPECT_EQ(LiteralFaults("a.cpp:4", "Self(event_look) = 9999;").size(), 1u);
+    // A wavy draw names its sprite and frame third and fourth, a tiled
+    // script first and second; a draw may name its sprite by its constant.
+    EXPECT_TRUE(LiteralFaults("a.cpp:5", "Script(draw_wavy, 0, 0, 268, 4, 2, 0.05, Self(sinus));").empty());
+    EXPECT_EQ(LiteralFaults("a.cpp:6", "Script(draw_wavy, 0, Self(y), 268, " + frames + ", 2, 0.05, 0);"),
+              std::vector<std::string>{"a.cpp:6: a wavy draw: sprite 268 has no frame " + frames + " (it has " + frames + ")"});
+    EXPECT_EQ(LiteralFaults("a.cpp:7", "Script(draw_sprite_tiled_area, 268, " + frames + ", 0, 0, 1, 1, 2, 2);").size(), 1u);
+    const std::string name = GameManifest().spriteTable[268].name;
+    EXPECT_TRUE(LiteralFaults("a.cpp:8", "Call(draw_sprite, kv_sprite::" + name + ", 0, 0, 0);").empty());
+    EXPECT_EQ(LiteralFaults("a.cpp:9", "Call(draw_sprite_ext, kv_sprite::" + name + ", " + frames + ", 0, 0, 1, 1, 0, 0, 1);"),
+              std::vector<std::string>{"a.cpp:9: a draw of " + name + ": sprite 268 has no frame " + frames + " (it has " +
+                                       frames + ")"});
 }
 
 // The game booted to an empty title room, its tables filled: each card

@@ -44,7 +44,7 @@ bool Drawn(int sprite, int frame) {
     return false;
 }
 
-constexpr int kBackPages = 124, kLeftPages = 123, kIntroPages = 95, kSigils = 69;
+constexpr int kBackPages = 124, kLeftPages = 123, kIntroPages = 95, kSigils = 69, kPlaces = 640;
 
 // What a quest's start wrote, read off the run-state object and the quest:
 // each stage's place and two pages, the strip's sprite (-1: none) and the
@@ -59,6 +59,10 @@ struct Book {
     // A mod's own mystery draws frame 6 of the sprite its first page names
     // (the mod's picture, or sprite 95): that sprite, or -1.
     int introSprite = -1;
+    // The picture of the special place the investigation screen draws
+    // (sprite 640; the run-state object's special place entry 4), when one
+    // is given.
+    kiv::Value specialPlace;
 };
 
 // The faults of a book: "QUEST, stage S (PLACE): its back page: sprite 124
@@ -79,6 +83,7 @@ std::vector<std::string> BookFaults(const Book& b) {
     if (b.strip.isReal())
         for (int s = 0; s <= b.stages; ++s)
             check("the progress strip at stage " + std::to_string(s), (int)b.strip.real(), kiv::Value(s));
+    check("its special place's picture", kPlaces, b.specialPlace);
     if (b.introSprite >= 0) {
         check("its intro picture", b.introSprite, kiv::Value(6));
         return out;
@@ -133,6 +138,7 @@ protected:
         SetGlobal(kv_global::timeline, timeline);
         kiv::Var(over_, kv_self::event_max.id) = 0;
         kiv::Var(over_, kv_self::quest_progress_image.id) = kiv::Value(Str(""));
+        kiv::Var(over_, kv_self::special_location.id) = kiv::Value(Str(""));
         for (const VariableRef* pages : {&kv_self::s_back, &kv_self::s_book})
             for (int s = 0; s < 16; ++s) kiv::Var(over_, pages->id).set(s, kiv::Value(Str("")));
         Book b;
@@ -146,6 +152,8 @@ protected:
             b.lefts.push_back(At(over_, kv_self::s_book, s - 1));
         }
         b.strip = V(over_, kv_self::quest_progress_image);
+        const kiv::Value special = V(over_, kv_self::special_location);
+        if (B("is_array", {special}).real() == 1 && B("array_length", {special}).real() > 4) b.specialPlace = special[4];
         const kiv::Value last = V(quest, kv_self::maxpart);
         if (last.isReal())
             for (int p = 0; p <= (int)last.real(); ++p) b.intro.push_back(At(quest, kv_self::quest_image, p));
