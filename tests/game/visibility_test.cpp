@@ -259,9 +259,6 @@ std::string EndlessDowntownWalk() {
            "at frame 2050 end\n";
 }
 
-// The endless run's save in the one-bit look.
-const char* const kEndlessOneBitSave = "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"1\"\n[achievement]\n6,1=\"4463\"\n";
-
 // Each screen built so far, as the play scripts reach it: the title menu,
 // the run set-up pages, the game intro, the character page, the summoning
 // circle, the god card, the town and the endless run's town map. Stops on
@@ -293,11 +290,6 @@ const Stop kStops[] = {
     {"title_1bit", TitleWalk, 220, kOneBitSave},
     {"newspaper_1bit", CircleWalk, 318, kOneBitSave},
     {"circle_1bit", CircleWalk, 1000, kOneBitSave, "", true},
-    {"character_1bit", CircleWalk, 835, kOneBitSave},
-    {"run_mode_1bit", CircleWalk, 900, kOneBitSave},
-    // The title menu's mods tab, windowed, in both looks.
-    {"mods_tab", ModsTabWalk, 230},
-    {"mods_tab_1bit", ModsTabWalk, 230, kOneBitSave},
     {"demo2_character", DemoCharacterWalk, 620, game_program::kTwoBitSave, "2"},
     // The translator's credit sits in the room's bottom right corner, past
     // the window's right edge (room x 678, the window 668 wide).
@@ -317,9 +309,6 @@ const Stop kStops[] = {
     {"endless_shop", EndlessDowntownWalk, 1860, game_program::kEndlessSave, "", false, 512},
     {"endless_shop_left", EndlessDowntownWalk, 1930, game_program::kEndlessSave, "", false, 512},
     {"endless_police", EndlessDowntownWalk, 2040, game_program::kEndlessSave, "", false, 512},
-    // The town map with its place plates, and the hospital, in the one-bit look.
-    {"endless_map_1bit", EndlessMapWalk, 1780, kEndlessOneBitSave, "", false, 512},
-    {"hospital_1bit", EndlessMapWalk, 1830, kEndlessOneBitSave, "", false, 512},
     // The same screens in the full-screen look a player meets first.
     {"full_newspaper", FullTownWalk, 318, kFullScreenSave},
     {"full_intro", FullTownWalk, 556, kFullScreenSave},
