@@ -12,6 +12,8 @@
 // - the faces every item, status, perk, spell and follower card sets up as
 //   it is made (its picture and its background on the card sheets), and the
 //   picture each ending scene shows;
+// - the mods tab's tag icons (its tables' sprites and frames) and the
+//   extras gallery's ending pictures;
 // - every roster enemy's layers (each layer's two pictures, in its own and
 //   its special state, of its record and its second form) on the enemy
 //   sheet and its fight's ground, and each god of the summoning circle's
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "RealGame.h"
 #include "game/objects/combat/EnemyRoster.h"
@@ -182,6 +185,60 @@ TEST(SpriteFrames, TheSourceScanNamesALiteralFramePastItsSprite) {
     EXPECT_EQ(LiteralFaults("a.cpp:9", "Call(draw_sprite_ext, kv_sprite::" + name + ", " + frames + ", 0, 0, 1, 1, 0, 0, 1);"),
               std::vector<std::string>{"a.cpp:9: a draw of " + name + ": sprite 268 has no frame " + frames + " (it has " +
                                        frames + ")"});
+}
+
+// The mods tab's tag icons: each row of its tables (the value a mod's
+// field holds, the icon's sprite and frame) names a frame of its sprite:
+// "VALUE: sprite S has no frame F (it has N)" for each that does not.
+std::vector<std::string> IconRowFaults(const std::string& source) {
+    static const std::regex row(R"re(\{\s*"([^"]*)"\s*,\s*(\d+)\s*,\s*(\d+)\s*\})re");
+    std::vector<std::string> out;
+    for (std::sregex_iterator it(source.begin(), source.end(), row), end; it != end; ++it) {
+        if ((*it)[2].str().size() > 6 || (*it)[3].str().size() > 6) continue;
+        const std::string fault = PastItsSprite(std::stoi((*it)[2].str()), std::stoi((*it)[3].str()));
+        if (!fault.empty()) out.push_back((*it)[1].str() + ": " + fault);
+    }
+    return out;
+}
+
+TEST(SpriteFrames, EveryTagIconOfTheModsTabsTablesLiesWithinItsSprite) {
+    std::ifstream in(KV_SOURCE_DIR "/game/scripts/modstab/ModsTabList.cpp");
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_NE(text.str().find("kModsTabPlaces"), std::string::npos) << "the tables are not where the test reads them";
+    for (const std::string& fault : IconRowFaults(text.str())) ADD_FAILURE() << "the mods tab's icon for " << fault;
+    // The reading itself: a row past its sprite is named by its value.
+    const std::string past = std::to_string(FramesOf(27));
+    EXPECT_EQ(IconRowFaults("{\"A\", 27, 0}, {\"Z\", 27, " + past + "},"),
+              std::vector<std::string>{"Z: sprite 27 has no frame " + past + " (it has " + past + ")"});
+}
+
+// The extras' endings gallery: each ending's row (its icon's place on the
+// board, its picture on sprite 102, where its name comes from) names a
+// picture of the sheet: "ending K (at X, Y): sprite 102 has no frame F (it
+// has N)" for each that does not.
+std::vector<std::string> GalleryRowFaults(const std::string& source) {
+    static const std::regex row(R"(\{\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*,\s*(?:&\w+|nullptr)\s*,\s*\d+\s*\})");
+    std::vector<std::string> out;
+    int k = 0;
+    for (std::sregex_iterator it(source.begin(), source.end(), row), end; it != end; ++it, ++k) {
+        if ((*it)[3].str().size() > 6) continue;
+        const std::string fault = PastItsSprite(102, std::stoi((*it)[3].str()));
+        if (!fault.empty())
+            out.push_back("ending " + std::to_string(k) + " (at " + (*it)[1].str() + ", " + (*it)[2].str() + "): " + fault);
+    }
+    return out;
+}
+
+TEST(SpriteFrames, EveryEndingOfTheExtrasGalleryShowsAPictureOfItsSheet) {
+    std::ifstream in(KV_SOURCE_DIR "/game/scripts/titlemenu/ExtrasGallery.cpp");
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_NE(text.str().find("GalleryEnding table[22]"), std::string::npos) << "the table is not where the test reads it";
+    for (const std::string& fault : GalleryRowFaults(text.str())) ADD_FAILURE() << "the gallery's " << fault;
+    const std::string past = std::to_string(FramesOf(102));
+    EXPECT_EQ(GalleryRowFaults("{0, 0, 0, nullptr, 0},\n{319, 56, " + past + ", &trnsl_ending, 0},"),
+              std::vector<std::string>{"ending 1 (at 319, 56): sprite 102 has no frame " + past + " (it has " + past + ")"});
 }
 
 // The game booted to an empty title room, its tables filled: each card
