@@ -28,10 +28,7 @@ using game_program::Clicks;
 // down arrow's test state with its fight; the intro's click, the
 // wheel's kick twice and "launch".
 std::string FightWalk() {
-    return game_program::CircleWalk() +
-           "at frame 150 key control down\nat frame 150 key shift down\nat frame 152 key H tap\n"
-           "at frame 156 key shift up\nat frame 158 key J tap\nat frame 160 key control up\n"
-           "at frame 1200 key down tap\n" +
+    return game_program::CircleWalk() + game_program::DeveloperMode() + "at frame 1200 key down tap\n" +
            Clicks({{1250, {256, 144}}, {1300, {453, 216}}, {1310, {453, 216}}, {1330, {317, 259}}});
 }
 

@@ -28,9 +28,6 @@ using game_program::RunGame;
 // The settings of the two-bit palette with the planner's achievement held.
 const char* const kPlannerSave = "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"2\"\n[achievement]\n8,3=\"6283\"\n";
 
-// The same in the one-bit look a new save starts in.
-const char* const kPlannerOneBitSave = "[options]\nful=\"0\"\nscale=\"1\"\nbit=\"1\"\n[achievement]\n8,3=\"6283\"\n";
-
 std::string PlannerWalk() {
     return game_program::CircleWalk() +
            Clicks({{1200, {420, 17}},    // the town's lighthouse
@@ -148,14 +145,15 @@ TEST(PlannerProgram, TheLighthouseDoorsThenThePlannerSavesLoadsAndContinuesToThe
 // The lighthouse outside and its door wall inside (a door without its key,
 // the entrance with the doors shut), in the one-bit look: every control and
 // text stands out, the whole-screen checks hold, and no placeholder is
-// drawn.
+// drawn. (The lighthouse needs no achievement: the plain one-bit save lets
+// the run start from the circle's checkpoint the one-bit walks share.)
 TEST(PlannerProgram, TheLighthouseInTheOneBitLook) {
     const std::string name = "lighthouse_1bit", base = game_program::Home(name);
     const std::vector<int> frames = {1260, 1345, 1385};
     std::string walk = PlannerWalk();
     walk = walk.substr(0, walk.find("at frame 1430 ")) + "at frame 1400 end\n";
     std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
-    ASSERT_EQ(RunGame(name, walk, 1400, base + ".png", kPlannerOneBitSave, environment), 0) << Log(name);
+    ASSERT_EQ(RunGame(name, walk, 1400, base + ".png", game_program::kOneBitSave, environment), 0) << Log(name);
     EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
     EXPECT_TRUE(Has(RecordTexts(PictureAt(base + ".vis", 1345)), "DOOR A")) << RecordTexts(PictureAt(base + ".vis", 1345));
     for (int frame : frames) {
