@@ -93,8 +93,9 @@ std::vector<std::string> BookFaults(const Book& b) {
 }
 
 // The check itself: a book within its sprites has no fault; one stage's
-// back page, another's left page, the strip past its last frame and an
-// intro page past the sheet are each named by their row.
+// back page, another's left page, an intro page past the sheet, the strip
+// past its last frame and a special place past the places' sheet are each
+// named by their row.
 TEST(TableFrames, ABookPastItsSpritesIsNamedByQuestStageAndPage) {
     Book b;
     b.quest = "o_quest_999_fixture";
@@ -108,7 +109,6 @@ TEST(TableFrames, ABookPastItsSpritesIsNamedByQuestStageAndPage) {
     EXPECT_EQ(BookFaults(b), std::vector<std::string>{});
     b.backs[1] = kiv::Value(FramesOf(kBackPages) + 5);
     b.lefts[0] = kiv::Value(FramesOf(kLeftPages));
-    b.stages = 2;
     b.intro.push_back(kiv::Value(FramesOf(kIntroPages)));
     std::vector<std::string> faults = BookFaults(b);
     ASSERT_EQ(faults.size(), 3u);
@@ -118,6 +118,23 @@ TEST(TableFrames, ABookPastItsSpritesIsNamedByQuestStageAndPage) {
     EXPECT_NE(faults[2].find("intro page 2: sprite 95"), std::string::npos) << faults[2];
     b.strip = kiv::Value(Str(""));  // none: the map draws no strip
     EXPECT_EQ(BookFaults(b).size(), 3u);
+    // A book of as many stages as the strip has frames: the strip's last
+    // stage lies past it; a special place past the places' sheet.
+    Book longer;
+    longer.quest = "o_quest_998_fixture";
+    longer.stages = FramesOf(217);
+    longer.places.assign((size_t)longer.stages, "downtown");
+    longer.backs.assign((size_t)longer.stages, kiv::Value(0));
+    longer.lefts.assign((size_t)longer.stages, kiv::Value(0));
+    longer.strip = kiv::Value(217);
+    longer.specialPlace = kiv::Value(FramesOf(kPlaces));
+    const std::string last = std::to_string(longer.stages);
+    EXPECT_EQ(BookFaults(longer),
+              (std::vector<std::string>{"o_quest_998_fixture, the progress strip at stage " + last + ": sprite 217 has no frame " +
+                                            last + " (it has " + last + ")",
+                                        "o_quest_998_fixture, its special place's picture: sprite 640 has no frame " +
+                                            std::to_string(FramesOf(kPlaces)) + " (it has " +
+                                            std::to_string(FramesOf(kPlaces)) + ")"}));
 }
 
 class TableFramesRun : public MysteryRun {
