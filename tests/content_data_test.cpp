@@ -27,8 +27,10 @@
 #include "support/GameManifest.h"
 #include "tools/kvdata/Assets.h"
 #include "tools/kvdata/Drawn.h"
+#include "tools/kvdata/Game.h"
 #include "tools/kvdata/Grids.h"
 #include "tools/kvdata/Manifest.h"
+#include "tools/kvdata/Placeholders.h"
 #include "tools/kvdata/Tables.h"
 
 namespace {
@@ -363,6 +365,8 @@ TEST(GameContent, TheManifestCheckRefusesDisagreements) {
         {"a bad number", "object ten x\n", "m.kvm:7: object: word 1 must be a number"},
         {"a depth for no object", "depth 0 nobody -5\n", "m.kvm:7: depth table names nobody, which is no object"},
         {"a look past the frames", "look 3 1-2 art=blank\n", "m.kvm:7: frame 2 of sprite 3 (spr_x), which has 2 frames"},
+        {"dead frames past the frames", "dead 3 1-2\n", "m.kvm:7: frame 2 of sprite 3 (spr_x), which has 2 frames"},
+        {"a dead frame the code draws", "draw 3 1\ndead 3 0-1\n", "m.kvm:8: frame 1 of sprite spr_x is dead, but the code draws it"},
         {"a box on no sprite", "box 9 0 0 0 2 2 3\n", "m.kvm:7: frames of sprite 9, which the manifests lack"},
         {"a box of no colour index", "box 3 0 0 0 2 2 4\n", "m.kvm:7: a box's colour is an index 0-3"},
         {"a Japanese text for no row", "japanese 3 hai\n", "m.kvm:7: japanese text for row 3 of LOC_ui, which no row writes"},
@@ -527,6 +531,51 @@ TEST(GameContent, TheSpritesAnObjectsCodeDrawsAreReadFromTheSources) {
         EXPECT_FALSE(KvData::ReadDrawnText(m, dir + "/Drawn.txt", &back, &error)) << bad.line;
         EXPECT_NE(error.find(bad.error), std::string::npos) << error;
     }
+}
+
+// The placeholder list beside the data file: a labelled card, a seeded icon
+// on a card's ground and over a drawn picture, a card face over a drawing,
+// each by its kind; a drawn frame, the chrome (a plain panel, a label left
+// out) and a hit's seeded splat are not listed; the frames a `dead` line
+// names are listed dead whatever their art. The code drawing a dead frame
+// by number stops the build, naming the frame and the object.
+TEST(GameContent, ThePlaceholderListNamesEveryMadeUpFrameAndTheDeadOnes) {
+    const std::string dir = OwnTempDir() + "/placeholders";
+    std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/src/objects'").c_str());
+    std::ofstream(dir + "/drawing.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\"/>\n";
+    std::ofstream(dir + "/m.kvm") << "sprite 2 spr_c 40 30 frames=9\n"
+                                     "picture 2 3-5 drawing.svg\n"
+                                     "paint 2 1 icon 4 4 10 10 ink=3 seed=1\n"
+                                     "paint 2 4 icon 4 4 10 10 ink=3 seed=2\n"
+                                     "paint 2 5 card 2 2 30 26 fill=3 ink=0 text=\"A\" seed=3\n"
+                                     "paint 2 6 panel 0 0 40 30 fill=1 ink=0\nlook 2 6 art=blank\n"
+                                     "paint 2 7 splat 0 0 30 30 ink=0 seed=4\nlook 2 7 art=blank\n"
+                                     "look 2 8 label=\n"
+                                     "dead 2 0\ndead 2 3\n"
+                                     "object 0 card sprite=2\nevent card Draw 0 *\n";
+    KvData::Manifest m;
+    ASSERT_TRUE(KvData::ReadManifest(dir + "/m.kvm", m)) << m.error;
+    std::vector<std::string> listed;
+    for (const KvData::PlaceholderFrame& p : KvData::PlaceholderFrames(m))
+        listed.push_back(std::to_string(p.frame) + " " + p.name + " " + p.kind);
+    EXPECT_EQ(listed, (std::vector<std::string>{"0 spr_c dead", "1 spr_c seeded-icon", "2 spr_c label-card", "3 spr_c dead",
+                                                "4 spr_c icon-on-drawing", "5 spr_c card-face"}));
+    EXPECT_TRUE(KvData::DeadKind("dead"));
+    EXPECT_FALSE(KvData::DeadKind("seeded-icon"));
+    EXPECT_NE(KvData::PlaceholderText(KvData::PlaceholderFrames(m)).find("\n2 3 spr_c dead\n"), std::string::npos);
+
+    KvData::GameBuild build;
+    build.manifest = dir + "/m.kvm";
+    build.sources = dir + "/src";
+    std::string error;
+    std::ofstream(dir + "/src/objects/card.cpp") << "KIV_EVENT(card, Draw_0) {\n    Call(draw_sprite, 2, 1, 0, 0);\n}\n";
+    KvData::Manifest live;
+    EXPECT_TRUE(KvData::BuildGame(build, live, &error)) << error;
+    std::ofstream(dir + "/src/objects/card.cpp") << "KIV_EVENT(card, Draw_0) {\n    Call(draw_sprite, 2, 3, 0, 0);\n}\n";
+    KvData::Manifest drawsDead;
+    EXPECT_FALSE(KvData::BuildGame(build, drawsDead, &error));
+    EXPECT_NE(error.find("frame 3 of sprite spr_c is dead"), std::string::npos) << error;
+    EXPECT_NE(error.find("the code of card draws it by number"), std::string::npos) << error;
 }
 
 TEST(GameContent, GridFilesReadBackRowByRow) {

@@ -1111,9 +1111,9 @@ inline std::vector<std::string> OnADitherOfTheirColour(const Screen& s, const st
 // data file (placeholders.txt: SPRITE FRAME NAME KIND, see
 // tools/kvdata/Placeholders.h), and the record names every sprite frame a
 // screen drew ("frame "NAME" FRAME"). A screen that draws a listed frame
-// shows a placeholder, unless the allow-list beside this check
-// (placeholders-awaiting.txt: NAME FIRST[-LAST] REASON) says the frame is
-// still awaiting its drawing.
+// shows a placeholder; one that draws a frame listed dead (drawn by no code
+// path, kind "dead") shows that the frame is not dead after all. Either is
+// a fault: there is no list of frames a screen may still show.
 
 struct FrameName {
     std::string sprite;
@@ -1149,7 +1149,7 @@ inline const FrameList& CachedFrameList(const std::string& path, void (*parse)(c
     return list;
 }
 
-// The data tool's list, read once: each placeholder frame and its kind.
+// The data tool's list, read once: each placeholder or dead frame and its kind.
 inline const FrameList& PlaceholderFrames(const std::string& path = KV_BUILD_DIR "/placeholders.txt") {
     return CachedFrameList(path, [](const std::string& line, FrameList* list) {
         std::istringstream words(line);
@@ -1160,32 +1160,19 @@ inline const FrameList& PlaceholderFrames(const std::string& path = KV_BUILD_DIR
     });
 }
 
-// The allow-list: the placeholder frames a screen may still show, each with
-// its reason.
-inline const FrameList& AwaitingDrawing(const std::string& path = KV_SOURCE_DIR "/tests/game/placeholders-awaiting.txt") {
-    return CachedFrameList(path, [](const std::string& line, FrameList* list) {
-        std::istringstream words(line);
-        std::string sprite, frames, reason;
-        if (!(words >> sprite >> frames)) return;
-        std::getline(words >> std::ws, reason);
-        int first = 0, last = 0;
-        const int read = std::sscanf(frames.c_str(), "%d-%d", &first, &last);
-        if (read < 1) return;
-        if (read == 1) last = first;
-        for (int f = first; f <= last; ++f) (*list)[FrameName{sprite, f}] = reason;
-    });
-}
-
-// The placeholder frames the record at `record` says were drawn that the
-// allow-list does not hold: "SPRITE frame F (KIND)" for each.
+// The listed frames the record at `record` says were drawn, each once:
+// "SPRITE frame F (KIND)" for a placeholder, "SPRITE frame F (listed dead,
+// yet drawn)" for a dead frame.
 inline std::vector<std::string> PlaceholdersDrawn(const std::string& record,
-                                                  const std::map<FrameName, std::string>& placeholders = PlaceholderFrames(),
-                                                  const std::map<FrameName, std::string>& allowed = AwaitingDrawing()) {
+                                                  const FrameList& placeholders = PlaceholderFrames()) {
     std::vector<std::string> out;
+    std::map<FrameName, bool> told;
     for (const FrameName& f : DrawnFrames(record)) {
         auto p = placeholders.find(f);
-        if (p == placeholders.end() || allowed.count(f)) continue;
-        out.push_back(f.sprite + " frame " + std::to_string(f.frame) + " (" + p->second + ")");
+        if (p == placeholders.end() || told[f]) continue;
+        told[f] = true;
+        out.push_back(f.sprite + " frame " + std::to_string(f.frame) + " (" +
+                      (p->second == "dead" ? std::string("listed dead, yet drawn") : p->second) + ")");
     }
     return out;
 }

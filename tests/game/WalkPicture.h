@@ -44,11 +44,11 @@ inline bool ExpectFrameSeenWhere(const std::string& base, int f,
     return true;
 }
 
-// The placeholder frames (the data tool's list) the record at `record` says
-// were drawn, each a failure naming the screen, but those the allow-list
-// holds as awaiting their drawing. With KV_PLACEHOLDERS_FOUND set to a
-// path, they are written there instead, a line each (NAME FRAME KIND
-// SCREEN), for the allow-list to be made from what the walks find.
+// The placeholder and dead frames (the data tool's list) the record at
+// `record` says were drawn, each a failure naming the sprite, the frame and
+// the stop. With KV_PLACEHOLDERS_FOUND set to a path, they are written
+// there instead, a line each (NAME FRAME KIND at TEST STOP): a survey of
+// what the walks meet, run by hand.
 inline void ExpectNoPlaceholderDrawn(const std::string& screenName, const std::string& record) {
     const std::vector<std::string> found = visibility_check::PlaceholdersDrawn(record);
     const char* collect = std::getenv("KV_PLACEHOLDERS_FOUND");

@@ -20,19 +20,20 @@ namespace {
 
 using game_program::Clicks;
 
+// The way to the fight: the developer mode (Ctrl+Shift+H on the title), with its debug
+// overlay hidden again (Ctrl+J): the overlay's timing strip runs across
+// the window's rows 10 to 20 as long as the frame took, so on a busy
+// machine it covers more of whatever is drawn there (the start-up
+// screen's second and third lines) from run to run. In the town the
+// down arrow's test state with its fight; the intro's click, the
+// wheel's kick twice and "launch".
+std::string FightWalk() {
+    return game_program::CircleWalk() + game_program::DeveloperMode() + "at frame 1200 key down tap\n" +
+           Clicks({{1250, {256, 144}}, {1300, {453, 216}}, {1310, {453, 216}}, {1330, {317, 259}}});
+}
+
 TEST(EnemyFightProgram, TheVentCrawlersFightIsPlayedFromItsIntroToThePlayersFall) {
-    // The developer mode (Ctrl+Shift+H on the title), with its debug
-    // overlay hidden again (Ctrl+J): the overlay's timing strip runs across
-    // the window's rows 10 to 20 as long as the frame took, so on a busy
-    // machine it covers more of whatever is drawn there (the start-up
-    // screen's second and third lines) from run to run. In the town the
-    // down arrow's test state with its fight; the intro's click, the
-    // wheel's kick twice and "launch".
-    std::string walk = game_program::CircleWalk() +
-                       "at frame 150 key control down\nat frame 150 key shift down\nat frame 152 key H tap\n"
-                       "at frame 156 key shift up\nat frame 158 key J tap\nat frame 160 key control up\n"
-                       "at frame 1200 key down tap\n" +
-                       Clicks({{1250, {256, 144}}, {1300, {453, 216}}, {1310, {453, 216}}, {1330, {317, 259}}});
+    std::string walk = FightWalk();
     // The ending's pages, clicked through to the end-of-run screen, and
     // its "continue", which in the developer mode restarts the game.
     for (int i = 0; i < 10; ++i) walk += Clicks({{1560 + 30 * i, {300, 150}}});
@@ -125,6 +126,26 @@ TEST(EnemyFightProgram, TheVentCrawlersFightIsPlayedFromItsIntroToThePlayersFall
     // The crawler's story closes only when it is beaten: its closing object
     // is not made, nor reported, over the player's fall.
     EXPECT_EQ(log.find("q003_abnormal_END"), std::string::npos) << log;
+}
+
+// The fight's intro, the fight with its move grid and its turn after the
+// launched kick, in the one-bit look a new save starts in: every control
+// and text stands out, the whole-screen checks hold, and no placeholder is
+// drawn.
+TEST(EnemyFightProgram, TheFightInTheOneBitLook) {
+    const std::string name = "enemy_road_1bit", base = game_program::Home(name);
+    const std::string environment = game_program::Seed(3) + "KV_VISIBILITY='" + base + ".vis' " +
+                                    game_program::PicturesAt({1240, 1290, 1340});
+    ASSERT_EQ(game_program::RunGame(name, FightWalk() + "at frame 1345 end\n", 1345, base + ".png", game_program::kOneBitSave,
+                                    environment),
+              0)
+        << game_program::Log(name);
+    EXPECT_EQ(game_program::Log(name).find("ERROR"), std::string::npos) << game_program::Log(name);
+    EXPECT_NE(game_program::RecordTexts(game_program::PictureAt(base + ".vis", 1290)).find("\"LAUNCH\""), std::string::npos);
+    for (int f : {1240, 1290, 1340}) {
+        SCOPED_TRACE(f);
+        game_program::ExpectFrameWhole(base, f, [](const visibility_check::Box&) { return false; });
+    }
 }
 
 }  // namespace

@@ -189,6 +189,34 @@ TEST(EventEditorProgram, FromTheModsListThroughTheFormToAFileTheListPreviews) {
     EXPECT_NE(texts(preview).find("Run"), std::string::npos) << "option B shows: " << texts(preview);
 }
 
+// The mods list, the editor's form with its picture slot, and an outcome's
+// page, in the one-bit look a new save starts in: every control and text
+// stands out, the whole-screen checks hold, and no placeholder is drawn.
+TEST(EventEditorProgram, TheListAndTheFormInTheOneBitLook) {
+    EditorWalk w(200);
+    w.Click(79, 293, 15);  // the title menu's "mods"
+    const int list = w.Picture();
+    w.Click(310, 57, 6);  // EVENT EDITOR
+    w.Field(577, 38, "The Lamps");
+    w.Field(577, 106, "Follow");
+    const int form = w.Picture();
+    w.Click(464, 38);  // the first outcome's page
+    const int outcome = w.Picture();
+    const int end = w.Now() + 2;
+    const std::string name = "eventeditor_1bit", base = game_program::Home(name);
+    const std::string input = game_program::ToTheMenu() + w.Text() + "at frame " + std::to_string(end) + " end\n";
+    const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt({list, form, outcome});
+    ASSERT_EQ(game_program::RunGame(name, input, end, base + ".png", game_program::kOneBitSave, environment, "",
+                                    {{"custom/readme.txt", "mods go here\n"}}),
+              0)
+        << game_program::Log(name);
+    EXPECT_EQ(game_program::Log(name).find("ERROR"), std::string::npos) << game_program::Log(name);
+    EXPECT_NE(game_program::RecordTexts(game_program::PictureAt(base + ".vis", form)).find("Follow"), std::string::npos);
+    ExpectEditorScreenSeen(base, list, true, false);
+    ExpectEditorScreenSeen(base, form, true, true);
+    ExpectEditorScreenSeen(base, outcome, true, true);
+}
+
 // A player clears the file name with more Backspaces than it has
 // characters, types on a key at a time, presses Right past the end and
 // takes the last character back: the keys land in the order typed, and

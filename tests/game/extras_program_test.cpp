@@ -32,8 +32,8 @@ std::string Step(int frame, const char* what, int x, int y) {
 
 // A save with every odd achievement row and the first ten endings recorded,
 // and one tile earned in a run not recorded yet ("yes").
-std::string ProgressSave() {
-    std::string save = std::string(game_program::kTwoBitSave) + "[achievement]\n";
+std::string ProgressSave(const char* look = game_program::kTwoBitSave) {
+    std::string save = std::string(look) + "[achievement]\n";
     for (int r = 1; r <= 11; ++r)
         for (int c = 0; c <= 8; ++c)
             if (*kv_token::kAchiev[r][c])
@@ -54,16 +54,22 @@ constexpr Page kPages[] = {
     {"enemy", 382}, {"events", 422}, {"mystery", 472}, {"armed", 502},
 };
 
+// From the title menu's "extra" through every page to the reset, armed and
+// confirmed.
+std::string ExtrasWalk() {
+    return game_program::ToTheMenu() + Step(200, "click", 79, 273) + Step(215, "move", 400, 94) +
+           Step(230, "click", 400, 77) + Step(240, "click", 26 * 3 + 250, 26 * 2 + 6) +
+           Step(246, "click", 642, 322) + Step(260, "click", 645, 58) + Step(270, "click", 400, 128) + Step(280, "click", 350, 23) +
+           Step(300, "click", 650, 22) + Step(310, "click", 400, 60) + Step(316, "click", 471, 281) +
+           Step(360, "click", 400, 111) + Step(372, "move", 327, 63) + Step(390, "click", 471, 281) +
+           Step(400, "click", 400, 94) + Step(412, "move", 395, 63) + Step(430, "click", 471, 281) +
+           Step(440, "click", 400, 145) + Step(455, "click", 373, 42) + Step(480, "click", 650, 22) +
+           Step(490, "click", 400, 196) + Step(496, "move", 528, 145) + Step(510, "click", 528, 145) +
+           "at frame 540 end\n";
+}
+
 TEST(ExtrasProgram, EveryPageOfTheExtrasTabAndTheResetAsAPlayerMeetsThem) {
-    std::string walk = game_program::ToTheMenu() + Step(200, "click", 79, 273) + Step(215, "move", 400, 94) +
-                       Step(230, "click", 400, 77) + Step(240, "click", 26 * 3 + 250, 26 * 2 + 6) +
-                       Step(246, "click", 642, 322) + Step(260, "click", 645, 58) + Step(270, "click", 400, 128) + Step(280, "click", 350, 23) +
-                       Step(300, "click", 650, 22) + Step(310, "click", 400, 60) + Step(316, "click", 471, 281) +
-                       Step(360, "click", 400, 111) + Step(372, "move", 327, 63) + Step(390, "click", 471, 281) +
-                       Step(400, "click", 400, 94) + Step(412, "move", 395, 63) + Step(430, "click", 471, 281) +
-                       Step(440, "click", 400, 145) + Step(455, "click", 373, 42) + Step(480, "click", 650, 22) +
-                       Step(490, "click", 400, 196) + Step(496, "move", 528, 145) + Step(510, "click", 528, 145) +
-                       "at frame 540 end\n";
+    std::string walk = ExtrasWalk();
     const std::string name = "extras_tab", base = game_program::Home(name);
     std::vector<int> frames;
     for (const Page& p : kPages) frames.push_back(p.frame);
@@ -188,6 +194,32 @@ TEST(ExtrasProgram, EveryPageOfTheExtrasTabAndTheResetAsAPlayerMeetsThem) {
     EXPECT_EQ(save.find(kv_token::kAchiev[1][1]), std::string::npos) << save;
     EXPECT_EQ(save.find(kv_token::kEnding[1]), std::string::npos) << save;
     EXPECT_NE(save.find("bit="), std::string::npos) << "the settings stay: " << save;
+}
+
+// Every page of the extras tab in the one-bit look a new save starts in, up
+// to the reset armed: every control and text stands out, the whole-screen
+// checks hold, and no placeholder is drawn.
+TEST(ExtrasProgram, EveryPageOfTheExtrasTabInTheOneBitLook) {
+    std::string walk = ExtrasWalk();
+    walk = walk.substr(0, walk.find("at frame 510 ")) + "at frame 505 end\n";
+    const std::string name = "extras_tab_1bit", base = game_program::Home(name);
+    std::vector<int> frames;
+    for (const Page& p : kPages) frames.push_back(p.frame);
+    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+    ASSERT_EQ(game_program::RunGame(name, walk, 505, base + ".png", ProgressSave(game_program::kOneBitSave), environment), 0)
+        << Log(name);
+    EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
+    for (const Page& p : kPages) {
+        game_program::Picture picture;
+        ASSERT_TRUE(picture.Load(PictureAt(base + ".png", p.frame))) << p.name;
+        visibility_check::Screen screen{picture.w, picture.h, picture.Rgb()};
+        std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(PictureAt(base + ".vis", p.frame));
+        std::erase_if(boxes, [](const visibility_check::Box& b) { return b.x1 < 200; });
+        EXPECT_FALSE(boxes.empty()) << p.name;
+        for (const std::string& u : visibility_check::Unseen(screen, boxes)) ADD_FAILURE() << p.name << ": cannot be seen: " << u;
+        game_program::ExpectWholeScreen(p.name, screen, PictureAt(base + ".vis", p.frame),
+                                        [](const visibility_check::Box& b) { return !b.plate && b.x1 < 200; });
+    }
 }
 
 }  // namespace

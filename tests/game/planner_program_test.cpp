@@ -142,4 +142,24 @@ TEST(PlannerProgram, TheLighthouseDoorsThenThePlannerSavesLoadsAndContinuesToThe
         EXPECT_NE(section.find(cell), std::string::npos) << cell << "\n" << section;
 }
 
+// The lighthouse outside and its door wall inside (a door without its key,
+// the entrance with the doors shut), in the one-bit look: every control and
+// text stands out, the whole-screen checks hold, and no placeholder is
+// drawn. (The lighthouse needs no achievement: the plain one-bit save lets
+// the run start from the circle's checkpoint the one-bit walks share.)
+TEST(PlannerProgram, TheLighthouseInTheOneBitLook) {
+    const std::string name = "lighthouse_1bit", base = game_program::Home(name);
+    const std::vector<int> frames = {1260, 1345, 1385};
+    std::string walk = PlannerWalk();
+    walk = walk.substr(0, walk.find("at frame 1430 ")) + "at frame 1400 end\n";
+    std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
+    ASSERT_EQ(RunGame(name, walk, 1400, base + ".png", game_program::kOneBitSave, environment), 0) << Log(name);
+    EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
+    EXPECT_TRUE(Has(RecordTexts(PictureAt(base + ".vis", 1345)), "DOOR A")) << RecordTexts(PictureAt(base + ".vis", 1345));
+    for (int frame : frames) {
+        for (const std::string& u : Unseen(base, frame, 512)) ADD_FAILURE() << frame << ": cannot be seen: " << u;
+        game_program::ExpectFrameWhole(base, frame, [](const visibility_check::Box&) { return false; });
+    }
+}
+
 }  // namespace

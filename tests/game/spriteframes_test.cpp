@@ -6,11 +6,14 @@
 //
 // - the event card rows: the opening picture (sprite 93), the fixed look
 //   (sprite 115), and the pictures and looks their outcomes switch to;
-// - every literal frame the sources draw (draw_sprite with a sprite and a
-//   frame by number, pc88_update's picture, a look set by number);
+// - every literal frame the sources draw (draw_sprite with a sprite, by
+//   number or by its constant, and a frame by number, the wavy and the tiled
+//   draws' scripts likewise, pc88_update's picture, a look set by number);
 // - the faces every item, status, perk, spell and follower card sets up as
 //   it is made (its picture and its background on the card sheets), and the
 //   picture each ending scene shows;
+// - the mods tab's tag icons (its tables' sprites and frames) and the
+//   extras gallery's ending pictures;
 // - every roster enemy's layers (each layer's two pictures, in its own and
 //   its special state, of its record and its second form) on the enemy
 //   sheet and its fight's ground, and each god of the summoning circle's
@@ -18,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "RealGame.h"
 #include "game/objects/combat/EnemyRoster.h"
@@ -114,6 +118,11 @@ std::vector<std::string> LiteralFaults(const std::string& where, const std::stri
     static const std::regex draw(R"(Call\(\s*draw_sprite\w*\s*,\s*(\d+)\s*,\s*(\d+)\s*[,)])");
     static const std::regex picture(R"(Script\(\s*pc88_update\s*,\s*[^,()]+\s*,\s*(\d+)\s*,\s*(\d+)\s*\))");
     static const std::regex look(R"(Self\(event_look\)\s*=\s*(\d+)\s*;)");
+    static const std::regex named(R"(Call\(\s*draw_sprite\w*\s*,\s*kv_sprite::(\w+)\s*,\s*(\d+)\s*[,)])");
+    // An argument: anything but a comma, a call's parentheses and their insides.
+    static const std::regex wavy(
+        R"(Script\(\s*draw_wavy\s*,(?:[^,()]|\([^()]*\))+,(?:[^,()]|\([^()]*\))+,\s*(\d+)\s*,\s*(\d+)\s*[,)])");
+    static const std::regex tiled(R"(Script\(\s*draw_sprite_tiled\w*\s*,\s*(\d+)\s*,\s*(\d+)\s*[,)])");
     std::vector<std::string> out;
     auto add = [&](const std::string& what, int sprite, const std::string& frame) {
         if (frame.size() > 6) return;
@@ -126,6 +135,15 @@ std::vector<std::string> LiteralFaults(const std::string& where, const std::stri
                 add(re == &draw ? "a draw" : "a picture", std::stoi((*it)[1].str()), (*it)[2].str());
     for (std::sregex_iterator it(line.begin(), line.end(), look), end; it != end; ++it)
         add("a look", kEventLooks, (*it)[1].str());
+    for (const std::regex* re : {&wavy, &tiled})
+        for (std::sregex_iterator it(line.begin(), line.end(), *re), end; it != end; ++it)
+            if ((*it)[1].str().size() <= 6)
+                add(re == &wavy ? "a wavy draw" : "a tiled draw", std::stoi((*it)[1].str()), (*it)[2].str());
+    const auto& sprites = GameManifest().sprites;
+    for (std::sregex_iterator it(line.begin(), line.end(), named), end; it != end; ++it) {
+        auto s = sprites.find((*it)[1].str());
+        add("a draw of " + (*it)[1].str(), s == sprites.end() ? -1 : s->second, (*it)[2].str());
+    }
     return out;
 }
 
@@ -141,7 +159,7 @@ TEST(SpriteFrames, EveryFrameTheSourcesDrawByNumberLiesWithinItsSprite) {
         for (std::string line; std::getline(in, line);) {
             ++n;
             if (line.find("draw_sprite") == std::string::npos && line.find("pc88_update") == std::string::npos &&
-                line.find("event_look") == std::string::npos)
+                line.find("event_look") == std::string::npos && line.find("draw_wavy") == std::string::npos)
                 continue;
             for (const std::string& fault : LiteralFaults(name + ":" + std::to_string(n), line)) ADD_FAILURE() << fault;
         }
@@ -156,6 +174,71 @@ TEST(SpriteFrames, TheSourceScanNamesALiteralFramePastItsSprite) {
               std::vector<std::string>{"a.cpp:2: a draw: sprite 268 has no frame " + frames + " (it has " + frames + ")"});
     EXPECT_EQ(LiteralFaults("a.cpp:3", "Script(pc88_update, 0, 93, 9999);").size(), 1u);
     EXPECT_EQ(LiteralFaults("a.cpp:4", "Self(event_look) = 9999;").size(), 1u);
+    // A wavy draw names its sprite and frame third and fourth, a tiled
+    // script first and second; a draw may name its sprite by its constant.
+    EXPECT_TRUE(LiteralFaults("a.cpp:5", "Script(draw_wavy, 0, 0, 268, 4, 2, 0.05, Self(sinus));").empty());
+    EXPECT_EQ(LiteralFaults("a.cpp:6", "Script(draw_wavy, 0, Self(y), 268, " + frames + ", 2, 0.05, 0);"),
+              std::vector<std::string>{"a.cpp:6: a wavy draw: sprite 268 has no frame " + frames + " (it has " + frames + ")"});
+    EXPECT_EQ(LiteralFaults("a.cpp:7", "Script(draw_sprite_tiled_area, 268, " + frames + ", 0, 0, 1, 1, 2, 2);").size(), 1u);
+    const std::string name = GameManifest().spriteTable[268].name;
+    EXPECT_TRUE(LiteralFaults("a.cpp:8", "Call(draw_sprite, kv_sprite::" + name + ", 0, 0, 0);").empty());
+    EXPECT_EQ(LiteralFaults("a.cpp:9", "Call(draw_sprite_ext, kv_sprite::" + name + ", " + frames + ", 0, 0, 1, 1, 0, 0, 1);"),
+              std::vector<std::string>{"a.cpp:9: a draw of " + name + ": sprite 268 has no frame " + frames + " (it has " +
+                                       frames + ")"});
+}
+
+// The mods tab's tag icons: each row of its tables (the value a mod's
+// field holds, the icon's sprite and frame) names a frame of its sprite:
+// "VALUE: sprite S has no frame F (it has N)" for each that does not.
+std::vector<std::string> IconRowFaults(const std::string& source) {
+    static const std::regex row(R"re(\{\s*"([^"]*)"\s*,\s*(\d+)\s*,\s*(\d+)\s*\})re");
+    std::vector<std::string> out;
+    for (std::sregex_iterator it(source.begin(), source.end(), row), end; it != end; ++it) {
+        if ((*it)[2].str().size() > 6 || (*it)[3].str().size() > 6) continue;
+        const std::string fault = PastItsSprite(std::stoi((*it)[2].str()), std::stoi((*it)[3].str()));
+        if (!fault.empty()) out.push_back((*it)[1].str() + ": " + fault);
+    }
+    return out;
+}
+
+TEST(SpriteFrames, EveryTagIconOfTheModsTabsTablesLiesWithinItsSprite) {
+    std::ifstream in(KV_SOURCE_DIR "/game/scripts/modstab/ModsTabList.cpp");
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_NE(text.str().find("kModsTabPlaces"), std::string::npos) << "the tables are not where the test reads them";
+    for (const std::string& fault : IconRowFaults(text.str())) ADD_FAILURE() << "the mods tab's icon for " << fault;
+    // The reading itself: a row past its sprite is named by its value.
+    const std::string past = std::to_string(FramesOf(27));
+    EXPECT_EQ(IconRowFaults("{\"A\", 27, 0}, {\"Z\", 27, " + past + "},"),
+              std::vector<std::string>{"Z: sprite 27 has no frame " + past + " (it has " + past + ")"});
+}
+
+// The extras' endings gallery: each ending's row (its icon's place on the
+// board, its picture on sprite 102, where its name comes from) names a
+// picture of the sheet: "ending K (at X, Y): sprite 102 has no frame F (it
+// has N)" for each that does not.
+std::vector<std::string> GalleryRowFaults(const std::string& source) {
+    static const std::regex row(R"(\{\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*,\s*(?:&\w+|nullptr)\s*,\s*\d+\s*\})");
+    std::vector<std::string> out;
+    int k = 0;
+    for (std::sregex_iterator it(source.begin(), source.end(), row), end; it != end; ++it, ++k) {
+        if ((*it)[3].str().size() > 6) continue;
+        const std::string fault = PastItsSprite(102, std::stoi((*it)[3].str()));
+        if (!fault.empty())
+            out.push_back("ending " + std::to_string(k) + " (at " + (*it)[1].str() + ", " + (*it)[2].str() + "): " + fault);
+    }
+    return out;
+}
+
+TEST(SpriteFrames, EveryEndingOfTheExtrasGalleryShowsAPictureOfItsSheet) {
+    std::ifstream in(KV_SOURCE_DIR "/game/scripts/titlemenu/ExtrasGallery.cpp");
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_NE(text.str().find("GalleryEnding table[22]"), std::string::npos) << "the table is not where the test reads it";
+    for (const std::string& fault : GalleryRowFaults(text.str())) ADD_FAILURE() << "the gallery's " << fault;
+    const std::string past = std::to_string(FramesOf(102));
+    EXPECT_EQ(GalleryRowFaults("{0, 0, 0, nullptr, 0},\n{319, 56, " + past + ", &trnsl_ending, 0},"),
+              std::vector<std::string>{"ending 1 (at 319, 56): sprite 102 has no frame " + past + " (it has " + past + ")"});
 }
 
 // The game booted to an empty title room, its tables filled: each card

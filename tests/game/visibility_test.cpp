@@ -20,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1300,45 +1301,91 @@ TEST(Visibility, TheOwnSideCheckFindsATextTheOneBitLookPrintsOnItsOwnColour) {
 
 // The placeholder check over a record's frame lines: a listed frame drawn
 // fails by its sprite, frame and kind, once however often it is drawn; a
-// frame the allow-list holds, or one the tool does not list (drawn, or the
-// screen's chrome), passes. The lists are the data tool's and the
-// allow-list's files as they read.
-TEST(Visibility, APlaceholderFrameDrawnIsNamedUnlessItAwaitsItsDrawing) {
+// frame listed dead that is drawn fails as a frame drawn after all; a frame
+// the tool does not list (drawn, or the screen's chrome) passes. The list
+// is the data tool's file as it reads.
+TEST(Visibility, APlaceholderOrDeadFrameDrawnIsNamed) {
     const std::string base = game_program::Home("visible_fixture_placeholders");
     std::ofstream(base + ".txt") << "# SPRITE FRAME NAME KIND\n130 5 spr_130 labelled-backdrop\n"
-                                    "130 6 spr_130 labelled-backdrop\n147 0 spr_147 label-card\n3 0 spr_003 seeded-icon\n";
-    std::ofstream(base + ".allow") << "# NAME FIRST[-LAST] REASON\nspr_130 5-6 awaiting drawing (labelled-backdrop)\n";
+                                    "130 6 spr_130 dead\n147 0 spr_147 label-card\n3 0 spr_003 seeded-icon\n"
+                                    "3 2 spr_003 dead\n";
     std::ofstream(base + ".vis") << "sprite 0 0 10 10 \"spr_147\"\nframe \"spr_147\" 0\nframe \"spr_130\" 5\n"
-                                    "frame \"spr_130\" 6\nframe \"spr_130\" 7\nframe \"spr_003\" 1\nframe \"spr_003\" 0\n";
+                                    "frame \"spr_130\" 6\nframe \"spr_130\" 7\nframe \"spr_003\" 1\nframe \"spr_003\" 0\n"
+                                    "frame \"spr_147\" 0\n";
     const auto& listed = visibility_check::PlaceholderFrames(base + ".txt");
-    const auto& allowed = visibility_check::AwaitingDrawing(base + ".allow");
-    EXPECT_EQ(listed.size(), 4u);
-    EXPECT_EQ(allowed.size(), 2u);
-    EXPECT_EQ(visibility_check::DrawnFrames(base + ".vis").size(), 6u);
-    EXPECT_EQ(visibility_check::PlaceholdersDrawn(base + ".vis", listed, allowed),
-              (std::vector<std::string>{"spr_147 frame 0 (label-card)", "spr_003 frame 0 (seeded-icon)"}));
-    // With nothing allowed, the backdrops drawn are named too.
-    EXPECT_EQ(visibility_check::PlaceholdersDrawn(base + ".vis", listed, {}).size(), 4u);
-    for (const char* ext : {".txt", ".allow", ".vis"}) std::remove((base + ext).c_str());
+    EXPECT_EQ(listed.size(), 5u);
+    EXPECT_EQ(visibility_check::DrawnFrames(base + ".vis").size(), 7u);
+    EXPECT_EQ(visibility_check::PlaceholdersDrawn(base + ".vis", listed),
+              (std::vector<std::string>{"spr_147 frame 0 (label-card)", "spr_130 frame 5 (labelled-backdrop)",
+                                        "spr_130 frame 6 (listed dead, yet drawn)", "spr_003 frame 0 (seeded-icon)"}));
+    for (const char* ext : {".txt", ".vis"}) std::remove((base + ext).c_str());
 }
 
 // The data tool's list beside the data file holds the labels the screens
 // showed by mistake no more: the give-up meter, the thrown object and the
 // glitch flash are the screens' own art, and the mods tab's icon frame and
-// the fight's darkening sheet are plain chrome. The allow-list holds only
-// frames the tool still lists.
+// the fight's darkening sheet are plain chrome, as are the seeded splats of
+// a hit. Its kinds are the tool's.
 TEST(Visibility, TheDataToolsPlaceholderListLeavesOutTheScreensChrome) {
     const auto& listed = visibility_check::PlaceholderFrames();
     ASSERT_FALSE(listed.empty()) << "no " KV_BUILD_DIR "/placeholders.txt";
     for (const visibility_check::FrameName& f :
          {visibility_check::FrameName{"spr_giveup_meter", 0}, {"spr_giveup_meter", 9}, {"spr_147", 0}, {"spr_182", 0},
-          {"spr_023", 0}, {"spr_109", 0}})
+          {"spr_023", 0}, {"spr_109", 0}, {"spr_bloodsplat", 0}, {"spr_splatter", 2}})
         EXPECT_EQ(listed.count(f), 0u) << f.sprite << " " << f.frame;
-    // Every frame the allow-list holds is still a placeholder: a frame
-    // drawn since drops out of the list.
-    for (const auto& [f, reason] : visibility_check::AwaitingDrawing())
-        EXPECT_EQ(listed.count(f), 1u) << f.sprite << " frame " << f.frame
-                                       << " is drawn now: take it off tests/game/placeholders-awaiting.txt";
+    const std::set<std::string> kinds = {"label-card",  "labelled-backdrop", "labelled-frame",   "seeded-icon",     "seeded-sigil",
+                                         "card-face",   "icon-on-drawing",   "sigil-on-drawing", "dead"};
+    for (const auto& [f, kind] : listed) EXPECT_EQ(kinds.count(kind), 1u) << f.sprite << " frame " << f.frame << ": " << kind;
+}
+
+// The frames of a placeholder list's lines that are not dead, by sprite and
+// kind: "SPRITE NAME KIND: frames A-B, C" for each run of them.
+std::vector<std::string> PlaceholdersLeft(const std::string& path) {
+    std::map<std::pair<int, std::string>, std::pair<std::string, std::vector<int>>> left;  // (sprite, kind) -> name, frames
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        int sprite = 0, frame = 0;
+        std::string name, kind;
+        if (line.empty() || line[0] == '#' || !(words >> sprite >> frame >> name >> kind) || kind == "dead") continue;
+        auto& [n, frames] = left[{sprite, kind}];
+        n = name;
+        frames.push_back(frame);
+    }
+    std::vector<std::string> out;
+    for (const auto& [key, entry] : left) {
+        const auto& [name, frames] = entry;
+        std::string runs;
+        for (size_t i = 0; i < frames.size();) {
+            size_t j = i;
+            while (j + 1 < frames.size() && frames[j + 1] == frames[j] + 1) ++j;
+            runs += (runs.empty() ? "" : ", ") + std::to_string(frames[i]) + (j > i ? "-" + std::to_string(frames[j]) : "");
+            i = j + 1;
+        }
+        out.push_back(std::to_string(key.first) + " " + name + " " + key.second + ": frames " + runs);
+    }
+    return out;
+}
+
+// The list's reading: dead frames are left out, the rest named by sprite and
+// kind in runs of frames.
+TEST(Visibility, ThePlaceholdersLeftAreNamedBySpriteKindAndFrames) {
+    const std::string path = game_program::Home("visible_fixture_left") + ".txt";
+    std::ofstream(path) << "# SPRITE FRAME NAME KIND\n25 0 spr_025 seeded-icon\n25 1 spr_025 seeded-icon\n25 2 spr_025 dead\n"
+                           "25 3 spr_025 seeded-icon\n25 4 spr_025 card-face\n9 0 spr_009 dead\n";
+    EXPECT_EQ(PlaceholdersLeft(path),
+              (std::vector<std::string>{"25 spr_025 card-face: frames 4", "25 spr_025 seeded-icon: frames 0-1, 3"}));
+    std::remove(path.c_str());
+}
+
+// Every frame the data tool still makes up from the content (a label, a card
+// face, a seeded icon or sigil, with or without a drawing under it) is drawn
+// by now, or is dead art no code path draws: each left is named, by sprite,
+// its name, its kind and its frames.
+TEST(Visibility, ThePlaceholderListBuiltFromTheContentHoldsOnlyDeadFrames) {
+    ASSERT_FALSE(visibility_check::PlaceholderFrames().empty()) << "no " KV_BUILD_DIR "/placeholders.txt";
+    for (const std::string& left : PlaceholdersLeft(KV_BUILD_DIR "/placeholders.txt"))
+        ADD_FAILURE() << "still a placeholder: sprite " << left;
 }
 
 }  // namespace

@@ -25,6 +25,27 @@ bool WritePlaceholderList(const Manifest& m, const std::string& out, std::string
     return false;
 }
 
+// False with the reason in error when the code draws by number a frame the
+// manifests call dead.
+bool NoDeadFrameDrawn(const Manifest& m, const std::vector<DataWriter::DrawnSprites>& drawn, std::string* error) {
+    for (const DataWriter::DrawnSprites& list : drawn)
+        for (const auto& [sprite, frame] : list.frames) {
+            if (sprite < 0 || sprite >= (int32_t)m.spriteTable.size()) continue;
+            const SpriteDesc& s = m.spriteTable[(size_t)sprite];
+            for (const auto& [first, last] : s.dead)
+                if (frame >= first && frame <= last) {
+                    const int32_t object = list.object;
+                    const std::string name = object >= 0 && object < (int32_t)m.file.objects.size()
+                                                 ? m.file.objects[(size_t)object].name
+                                                 : std::to_string(object);
+                    *error = "frame " + std::to_string(frame) + " of sprite " + s.name + " is dead (" + s.origin.Text() +
+                             "), but the code of " + name + " draws it by number";
+                    return false;
+                }
+        }
+    return true;
+}
+
 }  // namespace
 
 bool BuildGame(const GameBuild& build, Manifest& m, std::string* error, std::vector<std::string>* pendingOut) {
@@ -41,6 +62,7 @@ bool BuildGame(const GameBuild& build, Manifest& m, std::string* error, std::vec
         drawn = ScanDrawnSprites(m, build.sources);
     else if (!build.drawn.empty() && !ReadDrawnText(m, build.drawn, &drawn, error))
         return false;
+    if (!NoDeadFrameDrawn(m, drawn, error)) return false;
     if (!build.out.empty()) {
         std::map<int32_t, std::vector<std::vector<uint8_t>>> groups;
         m.soundCache = build.out + "/sound-cache";

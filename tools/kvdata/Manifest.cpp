@@ -157,6 +157,20 @@ public:
                             " (" + sp.name + "), which has " + std::to_string(sp.frames) + " frames (" +
                             sp.origin.Text() + ")");
         }
+        for (const Manifest::Dead& d : m_.dead) {
+            at_ = d.origin;
+            if (d.sprite < 0 || d.sprite >= (int32_t)m_.spriteTable.size() || !m_.spriteTable[(size_t)d.sprite].present)
+                return Fail("dead frames of sprite " + std::to_string(d.sprite) + ", which the manifests lack");
+            SpriteDesc& sp = m_.spriteTable[(size_t)d.sprite];
+            if (d.last >= sp.frames)
+                return Fail("frame " + std::to_string(d.last) + " of sprite " + std::to_string(d.sprite) + " (" + sp.name +
+                            "), which has " + std::to_string(sp.frames) + " frames");
+            for (const auto& [draw, origin] : m_.draws)
+                if (draw.first == d.sprite && draw.second >= d.first && draw.second <= d.last)
+                    return Fail("frame " + std::to_string(draw.second) + " of sprite " + sp.name +
+                                " is dead, but the code draws it (" + origin.Text() + ")");
+            sp.dead.push_back({d.first, d.last});
+        }
         for (const Manifest::Look& l : m_.looks) {
             at_ = l.origin;
             if (l.sprite < 0 || l.sprite >= (int32_t)m_.spriteTable.size() || !m_.spriteTable[(size_t)l.sprite].present)
@@ -701,6 +715,15 @@ private:
             if (s.words.size() != 3 || !Positional(s, 1, &sprite) || !Positional(s, 2, &frame))
                 return Fail("draw needs a sprite index and a frame");
             m_.draws.push_back({{(int32_t)sprite, (int32_t)frame}, at_});
+        } else if (kind == "dead") {
+            int64_t sprite;
+            int first = 0, last = 0;
+            char tail = 0;
+            if (s.words.size() != 3 || !Positional(s, 1, &sprite)) return Fail("dead needs a sprite index and frames");
+            int n = std::sscanf(s.words[2].c_str(), "%d-%d%c", &first, &last, &tail);
+            if (n == 1) last = first;
+            if (n < 1 || n > 2 || first < 0 || last < first) return Fail("bad frame range " + s.words[2]);
+            m_.dead.push_back({(int32_t)sprite, first, last, at_});
         } else if (kind == "audiogroup") {
             int64_t index;
             if (s.words.size() != 3 || !Positional(s, 1, &index)) return Fail("audiogroup needs an index and a name");

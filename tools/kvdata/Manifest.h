@@ -81,6 +81,9 @@
 //   fixed     object|room|sprite|sound|font|shader NAME INDEX
 //                                      (an index the game's code states: the asset must stay there)
 //   draw      SPRITE FRAME             (a frame the game's code draws: the sprite must have it)
+//   dead      SPRITE FIRST[-LAST]      (frames of the sprite that no code path draws: the data tool
+//                                       lists them as dead art beside the data file, and a frame a
+//                                       `draw` line or a literal draw of the code names cannot be one)
 //   audiogroup INDEX NAME
 //   recipe    NAME ms=N [loop=0|1]     (a sound's recipe: its length, an effect or a seamless loop;
 //                                       its voices follow, each mixed in; see Synth.h)
@@ -186,6 +189,7 @@ struct SpriteDesc {
     std::vector<FrameBox> boxes;
     std::vector<FramePaint> paints;
     std::vector<FramePicture> pictures;  // no two share a frame
+    std::vector<std::pair<int32_t, int32_t>> dead;  // frame ranges no code path draws (`dead`)
     Origin origin;
 };
 
@@ -279,6 +283,11 @@ struct Manifest {
     std::vector<ShaderDesc> shaderTable;
     std::vector<DepthEntry> depths;
     std::vector<std::pair<std::pair<int32_t, int32_t>, Origin>> draws;  // (sprite, frame)
+    struct Dead {
+        int32_t sprite = 0, first = 0, last = 0;
+        Origin origin;
+    };
+    std::vector<Dead> dead;                // attached to their sprites once every sprite is read
     struct Look {
         int32_t sprite;
         FrameLook look;
