@@ -818,8 +818,14 @@ TEST(Pictures, EveryFrameOfTheGamesDrawnSpritesComesFromItsOwnDrawing) {
         const KvData::SpriteDesc& s = m.spriteTable[(size_t)index];
         ASSERT_TRUE(s.present) << "sprite " << index;
         std::string missing;
+        // A frame declared dead (drawn by no code path) is not drawn.
+        auto dead = [&s](int32_t f) {
+            for (const auto& [first, last] : s.dead)
+                if (f >= first && f <= last) return true;
+            return false;
+        };
         for (int32_t f = 0; f < s.frames; ++f)
-            if (!KvData::FramePictureOf(s, f)) missing += " " + std::to_string(f);
+            if (!KvData::FramePictureOf(s, f) && !dead(f)) missing += " " + std::to_string(f);
         EXPECT_TRUE(missing.empty()) << "sprite " << index << " (" << s.name << "): frames without a picture line:" << missing;
     }
     std::vector<std::vector<KvData::Picture>> drawn;
