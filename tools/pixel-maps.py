@@ -15,14 +15,14 @@ corner on the frame's grid):
 
 Everything between the comment's end and the group's closing tag is
 replaced by one <rect> per horizontal run of one grey: "#" #fff, "+" #aaa,
-"-" #555, "o" #000; "." leaves the pixel to what lies under (drawn outside
-the group). A group whose comment has no "at X,Y" is left as it stands.
+"=" #555, "o" #000 (not "-": a comment may not hold "--"); "." leaves the
+pixel to what lies under (drawn outside the group). A group whose comment has no "at X,Y" is left as it stands.
 The file is rewritten in place; run it after editing a map.
 """
 import re
 import sys
 
-GREYS = {"#": "#fff", "+": "#aaa", "-": "#555", "o": "#000"}
+GREYS = {"#": "#fff", "+": "#aaa", "=": "#555", "o": "#000"}
 GROUP = re.compile(r"(<g\b[^>]*>\s*<!--(.*?)-->)(.*?)(\s*</g>)", re.S)
 AT = re.compile(r"\bat (\d+),(\d+)\s*$")
 
