@@ -14,13 +14,15 @@ describe the frame. A line "@X,Y" places the map's first character at X,Y of
 the frame (0,0 unless given).
 
     .  nothing (what lies under shows)
-    o  #000      -  #555      +  #aaa      #  #fff
+    o  #000      :  #555      +  #aaa      #  #fff
+
+(a comment may not hold "--", so the dark grey is ":")
 """
 import re
 import sys
 
-GREYS = {"o": "#000", "-": "#555", "+": "#aaa", "#": "#fff"}
-MAP_LINE = re.compile(r"^[.o\-+#]+$")
+GREYS = {"o": "#000", ":": "#555", "+": "#aaa", "#": "#fff"}
+MAP_LINE = re.compile(r"^[.o:+#]+$")
 GROUP = re.compile(r"(<g\b[^>]*>)(\s*<!--(.*?)-->)(.*?)(</g>)", re.S)
 
 
