@@ -1,93 +1,96 @@
 #!/usr/bin/env python3
-"""Rewrites the rects of a pixel-art picture from the pixel maps beside them.
+"""Turns the pixel maps in a picture's comments into its rects.
 
-A small icon is drawn as a pixel map in a comment, one character a pixel,
-with the rects that draw it right after the comment, one rect per run of
-pixels of one grey in a row. This script keeps the two in step: for every
-comment that holds a map it replaces the rects that follow it (up to the
-next comment, group end or other element) with the rects of the map.
+A small icon is drawn pixel by pixel: each <g> whose first child is a comment
+holding a pixel map gets, after that comment, one rect per run of pixels of
+one grey (runs of the same span on rows below each other are one rect). The
+comment is the icon's source; the rects are rewritten from it, so edit the
+map and run
 
     tools/pixelmap.py content/pictures/icons/FILE.svg [...]
 
-A map's rows all have one length; the first row is at the map's top (y
-given as `@X,Y` at the end of the comment's first line, 0,0 if none). The
-characters:
-    #  #fff     +  #aaa     :  #555     o  #000     .  nothing (clear)
+A map line is made only of the pixel characters; other lines of the comment
+describe the frame. A line "@X,Y" places the map's first character at X,Y of
+the frame (0,0 unless given).
+
+    .  nothing (what lies under shows)
+    o  #000      :  #555      +  #aaa      #  #fff
+
+(a comment may not hold "--", so the dark grey is ":")
 """
 import re
 import sys
 
-GREYS = {"#": "#fff", "+": "#aaa", ":": "#555", "o": "#000"}
-MAP_CHARS = set(GREYS) | {"."}
-
-COMMENT = re.compile(r"<!--(.*?)-->", re.S)
-RECT = re.compile(r"\s*<rect x=\"\d+\" y=\"\d+\" width=\"\d+\" height=\"1\" fill=\"#[0-9a-f]{3}\"/>")
+GREYS = {"o": "#000", ":": "#555", "+": "#aaa", "#": "#fff"}
+MAP_LINE = re.compile(r"^[.o:+#]+$")
+GROUP = re.compile(r"(<g\b[^>]*>)(\s*<!--(.*?)-->)(.*?)(</g>)", re.S)
 
 
-def parse_map(text):
-    lines = text.strip("\n").split("\n")
-    head, rows = lines[0], []
-    for line in lines[1:]:
-        s = line.strip()
-        if s and set(s) <= MAP_CHARS:
-            rows.append(s)
-        elif rows:
-            break
+def rects(comment):
+    ox, oy = 0, 0
+    rows = []
+    for line in comment.splitlines():
+        line = line.strip()
+        at = re.match(r"^@(-?\d+),(-?\d+)$", line)
+        if at:
+            ox, oy = int(at.group(1)), int(at.group(2))
+        elif MAP_LINE.match(line) and len(line) > 1:
+            rows.append(line)
     if not rows:
         return None
-    if len({len(r) for r in rows}) != 1:
-        raise SystemExit("rows of unequal length in map: %r" % head)
-    m = re.search(r"@(\d+),(\d+)\s*$", head)
-    ox, oy = (int(m.group(1)), int(m.group(2))) if m else (0, 0)
-    return ox, oy, rows
-
-
-def rects(ox, oy, rows):
-    out = []
+    # Runs on each row: (x, width, colour).
+    runs = []
     for y, row in enumerate(rows):
         x = 0
         while x < len(row):
             c = row[x]
+            if c not in GREYS:
+                x += 1
+                continue
             end = x
             while end < len(row) and row[end] == c:
                 end += 1
-            if c in GREYS:
-                out.append('  <rect x="%d" y="%d" width="%d" height="1" fill="%s"/>' % (ox + x, oy + y, end - x, GREYS[c]))
+            runs.append((y, x, end - x, GREYS[c]))
             x = end
+    # Merge a run with the same one on the rows straight below it.
+    out = []
+    used = set()
+    index = {(y, x, w, c): True for (y, x, w, c) in runs}
+    for run in runs:
+        if run in used:
+            continue
+        y, x, w, c = run
+        h = 1
+        while (y + h, x, w, c) in index and (y + h, x, w, c) not in used:
+            used.add((y + h, x, w, c))
+            h += 1
+        used.add(run)
+        out.append('  <rect x="%d" y="%d" width="%d" height="%d" fill="%s"/>' % (ox + x, oy + y, w, h, c))
     return out
 
 
-def rewrite(svg):
-    pos, out = 0, []
-    for m in COMMENT.finditer(svg):
-        if m.start() < pos:
-            continue
-        parsed = parse_map(m.group(1))
-        out.append(svg[pos:m.end()])
-        pos = m.end()
-        if parsed is None:
-            continue
-        while True:
-            r = RECT.match(svg, pos)
-            if not r:
-                break
-            pos = r.end()
-        drawn = rects(*parsed)
-        if drawn:
-            out.append("\n" + "\n".join(drawn))
-    out.append(svg[pos:])
-    return "".join(out)
+def rewrite(text):
+    def group(m):
+        made = rects(m.group(3))
+        if made is None:
+            return m.group(0)
+        return m.group(1) + m.group(2) + "\n" + "\n".join(made) + "\n" + m.group(5)
+
+    return GROUP.sub(group, text)
 
 
-def main():
-    for path in sys.argv[1:]:
+def main(paths):
+    for path in paths:
         with open(path) as f:
-            svg = f.read()
-        new = rewrite(svg)
-        if new != svg:
+            text = f.read()
+        new = rewrite(text)
+        if new != text:
             with open(path, "w") as f:
                 f.write(new)
+            print("pixelmap: rewrote", path)
 
 
 if __name__ == "__main__":
-    main()
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    main(sys.argv[1:])
