@@ -1321,3 +1321,81 @@ inline std::vector<std::string> OnTheirOwnSide(const Screen& s, const std::vecto
 }
 
 }  // namespace visibility_check
+
+namespace visibility_check {
+
+// The texts written straight on a picture, no plate under them: the pixels
+// round their letters (in the box of their ink, those not of the text's
+// colour) are neither one ground (a colour on nine in ten of them) nor a
+// regular dither (each the colour of the pixels four, or at scale 2 eight,
+// away along its row and its column, past the box too, on nine in ten of
+// the pairs), as a caption
+// laid over a drawing's strokes and shading, or over the line of a frame
+// it squeezes onto, whose letters the drawing's pixels break up. Of a text
+// outlined by copies in another colour the ground is what lies past the
+// ring a pixel round its letters; a text under a later screen's sheet is
+// left out (what shows in its box is the sheet's), and of copies of one
+// colour only the last is judged. "TEXT (N of M
+// pairs round its letters differ)" for each, N and M at the period that
+// agrees best.
+inline std::vector<std::string> OnAPictureWithoutAPlate(const Screen& s, const std::vector<Box>& boxes) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i];
+        if (!b.text || TextBody(b) == "\"\"" || CoveredByALaterCopy(boxes, i) || UnderALaterSheet(s, boxes, i)) continue;
+        const uint32_t colour = TextColour(b);
+        bool outlined = false;
+        for (const Box& o : boxes)
+            outlined = outlined || (o.text && &o != &b && TextBody(o) == TextBody(b) && TextColour(o) != colour &&
+                                    std::abs(o.x1 - b.x1) <= 4 && std::abs(o.y1 - b.y1) <= 4);
+        const Box ink = InkOf(s, b);
+        if (ink.x2 <= ink.x1) continue;
+        // The letters: the pixels of the text's colour, and of an outlined
+        // text the ring a pixel round them its copies draw too.
+        auto letter = [&](int x, int y) {
+            if (s.At(x, y) == colour) return true;
+            if (!outlined) return false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < s.w && ny < s.h && s.At(nx, ny) == colour) return true;
+                }
+            return false;
+        };
+        std::map<uint32_t, int> seen;
+        int ground = 0;
+        for (int y = ink.y1; y < ink.y2; ++y)
+            for (int x = ink.x1; x < ink.x2; ++x)
+                if (!letter(x, y)) ++seen[s.At(x, y)], ++ground;
+        int most = 0;
+        for (auto& [c, n] : seen) most = std::max(most, n);
+        if (ground == 0 || most * 10 >= ground * 9) continue;
+        // The period whose pairs agree best: a dither at the picture's scale.
+        int bestDiffer = -1, bestPairs = 0;
+        for (int period : {4, 8}) {
+            int pairs = 0, differ = 0;
+            for (int y = ink.y1; y < ink.y2; ++y)
+                for (int x = ink.x1; x < ink.x2; ++x) {
+                    const uint32_t c = s.At(x, y);
+                    if (letter(x, y)) continue;
+                    for (auto [nx, ny] : {std::pair{x + period, y}, std::pair{x - period, y}, std::pair{x, y + period},
+                                          std::pair{x, y - period}}) {
+                        if (nx < 0 || ny < 0 || nx >= s.w || ny >= s.h || letter(nx, ny)) continue;
+                        ++pairs;
+                        differ += s.At(nx, ny) != c;
+                    }
+                }
+            if (pairs > 0 && (bestDiffer < 0 || (long long)differ * bestPairs < (long long)bestDiffer * pairs))
+                bestDiffer = differ, bestPairs = pairs;
+        }
+        // Too few pairs to tell (a mark of a letter or two, its ground all
+        // ring) is left to the other checks.
+        if (bestPairs < 8 || bestDiffer * 10 < bestPairs) continue;
+        char what[64];
+        std::snprintf(what, sizeof what, "  (%d of %d pairs round its letters differ)", bestDiffer, bestPairs);
+        out.push_back(b.what + what);
+    }
+    return out;
+}
+
+}  // namespace visibility_check

@@ -67,9 +67,11 @@ inline void ExpectNoPlaceholderDrawn(const std::string& screenName, const std::s
 // panel, a text over another) over the record at `record`, read with its
 // plates, and its picture, the boxes `drop` names left out: each fault a
 // failure naming the screen. With `art`, no text's letters stand on art
-// either (ArtInTheirLine) nor on a ground the one-bit look prints in their
-// own colour (OnTheirOwnSide), held on the screens where every text is
-// meant to be read: not under a screen's transitions or a card over the log.
+// either (ArtInTheirLine), on a ground the one-bit look prints in their
+// own colour (OnTheirOwnSide) or on a picture's varied pixels with no plate
+// under them (OnAPictureWithoutAPlate), held on the screens where every
+// text is meant to be read: not under a screen's transitions or a card over
+// the log.
 inline void ExpectWholeScreen(const std::string& screenName, const visibility_check::Screen& screen, const std::string& record,
                               const std::function<bool(const visibility_check::Box&)>& drop, bool art = false) {
     ExpectNoPlaceholderDrawn(screenName, record);
@@ -81,6 +83,8 @@ inline void ExpectWholeScreen(const std::string& screenName, const visibility_ch
         ADD_FAILURE() << screenName << ": a text's letters stand on art: " << f;
     for (const std::string& f : visibility_check::OnTheirOwnSide(screen, all))
         ADD_FAILURE() << screenName << ": a text stands on a ground of its own side of the one-bit line: " << f;
+    for (const std::string& f : visibility_check::OnAPictureWithoutAPlate(screen, all))
+        ADD_FAILURE() << screenName << ": a text is written on a picture, no plate under it: " << f;
 }
 
 // The same over frame f of the walk whose pictures and records are named

@@ -75,7 +75,7 @@ TEST_F(BasicTutorialPicture, EachIntroPageShowsItsOwnPictureInBothLooks) {
         int x1, y1, x2, y2;  // inside its window, clear of the window's edge
     };
     const Page pages[6] = {{0, 236, 45, 446, 275}, {2, 236, 45, 446, 275}, {4, 236, 45, 446, 275},
-                           {6, 236, 45, 446, 275}, {8, 236, 45, 446, 275}, {9, 204, 44, 266, 126}};
+                           {6, 236, 45, 446, 275}, {8, 236, 45, 446, 275}, {9, 204, 30, 648, 306}};
     for (double bits : {2, 1}) {
         SetGlobal(kv_global::bit_ini, bits);
         std::set<std::vector<uint32_t>> windows;

@@ -230,6 +230,9 @@ TEST_F(MapBookPicture, AStageOfEachMysteryShowsItsPlaceUnderItsTextInBothLooks) 
                     y1 = std::min(y1, b.y1 - 1), y2 = std::max(y2, b.y2 + 1);
                 }
             EXPECT_EQ(Text(text).empty(), x2 <= x1) << name << ": the stage's text on the page";
+            for (const std::string& f : visibility_check::OnAPictureWithoutAPlate(
+                     ScreenOf(page), visibility_check::ReadRecord(test_output::Path(name + ".vis"), true)))
+                ADD_FAILURE() << name << ": a text written on the picture, no plate under it: " << f;
             // The page's place: both pairs on it below the text.
             const int below = (153 - y2) * 180;
             EXPECT_GT(LightPair(page, 110, y2, 290, 153), below / 20) << name << ": the page's light";

@@ -99,6 +99,11 @@ TEST_F(TownPicture, TheTownInWeatherZeroAndFourAndTheBoard) {
     std::vector<uint32_t> shown = Picture(kiv_Object_card_mysteryboard_Draw_0, board, "test_mysteryboard");
     kv_pending::SetMode(kv_pending::Mode::RaiseError);
     ASSERT_FALSE(shown.empty());
+    // The ending list (at 10, 230: its unreached endings "??") on the card
+    // back's dark foot: the back's frame closes above it, no line of it
+    // squeezed against the list's left end or through its rows.
+    EXPECT_EQ(Count(shown, 0x000000, 0, 228, 10, 262), 10 * 34) << "the card back's frame beside the ending list";
+    EXPECT_GT(Count(shown, 0xFFFFFF, 10, 228, 22, 258), 20) << "the ending list";
     EXPECT_GT(Count(shown, 0x000000, 230, 254, 490, 272), 40) << "the slot's name";
     EXPECT_GT(Count(shown, 0xFFFFFF, 216, 240, 330, 251), 20) << "the endings found";
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();

@@ -1391,3 +1391,56 @@ TEST(Visibility, ThePlaceholderListBuiltFromTheContentHoldsOnlyDeadFrames) {
 }  // namespace
 
 }  // namespace visibility_test
+
+namespace visibility_test {
+namespace {
+
+// The no-plate check on fixtures: a line of white strokes over a ground,
+// each as a screen draws one. A plain plate and a regular dither (the 4 x 4
+// checker of a mid-grey, at scale 1 and 2) are grounds; a picture's shading
+// in blocks of uneven size under the line, and a frame's grey corner run
+// through its first letters, are not. A line outlined in black keeps its ring,
+// judged past it; one under a later sheet shows the sheet and is left out.
+TEST(Visibility, TheNoPlateCheckFindsALineWrittenOnAPicture) {
+    enum Under { kPlate, kDither, kDither2, kShading, kCorner };
+    struct Case {
+        const char* name;
+        Under under;
+        bool outlined, sheet, found;
+    } cases[] = {
+        {"plate", kPlate, false, false, false},     {"dither", kDither, false, false, false},
+        {"dither at scale 2", kDither2, false, false, false}, {"shading", kShading, false, false, true},
+        {"corner", kCorner, false, false, true},    {"outlined on a plate", kPlate, true, false, false},
+        {"outlined on shading", kShading, true, false, true}, {"shading under a sheet", kShading, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen s = Ground(120, 40, 0x555555);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const int scale = c.under == kDither2 ? 2 : 1;
+                const bool odd = (x / scale + y / scale) % 2;
+                if (c.under == kDither || c.under == kDither2) Fill(&s, x, y, x + 1, y + 1, odd ? 0xAAAAAA : 0x555555);
+                // Blocks whose sizes run 1 to 5 pixels, in three greys.
+                if (c.under == kShading) Fill(&s, x, y, x + 1, y + 1, (x * x / 7 + y * 3 / 2) % 3 == 0 ? 0xAAAAAA : (x / 5 + y / 3) % 2 ? 0x000000 : 0x555555);
+            }
+        if (c.under == kCorner) Fill(&s, 0, 13, 42, 16, 0xAAAAAA), Fill(&s, 39, 0, 42, 16, 0xAAAAAA);
+        for (int x = 10; x < 70; x += 6) Fill(&s, x, 10, x + 2, 20, 0xFFFFFF);
+        if (c.outlined)
+            for (int x = 10; x < 70; x += 6) Fill(&s, x - 1, 9, x, 21, 0x000000), Fill(&s, x + 2, 9, x + 3, 21, 0x000000);
+        std::vector<Box> boxes = {TextBox(10, 9, 70, 21, "LINE", 1)};
+        if (c.outlined) boxes.insert(boxes.begin(), TextBox(9, 9, 69, 21, "LINE", 0, "000000"));
+        if (c.sheet) {
+            Fill(&s, 0, 0, 120, 40, 0x000000);
+            boxes.push_back(PlateBox(0, 0, 120, 40, 2));
+        }
+        const std::vector<std::string> found = visibility_check::OnAPictureWithoutAPlate(s, boxes);
+        ASSERT_EQ(found.size(), c.found ? 1u : 0u) << ::testing::PrintToString(found);
+        if (c.found) {
+            EXPECT_TRUE(Names(found, "text 10 9 70 21 FFFFFF 1.00 \"LINE\"  (")) << found[0];
+        }
+    }
+}
+
+}  // namespace
+}  // namespace visibility_test
