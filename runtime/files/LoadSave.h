@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 class IniFile;
 
