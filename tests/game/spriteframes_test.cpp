@@ -33,20 +33,6 @@ namespace spriteframes_test {
 
 namespace {
 
-// The frame count of sprite `sprite` in the manifests; 0 for none.
-int FramesOf(int sprite) {
-    const KvData::Manifest& m = GameManifest();
-    if (sprite < 0 || sprite >= (int)m.spriteTable.size() || !m.spriteTable[(size_t)sprite].present) return 0;
-    return m.spriteTable[(size_t)sprite].frames;
-}
-
-// "sprite S has no frame F (it has N)" when frame F lies past sprite S.
-std::string PastItsSprite(int sprite, double frame) {
-    const int frames = FramesOf(sprite);
-    if (frame >= 0 && frame < frames) return {};
-    return "sprite " + std::to_string(sprite) + " has no frame " + std::to_string((long long)frame) + " (it has " +
-           std::to_string(frames) + ")";
-}
 
 constexpr int kEventPictures = 93;  // the event cards' opening pictures (pc88_update's sheet)
 constexpr int kEventLooks = 115;    // the looks drawn under them (event_look)

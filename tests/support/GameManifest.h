@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tools/kvdata/Manifest.h"
 
 inline const KvData::Manifest& GameManifest() {
@@ -10,4 +12,20 @@ inline const KvData::Manifest& GameManifest() {
     static bool read = KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m);
     EXPECT_TRUE(read) << m.error;
     return m;
+}
+
+// The frame count of sprite `sprite` in the manifests; 0 for none.
+inline int FramesOf(int sprite) {
+    const KvData::Manifest& m = GameManifest();
+    if (sprite < 0 || sprite >= (int)m.spriteTable.size() || !m.spriteTable[(size_t)sprite].present) return 0;
+    return m.spriteTable[(size_t)sprite].frames;
+}
+
+// "sprite S has no frame F (it has N)" when frame F lies past sprite S;
+// empty when it lies within.
+inline std::string PastItsSprite(int sprite, double frame) {
+    const int frames = FramesOf(sprite);
+    if (frame >= 0 && frame < frames) return {};
+    return "sprite " + std::to_string(sprite) + " has no frame " + std::to_string((long long)frame) + " (it has " +
+           std::to_string(frames) + ")";
 }
