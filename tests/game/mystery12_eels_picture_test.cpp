@@ -102,9 +102,12 @@ TEST_F(EelsEndingPicture, TheEyeBeforeAndAfterTheClick) {
     ASSERT_FALSE(after.empty());
     ExpectNoPlaceholderLabel("test_m12_eye_bleeding", after);
     ExpectEveryBoxSeen("test_m12_eye_bleeding", after);
-    size_t changed = 0;
-    for (size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i];
-    EXPECT_GT(changed, before.size() / 50) << "the bleeding eye looks otherwise";
+    // Counted over the eye itself: the drops and worms fall where the dice
+    // put them, the eye bleeds the same each time (about a quarter of it).
+    size_t changed = 0, area = 0;
+    for (int y = 113; y < 200; ++y)
+        for (int x = 247; x < 374; ++x, ++area) changed += before[(size_t)y * 512 + x] != after[(size_t)y * 512 + x];
+    EXPECT_GT(changed, area / 8) << "the bleeding eye looks otherwise";
 
     for (int i = 0; i < 2000 && V(eye, kv_self::tab).real() == 0; ++i) RunFrames(1);
     ASSERT_EQ(V(eye, kv_self::tab).real(), 1);
