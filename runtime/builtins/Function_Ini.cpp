@@ -148,7 +148,15 @@ bool Ini_CopyOpenFileAside(const char* why) {
         return false;
     }
     Debug_Printf("IniFile: '%s' %s; a copy of it is kept as '%s'\n", g_Open->FileName(), why, aside.c_str());
+    g_Open->NoteKeptAs(aside);
     return true;
+}
+
+const char* Ini_OpenFileKeptAs() {
+    if (!g_Open) return "";
+    const std::string& path = g_Open->KeptAs();
+    const size_t slash = path.find_last_of('/');
+    return path.c_str() + (slash == std::string::npos ? 0 : slash + 1);
 }
 
 const char* Ini_OpenFileName() { return g_Open && g_Open->FileName() ? g_Open->FileName() : ""; }

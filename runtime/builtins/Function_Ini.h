@@ -19,6 +19,10 @@ bool Ini_OpenWasDamaged();
 // ".damaged", "-2", ... unless one of them holds the same bytes), with a
 // line on the debug console giving the reason; false without one.
 bool Ini_CopyOpenFileAside(const char* why);
+// The file name (without its folders) of the copy the open document's file
+// was last kept aside as, when it was read damaged or by the call above;
+// "" when none was kept.
+const char* Ini_OpenFileKeptAs();
 // The file name the open document was opened with ("" for none, or for a
 // document from a string).
 const char* Ini_OpenFileName();

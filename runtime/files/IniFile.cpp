@@ -296,6 +296,7 @@ void IniFile::KeepDamagedFile(const char* path, const char* why, Aside how, bool
         return;
     }
     m_keptAside = 1;
+    m_keptAs = aside;
     Debug_Printf("IniFile: '%s' %s; it is kept as '%s' and what could be read is used\n", shown, why, aside.c_str());
 }
 
@@ -340,6 +341,7 @@ void IniFile::InitEmpty() {
     m_damaged = 0;
     m_untidy = 0;
     m_keptAside = 0;
+    m_keptAs.clear();
     m_unreadable = 0;
 }
 

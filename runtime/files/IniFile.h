@@ -176,6 +176,10 @@ public:
     // Something stands in the save area under the file's name that could not
     // be read; the document never writes over it.
     bool CouldNotBeRead() const { return m_unreadable != 0; }
+    // The path of the copy (or second name) the file was last kept aside
+    // as, since it was opened; "" when none was kept.
+    const std::string& KeptAs() const { return m_keptAs; }
+    void NoteKeptAs(const std::string& path) { m_keptAs = path; }
     // The line at which the last text parsed was found damaged (see above;
     // also for a document read from a string, which keeps nothing aside;
     // for a file over the limit, the line the limit cuts when the text
@@ -226,6 +230,7 @@ private:
     uint8_t m_untidy = 0;            // the file read was damaged in lines read through (kept aside too)
     uint8_t m_cutShort = 0;          // the last parse ended inside a quoted value
     uint8_t m_keptAside = 0;         // the damaged file was copied (or moved) aside
+    std::string m_keptAs;            // where it was last kept aside ("": nowhere)
     uint8_t m_unreadable = 0;        // the save area's entry of that name could not be read
     int32_t m_damageLine = 0;        // where the last parse found the text damaged; 0: whole
     const char* m_damageWhy = "";    // what is wrong there, for the console (" (...)" or "")

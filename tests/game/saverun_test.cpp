@@ -1209,6 +1209,34 @@ TEST_F(DamagedSave, ARunDamagedInItsSectionIsReadWholeOrSaysWhyAtEveryStart) {
     }
 }
 
+// A refused run's file kept aside beside an earlier copy of other bytes:
+// the copy is the series' next name, and the title menu's notice names it
+// (the text's own name is the first copy's).
+TEST_F(DamagedSave, TheNoticeOfARefusedRunNamesTheCopyKeptAtThisStart) {
+    const std::string full = SaveOfEverySection();
+    const size_t town = full.find("\n[town]\r\n") + 1;
+    const std::string aside = Path() + ".damaged";
+    struct Case {
+        const char* name;
+        bool earlier;
+        const char* named;
+    } cases[] = {{"no copy before", false, "save.ekr.damaged."}, {"an earlier copy of other bytes", true, "save.ekr.damaged-2."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(aside);
+        std::filesystem::remove(aside + "-2");
+        if (c.earlier) SaveFile("save.ekr.damaged", "[options]\r\nbit=\"2\"\r\n");
+        SaveFile("save.ekr", full.substr(0, town + 14));
+        Load();
+        ExpectNoScriptError();
+        ASSERT_EQ(Global(kv_global::continue_refused).real(), run_keys::kRefusedDamagedFile);
+        EXPECT_EQ(std::filesystem::exists(aside + "-2"), c.earlier);
+        kiv::Frame frame("test", g_GlobalObject, g_GlobalObject, 0, nullptr);
+        const std::string notice = Text(run_keys::RefusedNotice(frame));
+        EXPECT_NE(notice.find(std::string("kept beside the save as ") + c.named), std::string::npos) << notice;
+    }
+}
+
 // ---- The continue ----
 
 // A run with cards of every kind saved from the town, the game restarted and

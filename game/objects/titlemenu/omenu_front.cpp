@@ -10,6 +10,7 @@
 #include "game/Edition.h"
 #include "game/Switches.h"
 #include "game/kiv.h"
+#include "game/scripts/save/RunKeys.h"
 
 #define ArrayOf(...) Call(__NewKIVArray__, __VA_ARGS__)
 
@@ -134,7 +135,7 @@ KIV_EVENT(omenu_front, Create_0) {
                // Why a saved run the load found is not offered (rows of our
                // own after the grid's last), or nothing.
                Self(st_continuerefused) = Gt(G(continue_refused), 0)
-                                              ? Script(scrScript, kiv::Value(220) + G(continue_refused), G(LOC_ni))
+                                              ? run_keys::RefusedNotice(frame)
                                               : Str("");
     Line(117); if (Eq(G(language), 0)) G(short_ini) = 0;
     Line(118); if (Eq(G(language), 1) || Eq(G(language), 2) || Eq(G(language), 3)) G(short_ini) = 1;

@@ -67,7 +67,7 @@ void Panel(kiv::Frame& frame) {
                   if ((!Eq(G(can_load), 1) || notSaved) && Gt(G(continue_refused), 0) && Eq(Self(tab), 0)) {
                       // Looked up as drawn: a save on the options sheet may
                       // have changed it since the menu was made.
-                      Self(st_continuerefused) = Script(scrScript, kiv::Value(220) + G(continue_refused), G(LOC_ni));
+                      Self(st_continuerefused) = run_keys::RefusedNotice(frame);
                       Script(text_init, 4, 16777215, 0, 0);
                       Script(draw_text_zel, x + kiv::Value(166), 205, Self(st_continuerefused), 0);
                   }

@@ -77,7 +77,7 @@ void OptLanguagePage(kiv::Frame& frame) {
     Line(46); if (Eq(G(target_platform), 0) && Ge(G(continue_refused), run_keys::kRefusedSaveUnreadable)) {
                   Script(text_init, 4, 16777215, 0, 0);
                   Script(draw_text_zel, Self(xx) + kiv::Value(166), 293,
-                         Script(scrScript, kiv::Value(220) + G(continue_refused), G(LOC_ni)), 0);
+                         run_keys::RefusedNotice(frame), 0);
               }
 }
 

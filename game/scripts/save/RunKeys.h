@@ -417,5 +417,9 @@ inline constexpr PlanCell kPlanCells[17] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 
 // and the check of the run, the file closed unwritten; the rest of memory
 // is left as it is. A notice that the last save was not written stays.
 void ReadRunBack(kiv::Frame& frame);
+// The title menu's notice of why the saved run is not offered, or that saves
+// are not written (`continue_refused`): its row of the text table, naming
+// the copy kept aside at this start where it is not the first of its series.
+kiv::Value RefusedNotice(kiv::Frame& frame);
 
 }  // namespace run_keys

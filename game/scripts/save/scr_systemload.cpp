@@ -193,6 +193,10 @@ void ReadSummary(kiv::Frame& frame) {
 void CheckSavedRun(kiv::Frame& frame) {
     if (run_keys::StatusClaimsRun(frame)) CheckRun(frame);
     else CheckLostStatus(frame);
+    // The copy a refused run's file was kept as at this start (one refused
+    // at an earlier start and written back since was kept then: the text
+    // names the first copy's name).
+    G(continue_refused_copy) = kiv::Value(Ini_OpenFileKeptAs());
 }
 
 }  // namespace
@@ -207,6 +211,14 @@ void run_keys::ReadRunBack(kiv::Frame& frame) {
     CheckSavedRun(frame);
     if (Ge(notice, kRefusedSaveUnreadable)) G(continue_refused) = notice;
     Call(ini_close);
+}
+
+kiv::Value run_keys::RefusedNotice(kiv::Frame& frame) {
+    const kiv::Value text = Script(scrScript, kiv::Value(220) + G(continue_refused), G(LOC_ni));
+    if (!Le(G(continue_refused), kRefusedMissing) || !Call(is_string, G(continue_refused_copy)).truth() ||
+        Eq(Call(string_length, G(continue_refused_copy)), 0))
+        return text;
+    return Call(string_replace_all, text, Str("save.ekr.damaged"), G(continue_refused_copy));
 }
 
 KIV_SCRIPT(scr_systemload) {

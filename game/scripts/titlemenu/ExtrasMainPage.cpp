@@ -98,7 +98,7 @@ void MainPage(kiv::Frame& frame) {
     // why, below the page, which covers its own place.
               if (Eq(G(target_platform), 0) && Ge(G(continue_refused), run_keys::kRefusedSaveUnreadable)) {
                   Script(text_init, 4, 16777215, 0, 0);
-                  Script(draw_text_zel, 320, 302, Script(scrScript, kiv::Value(220) + G(continue_refused), G(LOC_ni)), 0);
+                  Script(draw_text_zel, 320, 302, run_keys::RefusedNotice(frame), 0);
               }
     // The pages that start afresh: the reset is disarmed and the gallery
     // opens on its first page.
