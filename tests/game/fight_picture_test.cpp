@@ -30,8 +30,9 @@ protected:
     void CreatureOnItsGround(int bit) {
         if (!started_) GTEST_SKIP() << "no EGL device can be created here";
         ASSERT_TRUE(StartTheScreen(0, [&] { SetGlobal(kv_global::bit_ini, bit); }));
-        // The woods, the downtown street and the household's inner room.
-        for (int ground : {0, 1, 25}) {
+        // The woods, the downtown street, the science room, the school pool
+        // and the household's inner room.
+        for (int ground : {0, 1, 3, 17, 25}) {
             QVObjectBase* f = FreshFight();
             ASSERT_NE(f, nullptr);
             Set(f, kv_self::my_background, ground);
@@ -136,7 +137,7 @@ TEST_F(FightPicture, TheFirstFrameShowsThePanelTheControlsAndTheWheelInEachLangu
     EXPECT_GT(Differing(english[0], english[1], 0, 96, 90, 165), 0) << "the second enemy's rows";
 }
 
-// The fight's creature on three of its grounds, in the one-bit look a new
+// The fight's creature on five of its grounds, in the one-bit look a new
 // player starts in and in four greys (CreatureOnItsGround): the ground shows
 // its place in one bit without crowding the creature's light edges.
 TEST_F(FightPicture, TheCreatureStandsApartFromItsGroundAndTheGroundShowsItsPlaceInOneBit) { CreatureOnItsGround(1); }
