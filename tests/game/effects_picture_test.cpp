@@ -1,10 +1,11 @@
 // Pictures of the small effects on a real graphics device: an event card of
 // its own picture (not one on the shared dark ground, whose look carries
-// the scene over it) wiping in band by band, with the clock card beside it,
-// and the custom mystery's two status cards from a loaded row as they
-// dissolve in (fade 0 and 10) and once they have (11), with the mod's
-// picture, with no picture and with a picture that failed to load. Each is
-// written out as a PNG beside the tests and held to the visibility check.
+// the scene over it) wiping in band by band, with the clock card beside it
+// and its place and time marks on their own dark tab, and the custom
+// mystery's two status cards from a loaded row as they dissolve in (fade 0
+// and 10) and once they have (11), with the mod's picture, with no picture
+// and with a picture that failed to load. Each is written out as a PNG
+// beside the tests and held to the visibility check.
 #include "CardPanelGame.h"
 #include "EventCardPicture.h"
 
@@ -40,6 +41,19 @@ TEST_F(RevealPicture, AnEventCardPictureWipesInWithTheClockCardBesideIt) {
     };
     EXPECT_EQ(differ(54, 53 + 36), 0) << "the two complete bands";
     EXPECT_GT(differ(53 + 60, 216), 100) << "the bands still to come";
+    // The place and time marks (18 x 18 at (11, 36) and (11, 59)) stand on
+    // a dark tab of their own down the card's left edge: round them and
+    // between them nothing but the tab's ground, no line of the picture's
+    // frame, whose corner lies under them, run through their ring.
+    const uint32_t tab = whole[(size_t)34 * kW + 9] & 0xFFFFFF;
+    EXPECT_LT(tab & 0xFF, 0x40u) << "the tab is dark";
+    int stray = 0;
+    for (int y = 33; y < 80; ++y)
+        for (int x = 8; x < 32; ++x) {
+            const bool mark = x >= 11 && x < 29 && ((y >= 36 && y < 54) || (y >= 59 && y < 77));
+            if (!mark) stray += (whole[(size_t)y * kW + x] & 0xFFFFFF) != tab;
+        }
+    EXPECT_EQ(stray, 0) << "pixels off the tab's ground round the place and time marks";
     for (const std::string& e : ScriptErrors()) {
         EXPECT_EQ(e.find("draw_timecard"), std::string::npos) << e;
         EXPECT_EQ(e.find("cassette_test"), std::string::npos) << e;

@@ -6,7 +6,7 @@
 // codices with a page under the pointer and the mystery endings page, then
 // the progress reset armed and confirmed, which erases the stored progress
 // and restarts the game. Every control and text on each page stands out,
-// and each page is held to the whole-screen checks.
+// and each page is held to the whole-screen checks, its left half composed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,6 +91,10 @@ TEST(ExtrasProgram, EveryPageOfTheExtrasTabAndTheResetAsAPlayerMeetsThem) {
             ADD_FAILURE() << p.name << ": cannot be seen: " << u;
         game_program::ExpectWholeScreen(p.name, screen, PictureAt(base + ".vis", p.frame),
                                         [](const visibility_check::Box& b) { return !b.plate && b.x1 < 200; });
+        // Every page stands its panels right of the middle; the half left
+        // of them shows what the page keeps (the achievements' and the
+        // gallery's stood black there).
+        EXPECT_FALSE(visibility_check::Blank(screen, 0, 21, 170, 356)) << p.name << ": the page's left half is empty";
         if (std::string(p.name) == "main") {
             // The help under the pointer (the event codex's) stands on its
             // plate line by line: the plate shows on both sides of each line

@@ -3,7 +3,11 @@
 // monument, the witch tree, and the lighthouse's foot and its top before
 // and after the symbol; each written out as a PNG beside the tests and held
 // to the visibility check.
+#include <filesystem>
+
 #include "PictureGame.h"
+#include "tools/kvdata/Assets.h"
+#include "tools/kvdata/Manifest.h"
 
 void kiv_Object_card_action_treatment_Draw_0(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_card_actionpolicestation_Draw_0(QVObjectBase* self, QVObjectBase* other);
@@ -184,6 +188,33 @@ TEST_F(PlacesPicture, TheLighthouseFootAndTopAroundTheSymbol) {
     RunFrames(20);
     Picture("test_lighthouse_symbol", top, kiv_Object_card_lighthouseending_Draw_0, 100, 100);
     EXPECT_TRUE(ScriptErrors().empty()) << ScriptErrors().front();
+}
+
+// The god risen in the summoning circle (sprite 67) is drawn on the
+// lighthouse's top too, 40 pixels down, over a bottom strip from row 288:
+// every god of the sheet ends above the frame's row 248, its foot clear of
+// the strip (the gods reached row 256, their feet under it).
+TEST(Pictures, TheGodOnTheLighthouseTopEndsAboveItsBottomStrip) {
+    constexpr int32_t kGod = 67, kDrawnAt = 40, kStrip = 288;
+    KvData::Manifest m;
+    ASSERT_TRUE(KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m)) << m.error;
+    std::string cache = KV_BUILD_DIR "/picture-cache";
+    m.pictureCache = std::filesystem::is_directory(cache) ? cache : "";
+    std::vector<std::vector<KvData::Picture>> drawn;
+    std::string error;
+    ASSERT_TRUE(KvData::RenderFramePictures(m, {kGod}, &drawn, false, &error)) << error;
+    const KvData::SpriteDesc& s = m.spriteTable[kGod];
+    ASSERT_EQ(drawn[kGod].size(), (size_t)s.frames);
+    for (int32_t f = 0; f < s.frames; ++f) {
+        const KvData::Picture& p = drawn[kGod][(size_t)f];
+        int32_t lowest = -1;
+        for (int32_t y = 0; y < p.height; ++y)
+            for (int32_t x = 0; x < p.width; ++x)
+                if (p.At(x, y) >> 24) lowest = y;
+        EXPECT_GE(lowest, 0) << "frame " << f << " is drawn";
+        EXPECT_LT(lowest + kDrawnAt, kStrip) << "frame " << f << " (" << KvData::FramePictureOf(s, f)->file
+                                            << ") runs to row " << lowest + kDrawnAt << " of the lighthouse's top";
+    }
 }
 
 }  // namespace

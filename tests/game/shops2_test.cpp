@@ -680,17 +680,28 @@ TEST_F(ShopPictures, EveryShopScreenShowsItsControlsAndTexts) {
     SetGlobal(kv_global::status_prescriptionrioter, 1);
     Picture("test_shop_den_prescription", kv_object::card_actionillegalden, kiv_Object_card_actionillegalden_Draw_0);
     SetGlobal(kv_global::status_prescriptionrioter, 0);
-    // The storage box with two cards in it.
+    // The storage box with three cards in it, the last in the last slot.
     SetGlobal(kv_global::storage, B("array_create", {11, ""}));
     kiv::Var(g_GlobalObject, kv_global::storage.id).set(0, "LANTERN");
     kiv::Var(g_GlobalObject, kv_global::storage.id).set(3, "A VERY LONG NAME FOR A CARD");
+    kiv::Var(g_GlobalObject, kv_global::storage.id).set(10, "FRIEND'S DIARY");
     std::vector<uint32_t> storage = Picture("test_storage", kv_object::o_card_storage, kiv_Object_o_card_storage_Draw_0);
     ASSERT_FALSE(storage.empty());
+    // Each stored card's name stands on its slot's plate with a row of the
+    // plate over its letters: the plate's border runs above that row, not
+    // along the name's first row of ink (where it cut the tops of the
+    // letters off, "FRIEND'S DIARY" among them).
+    const std::vector<visibility_check::Box> stored = ExpectEveryBoxSeen("test_storage", storage);
+    int names = 0;
+    for (const visibility_check::Box& b : stored) names += b.text && b.x1 >= 353 && b.x2 <= 476 && b.y1 >= 61 && b.y2 <= 267;
+    EXPECT_EQ(names, 3) << "the stored cards' names are written on their slots";
+    for (const std::string& u : visibility_check::UnderALineOfTheirColour(ScreenOf(storage), stored))
+        ADD_FAILURE() << "a slot's name under its plate's border: " << u;
     // Its BACK stands in the middle of its plate (259 to 281), not on the
     // plate's foot: as many clear rows of the plate under its letters as
     // over them, give or take two.
     int backs = 0;
-    for (const visibility_check::Box& b : ExpectEveryBoxSeen("test_storage", storage)) {
+    for (const visibility_check::Box& b : stored) {
         if (!b.text || visibility_check::TextBody(b) != "\"BACK\"") continue;
         ++backs;
         int top = -1, bottom = -1;
