@@ -237,6 +237,10 @@ TEST_F(ItemCards, EachCardReadsItsOwnRowAndTextsAndKeepsItsRecord) {
     EXPECT_EQ(Text(Row(16)[6]), "firearm");
     EXPECT_TRUE(Row(16)[12].truth()) << "the revolver is contraband";
     EXPECT_EQ(Text(Row(2)[1]), "item");
+    // The table gives the brick the flamethrower's flavour line; it has one
+    // of its own.
+    EXPECT_NE(Text(Texts(kv_self::trnsl_brick)[1]), Text(Texts(kv_self::trnsl_flamethrower)[1]));
+    EXPECT_EQ(Text(Texts(kv_self::trnsl_brick)[1]).find("flamethrower"), std::string::npos);
     EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
 }
 

@@ -695,7 +695,7 @@ const TxEntry kEntries[] = {
     {&kv_self::trnsl_necronomicon, 1, {TxRow(0, 498)}},
     {&kv_self::trnsl_necronomicon, 2, {TxRow(0, 499)}},
     {&kv_self::trnsl_brick, 0, {TxRow(0, 500)}},
-    {&kv_self::trnsl_brick, 1, {TxRow(0, 489)}},
+    {&kv_self::trnsl_brick, 1, {TxRow(0, 712)}},  // the grid gives it row 489, the flamethrower's
     {&kv_self::trnsl_brick, 2, {TxLit("")}},
     {&kv_self::trnsl_brick, 10, {TxLit("")}},
     {&kv_self::trnsl_brick, 11, {TxRow(0, 5), TxRow(0, 3), TxRow(0, 4)}},
