@@ -1324,6 +1324,42 @@ inline std::vector<std::string> OnTheirOwnSide(const Screen& s, const std::vecto
 
 namespace visibility_check {
 
+// Whether half or more of text i's box lies under later sheets (as
+// UnderALaterSheet takes them: a screen's sheet, or a plate reaching well
+// past the box's ends, drawn whole or in the strips that make it wave): a
+// text on its way under a transition, a curtain closing over it row by row,
+// or under a popup laid over its panel, whose box reaches a row past the
+// popup's edge; what shows of it is not read.
+inline bool HalfUnderLaterSheets(const Screen& s, const std::vector<Box>& boxes, size_t i) {
+    const Box& b = boxes[i];
+    if (b.x2 <= b.x1 || b.y2 <= b.y1) return false;
+    // Past both ends of the box, or to the picture's edge where the box
+    // stands at it.
+    auto past = [](int from, int to, int over1, int over2, int size) {
+        const int margin = std::max(8, (to - from) / 4);
+        return (over1 <= from - margin || over1 <= 0) && (over2 >= to + margin || over2 >= size);
+    };
+    std::vector<const Box*> sheets;
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const Box& p = boxes[j];
+        if (!p.plate || p.x2 <= b.x1 || p.x1 >= b.x2 || p.y2 <= b.y1 || p.y1 >= b.y2) continue;
+        if (-p.x1 * 8 > s.w || (p.x2 - s.w) * 8 > s.w || -p.y1 * 8 > s.h || (p.y2 - s.h) * 8 > s.h) continue;
+        const bool screen = (long long)(p.x2 - p.x1) * (p.y2 - p.y1) * 2 >= (long long)s.w * s.h;
+        const bool strip = p.y2 - p.y1 <= 2 && p.x2 - p.x1 >= 16;  // a row of a waving sheet
+        if (screen || strip || past(b.x1, b.x2, p.x1, p.x2, s.w) || past(b.y1, b.y2, p.y1, p.y2, s.h)) sheets.push_back(&p);
+    }
+    if (sheets.empty()) return false;
+    long long covered = 0;
+    for (int y = b.y1; y < b.y2; ++y)
+        for (int x = b.x1; x < b.x2; ++x)
+            for (const Box* p : sheets)
+                if (x >= p->x1 && x < p->x2 && y >= p->y1 && y < p->y2) {
+                    ++covered;
+                    break;
+                }
+    return covered * 2 >= (long long)(b.x2 - b.x1) * (b.y2 - b.y1);
+}
+
 // The texts written straight on a picture, no plate under them: the pixels
 // round their letters (in the box of their ink, those not of the text's
 // colour) are neither one ground (a colour on nine in ten of them) nor a
@@ -1343,6 +1379,7 @@ inline std::vector<std::string> OnAPictureWithoutAPlate(const Screen& s, const s
     for (size_t i = 0; i < boxes.size(); ++i) {
         const Box& b = boxes[i];
         if (!b.text || TextBody(b) == "\"\"" || CoveredByALaterCopy(boxes, i) || UnderALaterSheet(s, boxes, i)) continue;
+        if (HalfUnderLaterSheets(s, boxes, i)) continue;
         const uint32_t colour = TextColour(b);
         bool outlined = false;
         for (const Box& o : boxes)

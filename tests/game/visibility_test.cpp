@@ -1400,18 +1400,22 @@ namespace {
 // checker of a mid-grey, at scale 1 and 2) are grounds; a picture's shading
 // in blocks of uneven size under the line, and a frame's grey corner run
 // through its first letters, are not. A line outlined in black keeps its ring,
-// judged past it; one under a later sheet shows the sheet and is left out.
+// judged past it; one under a later sheet shows the sheet and is left out,
+// and so is one two thirds under a curtain closing over it in one-row strips
+// (a room's transition), the rest on shading.
 TEST(Visibility, TheNoPlateCheckFindsALineWrittenOnAPicture) {
     enum Under { kPlate, kDither, kDither2, kShading, kCorner };
     struct Case {
         const char* name;
         Under under;
         bool outlined, sheet, found;
+        bool curtain = false;
     } cases[] = {
         {"plate", kPlate, false, false, false},     {"dither", kDither, false, false, false},
         {"dither at scale 2", kDither2, false, false, false}, {"shading", kShading, false, false, true},
         {"corner", kCorner, false, false, true},    {"outlined on a plate", kPlate, true, false, false},
         {"outlined on shading", kShading, true, false, true}, {"shading under a sheet", kShading, false, true, false},
+        {"shading two thirds under a closing curtain", kShading, false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1434,6 +1438,11 @@ TEST(Visibility, TheNoPlateCheckFindsALineWrittenOnAPicture) {
             Fill(&s, 0, 0, 120, 40, 0x000000);
             boxes.push_back(PlateBox(0, 0, 120, 40, 2));
         }
+        if (c.curtain)
+            for (int y = 0; y < 17; ++y) {
+                Fill(&s, 0, y, 120, y + 1, 0x555555);
+                boxes.push_back(PlateBox(0, y, 120, y + 1, 2 + y));
+            }
         const std::vector<std::string> found = visibility_check::OnAPictureWithoutAPlate(s, boxes);
         ASSERT_EQ(found.size(), c.found ? 1u : 0u) << ::testing::PrintToString(found);
         if (c.found) {
