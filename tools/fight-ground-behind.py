@@ -5,12 +5,12 @@ A fight ground (content/pictures/fights/*.svg) keeps the creature's area
 (x 130-330 above y 165) in the dark pair, so the light enemy drawn over it
 stands out in both looks. This tool renders the ground without its
 `<g id="behind-the-creature">` group and rewrites that group so the scene
-goes on behind the creature, dimmed: the scene's tones are scaled down
-over a band round the area and pressed down to the dark pair inside it (what
-is already that dark stays as it is), its lines kept as solid #555, never a
-light pixel inside. The tones go on the frame's 4 x 4 dither
-grid as greys between two indices (one rect per run of 4 x 4 blocks of one
-tone), the lines as rects per run of pixels.
+goes on behind the creature, dimmed: the scene's light tones are pressed
+down over a band round the area and into the dark pair inside it, its light
+lines kept as solid #555, never a light pixel inside. What the scene
+already draws in the dark pair is left as it is. The tones go on the
+frame's 4 x 4 dither grid as greys between two indices (one rect per run
+of 4 x 4 blocks of one tone), the lines as rects per run of pixels.
 
     tools/fight-ground-behind.py content/pictures/fights/FILE.svg [...]
         [--kvdata build/test/tools/kvdata]
@@ -146,6 +146,8 @@ def dim(scene):
             fades = [fade_at(x, y) for x, y in cells]
             if all(f == 1.0 for f, _ in fades):
                 continue
+            if max(scene[y][x] for x, y in cells) <= 1:
+                continue  # already in the dark pair: the scene shows as it is
             lum = [LUM[scene[y][x]] for x, y in cells]
             mean = sum(lum) / 16
             line = []
