@@ -172,7 +172,11 @@ def dim(scene):
                     # A light line goes on in #555; a dark one in black.
                     index = 1 if scene[y][x] >= 2 else 0
                 else:
+                    # Round it a light line dims but stays light, so the one-bit
+                    # look keeps it whole up to the area's edge.
                     index = round(tone(LUM[scene[y][x]], f) / 85)
+                    if scene[y][x] >= 2:
+                        index = max(index, 2)
                 details[(x, y)] = index
     return blocks, details
 
