@@ -975,7 +975,6 @@ const std::map<std::string, std::string> kFaintInOneBit = {
     {"events/chalk-figures-wavering-off-the-board.svg", "the chalk layer waved over a card's picture: light chalk strokes on clear"},
     {"title/keldraven-title-lettering.svg", "the title's lettering, a light layer drawn wavy over its dark shadow"},
     {"title/keldraven-title-lettering-shadow.svg", "the title lettering's shadow, a dark layer under its light face"},
-    {"mystery-rooms/the-festival-villages-lantern-strings.svg", "lantern strings laid over the village map (the unlit night, pose 3, a dark layer)"},
     {"mystery-rooms/the-eye-behind-the-bath-the-lids-shadow.svg", "the lids' shadow, a dark layer over the eye"},
     {"mystery-rooms/the-eye-behind-the-bath-its-pupil.svg", "the pupil, a small dark layer that follows the pointer over the eye's white"},
     {"town/drizzle-falling.svg", "the drizzle's streaks, light on clear over the town"},
