@@ -6,9 +6,11 @@ def body(c):
     <path d="M-14 114L-16 154M8 114L12 154" stroke="{s}" stroke-width="9"/>
     <path d="M-18 118L-19 150M4 118L7 150" stroke="{l}" stroke-width="2"/>
     <path d="M-26 152h14v5h-14zM6 152h16v5h-16z" fill="{s}" stroke="{o}" stroke-width="1.5"/>
-    <path d="M-16 72Q-28 76 -28 92L-26 124Q0 128 24 124L26 92Q26 76 14 72Q0 68 -16 72Z" fill="{b}" stroke="{o}" stroke-width="2" stroke-linejoin="round"/>
-    <path d="M-16 72Q-28 76 -28 92L-26 124L-18 125Q-22 96 -10 72Z" fill="{l}"/>
-    <path d="M-8 72L0 88L8 72M0 88V124" stroke="{o}" stroke-width="1.5" fill="none"/>
+    <path d="M-14 70Q-26 72 -28 84L-24 104L-27 126Q0 130 27 126L24 104L28 84Q26 72 14 70Q0 66 -14 70Z" fill="{b}" stroke="{o}" stroke-width="2" stroke-linejoin="round"/>
+    <path d="M-14 70Q-26 72 -28 84L-24 104L-27 126L-19 127Q-22 104 -18 86Q-14 76 -8 70Z" fill="{l}"/>
+    <path d="M-24 104H24" stroke="{o}" stroke-width="2"/>
+    <path d="M-4 102h8v4h-8z" fill="{l}" stroke="{o}" stroke-width="1"/>
+    <path d="M-8 70L0 88L8 70M0 88V126" stroke="{o}" stroke-width="1.5" fill="none"/>
     <path d="M-6 72L0 80L6 72Z" fill="{s}"/>
     <path d="M-2 96h2v2h-2zM-2 108h2v2h-2z" fill="{o}"/>
     <path d="M-6 64h12v10h-12z" fill="{s}" stroke="{o}" stroke-width="1.5"/>
