@@ -232,12 +232,10 @@ TEST(GameContent, ClearAndHollowBoxes) {
 // hold only the four index greys. A frame with a picture line is compared as
 // the build draws it, its picture under its boxes and paints.
 TEST(GameContent, PortraitsAndSigilsDifferFromOneAnother) {
-    KvData::Manifest m = GameManifest();
-    std::string cache = KV_BUILD_DIR "/picture-cache";
-    m.pictureCache = std::filesystem::is_directory(cache) ? cache : "";
+    KvData::Manifest m;
     std::vector<std::vector<KvData::Picture>> drawn;
     std::string error;
-    ASSERT_TRUE(KvData::RenderFramePictures(m, {165, 69}, &drawn, false, &error)) << error;
+    ASSERT_TRUE(DrawnSprites(m, {165, 69}, &drawn, &error)) << error;
     for (int sprite : {165, 69}) {
         const KvData::SpriteDesc& s = m.spriteTable[(size_t)sprite];
         std::vector<KvData::Picture> frames;
@@ -263,12 +261,9 @@ TEST(GameContent, PortraitsAndSigilsDifferFromOneAnother) {
 // inside the light paper's margin, and no two frames' pages are alike.
 TEST(GameContent, TheMapBooksStagePictureShowsInTheOneBitLook) {
     KvData::Manifest m;
-    ASSERT_TRUE(KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m)) << m.error;
-    std::string cache = KV_BUILD_DIR "/picture-cache";
-    m.pictureCache = std::filesystem::is_directory(cache) ? cache : "";
     std::vector<std::vector<KvData::Picture>> drawn;
     std::string error;
-    ASSERT_TRUE(KvData::RenderFramePictures(m, {123}, &drawn, false, &error)) << error;
+    ASSERT_TRUE(DrawnSprites(m, {123}, &drawn, &error)) << error;
     const KvData::SpriteDesc& s = m.spriteTable[123];
     std::vector<std::vector<bool>> pages;
     for (int frame = 0; frame < s.frames; ++frame) {

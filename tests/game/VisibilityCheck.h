@@ -506,12 +506,16 @@ inline Box InkOf(const Screen& s, const Box& b) {
 // button's plate is so large), though its edges lie on the picture's. A hit
 // test asked under such a sheet is no control the player sees, nor a plate
 // drawn under it a panel.
-inline bool UnderALaterSheet(const Screen& s, const std::vector<Box>& boxes, size_t i) {
+//
+// The plates drawn after box i that lie over it as the sheets above do (the
+// test below). With `passing`, also a row of a sheet drawn in strips, and a plate
+// that reaches the picture's edge where the box stands at that edge: a sheet
+// on its way over the box.
+inline std::vector<const Box*> LaterSheetsOver(const Screen& s, const std::vector<Box>& boxes, size_t i, bool passing) {
     const Box& b = boxes[i];
-    if (b.x2 <= b.x1 || b.y2 <= b.y1) return false;
-    auto past = [](int from, int to, int over1, int over2) {
+    auto past = [passing](int from, int to, int over1, int over2, int size) {
         const int margin = std::max(8, (to - from) / 4);
-        return over1 <= from - margin && over2 >= to + margin;
+        return (over1 <= from - margin || (passing && over1 <= 0)) && (over2 >= to + margin || (passing && over2 >= size));
     };
     std::vector<const Box*> sheets;
     for (size_t j = i + 1; j < boxes.size(); ++j) {
@@ -519,8 +523,16 @@ inline bool UnderALaterSheet(const Screen& s, const std::vector<Box>& boxes, siz
         if (!p.plate || p.x2 <= b.x1 || p.x1 >= b.x2 || p.y2 <= b.y1 || p.y1 >= b.y2) continue;
         if (-p.x1 * 8 > s.w || (p.x2 - s.w) * 8 > s.w || -p.y1 * 8 > s.h || (p.y2 - s.h) * 8 > s.h) continue;
         const bool screen = (long long)(p.x2 - p.x1) * (p.y2 - p.y1) * 2 >= (long long)s.w * s.h;
-        if (screen || past(b.x1, b.x2, p.x1, p.x2) || past(b.y1, b.y2, p.y1, p.y2)) sheets.push_back(&p);
+        const bool strip = passing && p.y2 - p.y1 <= 2 && p.x2 - p.x1 >= 16;  // a row of a waving sheet
+        if (screen || strip || past(b.x1, b.x2, p.x1, p.x2, s.w) || past(b.y1, b.y2, p.y1, p.y2, s.h)) sheets.push_back(&p);
     }
+    return sheets;
+}
+
+inline bool UnderALaterSheet(const Screen& s, const std::vector<Box>& boxes, size_t i) {
+    const Box& b = boxes[i];
+    if (b.x2 <= b.x1 || b.y2 <= b.y1) return false;
+    const std::vector<const Box*> sheets = LaterSheetsOver(s, boxes, i, false);
     if (sheets.empty()) return false;
     for (int y = b.y1; y < b.y2; ++y) {
         // The row's runs under the sheets, joined from the left.
@@ -1333,21 +1345,7 @@ namespace visibility_check {
 inline bool HalfUnderLaterSheets(const Screen& s, const std::vector<Box>& boxes, size_t i) {
     const Box& b = boxes[i];
     if (b.x2 <= b.x1 || b.y2 <= b.y1) return false;
-    // Past both ends of the box, or to the picture's edge where the box
-    // stands at it.
-    auto past = [](int from, int to, int over1, int over2, int size) {
-        const int margin = std::max(8, (to - from) / 4);
-        return (over1 <= from - margin || over1 <= 0) && (over2 >= to + margin || over2 >= size);
-    };
-    std::vector<const Box*> sheets;
-    for (size_t j = i + 1; j < boxes.size(); ++j) {
-        const Box& p = boxes[j];
-        if (!p.plate || p.x2 <= b.x1 || p.x1 >= b.x2 || p.y2 <= b.y1 || p.y1 >= b.y2) continue;
-        if (-p.x1 * 8 > s.w || (p.x2 - s.w) * 8 > s.w || -p.y1 * 8 > s.h || (p.y2 - s.h) * 8 > s.h) continue;
-        const bool screen = (long long)(p.x2 - p.x1) * (p.y2 - p.y1) * 2 >= (long long)s.w * s.h;
-        const bool strip = p.y2 - p.y1 <= 2 && p.x2 - p.x1 >= 16;  // a row of a waving sheet
-        if (screen || strip || past(b.x1, b.x2, p.x1, p.x2, s.w) || past(b.y1, b.y2, p.y1, p.y2, s.h)) sheets.push_back(&p);
-    }
+    const std::vector<const Box*> sheets = LaterSheetsOver(s, boxes, i, true);
     if (sheets.empty()) return false;
     long long covered = 0;
     for (int y = b.y1; y < b.y2; ++y)

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "PictureGame.h"
+#include "support/GameManifest.h"
 #include "tools/kvdata/Assets.h"
 #include "tools/kvdata/Manifest.h"
 
@@ -197,12 +198,9 @@ TEST_F(PlacesPicture, TheLighthouseFootAndTopAroundTheSymbol) {
 TEST(Pictures, TheGodOnTheLighthouseTopEndsAboveItsBottomStrip) {
     constexpr int32_t kGod = 67, kDrawnAt = 40, kStrip = 288;
     KvData::Manifest m;
-    ASSERT_TRUE(KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m)) << m.error;
-    std::string cache = KV_BUILD_DIR "/picture-cache";
-    m.pictureCache = std::filesystem::is_directory(cache) ? cache : "";
     std::vector<std::vector<KvData::Picture>> drawn;
     std::string error;
-    ASSERT_TRUE(KvData::RenderFramePictures(m, {kGod}, &drawn, false, &error)) << error;
+    ASSERT_TRUE(DrawnSprites(m, {kGod}, &drawn, &error)) << error;
     const KvData::SpriteDesc& s = m.spriteTable[kGod];
     ASSERT_EQ(drawn[kGod].size(), (size_t)s.frames);
     for (int32_t f = 0; f < s.frames; ++f) {

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "tools/kvdata/Assets.h"
 #include "tools/kvdata/Manifest.h"
 
 inline const KvData::Manifest& GameManifest() {
@@ -28,4 +31,16 @@ inline std::string PastItsSprite(int sprite, double frame) {
     if (frame >= 0 && frame < frames) return {};
     return "sprite " + std::to_string(sprite) + " has no frame " + std::to_string((long long)frame) + " (it has " +
            std::to_string(frames) + ")";
+}
+
+// The manifests into `m`, with the build's picture cache where it has one,
+// and the pictures of `sprites` drawn as the build draws them (each frame's
+// picture under its boxes and paints) into `drawn`; false, with `error`,
+// when they cannot be.
+inline bool DrawnSprites(KvData::Manifest& m, const std::vector<int32_t>& sprites,
+                         std::vector<std::vector<KvData::Picture>>* drawn, std::string* error) {
+    m = GameManifest();
+    const std::string cache = KV_BUILD_DIR "/picture-cache";
+    m.pictureCache = std::filesystem::is_directory(cache) ? cache : "";
+    return KvData::RenderFramePictures(m, sprites, drawn, false, error);
 }
