@@ -68,6 +68,30 @@ std::string ExtrasWalk() {
            "at frame 540 end\n";
 }
 
+// Page `p` of the walk recorded at `base`, as both walks check it: its
+// picture loaded into `picture` and `screen`, every box of the page seen and
+// the whole-screen checks held, and the half left of its panels drawn (the
+// achievements' and the gallery's stood black there). The page's boxes; none,
+// with a failure, when its picture cannot be read.
+std::vector<visibility_check::Box> ExpectPageSeen(const std::string& base, const Page& p, game_program::Picture& picture,
+                                                  visibility_check::Screen& screen) {
+    if (!picture.Load(PictureAt(base + ".png", p.frame))) {
+        ADD_FAILURE() << p.name << ": no picture";
+        return {};
+    }
+    screen = visibility_check::Screen{picture.w, picture.h, picture.Rgb()};
+    std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(PictureAt(base + ".vis", p.frame));
+    // The title menu still asks about its own panel's hover boxes down the
+    // left, which the pages cover; the pages' own start at x 236.
+    std::erase_if(boxes, [](const visibility_check::Box& b) { return b.x1 < 200; });
+    EXPECT_FALSE(boxes.empty()) << p.name;
+    for (const std::string& u : visibility_check::Unseen(screen, boxes)) ADD_FAILURE() << p.name << ": cannot be seen: " << u;
+    game_program::ExpectWholeScreen(p.name, screen, PictureAt(base + ".vis", p.frame),
+                                    [](const visibility_check::Box& b) { return !b.plate && b.x1 < 200; });
+    EXPECT_FALSE(visibility_check::Blank(screen, 0, 21, 170, 356)) << p.name << ": the page's left half is empty";
+    return boxes;
+}
+
 TEST(ExtrasProgram, EveryPageOfTheExtrasTabAndTheResetAsAPlayerMeetsThem) {
     std::string walk = ExtrasWalk();
     const std::string name = "extras_tab", base = game_program::Home(name);
@@ -80,21 +104,9 @@ TEST(ExtrasProgram, EveryPageOfTheExtrasTabAndTheResetAsAPlayerMeetsThem) {
     EXPECT_EQ(log.find("not built yet: option_tab_achievements"), std::string::npos) << log;
     for (const Page& p : kPages) {
         game_program::Picture picture;
-        ASSERT_TRUE(picture.Load(PictureAt(base + ".png", p.frame))) << p.name;
-        visibility_check::Screen screen{picture.w, picture.h, picture.Rgb()};
-        std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(PictureAt(base + ".vis", p.frame));
-        // The title menu still asks about its own panel's hover boxes down
-        // the left, which the pages cover; the pages' own start at x 236.
-        std::erase_if(boxes, [](const visibility_check::Box& b) { return b.x1 < 200; });
-        EXPECT_FALSE(boxes.empty()) << p.name;
-        for (const std::string& u : visibility_check::Unseen(screen, boxes))
-            ADD_FAILURE() << p.name << ": cannot be seen: " << u;
-        game_program::ExpectWholeScreen(p.name, screen, PictureAt(base + ".vis", p.frame),
-                                        [](const visibility_check::Box& b) { return !b.plate && b.x1 < 200; });
-        // Every page stands its panels right of the middle; the half left
-        // of them shows what the page keeps (the achievements' and the
-        // gallery's stood black there).
-        EXPECT_FALSE(visibility_check::Blank(screen, 0, 21, 170, 356)) << p.name << ": the page's left half is empty";
+        visibility_check::Screen screen;
+        const std::vector<visibility_check::Box> boxes = ExpectPageSeen(base, p, picture, screen);
+        if (boxes.empty()) continue;
         if (std::string(p.name) == "main") {
             // The help under the pointer (the event codex's) stands on its
             // plate line by line: the plate shows on both sides of each line
@@ -215,14 +227,8 @@ TEST(ExtrasProgram, EveryPageOfTheExtrasTabInTheOneBitLook) {
     EXPECT_EQ(Log(name).find("ERROR"), std::string::npos) << Log(name);
     for (const Page& p : kPages) {
         game_program::Picture picture;
-        ASSERT_TRUE(picture.Load(PictureAt(base + ".png", p.frame))) << p.name;
-        visibility_check::Screen screen{picture.w, picture.h, picture.Rgb()};
-        std::vector<visibility_check::Box> boxes = visibility_check::ReadRecord(PictureAt(base + ".vis", p.frame));
-        std::erase_if(boxes, [](const visibility_check::Box& b) { return b.x1 < 200; });
-        EXPECT_FALSE(boxes.empty()) << p.name;
-        for (const std::string& u : visibility_check::Unseen(screen, boxes)) ADD_FAILURE() << p.name << ": cannot be seen: " << u;
-        game_program::ExpectWholeScreen(p.name, screen, PictureAt(base + ".vis", p.frame),
-                                        [](const visibility_check::Box& b) { return !b.plate && b.x1 < 200; });
+        visibility_check::Screen screen;
+        ExpectPageSeen(base, p, picture, screen);
     }
 }
 
