@@ -668,14 +668,24 @@ echo "ci-time: commit $rev on cores $cores ($ncores), log $log"
 
 # The machine's load beside the run: every five seconds the load average and
 # each core's idle and total time (/proc/stat), so each stage's line can say
-# how loaded the machine was and how much of the pinned cores stood idle.
+# how loaded the machine was and how much of the pinned cores stood idle;
+# and the time every task of the machine stood stalled on memory and on the
+# disk (the kernel's pressure record, /proc/pressure, "full" totals), so a
+# stage that stood still while its cores idled says whether the machine
+# stood with it. A gap between two samples far over five seconds is the
+# machine (or the sampler) standing still.
 samples="$log.load"
+# (A kernel without the pressure record gives none: its totals read 0.)
+pressure=""
+for f in /proc/pressure/memory /proc/pressure/io; do [ -r "$f" ] && pressure="$pressure $f"; done
 sample() {
   while :; do
     awk -v t="$(date +%s.%N)" -v load="$(cut -d' ' -f1 /proc/loadavg)" '
       BEGIN { printf "%s %s", t, load }
       /^cpu[0-9]/ { total = 0; for (i = 2; i <= NF; i++) total += $i; printf " %s:%d:%d", substr($1, 4), $5 + $6, total }
-      END { printf "\n" }' /proc/stat
+      END { printf " psi:%s:%s\n", full["memory"] + 0, full["io"] + 0 }
+      FILENAME ~ /pressure/ && $1 == "full" { kind = FILENAME; sub(".*/", "", kind); sub(".*total=", "", $5); full[kind] = $5 }
+      ' /proc/stat $pressure
     sleep 5
   done
 }
@@ -702,15 +712,19 @@ pinned = set()
 for part in core_list.split(","):
     a, _, b = part.partition("-")
     pinned.update(range(int(a), int(b or a) + 1))
-samples = []  # (time, load average, idle of the pinned cores, their total)
+samples = []  # (time, load average, idle of the pinned cores, their total, memory stall µs, disk stall µs)
 for raw in open(samples_file, errors="replace") if os.path.exists(samples_file) else []:
     words = raw.split()
     try:
         idle = total = 0
+        memory = disk = None
         for w in words[2:]:
+            if w.startswith("psi:"):
+                memory, disk = (int(x) for x in w[4:].split(":"))
+                continue
             n, i, t = (int(x) for x in w.split(":"))
             if n in pinned: idle, total = idle + i, total + t
-        samples.append((float(words[0]), float(words[1]), idle, total))
+        samples.append((float(words[0]), float(words[1]), idle, total, memory, disk))
     except (ValueError, IndexError):
         pass
 def machine(t0, t1):
@@ -724,6 +738,15 @@ def machine(t0, t1):
     text = "load %.0f-%.0f" % (min(loads), max(loads))
     if last[3] > first[3]:
         text += ", cores idle %.0f %%" % (100.0 * (last[2] - first[2]) / (last[3] - first[3]))
+    # Every task stalled on memory or on the disk, and the sampler's longest
+    # gap: only where they stand out.
+    if first[4] is not None and last[4] is not None:
+        for name, k in (("memory", 4), ("disk", 5)):
+            stalled = (last[k] - first[k]) / 1e6
+            if stalled >= 5: text += ", the machine stalled on %s %.0f s" % (name, stalled)
+    times = [first[0]] + [s[0] for s in inside] + [last[0]]
+    gap = max((b - a for a, b in zip(times, times[1:])), default=0)
+    if gap > 30: text += ", no sample for %.0f s" % gap
     return text
 lines = []
 for raw in open(log, errors="replace"):
