@@ -662,9 +662,9 @@
 #   its last second, idle 2 %, its last test (a fuzz replay) ending within
 #   a second of the one before. What is left is the work itself: the
 #   thirteen continued endings at the full screen (4,400 to 6,600 frames
-#   each from the title, 52 to 61 s each) are a quarter of the play
+#   each from the title, 44 to 61 s each, 652 s) over a quarter of the play
 #   scripts' time, the base-size scripts (every frame pictured from frame
-#   100 on, and each walk run again at the surface's own size) 250 s. No
+#   100 on, and each walk run again at the surface's own size) 270 s. No
 #   sample of the load showed the machine stalled on memory or the disk,
 #   nor a gap in the samples.
 #   The stall of an earlier run (two short play scripts, 2 s and 5 s alone,
