@@ -966,7 +966,6 @@ const std::map<std::string, std::string> kFaintInOneBit = {
     {"places/school/sigils-glow-overlay.svg", "a glow drawn rippling over the ritual: a dither round light rings"},
     {"places/school/burned-town-overlay.svg", "a smoke layer over the stage pictures: black ruins on the smoke's dither"},
     {"places/school/rising-figure-overlay.svg", "a pale girl's wisps drawn rising over the stage picture, light over what lies under"},
-    {"events/chalk-figures-wavering-off-the-board.svg", "the chalk layer waved over a card's picture: light chalk strokes on clear"},
     {"title/keldraven-title-lettering.svg", "the title's lettering, a light layer drawn wavy over its dark shadow"},
     {"title/keldraven-title-lettering-shadow.svg", "the title lettering's shadow, a dark layer under its light face"},
     {"mystery-rooms/the-eye-behind-the-bath-the-lids-shadow.svg", "the lids' shadow, a dark layer over the eye"},
