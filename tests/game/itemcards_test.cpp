@@ -241,6 +241,9 @@ TEST_F(ItemCards, EachCardReadsItsOwnRowAndTextsAndKeepsItsRecord) {
     // of its own.
     EXPECT_NE(Text(Texts(kv_self::trnsl_brick)[1]), Text(Texts(kv_self::trnsl_flamethrower)[1]));
     EXPECT_EQ(Text(Texts(kv_self::trnsl_brick)[1]).find("flamethrower"), std::string::npos);
+    // And the switchblade the branch's.
+    EXPECT_NE(Text(Texts(kv_self::trnsl_switchblade)[1]), Text(Texts(kv_self::trnsl_branch)[1]));
+    EXPECT_EQ(Text(Texts(kv_self::trnsl_switchblade)[1]).find("branch"), std::string::npos);
     EXPECT_TRUE(ScriptErrors().empty()) << (ScriptErrors().empty() ? "" : ScriptErrors().front());
 }
 

@@ -486,7 +486,7 @@ const TxEntry kEntries[] = {
     {&kv_self::trnsl_fireaxe, 11, {TxRow(0, 2), TxRow(0, 6), TxRow(0, 9)}},
     {&kv_self::trnsl_newcassettec, 0, {TxRow(0, 379)}},
     {&kv_self::trnsl_switchblade, 0, {TxRow(0, 380)}},
-    {&kv_self::trnsl_switchblade, 1, {TxRow(0, 327)}},
+    {&kv_self::trnsl_switchblade, 1, {TxRow(0, 713)}},  // the grid gives it row 327, the branch's
     {&kv_self::trnsl_switchblade, 2, {TxLit("")}},
     {&kv_self::trnsl_switchblade, 10, {TxLit("")}},
     {&kv_self::trnsl_switchblade, 11, {TxRow(0, 2), TxRow(0, 3), TxRow(0, 4)}},
