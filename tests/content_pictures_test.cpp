@@ -974,7 +974,6 @@ const std::map<std::string, std::string> kFaintInOneBit = {
     {"town/rain-over-the-town.svg", "the rain's streaks, light on clear over the town"},
     {"town/sea-line-and-moon-glints.svg", "the sea line's light horizon and glints, on clear over the dark sea"},
     {"town/the-sea-below-the-horizon.svg", "the dark sea layer under the sea line's light horizon and glints"},
-    {"town/the-burned-town.svg", "the burned town's smoke and embers laid over the houses on the hill"},
     // Icons of 18 x 18, where 4 x 4 blocks are too coarse for the score:
     // each read by eye in both looks, dark marks on the light panel.
     {"actions/animals.svg", "the scratching's claw marks (pose 5): black strokes on the light wall"},
