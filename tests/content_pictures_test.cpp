@@ -968,7 +968,6 @@ const std::map<std::string, std::string> kFaintInOneBit = {
     // light.
     {"places/school/peek-creep-fingers.svg", "a layer of the peek scene: light fingers over the black cavity"},
     // Faint by design.
-    {"places/school/peek-cavity.svg", "the black cavity behind the cover: black in one bit, as it is meant"},
     {"places/school/sigils-glow-overlay.svg", "a glow drawn rippling over the ritual: a dither round light rings"},
     {"places/school/burned-town-overlay.svg", "a smoke layer over the stage pictures: black ruins on the smoke's dither"},
     {"places/school/rising-figure-overlay.svg", "a pale girl's wisps drawn rising over the stage picture, light over what lies under"},
