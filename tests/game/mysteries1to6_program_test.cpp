@@ -256,10 +256,11 @@ TEST_P(JanitorEndingProgram, TheFightEndsThroughTheAftermathAndClosingCardsInThe
 
 // From a closing card on frame f: "close the case", the town's news and
 // its card's close box, home, the mailbox, the apartment's save button and
-// its prompt's "save"; the prompt stands from f + 490.
+// its prompt's "save", each 40 frames after the one before (each screen is
+// up 20 frames after its click); the prompt stands from f + 280.
 std::string CloseAndSave(int f) {
-    return Clicks({{f, {394, 247}}, {f + 140, {250, 20}}, {f + 200, {497, 176}}, {f + 240, {88, 17}}, {f + 290, {417, 189}},
-                   {f + 360, {36, 256}}, {f + 420, {370, 273}}});
+    return Clicks({{f, {394, 247}}, {f + 60, {250, 20}}, {f + 100, {497, 176}}, {f + 140, {88, 17}}, {f + 180, {417, 189}},
+                   {f + 220, {36, 256}}, {f + 260, {370, 273}}});
 }
 
 constexpr std::pair<int, int> kContinue{303, 260}, kMansion{318, 242}, kSeaside{318, 221}, kHospital{339, 200}, kVillage{339, 242};
@@ -538,7 +539,7 @@ struct ContinuedEnding {
     const char* timeline;  // the run's timeline (0 or 1)
     char bits;
     std::string (*walk)();
-    int closing;  // a frame of the closing card; the save's prompt stands 500 frames on
+    int closing;  // a frame of the closing card; the save's prompt stands 290 frames on
     std::vector<std::pair<int, const char*>> shown;
     int mystery;  // 0 for the first
     const char* flag;
@@ -656,7 +657,7 @@ TEST_P(ContinuedEndingProgram, TheMysteryIsPlayedToTheEndingAndTheRunKeepsIt) {
                                e.timeline),
         std::regex("\nbit=\"[^\"]*\""),
         std::string("\nbit=\"") + e.bits + "\"");
-    const int town = e.closing + 140, prompt = e.closing + 500;
+    const int town = e.closing + 60, prompt = e.closing + 290;
     std::vector<int> frames = {e.closing, town, prompt};
     for (const auto& [f, text] : e.shown) frames.push_back(f);
     const std::string environment = "KV_VISIBILITY='" + base + ".vis' " + game_program::PicturesAt(frames);
