@@ -963,17 +963,10 @@ constexpr double kOneBitThreshold = 0.6;
 // content/pictures/, with the reason.
 const std::map<std::string, std::string> kFaintInOneBit = {
     // Faint by design.
-    {"places/school/sigils-glow-overlay.svg", "a glow drawn rippling over the ritual: a dither round light rings"},
-    {"places/school/burned-town-overlay.svg", "a smoke layer over the stage pictures: black ruins on the smoke's dither"},
-    {"places/school/rising-figure-overlay.svg", "a pale girl's wisps drawn rising over the stage picture, light over what lies under"},
     {"title/keldraven-title-lettering.svg", "the title's lettering, a light layer drawn wavy over its dark shadow"},
     {"title/keldraven-title-lettering-shadow.svg", "the title lettering's shadow, a dark layer under its light face"},
     {"mystery-rooms/the-eye-behind-the-bath-the-lids-shadow.svg", "the lids' shadow, a dark layer over the eye"},
     {"mystery-rooms/the-eye-behind-the-bath-its-pupil.svg", "the pupil, a small dark layer that follows the pointer over the eye's white"},
-    {"town/drizzle-falling.svg", "the drizzle's streaks, light on clear over the town"},
-    {"town/rain-over-the-town.svg", "the rain's streaks, light on clear over the town"},
-    {"town/sea-line-and-moon-glints.svg", "the sea line's light horizon and glints, on clear over the dark sea"},
-    {"town/the-sea-below-the-horizon.svg", "the dark sea layer under the sea line's light horizon and glints"},
     // Icons of 18 x 18, where 4 x 4 blocks are too coarse for the score:
     // each read by eye in both looks, dark marks on the light panel.
     {"actions/animals.svg", "the scratching's claw marks (pose 5): black strokes on the light wall"},
