@@ -972,8 +972,6 @@ const std::map<std::string, std::string> kFaintInOneBit = {
     {"actions/animals.svg", "the scratching's claw marks (pose 5): black strokes on the light wall"},
     {"actions/belongings.svg", "the television (pose 3): a light set on the dark panel"},
     {"actions/senses.svg", "the eye at the crack (pose 11): a black eye on the light wall"},
-    {"icons/card-tags.svg", "the closed book (pose 4): cover and pages one light, outlined"},
-    {"icons/characters.svg", "Nell's hood and Agne's veil (poses 8, 10): one light with the face, the face's features dark"},
 };
 
 }  // namespace
