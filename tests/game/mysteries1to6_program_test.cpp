@@ -179,6 +179,15 @@ struct JanitorEnding {
 };
 void PrintTo(const JanitorEnding& e, std::ostream* out) { *out << e.name; }
 
+// From a closing card on frame f: "close the case", the town's news and
+// its card's close box, home, the mailbox, the apartment's save button and
+// its prompt's "save", each 40 frames after the one before (each screen is
+// up 20 frames after its click); the prompt stands from f + 280.
+std::string CloseAndSave(int f) {
+    return Clicks({{f, {394, 247}}, {f + 60, {250, 20}}, {f + 100, {497, 176}}, {f + 140, {88, 17}}, {f + 180, {417, 189}},
+                   {f + 220, {36, 256}}, {f + 260, {370, 273}}});
+}
+
 std::vector<JanitorEnding> JanitorEndings() {
     std::string manhole;
     for (int turn = 0; turn < 4; ++turn) manhole += StoryMove(4650 + 150 * turn, 1);
@@ -187,9 +196,7 @@ std::vector<JanitorEnding> JanitorEndings() {
         // and its card's close box, home, the mailbox, the apartment's save
         // button and its prompt's "save".
         {"janitor_fire", true, '1',
-         StoryMove(4650, 0) + Clicks({{4800, {400, 250}}, {4960, {303, 260}}, {5060, {394, 247}}, {5120, {250, 20}},
-                                      {5160, {497, 176}}, {5200, {88, 17}}, {5240, {417, 189}}, {5280, {36, 256}},
-                                      {5320, {370, 273}}}),
+         StoryMove(4650, 0) + Clicks({{4800, {400, 250}}, {4960, {303, 260}}}) + CloseAndSave(5060),
          5400, 4950, 5050, 5150, "THE FIRE", "janitor_c"},
         {"janitor_ran", false, '2', manhole + Clicks({{5250, {400, 250}}, {5330, {303, 260}}, {5420, {394, 247}}}),
          5500, 5320, 5410, 5490, "HE RAN", "janitor_b"},
@@ -252,15 +259,6 @@ TEST_P(JanitorEndingProgram, TheFightEndsThroughTheAftermathAndClosingCardsInThe
     const std::string board = game_program::RecordTexts(base + "_again.vis");
     EXPECT_NE(board.find("Pick a mystery to investigate."), std::string::npos) << board;
     EXPECT_EQ(board.find("\"THE JANITOR'S LAST SHIFT\""), std::string::npos) << board;
-}
-
-// From a closing card on frame f: "close the case", the town's news and
-// its card's close box, home, the mailbox, the apartment's save button and
-// its prompt's "save", each 40 frames after the one before (each screen is
-// up 20 frames after its click); the prompt stands from f + 280.
-std::string CloseAndSave(int f) {
-    return Clicks({{f, {394, 247}}, {f + 60, {250, 20}}, {f + 100, {497, 176}}, {f + 140, {88, 17}}, {f + 180, {417, 189}},
-                   {f + 220, {36, 256}}, {f + 260, {370, 273}}});
 }
 
 constexpr std::pair<int, int> kContinue{303, 260}, kMansion{318, 242}, kSeaside{318, 221}, kHospital{339, 200}, kVillage{339, 242};
