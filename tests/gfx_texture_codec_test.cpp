@@ -361,6 +361,17 @@ TEST(GfxTextureCodec, MagnifyRowPutsEachTexelOverItsBlock) {
     }
 }
 
+// A fill sets exactly its pixels, whatever its count against the first
+// pixels it sets one by one and the doubling copies after them.
+TEST(GfxTextureCodec, FillSetsItsPixelsAndNoMore) {
+    for (size_t count : {0, 1, 63, 64, 65, 128, 129, 1000, 960 * 540}) {
+        std::vector<uint32_t> pixels(count + 1, 0xDEADu);
+        Bitmap_Fill(pixels.data(), count, 0xFF102030u);
+        for (size_t i = 0; i < count; ++i) ASSERT_EQ(pixels[i], 0xFF102030u) << count << " " << i;
+        EXPECT_EQ(pixels.back(), 0xDEADu) << count;
+    }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 // The magnifier checks what it reads and writes as whole ranges, not pixel
 // by pixel: a row it would read or write past the end of is still reported.

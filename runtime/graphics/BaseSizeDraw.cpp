@@ -3706,8 +3706,7 @@ void BaseSize_NoteClear(uint32_t colour) {
             // Filled here, not by the vector's own fill: the program keeps one
             // copy of that, and the unoptimised builds' copy may be the one.
             o.picture.resize(n);
-            uint32_t* picture = o.picture.data();
-            for (size_t i = 0; i < n; ++i) picture[i] = colour;
+            Bitmap_Fill(o.picture.data(), n, colour);
             o.valid = true;
             o.ahead = false;
             o.dirty = GfxRect{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};

@@ -68,6 +68,17 @@ void MagnifyRow(const uint32_t* texels, int32_t skip, int32_t scale, int32_t wid
 
 }  // namespace
 
+void Bitmap_Fill(uint32_t* pixels, size_t count, uint32_t value) {
+    constexpr size_t kFirst = 64;
+    size_t done = count < kFirst ? count : kFirst;
+    for (size_t i = 0; i < done; ++i) pixels[i] = value;
+    while (done < count) {
+        const size_t n = done < count - done ? done : count - done;
+        std::memcpy(pixels + done, pixels, n * sizeof *pixels);
+        done += n;
+    }
+}
+
 void Bitmap_MagnifyRow(const uint32_t* texels, int32_t skip, int32_t scale, int32_t width, uint32_t* row) {
     if (scale == 1) {
         std::memcpy(row, texels, (size_t)width * 4);

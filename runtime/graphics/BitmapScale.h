@@ -1,6 +1,7 @@
 // Bitmap_ScaleRows: resamples 32-bit pixels in place to a smaller size.
 // Bitmap_MagnifyRow: a row of texels, each over `scale` pixels.
 // Bitmap_RunEnd: where a run of one pixel value ends.
+// Bitmap_Fill: pixels set to one value.
 //
 // Each destination pixel is the average of the 2 x 2 source block found by
 // stepping through the source at 16.16 fixed-point steps (source size over
@@ -22,6 +23,12 @@ void Bitmap_ScaleRows(uint32_t* pixels, int32_t sourceWidth, int32_t sourceHeigh
 // texel over `scale` pixels, the first texel's block cut by `skip` pixels
 // (0 to scale - 1) at the row's start.
 void Bitmap_MagnifyRow(const uint32_t* texels, int32_t skip, int32_t scale, int32_t width, uint32_t* row);
+
+// Sets `count` pixels to `value`: a few set one by one, then copied over
+// the rest in doubling blocks, so a whole picture's clear is a handful of
+// copies (under the sanitizers each copy's range is checked once, not each
+// pixel's store).
+void Bitmap_Fill(uint32_t* pixels, size_t count, uint32_t value);
 
 // The end of the run of `value` from pixel i: the first pixel from i on of
 // another value (count when none). Inline: called once a run, in loops over
