@@ -41,11 +41,17 @@ for x, y, s, r in [(160, 146, 12, -30), (176, 142, 10, 20), (194, 150, 11, -10),
     leaf(x, y, s, r, '#555', '#000')
 # the body: a dress of leaves
 w('  <!-- her dress of leaves -->\n')
-w('  <path d="M226 86Q210 96 208 124L204 156H274L270 124Q268 96 252 86Z" fill="#000" stroke="#aaa" stroke-width="2" stroke-linejoin="round"/>\n')
-dress = [(214, 154, 14, -20), (228, 156, 13, 10), (244, 155, 15, -5), (260, 154, 13, 20), (272, 150, 12, 35),
-         (210, 136, 13, -40), (224, 140, 12, 5), (240, 138, 14, -15), (256, 140, 12, 25), (268, 132, 11, 40),
-         (214, 118, 12, -30), (230, 122, 13, 0), (246, 120, 12, 15), (262, 118, 12, 30), (222, 104, 11, -15),
-         (238, 104, 12, 10), (254, 102, 11, 25)]
+# her legs, two twined stems, and her little feet in leaves
+w('  <!-- her legs, twined stems under the short dress, her feet in leaves -->\n')
+for lx, fx, r in [(230, 224, -80), (248, 254, 80)]:
+    w(f'  <path d="M{lx} 126Q{lx - 2} 140 {lx} 152" stroke="#aaa" stroke-width="8" fill="none" stroke-linecap="round"/>\n')
+    w(f'  <path d="M{lx} 126Q{lx - 2} 140 {lx} 152" stroke="#000" stroke-width="4" fill="none" stroke-linecap="round"/>\n')
+    w(f'  <path d="M{lx - 3} 134l5 3M{lx - 3} 144l5 -3" stroke="#555" stroke-width="1.5"/>\n')
+    leaf(lx, 154, 11, r, '#555', '#aaa')
+w('  <path d="M226 86Q212 96 208 116L200 136H278L270 116Q266 96 252 86Z" fill="#000" stroke="#aaa" stroke-width="2" stroke-linejoin="round"/>\n')
+dress = [(206, 136, 12, -40), (218, 138, 13, -10), (232, 139, 12, 10), (246, 139, 13, -5), (260, 138, 12, 20),
+         (272, 135, 11, 40), (212, 122, 12, -30), (228, 124, 13, 0), (244, 124, 12, 15), (260, 122, 12, 30),
+         (220, 108, 11, -15), (236, 110, 12, 10), (252, 108, 11, 25), (230, 96, 10, -10), (246, 96, 10, 15)]
 for i, (x, y, s, r) in enumerate(dress):
     leaf(x, y, s, r, '#555' if i % 3 else '#000', '#aaa')
 # the arms: vines held out, tendrils curling
@@ -59,22 +65,32 @@ for x, y, s, r in [(196, 86, 11, -60), (180, 78, 10, -80), (282, 86, 11, 60), (2
     leaf(x, y, s, r, '#555', '#aaa')
 # the hair of leaves round the face
 w('  <!-- her long hair of leaves -->\n')
-w('  <path d="M222 48Q222 30 239 30Q256 30 256 48L260 92L248 86L230 86L218 92Z" fill="#000" stroke="#aaa" stroke-width="2" stroke-linejoin="round"/>\n')
-hair = [(224, 40, 12, -50), (232, 34, 11, -15), (244, 33, 12, 15), (254, 40, 12, 50), (220, 56, 12, -80),
-        (258, 56, 12, 80), (220, 72, 11, -100), (258, 72, 11, 100), (222, 88, 10, -150), (256, 88, 10, 150)]
+w('  <path d="M220 50Q220 30 239 30Q258 30 258 50L262 80Q266 96 262 108L252 100L248 78H230L226 100L216 108Q212 96 216 80Z" fill="#000" stroke="#aaa" stroke-width="2" stroke-linejoin="round"/>\n')
+hair = [(222, 42, 12, -50), (232, 34, 11, -15), (246, 34, 12, 15), (256, 42, 12, 50), (217, 60, 12, -80),
+        (261, 60, 12, 80), (216, 78, 11, -95), (262, 78, 11, 95), (216, 96, 11, -150), (262, 96, 11, 150)]
 for i, (x, y, s, r) in enumerate(hair):
     leaf(x, y, s, r, '#555' if i % 2 else '#000', '#aaa')
 # the face
 w('  <!-- the small pale face: wide dark eyes, the small sweet smile -->\n')
-w('  <path d="M228 54Q228 44 239 44Q250 44 250 54L250 62Q248 72 239 74Q230 72 228 62Z" fill="#fff" stroke="#000" stroke-width="2"/>\n')
-w('  <path d="M244 45Q250 48 250 56L249 64Q246 72 240 74Q246 60 244 45Z" fill="#aaa"/>\n')
-w('  <path d="M230 49Q236 45 240 47Q244 45 248 49L246 50Q240 48 232 50Z" fill="#000"/>\n')
-w('  <path d="M230 57Q234 53 238 57Q234 60 230 57ZM240 57Q244 53 248 57Q244 60 240 57Z" fill="#fff" stroke="#000" stroke-width="1.5"/>\n')
-w('  <path d="M233 55h3v4h-3zM243 55h3v4h-3z" fill="#000"/>\n')
-w('  <path d="M234 55h1v1h-1zM244 55h1v1h-1z" fill="#fff"/>\n')
-w('  <path d="M239 59v4h-2" stroke="#555" stroke-width="1.5" fill="none"/>\n')
-w('  <path d="M234 66Q239 69 244 66" stroke="#000" stroke-width="2" fill="none"/>\n')
-w('  <path d="M233 65l1 1M245 65l-1 1" stroke="#000" stroke-width="1"/>\n')
-w('  <path d="M231 62h3M244 62h3" stroke="#aaa" stroke-width="1"/>\n')
+w('  <!-- her neck, the collar of the dress of leaves under it -->\n')
+w('  <path d="M230 76H248L254 90H224Z" fill="#000" stroke="#aaa" stroke-width="2" stroke-linejoin="round"/>\n')
+w('  <path d="M235 72h8v8h-8z" fill="#aaa" stroke="#000" stroke-width="1"/>\n')
+w('  <path d="M226 58Q226 44 239 44Q252 44 252 58Q252 72 239 75Q226 72 226 58Z" fill="#fff" stroke="#000" stroke-width="2"/>\n')
+w('  <path d="M246 46Q252 50 252 58Q252 70 240 75Q248 64 246 46Z" fill="#aaa"/>\n')
+w('  <!-- her bangs cut straight across, their ends leaf tips -->\n')
+w('  <path d="M226 54Q226 42 239 42Q252 42 252 54L249 50L246 53L243 49L240 53L237 49L234 53L231 49L228 53Z" fill="#000"/>\n')
+w('  <path d="M230 46Q236 43 242 44" stroke="#555" stroke-width="1.5" fill="none"/>\n')
+w('  <!-- the wide dark eyes, their lids, the shine in them -->\n')
+w('  <path d="M228 59Q233 53 238 59Q233 64 228 59ZM240 59Q245 53 250 59Q245 64 240 59Z" fill="#fff"/>\n')
+w('  <path d="M232 56h4v6h-4zM244 56h4v6h-4z" fill="#000"/>\n')
+w('  <path d="M232 57h2v2h-2zM244 57h2v2h-2zM235 60h1v1h-1zM247 60h1v1h-1z" fill="#fff"/>\n')
+w('  <path d="M228 58Q233 53 238 58M240 58Q245 53 250 58" stroke="#000" stroke-width="1.5" fill="none"/>\n')
+w('  <path d="M239 63v2h-1" stroke="#555" stroke-width="1" fill="none"/>\n')
+w('  <!-- the small sweet smile, the cheeks -->\n')
+w('  <path d="M235 68Q239 71 243 68" stroke="#000" stroke-width="2" fill="none"/>\n')
+w('  <path d="M229 64h4v2h-4zM245 64h4v2h-4z" fill="#aaa"/>\n')
+w('  <!-- a bow of two leaves in her hair -->\n')
+leaf(252, 36, 10, 60, '#fff', '#000')
+leaf(252, 36, 10, 120, '#aaa', '#000')
 w('</svg>\n')
 open('content/pictures/enemies/tsuta-chan.svg', 'w').write(''.join(out))
