@@ -30,9 +30,14 @@ protected:
     void CreatureOnItsGround(int bit) {
         if (!started_) GTEST_SKIP() << "no EGL device can be created here";
         ASSERT_TRUE(StartTheScreen(0, [&] { SetGlobal(kv_global::bit_ini, bit); }));
-        // The woods, the downtown street, the science room, the school pool
-        // and the household's inner room.
-        for (int ground : {0, 1, 3, 17, 25}) {
+        // The woods, the downtown street, the science room, the school pool,
+        // the household's inner room, and the grounds drawn since to keep
+        // their place in one bit: the forest path, the dead tree's clearing,
+        // the school toilets, the school corridor, the residential lane, the
+        // mushroom grove, the otherworld's angles, the barber's, the sewer,
+        // the apartment block, the road with the minivan, the mansion's
+        // garden and the abyss.
+        for (int ground : {0, 1, 3, 17, 25, 4, 5, 6, 7, 8, 11, 13, 24, 26, 28, 30, 31, 35}) {
             QVObjectBase* f = FreshFight();
             ASSERT_NE(f, nullptr);
             Set(f, kv_self::my_background, ground);
