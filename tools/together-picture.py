@@ -114,7 +114,7 @@ def arm(pts, hand, sleeve=None, w=9):
 
 
 def core():
-    out = [HEAD, '  <!-- Together, the first of its three layers: many people fused into one pale mound, lit from the left: the backs, shoulders, a hip and pressed palms of bodies grown into each other, a spine and shoulder blades showing through, and its faces pushed out of it, each its own (a young man, a woman with long hair, an old bald man, a child with bangs, a girl with her hair in a bun, a man in a cap), every mouth open on the one word: your name. -->']
+    out = [HEAD, '  <!-- Together, the first of its three layers: many people fused into one pale mound, lit from the left: the backs, shoulders, a hip and pressed palms of bodies grown into each other, a spine and shoulder blades showing through, and its faces pushed out of it, each its own (a young man, a woman with long hair, an old bald man, a child with bangs, a girl with her hair in a bun, a man in a cap), every mouth open on the one word: your name. (Drawn with its two other layers from tools/together-picture.py.) -->']
     # the mound: one dark edge round the whole heap, then the bodies in it, back to front
     out.append('  <path d="M166 160Q160 128 172 108Q176 92 190 84Q196 70 210 64Q220 52 236 54Q252 50 264 60Q280 64 290 80Q302 90 304 110Q314 130 308 160Z" fill="#aaa" stroke="#000" stroke-width="2" stroke-linejoin="round"/>')
     out.append('  <path d="M168 160Q162 128 174 108Q178 94 192 86Q198 72 212 66Q222 56 236 56Q222 66 212 80Q198 96 194 118Q190 140 194 160Z" fill="#fff"/>')
