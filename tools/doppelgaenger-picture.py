@@ -2,18 +2,22 @@
 def body(c):
     # c: dict of colours: o outline, b base, l lit, s shade
     o,b,l,s=c['o'],c['b'],c['l'],c['s']
-    return f'''    <path d="M-14 114L-16 154M8 114L12 154" stroke="{o}" stroke-width="13" stroke-linecap="round"/>
-    <path d="M-14 114L-16 154M8 114L12 154" stroke="{s}" stroke-width="9"/>
-    <path d="M-18 118L-19 150M4 118L7 150" stroke="{l}" stroke-width="2"/>
-    <path d="M-26 152h14v5h-14zM6 152h16v5h-16z" fill="{s}" stroke="{o}" stroke-width="1.5"/>
-    <path d="M-14 70Q-26 72 -28 84L-24 104L-27 126Q0 130 27 126L24 104L28 84Q26 72 14 70Q0 66 -14 70Z" fill="{b}" stroke="{o}" stroke-width="2" stroke-linejoin="round"/>
-    <path d="M-14 70Q-26 72 -28 84L-24 104L-27 126L-19 127Q-22 104 -18 86Q-14 76 -8 70Z" fill="{l}"/>
-    <path d="M-24 104H24" stroke="{o}" stroke-width="2"/>
-    <path d="M-4 102h8v4h-8z" fill="{l}" stroke="{o}" stroke-width="1"/>
-    <path d="M-8 70L0 88L8 70M0 88V126" stroke="{o}" stroke-width="1.5" fill="none"/>
-    <path d="M-6 72L0 80L6 72Z" fill="{s}"/>
-    <path d="M-2 96h2v2h-2zM-2 108h2v2h-2z" fill="{o}"/>
-    <path d="M-6 64h12v10h-12z" fill="{s}" stroke="{o}" stroke-width="1.5"/>
+    return f'''    <path d="M-12 116L-14 134L-15 154M9 116L14 134L14 154" stroke="{o}" stroke-width="13" stroke-linecap="round" stroke-linejoin="round" fill="none"/>
+    <path d="M-12 116L-14 134L-15 154M9 116L14 134L14 154" stroke="{s}" stroke-width="9" stroke-linejoin="round" fill="none"/>
+    <path d="M-16 120L-18 134L-19 150M6 122L10 134" stroke="{l}" stroke-width="2" fill="none"/>
+    <path d="M-13 132q-2 2 -1 4M13 132q2 2 1 4" stroke="{o}" stroke-width="1.5" fill="none"/>
+    <path d="M-27 152L-12 151L-10 157L-28 157ZM8 151L22 152L24 157L8 157Z" fill="{s}" stroke="{o}" stroke-width="1.5" stroke-linejoin="round"/>
+    <path d="M-24 153h6M11 153h6" stroke="{l}" stroke-width="1"/>
+    <path d="M-14 70Q-26 72 -29 84L-26 106L-28 128Q-14 131 -2 129L0 110L2 129Q14 131 28 128L26 106L29 84Q26 72 14 70Q0 66 -14 70Z" fill="{b}" stroke="{o}" stroke-width="2" stroke-linejoin="round"/>
+    <path d="M-14 70Q-26 72 -29 84L-26 106L-28 128L-20 129Q-23 106 -19 86Q-15 76 -8 70Z" fill="{l}"/>
+    <path d="M-7 70L-1 94L-8 88L-14 74Z M7 70L1 94L8 88L14 74Z" fill="{s}" stroke="{o}" stroke-width="1.5" stroke-linejoin="round"/>
+    <path d="M-6 72L0 86L6 72Z" fill="{l}"/>
+    <path d="M-1 74h2v10h-2z" fill="{o}"/>
+    <path d="M0 94V110" stroke="{o}" stroke-width="1.5"/>
+    <path d="M-3 98h2v2h-2zM-3 106h2v2h-2z" fill="{o}"/>
+    <path d="M-22 112h9M13 112h9" stroke="{o}" stroke-width="1.5"/>
+    <path d="M-20 86q2 10 0 18M20 86q-2 10 0 18" stroke="{s}" stroke-width="1.5" fill="none"/>
+    <path d="M-6 64h12v8h-12z" fill="{s}" stroke="{o}" stroke-width="1.5"/>
 '''
 def arm_down(c):
     o,b,l,s=c['o'],c['b'],c['l'],c['s']

@@ -1,0 +1,177 @@
+#!/usr/bin/python3
+"""together-picture.py : writes the three layers of Together, the many bodies
+fused into one (content/pictures/enemies/together-core.svg, -arms.svg,
+-heads.svg). Every face in it is its own: a head shaped with its skull, cheek
+and jaw, its own hair, brows and eyes, the mouth open on the one word. Lit
+from the left. Run it from the repository's root after changing a face."""
+import math, os
+
+HEAD = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
+        'width="328" height="160" shape-rendering="crispEdges">')
+
+
+def face(cx, cy, w, h, hair, eyes='open', mouth='o', tilt=0, age='young'):
+    """A face w x h centred on cx,cy, turned by `tilt` degrees. hair: 'short',
+    'long', 'bald', 'bangs', 'bun', 'cap'; eyes: 'open', 'shut', 'wide';
+    mouth: 'o' (a round cry), 'wide' (teeth bared), 'long' (jaw dropped)."""
+    x0, y0 = -w / 2, -h / 2
+    r = []
+    def P(d, fill, extra=''):
+        r.append(f'<path d="{d}" fill="{fill}"{extra}/>')
+    # the long hair falls behind the face first
+    if hair == 'long':
+        P(f'M{x0-3:.0f} {y0+h*.35:.0f}Q{x0-4:.0f} {y0-3:.0f} 0 {y0-3:.0f}Q{-x0+4:.0f} {y0-3:.0f} {-x0+3:.0f} {y0+h*.35:.0f}'
+          f'L{-x0+4:.0f} {y0+h+6:.0f}L{-x0-3:.0f} {y0+h+2:.0f}L{x0+3:.0f} {y0+h+2:.0f}L{x0-4:.0f} {y0+h+6:.0f}Z',
+          '#555', ' stroke="#000" stroke-width="2" stroke-linejoin="round"')
+        P(f'M{x0-1:.0f} {y0+h*.4:.0f}L{x0-1:.0f} {y0+h+2:.0f}M{x0+2:.0f} {y0+h*.6:.0f}L{x0+1:.0f} {y0+h+3:.0f}', 'none',
+          ' stroke="#aaa" stroke-width="1"')
+    # the ears
+    for s in (-1, 1):
+        ex = s * (w / 2 + 1)
+        P(f'M{ex-2:.0f} {y0+h*.38:.0f}h4v{h*.22:.0f}h-4z', '#fff' if s < 0 else '#aaa', ' stroke="#000" stroke-width="1.5"')
+    # the head: skull, cheekbones, the jaw narrowing to the chin
+    hd = (f'M0 {y0:.0f}Q{-x0:.0f} {y0:.0f} {-x0:.0f} {y0+h*.42:.0f}Q{-x0-1:.0f} {y0+h*.72:.0f} {w*.2:.0f} {y0+h*.92:.0f}'
+          f'Q0 {y0+h+1:.0f} {-w*.2:.0f} {y0+h*.92:.0f}Q{x0+1:.0f} {y0+h*.72:.0f} {x0:.0f} {y0+h*.42:.0f}Q{x0:.0f} {y0:.0f} 0 {y0:.0f}Z')
+    P(hd, '#fff', ' stroke="#000" stroke-width="2" stroke-linejoin="round"')
+    # its shade side, away from the light, and the shadow under the cheekbone
+    P(f'M{w*.18:.0f} {y0+1:.0f}Q{-x0-1:.0f} {y0+2:.0f} {-x0-1:.0f} {y0+h*.42:.0f}Q{-x0-2:.0f} {y0+h*.7:.0f} {w*.18:.0f} {y0+h*.9:.0f}'
+      f'Q{w*.34:.0f} {y0+h*.6:.0f} {w*.18:.0f} {y0+1:.0f}Z', '#aaa')
+    # the hair on top
+    if hair in ('short', 'long', 'bangs', 'bun'):
+        low = {'short': .3, 'long': .34, 'bangs': .4, 'bun': .26}[hair]
+        P(f'M{x0-1:.0f} {y0+h*(low+.1):.0f}Q{x0-2:.0f} {y0-2:.0f} 0 {y0-2:.0f}Q{-x0+2:.0f} {y0-2:.0f} {-x0+1:.0f} {y0+h*(low+.1):.0f}'
+          f'L{-x0-2:.0f} {y0+h*low:.0f}Q{w*.1:.0f} {y0+h*(low-.08):.0f} {x0+3:.0f} {y0+h*low:.0f}Z',
+          '#000' if hair != 'bangs' else '#555', ' stroke="#000" stroke-width="1.5" stroke-linejoin="round"')
+        P(f'M{x0+3:.0f} {y0+h*.08:.0f}Q{x0+w*.3:.0f} {y0-1:.0f} {-w*.05:.0f} {y0:.0f}', 'none', ' stroke="#aaa" stroke-width="1"')
+        if hair == 'bun':
+            P(f'M{-w*.15:.0f} {y0-2:.0f}a{w*.2:.0f} {w*.16:.0f} 0 1 1 {w*.3:.0f} 0z', '#000', ' stroke="#aaa" stroke-width="1"')
+    elif hair == 'cap':
+        P(f'M{x0-1:.0f} {y0+h*.3:.0f}Q{x0-1:.0f} {y0-3:.0f} 0 {y0-3:.0f}Q{-x0+1:.0f} {y0-3:.0f} {-x0+1:.0f} {y0+h*.3:.0f}Z', '#555',
+          ' stroke="#000" stroke-width="1.5"')
+        P(f'M{x0-3:.0f} {y0+h*.28:.0f}h{w*.7:.0f}v2h-{w*.7:.0f}z', '#000')
+    else:  # bald: the lines of an old brow
+        P(f'M{x0+3:.0f} {y0+h*.2:.0f}q{w*.3:.0f} -2 {w*.6:.0f} 0M{x0+4:.0f} {y0+h*.27:.0f}q{w*.25:.0f} -2 {w*.5:.0f} 0', 'none',
+          ' stroke="#aaa" stroke-width="1"')
+    # the brows, raised in the cry; the eyes
+    ey = y0 + h * .44
+    ex = w * .22
+    for s in (-1, 1):
+        P(f'M{s*ex-3:.0f} {ey-4:.0f}h6v2h-6z', '#000')
+        if eyes == 'shut':
+            P(f'M{s*ex-3:.0f} {ey:.0f}q3 2 6 0', 'none', ' stroke="#000" stroke-width="1.5"')
+        else:
+            big = 1 if eyes == 'wide' else 0
+            P(f'M{s*ex-3-big:.0f} {ey:.0f}Q{s*ex:.0f} {ey-2-big:.0f} {s*ex+3+big:.0f} {ey:.0f}Q{s*ex:.0f} {ey+2+big:.0f} {s*ex-3-big:.0f} {ey:.0f}Z',
+              '#fff', ' stroke="#000" stroke-width="1"')
+            P(f'M{s*ex-1:.0f} {ey-1:.0f}h2v2h-2z', '#000')
+        if age == 'old':
+            P(f'M{s*ex-3:.0f} {ey+3:.0f}q3 1 6 0', 'none', ' stroke="#aaa" stroke-width="1"')
+    # the nose, its shade side
+    P(f'M1 {ey+1:.0f}l1 {h*.14:.0f}l-2 1', 'none', ' stroke="#555" stroke-width="1.5"')
+    # the mouth open on the one word
+    my = y0 + h * .76
+    mw = {'o': w * .17, 'wide': w * .26, 'long': w * .18}[mouth]
+    mh = {'o': h * .12, 'wide': h * .09, 'long': h * .16}[mouth]
+    P(f'M{-mw:.0f} {my:.0f}Q0 {my-mh:.0f} {mw:.0f} {my:.0f}Q0 {my+mh*1.4:.0f} {-mw:.0f} {my:.0f}Z', '#000')
+    if mouth != 'o':
+        P(f'M{-mw+2:.0f} {my-1:.0f}h{mw*2-4:.0f}v1h-{mw*2-4:.0f}z', '#fff')
+    body = '\n    '.join(r)
+    return f'  <g transform="translate({cx} {cy}) rotate({tilt})">\n    {body}\n  </g>'
+
+
+def arm(pts, hand, sleeve=None, w=9):
+    """An arm through the joints `pts`, bent round at the elbow, its lit line
+    along the upper side, a sleeve's cuff where it has one; `hand` 'fist',
+    'open' or 'claw' at the end."""
+    d = 'M' + 'L'.join(f'{x} {y}' for x, y in pts)
+    r = [f'<path d="{d}" stroke="#000" stroke-width="{w}" fill="none" stroke-linejoin="round" stroke-linecap="round"/>',
+         f'<path d="{d}" stroke="{sleeve or "#aaa"}" stroke-width="{w-4}" fill="none" stroke-linejoin="round" stroke-linecap="round"/>']
+    if sleeve:  # bare from the cuff on
+        (ax, ay), (bx, by) = pts[-2], pts[-1]
+        cx, cy = ax + (bx - ax) * .45, ay + (by - ay) * .45
+        r.append(f'<path d="M{cx:.0f} {cy:.0f}L{bx} {by}" stroke="#aaa" stroke-width="{w-4}" fill="none" stroke-linecap="round"/>')
+        r.append(f'<path d="M{cx:.0f} {cy:.0f}L{cx+(bx-ax)*.06:.0f} {cy+(by-ay)*.06:.0f}" stroke="#000" stroke-width="{w}" fill="none"/>')
+    lit = []
+    for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+        L = math.hypot(bx - ax, by - ay); nx, ny = -(by - ay) / L, (bx - ax) / L
+        if nx + ny > 0: nx, ny = -nx, -ny
+        o = (w - 4) / 2 - .5
+        lit.append(f'M{ax+(bx-ax)*.15+nx*o:.0f} {ay+(by-ay)*.15+ny*o:.0f}L{ax+(bx-ax)*.85+nx*o:.0f} {ay+(by-ay)*.85+ny*o:.0f}')
+    r.append(f'<path d="{"".join(lit)}" stroke="#fff" stroke-width="2" fill="none"/>')
+    (ax, ay), (bx, by) = pts[-2], pts[-1]
+    ang = math.degrees(math.atan2(by - ay, bx - ax))
+    if hand == 'fist':
+        g = ('<path d="M-2 -6H6Q10 -6 10 0Q10 6 6 6H-2Z" fill="#fff" stroke="#000" stroke-width="2" stroke-linejoin="round"/>'
+             '<path d="M3 -5v10M6 -5v10" stroke="#aaa" stroke-width="1"/><path d="M0 -7q4 -2 6 1" stroke="#000" stroke-width="2" fill="none"/>')
+    elif hand == 'open':
+        g = ('<path d="M-2 -5H5L14 -8L15 -5L7 -3L16 -1L16 2L7 1L14 5L12 7L5 4L9 9L7 11L1 5H-2Z" fill="#fff" stroke="#000" stroke-width="2" stroke-linejoin="round"/>'
+             '<path d="M2 -3h3M2 2h3" stroke="#aaa" stroke-width="1"/>')
+    else:  # claw: the fingers hooked
+        g = ('<path d="M-2 -5H5L11 -9L14 -6L10 -4L15 -2L16 2L11 1L15 5L12 8L8 4L8 9L5 10L2 5H-2Z" fill="#fff" stroke="#000" stroke-width="2" stroke-linejoin="round"/>'
+             '<path d="M14 -6l1 2M16 2l-1 2M12 8l-2 0" stroke="#000" stroke-width="2"/>')
+    r.append(f'<g transform="translate({bx} {by}) rotate({ang:.0f})">{g}</g>')
+    return '  ' + '\n  '.join(r)
+
+
+def core():
+    out = [HEAD, '  <!-- Together, the first of its three layers: many people fused into one pale mound, lit from the left: the backs, shoulders, a hip and pressed palms of bodies grown into each other, a spine and shoulder blades showing through, and its faces pushed out of it, each its own (a young man, a woman with long hair, an old bald man, a child with bangs, a girl with her hair in a bun, a man in a cap), every mouth open on the one word: your name. (Drawn with its two other layers from tools/together-picture.py.) -->']
+    # the mound: one dark edge round the whole heap, then the bodies in it, back to front
+    out.append('  <path d="M166 160Q160 128 172 108Q176 92 190 84Q196 70 210 64Q220 52 236 54Q252 50 264 60Q280 64 290 80Q302 90 304 110Q314 130 308 160Z" fill="#aaa" stroke="#000" stroke-width="2" stroke-linejoin="round"/>')
+    out.append('  <path d="M168 160Q162 128 174 108Q178 94 192 86Q198 72 212 66Q222 56 236 56Q222 66 212 80Q198 96 194 118Q190 140 194 160Z" fill="#fff"/>')
+    out.append('  <path d="M292 84Q302 92 302 110Q312 130 306 160H298Q304 128 298 108Q296 94 288 84Z" fill="#555"/>')
+    # the bodies: a bent back with its spine and shoulder blades, a shoulder, a hip, pressed palms
+    out.append('  <path d="M196 90Q212 78 230 84M186 118Q198 104 214 108M250 86Q270 80 286 96M272 118Q288 112 300 124M206 140Q220 132 234 138M252 140Q266 134 280 142" stroke="#000" stroke-width="2" fill="none"/>')
+    out.append('  <path d="M198 96Q212 86 226 90M190 124Q200 112 212 114M254 92Q270 88 282 100" stroke="#aaa" stroke-width="2" fill="none"/>')
+    out.append('  <path d="M240 96Q236 110 240 126M236 100h8M235 107h9M236 114h8M237 121h7" stroke="#555" stroke-width="2" fill="none"/>')
+    out.append('  <path d="M226 100q-6 6 -4 14M256 100q6 6 4 14" stroke="#555" stroke-width="2" fill="none"/>')
+    # pressed palms in the flesh
+    out.append('  <path d="M176 136l6-8h8l2 4l-2 8h-8zM280 108l8-4l6 4l-2 8l-8 0z" fill="#fff" stroke="#000" stroke-width="1.5" stroke-linejoin="round"/>')
+    out.append('  <path d="M182 130v8M185 130v9M188 131v8M286 107v7M289 107v8" stroke="#aaa" stroke-width="1"/>')
+    # the faces, each its own
+    out.append(face(238, 72, 22, 28, 'short', 'wide', 'long', tilt=0))
+    out.append(face(206, 106, 20, 26, 'long', 'open', 'o', tilt=-14))
+    out.append(face(270, 102, 20, 26, 'bald', 'shut', 'wide', tilt=12, age='old'))
+    out.append(face(238, 134, 18, 22, 'bangs', 'wide', 'o', tilt=4))
+    out.append(face(200, 144, 18, 22, 'bun', 'open', 'long', tilt=-20))
+    out.append(face(282, 142, 20, 24, 'cap', 'open', 'wide', tilt=18))
+    out.append('</svg>')
+    return '\n'.join(out) + '\n'
+
+
+def arms():
+    out = [HEAD, '  <!-- Together, the second layer: ten arms thrust out of the mass at once, each its own and bent at its elbow, some bare, some in a shirt\'s or a coat\'s sleeve, fists and clawing open hands reaching for you, lit from the left. -->']
+    spec = [([(192, 90), (172, 80), (160, 60)], 'fist', None),
+            ([(186, 108), (164, 114), (146, 100)], 'open', '#fff'),
+            ([(180, 130), (160, 140), (140, 128)], 'claw', None),
+            ([(184, 150), (160, 156), (142, 146)], 'open', '#555'),
+            ([(212, 66), (198, 44), (184, 36)], 'claw', '#fff'),
+            ([(264, 62), (280, 42), (298, 38)], 'open', None),
+            ([(290, 84), (310, 74), (318, 54)], 'fist', '#555'),
+            ([(300, 108), (318, 114), (316, 134)], 'claw', None),
+            ([(304, 130), (314, 148), (300, 152)], 'fist', '#fff'),
+            ([(298, 100), (312, 98), (320, 84)], 'open', '#555')]
+    for pts, hand, sleeve in spec:
+        out.append(arm(pts, hand, sleeve))
+    out.append('</svg>')
+    return '\n'.join(out) + '\n'
+
+
+def heads():
+    out = [HEAD, '  <!-- Together, the third layer: three heads rising out of the mass on long bent necks, each its own (a woman with her long hair, a young man, an old man), all turned the same way, toward you, their mouths open on the one word. -->']
+    for d in ('M222 64Q210 48 206 30', 'M240 58Q244 42 240 24', 'M258 64Q270 50 276 34'):
+        out.append(f'  <path d="{d}" stroke="#000" stroke-width="11" fill="none" stroke-linecap="round"/>')
+        out.append(f'  <path d="{d}" stroke="#aaa" stroke-width="7" fill="none" stroke-linecap="round"/>')
+    out.append('  <path d="M219 62Q208 48 204 32M237 58Q241 42 237 26M255 62Q266 50 272 36" stroke="#fff" stroke-width="2" fill="none"/>')
+    out.append('  <path d="M224 58Q214 46 211 34M243 56Q246 44 243 30M261 60Q271 50 278 40" stroke="#555" stroke-width="1" fill="none"/>')
+    out.append(face(206, 20, 20, 24, 'long', 'wide', 'long', tilt=-10))
+    out.append(face(240, 14, 20, 24, 'short', 'open', 'wide', tilt=2))
+    out.append(face(278, 24, 20, 24, 'bald', 'wide', 'o', tilt=12, age='old'))
+    out.append('</svg>')
+    return '\n'.join(out) + '\n'
+
+
+if __name__ == '__main__':
+    base = 'content/pictures/enemies/'
+    for name, f in (('together-core.svg', core), ('together-arms.svg', arms), ('together-heads.svg', heads)):
+        with open(os.path.join(base, name), 'w') as fh:
+            fh.write(f())
