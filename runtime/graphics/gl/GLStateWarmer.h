@@ -6,8 +6,9 @@
 // shader cache empty. The warmer draws each listed state once in a context
 // of its own into a target of a few pixels (two quads over it, as the
 // device draws sprites, with identity transforms), with programs of its own made
-// from the same sources as the device's (so no program object is drawn with
-// by two threads): the renderer then holds each state's code in its shader
+// from the same sources as the device's, on a renderer instance of its own
+// (the renderer walks the pending work of every context of an instance
+// without their threads' locks): the renderer then holds each state's code in its shader
 // cache, where the device's first draw with the state finds it in well under
 // a millisecond. The thread runs at the lowest priority, so on a shared core
 // it takes what the frames leave. States go in the list's order, a state
@@ -30,9 +31,11 @@ class GLContext;
 
 class GLStateWarmer {
 public:
-    // Starts the thread in a context shared with `main` (current on the
-    // calling thread, and staying so). Null, with the reason in error, when
-    // no shared context can be made or made current there.
+    // Starts the thread in a context of its own, sharing nothing, on a
+    // renderer instance apart from that of `main` (the device's, current on
+    // the calling thread and staying so; GLContext_CreateApart). Null, with
+    // the reason in error, when no such context can be made or made current
+    // there.
     static GLStateWarmer* Start(GLContext* main, std::vector<DrawStateRecord> states, std::string* error);
     // Stops the thread after the state it is building; its context goes.
     void Stop();

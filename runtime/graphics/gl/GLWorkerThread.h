@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "runtime/graphics/gl/GLContext.h"
 
@@ -18,11 +19,11 @@ namespace GLWorkerThread {
 // fills in the rest before the thread starts. Returns the running worker's
 // state, or null with *error set and nothing left behind (the thread joined,
 // the context and the state deleted).
+// StartIn takes a context made for the worker (its own from then on, null:
+// nothing is started); Start makes one shared with `main`.
 template <class Shared, class Prepare>
-Shared* Start(GLContext* main, std::string* error, const char* threadError, const char* currentError,
-              Prepare&& prepare) {
-    if (!main) return nullptr;
-    GLContext* context = main->CreateShared(error);
+Shared* StartIn(GLContext* context, std::string* error, const char* threadError, const char* currentError,
+                Prepare&& prepare) {
     if (!context) return nullptr;
     auto* s = new Shared();
     s->context = context;
@@ -46,6 +47,13 @@ Shared* Start(GLContext* main, std::string* error, const char* threadError, cons
         return nullptr;
     }
     return s;
+}
+
+template <class Shared, class Prepare>
+Shared* Start(GLContext* main, std::string* error, const char* threadError, const char* currentError,
+              Prepare&& prepare) {
+    if (!main) return nullptr;
+    return StartIn<Shared>(main->CreateShared(error), error, threadError, currentError, std::forward<Prepare>(prepare));
 }
 
 // On the worker's thread: makes its context current and tells the starter
