@@ -1,5 +1,5 @@
 // The start of a worker thread that draws in a context of its own, shared
-// with the main one (the texture maker, the state warmer).
+// with the main one (the texture maker) or apart from it (the state warmer).
 #pragma once
 
 #include <mutex>
@@ -18,9 +18,9 @@ namespace GLWorkerThread {
 // `thread` and `Run()`, which calls ReportCurrent first. `prepare(Shared&)`
 // fills in the rest before the thread starts. Returns the running worker's
 // state, or null with *error set and nothing left behind (the thread joined,
-// the context and the state deleted).
-// StartIn takes a context made for the worker (its own from then on, null:
-// nothing is started); Start makes one shared with `main`.
+// the context and the state deleted). StartIn takes a context made for the
+// worker (its own from then on; null: nothing is started, *error as its
+// maker left it); Start makes one shared with `main`.
 template <class Shared, class Prepare>
 Shared* StartIn(GLContext* context, std::string* error, const char* threadError, const char* currentError,
                 Prepare&& prepare) {
