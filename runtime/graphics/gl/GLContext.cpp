@@ -134,7 +134,8 @@ EGLDisplay ApartDisplay(std::string* error) {
         EGLDeviceEXT devices[16];
         EGLint count = 0;
         if (epoxy_has_egl() && epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_device") &&
-            epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_device_enumeration") &&
+            (epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_device_enumeration") ||
+             epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_device_base")) &&
             eglQueryDevicesEXT(16, devices, &count)) {
             for (EGLint i = 0; i < count && display == EGL_NO_DISPLAY; ++i) {
                 const char* extensions = eglQueryDeviceStringEXT(devices[i], EGL_EXTENSIONS);
