@@ -398,6 +398,20 @@
 # frame over 50 ms of CPU (before 115.0 ms at frame 42, four over 50 ms:
 # frames 41, 42, 80 and the map's opening at 1641).
 #
+# The warmer's context is now on a renderer instance of its own (the
+# renderer's own device as a display apart, GLContext_CreateApart): an
+# instance's check, at each upload or draw, of whether a texture or buffer
+# is still in use walks the pending work of all its contexts without their
+# threads' locks, and read the records of the warmer's draws after the
+# warmer had freed them (with freed memory overwritten, MALLOC_PERTURB_=165,
+# the tzo title walk died in that walk in 50 to 90% of its runs, in none
+# with KV_DRAW_STATES=0). The code still reaches the device through the
+# cache's files: headless title walks, paced, each with a cache of its own
+# from empty (Debug, two runs each): with the warmer frames 0 and 41 over
+# 40 ms (27 and 4 ms of draw calls), without it frames 0, 40, 41, 43 and 80
+# (27-30, 59-64, 36, 0.2 and 49-53 ms); the peak resident size 187 MB
+# against 185.
+#
 # Windowed, the chain's first buffer made its scaled present blit and the
 # one for buffers of a later scale before the first frame (the window is
 # the buffer's size then): with the cache empty 30 to 40 ms each. Made

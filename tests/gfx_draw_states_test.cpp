@@ -1,11 +1,15 @@
 // The list of draw states a software renderer builds ahead: its lines read
 // and written, a damaged list refused with its line and what is wrong, the
 // device's record of the states its draws meet, and the thread that builds
-// the listed ones in a context of its own.
+// the listed ones in a context of its own, beside the device's uploads.
 #include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -217,6 +221,73 @@ TEST(GfxDrawStateWarmer, ListedStatesAreBuiltOnceTheFirstFrameIsShownUnlessMetFi
     EXPECT_EQ(warmer->Skipped(), 5);
     warmer->Stop();
     EXPECT_TRUE(warmer->Finished());
+}
+
+// The device's uploads on the main thread while the warmer builds states
+// beside them read nothing the warmer's draws have freed. The renderer
+// checks at each upload whether pending work of any context of its instance
+// still uses the texture, and walks that work without its thread's lock; the
+// warmer's draws free their work records as they go. The test runs again in
+// a process of its own whose freed memory is overwritten at once (the C
+// library's perturbation, the address sanitizer's free fill), where such a
+// read finds the fill in place of a pointer and the process dies.
+TEST(GfxDrawStateWarmer, TheDevicesUploadsBesideItsBuildsReadNothingItsDrawsFreed) {
+    const std::string self = "GfxDrawStateWarmer.TheDevicesUploadsBesideItsBuildsReadNothingItsDrawsFreed";
+    if (!std::getenv("KV_FREED_MEMORY_FILLED")) {
+        const std::string log = (std::filesystem::temp_directory_path() /
+                                 ("kv_warmer_freed_" + std::to_string(::getpid()) + ".log")).string();
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        std::string options = asan && *asan ? std::string(asan) + ":" : std::string();
+        options += "max_free_fill_size=1048576:free_fill_byte=165";
+        const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+        // The run's own sharding would leave the one test out.
+        const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX -u GTEST_OUTPUT "
+                                    "KV_FREED_MEMORY_FILLED=1 MALLOC_PERTURB_=165 ASAN_OPTIONS='" + options +
+                                    "' '" + program + "' --gtest_filter=" + self + " > '" + log + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::remove(log.c_str());
+        if (text.str().find("[  SKIPPED ] 1 test") != std::string::npos) GTEST_SKIP() << text.str();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text.str();
+        EXPECT_NE(text.str().find("[  PASSED  ] 1 test"), std::string::npos) << text.str();
+        return;
+    }
+    GfxWorld world;
+    GFX_START_OR_SKIP(world, 64, 64);
+    // States enough to keep the warmer drawing for a while: each page kind,
+    // with and without blending, writing each of three channel sets.
+    GLStateWarmer::ProgramSource page = WarmSource("page");
+    std::vector<DrawStateRecord> states;
+    for (GfxFormat format : {GFX_FORMAT_B4G4R4A4_UNORM, GFX_FORMAT_R8G8B8A8_UNORM})
+        for (bool blend : {true, false})
+            for (uint8_t mask : {15, 7, 3}) {
+                DrawStateRecord s = WarmState(page, format, blend);
+                s.blend.writeMask = mask;
+                states.push_back(s);
+            }
+    std::string error;
+    std::unique_ptr<GLStateWarmer> warmer(GLStateWarmer::Start(Display_Context(), states, &error));
+    ASSERT_NE(warmer, nullptr) << error;
+    warmer->AddProgram(page);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    std::vector<uint32_t> texels(64 * 64, 0xFF808080u);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    warmer->Begin();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    uint32_t uploads = 0;
+    while (!warmer->Finished() && std::chrono::steady_clock::now() < until) {
+        texels[0] = ++uploads;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    }
+    glFinish();
+    glDeleteTextures(1, &texture);
+    EXPECT_TRUE(warmer->Finished());
+    EXPECT_EQ(warmer->Built(), (int32_t)states.size() * 2) << "each state and its other kind of page";
+    EXPECT_GT(uploads, 0u);
 }
 
 // The device adds each state its draws meet to the record file, once, in the

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/egl.h>
 
+#include <cstring>
+
 namespace {
 
 // An EGL context made current without a window surface: surfaceless (no
@@ -114,6 +116,40 @@ EGLDisplay HeadlessDisplay(std::string* error) {
     return display;
 }
 
+// The software renderer's own device as a display of its own, initialised
+// once for the process and never terminated: a renderer instance apart from
+// the one every other display of the process draws with. Within one
+// instance the renderer's check of whether a texture or buffer is still in
+// use walks the pending work of every context on it, another thread's
+// included, without that thread's lock, and reads work records that thread
+// has already freed; a context drawing on a thread of its own beside the
+// main one is kept off the main one's instance so.
+EGLDisplay ApartDisplay(std::string* error) {
+    static EGLDisplay display = EGL_NO_DISPLAY;
+    static bool tried = false;
+    static std::string failure;
+    if (!tried) {
+        tried = true;
+        failure = "EGL: no display of the software renderer's own device";
+        EGLDeviceEXT devices[16];
+        EGLint count = 0;
+        if (epoxy_has_egl() && epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_device") &&
+            (epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_device_enumeration") ||
+             epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_device_base")) &&
+            eglQueryDevicesEXT(16, devices, &count)) {
+            for (EGLint i = 0; i < count && display == EGL_NO_DISPLAY; ++i) {
+                const char* extensions = eglQueryDeviceStringEXT(devices[i], EGL_EXTENSIONS);
+                if (!extensions || !std::strstr(extensions, "EGL_MESA_device_software")) continue;
+                EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_DEVICE_EXT, devices[i], nullptr);
+                EGLint major = 0, minor = 0;
+                if (d != EGL_NO_DISPLAY && eglInitialize(d, &major, &minor)) display = d;
+            }
+        }
+    }
+    if (display == EGL_NO_DISPLAY && error) *error = failure;
+    return display;
+}
+
 // The attributes every context of ours asks SDL for: 3.3 core.
 void AskForCoreContext() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -200,6 +236,22 @@ GLContext* GLContext_CreateHeadless(std::string* error) {
         return nullptr;
     }
     return result;
+}
+
+GLContext* GLContext_CreateApart(std::string* error) {
+    EGLDisplay display = ApartDisplay(error);
+    if (display == EGL_NO_DISPLAY) return nullptr;
+    const bool surfaceless = epoxy_has_egl_extension(display, "EGL_KHR_surfaceless_context");
+    if (!surfaceless) {
+        if (error) *error = "EGL: the software renderer's device has no surfaceless contexts";
+        return nullptr;
+    }
+    EGLContext context = eglBindAPI(EGL_OPENGL_API) ? CreateCoreContext(display, EGL_NO_CONTEXT) : EGL_NO_CONTEXT;
+    if (context == EGL_NO_CONTEXT) {
+        if (error) *error = "EGL: cannot create a 3.3 core context on the software renderer's device";
+        return nullptr;
+    }
+    return new HeadlessContext(display, context);
 }
 
 GLContext* GLContext_CreateForSDLWindow(SDL_Window* window, std::string* error) {

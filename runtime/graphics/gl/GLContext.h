@@ -47,5 +47,11 @@ public:
 // An EGL surfaceless 3.3 core context on Mesa. Null with the reason in error
 // when EGL or the platform is missing.
 GLContext* GLContext_CreateHeadless(std::string* error);
+// A 3.3 core context sharing nothing, on a software renderer instance of its
+// own (the renderer's own device as a display apart from every other), for
+// a thread that draws beside the main one's and needs none of its objects:
+// the thread makes it current there. Null with the reason in error when
+// there is no such device or it has no surfaceless contexts.
+GLContext* GLContext_CreateApart(std::string* error);
 // A 3.3 core context on an SDL window created with SDL_WINDOW_OPENGL.
 GLContext* GLContext_CreateForSDLWindow(SDL_Window* window, std::string* error);

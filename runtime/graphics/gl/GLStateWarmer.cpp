@@ -457,8 +457,15 @@ GLStateWarmer* GLStateWarmer::Start(GLContext* main, std::vector<DrawStateRecord
             w.byLine.emplace(DrawStateList_Format(w.states[i]), i);
         }
     };
-    Shared* s = GLWorkerThread::Start<Shared>(main, error, "the state warmer's thread cannot start",
-                                              "the state warmer's context cannot be made current", prepare);
+    // Its context shares nothing and draws on a renderer instance apart from
+    // the device's (GLContext_CreateApart): the work its draws leave pending
+    // there is never walked by the device's uploads and draws on the main
+    // thread. What it builds reaches the device through the renderer's shader
+    // cache, which both instances keep in the same files.
+    if (!main) return nullptr;
+    Shared* s = GLWorkerThread::StartIn<Shared>(GLContext_CreateApart(error), error,
+                                                "the state warmer's thread cannot start",
+                                                "the state warmer's context cannot be made current", prepare);
     return s ? new GLStateWarmer(s) : nullptr;
 }
 

@@ -5,11 +5,14 @@
 // that meets it, on the drawing thread: 10 to 60 ms of CPU apiece with its
 // shader cache empty. The warmer draws each listed state once in a context
 // of its own into a target of a few pixels (two quads over it, as the
-// device draws sprites, with identity transforms), with programs of its own made
-// from the same sources as the device's (so no program object is drawn with
-// by two threads): the renderer then holds each state's code in its shader
-// cache, where the device's first draw with the state finds it in well under
-// a millisecond. The thread runs at the lowest priority, so on a shared core
+// device draws sprites, with identity transforms), with programs of its own
+// made from the same sources as the device's, on a renderer instance of its
+// own (an instance's check of whether a texture or buffer is in use walks
+// the pending work of all its contexts without their threads' locks, and
+// read records the warmer's draws had freed): the renderer then holds each
+// state's code in its shader cache, which both instances keep in the same
+// files, where the device's first draw with the state finds it in well
+// under a millisecond. The thread runs at the lowest priority, so on a shared core
 // it takes what the frames leave. States go in the list's order, a state
 // once its program's sources are there, and then each textured state again
 // with its pages of the other making (made whole ahead, or from data: which
@@ -30,9 +33,11 @@ class GLContext;
 
 class GLStateWarmer {
 public:
-    // Starts the thread in a context shared with `main` (current on the
-    // calling thread, and staying so). Null, with the reason in error, when
-    // no shared context can be made or made current there.
+    // Starts the thread in a context of its own, sharing nothing, on a
+    // renderer instance apart from that of `main` (the device's, current on
+    // the calling thread and staying so; GLContext_CreateApart). Null, with
+    // the reason in error, when no such context can be made or made current
+    // there.
     static GLStateWarmer* Start(GLContext* main, std::vector<DrawStateRecord> states, std::string* error);
     // Stops the thread after the state it is building; its context goes.
     void Stop();

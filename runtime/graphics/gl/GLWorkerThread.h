@@ -1,11 +1,12 @@
 // The start of a worker thread that draws in a context of its own, shared
-// with the main one (the texture maker, the state warmer).
+// with the main one (the texture maker) or apart from it (the state warmer).
 #pragma once
 
 #include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "runtime/graphics/gl/GLContext.h"
 
@@ -17,12 +18,12 @@ namespace GLWorkerThread {
 // `thread` and `Run()`, which calls ReportCurrent first. `prepare(Shared&)`
 // fills in the rest before the thread starts. Returns the running worker's
 // state, or null with *error set and nothing left behind (the thread joined,
-// the context and the state deleted).
+// the context and the state deleted). StartIn takes a context made for the
+// worker (its own from then on; null: nothing is started, *error as its
+// maker left it); Start makes one shared with `main`.
 template <class Shared, class Prepare>
-Shared* Start(GLContext* main, std::string* error, const char* threadError, const char* currentError,
-              Prepare&& prepare) {
-    if (!main) return nullptr;
-    GLContext* context = main->CreateShared(error);
+Shared* StartIn(GLContext* context, std::string* error, const char* threadError, const char* currentError,
+                Prepare&& prepare) {
     if (!context) return nullptr;
     auto* s = new Shared();
     s->context = context;
@@ -46,6 +47,13 @@ Shared* Start(GLContext* main, std::string* error, const char* threadError, cons
         return nullptr;
     }
     return s;
+}
+
+template <class Shared, class Prepare>
+Shared* Start(GLContext* main, std::string* error, const char* threadError, const char* currentError,
+              Prepare&& prepare) {
+    if (!main) return nullptr;
+    return StartIn<Shared>(main->CreateShared(error), error, threadError, currentError, std::forward<Prepare>(prepare));
 }
 
 // On the worker's thread: makes its context current and tells the starter
