@@ -125,16 +125,14 @@ TEST(HeadlessSwitches, AFatalSignalLeavesItsStackOnTheRunsLog) {
             }
             game_program::KeepCrashReport(home);
             const std::string text = ReadLog(log);
-            // The walk ends in the signal frame's caller: past it no frame of
-            // the program, only the place the signal landed outside it.
-            const size_t stack = text.find("Native stack (program loaded at "), named = text.find("The native stack's frames:");
-            bool unwalkable = false;
-            if (stack != std::string::npos && named != std::string::npos && named > stack) {
-                const size_t lastStart = text.rfind('\n', text.find_last_not_of('\n', named - 1)) + 1;
-                const std::string last = text.substr(lastStart, named - lastStart);
-                unwalkable = last.find("keldraven") == std::string::npos;
-            }
-            if (attempt < 6 && !ended && unwalkable && text.find("Runner_Main") == std::string::npos) continue;
+            // The signal lands wherever the main thread is. Where that is a
+            // frame the unwinder cannot step out of (the renderer's generated
+            // code, a frame without unwind records), the walk ends there, short
+            // of the frame loop: that landing says nothing of the handler, so
+            // the run is made again.
+            const bool printed = text.find("Native stack (program loaded at ") != std::string::npos &&
+                                 text.find("The native stack's frames:") != std::string::npos;
+            if (attempt < 6 && !ended && printed && text.find("Runner_Main") == std::string::npos) continue;
             ASSERT_FALSE(ended) << c.name << ": the run ended before the signal\n" << text;
             ASSERT_TRUE(WIFEXITED(status)) << c.name << ": killed by signal " << WTERMSIG(status) << "\n" << text;
             EXPECT_EQ(WEXITSTATUS(status), 1) << c.name << "\n" << text;
