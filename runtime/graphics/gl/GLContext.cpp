@@ -92,62 +92,65 @@ GLContext* CreateSharedOnDisplay(EGLDisplay display, EGLContext share, std::stri
 
 GLContext* HeadlessContext::CreateShared(std::string* error) { return CreateSharedOnDisplay(display, context, error); }
 
-// The display is initialised once for the process and never terminated:
-// contexts come and go (tests make many), the connection stays.
-EGLDisplay HeadlessDisplay(std::string* error) {
+// A display opened once for the process and never terminated: contexts
+// come and go (tests make many), the connection stays. `open` returns the
+// display, or EGL_NO_DISPLAY with the reason in its argument; each caller's
+// lambda keeps a display of its own.
+template <class Open>
+EGLDisplay OpenedOnce(std::string* error, Open open) {
     static EGLDisplay display = EGL_NO_DISPLAY;
     static bool tried = false;
     static std::string failure;
     if (!tried) {
         tried = true;
-        if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) {
-            failure = "EGL: the surfaceless platform is not available";
-        } else {
-            EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-            EGLint major = 0, minor = 0;
-            if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) {
-                failure = "EGL: cannot initialise the surfaceless display";
-            } else {
-                display = d;
-            }
-        }
+        display = open(&failure);
     }
     if (display == EGL_NO_DISPLAY && error) *error = failure;
     return display;
 }
 
-// The software renderer's own device as a display of its own, initialised
-// once for the process and never terminated: a renderer instance apart from
-// the one every other display of the process draws with. Within one
-// instance the renderer's check of whether a texture or buffer is still in
-// use walks the pending work of every context on it, another thread's
-// included, without that thread's lock, and reads work records that thread
-// has already freed; a context drawing on a thread of its own beside the
-// main one is kept off the main one's instance so.
+EGLDisplay HeadlessDisplay(std::string* error) {
+    return OpenedOnce(error, [](std::string* failure) {
+        if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) {
+            *failure = "EGL: the surfaceless platform is not available";
+            return EGL_NO_DISPLAY;
+        }
+        EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        EGLint major = 0, minor = 0;
+        if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) {
+            *failure = "EGL: cannot initialise the surfaceless display";
+            return EGL_NO_DISPLAY;
+        }
+        return d;
+    });
+}
+
+// The software renderer's own device as a display of its own: a renderer
+// instance apart from the one every other display of the process draws
+// with. Within one instance the renderer's check of whether a texture or
+// buffer is still in use walks the pending work of every context on it,
+// another thread's included, without that thread's lock, and reads work
+// records that thread has already freed; a context drawing on a thread of
+// its own beside the main one is kept off the main one's instance so.
 EGLDisplay ApartDisplay(std::string* error) {
-    static EGLDisplay display = EGL_NO_DISPLAY;
-    static bool tried = false;
-    static std::string failure;
-    if (!tried) {
-        tried = true;
-        failure = "EGL: no display of the software renderer's own device";
+    return OpenedOnce(error, [](std::string* failure) {
+        *failure = "EGL: no display of the software renderer's own device";
         EGLDeviceEXT devices[16];
         EGLint count = 0;
-        if (epoxy_has_egl() && epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_device") &&
-            (epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_device_enumeration") ||
-             epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_device_base")) &&
-            eglQueryDevicesEXT(16, devices, &count)) {
-            for (EGLint i = 0; i < count && display == EGL_NO_DISPLAY; ++i) {
-                const char* extensions = eglQueryDeviceStringEXT(devices[i], EGL_EXTENSIONS);
-                if (!extensions || !std::strstr(extensions, "EGL_MESA_device_software")) continue;
-                EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_DEVICE_EXT, devices[i], nullptr);
-                EGLint major = 0, minor = 0;
-                if (d != EGL_NO_DISPLAY && eglInitialize(d, &major, &minor)) display = d;
-            }
+        if (!epoxy_has_egl() || !epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_device") ||
+            !(epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_device_enumeration") ||
+              epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_device_base")) ||
+            !eglQueryDevicesEXT(16, devices, &count))
+            return EGL_NO_DISPLAY;
+        for (EGLint i = 0; i < count; ++i) {
+            const char* extensions = eglQueryDeviceStringEXT(devices[i], EGL_EXTENSIONS);
+            if (!extensions || !std::strstr(extensions, "EGL_MESA_device_software")) continue;
+            EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_DEVICE_EXT, devices[i], nullptr);
+            EGLint major = 0, minor = 0;
+            if (d != EGL_NO_DISPLAY && eglInitialize(d, &major, &minor)) return d;
         }
-    }
-    if (display == EGL_NO_DISPLAY && error) *error = failure;
-    return display;
+        return EGL_NO_DISPLAY;
+    });
 }
 
 // The attributes every context of ours asks SDL for: 3.3 core.
