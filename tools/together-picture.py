@@ -140,7 +140,7 @@ def core():
 
 def arms():
     out = [HEAD, '  <!-- Together, the second layer: ten arms thrust out of the mass at once, each its own and bent at its elbow, some bare, some in a shirt\'s or a coat\'s sleeve, fists and clawing open hands reaching for you, lit from the left. -->']
-    spec = [([(192, 90), (172, 80), (160, 60)], 'fist', None),
+    arms = [([(192, 90), (172, 80), (160, 60)], 'fist', None),
             ([(186, 108), (164, 114), (146, 100)], 'open', '#fff'),
             ([(180, 130), (160, 140), (140, 128)], 'claw', None),
             ([(184, 150), (160, 156), (142, 146)], 'open', '#555'),
@@ -150,7 +150,7 @@ def arms():
             ([(300, 108), (318, 114), (316, 134)], 'claw', None),
             ([(304, 130), (314, 148), (300, 152)], 'fist', '#fff'),
             ([(298, 100), (312, 98), (320, 84)], 'open', '#555')]
-    for pts, hand, sleeve in spec:
+    for pts, hand, sleeve in arms:
         out.append(arm(pts, hand, sleeve))
     out.append('</svg>')
     return '\n'.join(out) + '\n'
