@@ -18,6 +18,13 @@ bash tools/install-deps.sh
 # The runtime's modules include only the modules below them.
 python3 tools/check-layers.py
 
+# Both suites' build folders take about 7 GB; tests that write their files
+# to a full disk fail for it, so a run short of room says so first.
+free_kb="$(df -Pk . | awk 'NR == 2 { print $4 }')"
+if [ "${free_kb:-0}" -lt $((8 * 1024 * 1024)) ]; then
+  echo "warning: $((free_kb / 1024)) MB free on this disk; the build folders take about 7 GB"
+fi
+
 JOBS="${KV_JOBS:-$(nproc)}"
 # A virtual display lets the window tests run; without one they skip.
 DISPLAY_WRAP=()
@@ -39,22 +46,41 @@ build_suite() {
 # labels, one argument at a time ("a|b": the tests of both in one run, so
 # the short ones of one fill the cores the long ones of the other leave).
 CTEST_ARGS=()
+# After a failing run: each failing case's own lines (its assertion, a
+# sanitizer's summary) from the run's log, at the end of the output, where a
+# reader of a long log (or of its tail alone) finds them.
+failure_digest() {
+  local log="$1/Testing/Temporary/LastTest.log"
+  [ -f "$log" ] || return 0
+  echo "::digest of the failing tests"
+  grep -E -A4 '^\[  FAILED  \] [^ ]+\.|: Failure$|^SUMMARY: |ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' "$log" |
+    head -n 200 || true
+}
+# ctest in DIR with the rest of the arguments; a failure prints its digest
+# and ends the script with ctest's status.
+run_ctest() {
+  local dir="$1" status=0; shift
+  (cd "$dir" && "${DISPLAY_WRAP[@]}" ctest --output-on-failure -j "$JOBS" --timeout 600 "$@") || status=$?
+  if [ "$status" -ne 0 ]; then
+    failure_digest "$dir"
+    exit "$status"
+  fi
+}
 test_suite() {
   local name="$1" dir="$2"; shift 2
   local label
   stage "test $name unlabelled"
-  (cd "$dir" && "${DISPLAY_WRAP[@]}" ctest --output-on-failure -j "$JOBS" --timeout 600 --no-tests=ignore \
-     -LE '^(runtime|fuzz|game|play)$' "${CTEST_ARGS[@]}")
+  run_ctest "$dir" --no-tests=ignore -LE '^(runtime|fuzz|game|play)$' "${CTEST_ARGS[@]}"
   for label in "$@"; do
     stage "test $name $label"
-    (cd "$dir" && "${DISPLAY_WRAP[@]}" ctest --output-on-failure -j "$JOBS" --timeout 600 -L "^($label)\$" "${CTEST_ARGS[@]}")
+    run_ctest "$dir" -L "^($label)\$" "${CTEST_ARGS[@]}"
   done
 }
 run_suite() {
   local dir="$1"; shift
   build_suite "$(basename "$dir")" "$dir" "$@"
   stage "test $(basename "$dir")"
-  (cd "$dir" && "${DISPLAY_WRAP[@]}" ctest --output-on-failure -j "$JOBS" --timeout 600 "${CTEST_ARGS[@]}")
+  run_ctest "$dir" "${CTEST_ARGS[@]}"
 }
 
 # The game itself, headless, from its start-up screens into the title menu
