@@ -152,7 +152,11 @@ if [ "${1:-}" = "--sanitize" ] && { [ -z "$STAGE" ] || [ "$STAGE" = sanitize ]; 
   # a wild range and its tracer thread dies ("Tracer caught signal 11").
   # Without the record no such block is scanned: our own code is linked into
   # the program and its thread-local data is static TLS, which is scanned.
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
+  # Each allocation and free keeps the ten innermost frames of its stack for
+  # a report (the default keeps thirty): the place a block was made or freed
+  # and its callers still show, and the sanitized play scripts, which
+  # allocate every frame, run about 6 % faster.
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0:malloc_context_size=10
   export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-system.supp:print_suppressions=0"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   build_suite sanitize build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_BUILD_BENCHMARKS=OFF -DKV_WERROR=ON \
