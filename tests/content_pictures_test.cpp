@@ -965,7 +965,6 @@ const std::map<std::string, std::string> kFaintInOneBit = {
     // Faint by design.
     {"title/keldraven-title-lettering.svg", "the title's lettering, a light layer drawn wavy over its dark shadow"},
     {"title/keldraven-title-lettering-shadow.svg", "the title lettering's shadow, a dark layer under its light face"},
-    {"mystery-rooms/the-eye-behind-the-bath-the-lids-shadow.svg", "the lids' shadow, a dark layer over the eye"},
     {"mystery-rooms/the-eye-behind-the-bath-its-pupil.svg", "the pupil, a small dark layer that follows the pointer over the eye's white"},
     // Icons of 18 x 18, where 4 x 4 blocks are too coarse for the score:
     // each read by eye in both looks, dark marks on the light panel.
