@@ -36,8 +36,9 @@ protected:
         // the school toilets, the school corridor, the residential lane, the
         // mushroom grove, the otherworld's angles, the barber's, the sewer,
         // the apartment block, the road with the minivan, the mansion's
-        // garden, the abyss, the hospital ward and the apartment walkway.
-        for (int ground : {0, 1, 3, 17, 25, 4, 5, 6, 7, 8, 11, 13, 24, 26, 28, 30, 31, 35, 27, 22}) {
+        // garden, the abyss, the hospital ward, the apartment walkway, the
+        // back alley, the mansion's hall and the village shrine.
+        for (int ground : {0, 1, 3, 17, 25, 4, 5, 6, 7, 8, 11, 13, 24, 26, 28, 30, 31, 35, 27, 22, 2, 20, 39}) {
             QVObjectBase* f = FreshFight();
             ASSERT_NE(f, nullptr);
             Set(f, kv_self::my_background, ground);
