@@ -37,8 +37,10 @@ protected:
         // mushroom grove, the otherworld's angles, the barber's, the sewer,
         // the apartment block, the road with the minivan, the mansion's
         // garden, the abyss, the hospital ward, the apartment walkway, the
-        // back alley, the mansion's hall and the village shrine.
-        for (int ground : {0, 1, 3, 17, 25, 4, 5, 6, 7, 8, 11, 13, 24, 26, 28, 30, 31, 35, 27, 22, 2, 20, 39}) {
+        // back alley, the mansion's hall, the village shrine, the cult's
+        // chamber, the docks, the rice fields, the air ducts, the pond and
+        // the empty stage.
+        for (int ground : {0, 1, 3, 17, 25, 4, 5, 6, 7, 8, 11, 13, 24, 26, 28, 30, 31, 35, 27, 22, 2, 20, 39, 19, 23, 34, 36, 9, 38}) {
             QVObjectBase* f = FreshFight();
             ASSERT_NE(f, nullptr);
             Set(f, kv_self::my_background, ground);
