@@ -9,7 +9,7 @@ shoulder, no eyes, a wide white grin, and its long hands laid on both his
 shoulders. The jacket is drawn once, by `torso`, and placed twice: his in
 the light pair, the double's in the dark pair, larger and leaning in.
 
-    tools/doppelgaenger-picture.py
+    python3 tools/doppelgaenger-picture.py
 """
 import os
 
