@@ -799,7 +799,8 @@ TEST(Pictures, EveryFigureTheApartmentPicksForAPortraitIsThatCharacter) {
 // late face (46). Above the chin (row 46) the clothes draw only what every
 // face draws there too, so no face loses its look under them; and alone the
 // clothes are still a person's, the neck rising out of the collar toward the
-// jaw, not a strip cut off flat at the chin.
+// jaw, not a strip cut off flat at the chin (tools/portrait-clothes-neck.py
+// clips them so after a face is redrawn).
 TEST(Pictures, EachPortraitsEverydayClothesKeepEveryFaceAndShowTheNeckAlone) {
     const std::vector<int32_t> sheets = {150, 151, 152, 153, 154, 155, 156, 157, 158,
                                          159, 160, 245, 301, 307, 311, 316};
