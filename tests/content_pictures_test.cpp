@@ -794,6 +794,49 @@ TEST(Pictures, EveryFigureTheApartmentPicksForAPortraitIsThatCharacter) {
         }
 }
 
+// The side menu lays the everyday clothes (frame 0 of a portrait sheet) over
+// whichever face the run shows: the face (21), the dark glasses (9) or the
+// late face (46). Above the chin (row 46) the clothes draw only what every
+// face draws there too, so no face loses its look under them; and alone the
+// clothes are still a person's, the neck rising out of the collar toward the
+// jaw, not a strip cut off flat at the chin (tools/portrait-clothes-neck.py
+// clips them so after a face is redrawn).
+TEST(Pictures, EachPortraitsEverydayClothesKeepEveryFaceAndShowTheNeckAlone) {
+    const std::vector<int32_t> sheets = {150, 151, 152, 153, 154, 155, 156, 157, 158,
+                                         159, 160, 245, 301, 307, 311, 316};
+    const int32_t kChin = 46;
+    KvData::Manifest m;
+    ASSERT_TRUE(KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m)) << m.error;
+    std::string cache = KV_BUILD_DIR "/picture-cache";
+    m.pictureCache = std::filesystem::is_directory(cache) ? cache : "";
+    std::vector<std::vector<KvData::Picture>> drawn;
+    std::string error;
+    ASSERT_TRUE(KvData::RenderFramePictures(m, sheets, &drawn, false, &error)) << error;
+    for (int32_t sheet : sheets) {
+        const std::vector<KvData::Picture>& frames = drawn[(size_t)sheet];
+        ASSERT_GT(frames.size(), 46u) << "sheet " << sheet;
+        const KvData::Picture& clothes = frames[0];
+        ASSERT_EQ(clothes.width, 64) << "sheet " << sheet;
+        int neck = 0;
+        for (int32_t face : {21, 9, 46}) {
+            ASSERT_EQ(frames[(size_t)face].pixels.size(), clothes.pixels.size()) << "sheet " << sheet;
+            int covered = 0;
+            std::string first;
+            for (int32_t y = 0; y < kChin; ++y)
+                for (int32_t x = 0; x < clothes.width; ++x) {
+                    uint32_t c = clothes.At(x, y);
+                    if (!(c >> 24)) continue;
+                    if (face == 21) ++neck;
+                    if (c != frames[(size_t)face].At(x, y) && covered++ == 0)
+                        first = " (first at " + std::to_string(x) + "," + std::to_string(y) + ")";
+                }
+            EXPECT_EQ(covered, 0) << "sheet " << sheet << ": the clothes cover " << covered
+                                  << " pixels of face " << face << " above the chin" << first;
+        }
+        EXPECT_GE(neck, 16) << "sheet " << sheet << ": alone the clothes show no neck above the chin";
+    }
+}
+
 // Every frame of the game's drawn sprites is given a picture line, and each
 // frame's pixels are its own: two frames draw alike only when the manifest
 // gives them one file in one pose (or one file without poses, frames the
