@@ -849,11 +849,13 @@ TEST(RunSetupProgram, TheWalkShowsEveryPage) {
 
 // The display page and the seed-word page in both looks: the window the
 // town is seen through (its black frame) with the town's lights far below;
-// the suitcase in its black outline on the light page, its lock plate light
-// under the letters, then flung open with the light pouring out.
+// the suitcase in its black outline on the light page, then flung open with
+// the light pouring out. Shut, ajar and open, the suitcase keeps one lock,
+// and each dialled letter stands in its wheel's light window, between the
+// wheel's dark sides, with light rows under it.
 TEST(RunSetupProgram, TheDisplayAndSeedWordPagesShowTheirDrawingsInBothLooks) {
     const auto& looks = game_program::kBothLooks;
-    const std::vector<int> frames = {228, 448, 470};
+    const std::vector<int> frames = {228, 448, 455, 470};
     for (const game_program::Look& l : looks) {
         std::string picture = game_program::Home(std::string("drawn_") + l.name) + ".png";
         for (int f : frames) std::remove(game_program::PictureAt(picture, f).c_str());
@@ -869,7 +871,19 @@ TEST(RunSetupProgram, TheDisplayAndSeedWordPagesShowTheirDrawingsInBothLooks) {
         EXPECT_GT(display.Count(0xFFFFFF, 160, 212, 520, 252), 30) << l.name << ": the town's lights far below";
         EXPECT_GT(display.Count(0xFFFFFF, 240, 93, 430, 110), 10) << l.name << ": the page's text";
         EXPECT_GT(shut.Count(0x000000, 6, 160, 7, 280), 200) << l.name << ": the shut suitcase's outline";
-        EXPECT_GT(shut.Count(0xFFFFFF, 28, 226, 140, 236), 800) << l.name << ": the lock plate under the letters";
+        const std::pair<const char*, int> stages[] = {{"shut", 448}, {"ajar", 455}, {"open", 470}};
+        for (const auto& [stage, f] : stages) {
+            Picture p;
+            ASSERT_TRUE(p.Load(game_program::PictureAt(picture, f))) << l.name << " " << stage;
+            for (int k = 0; k < 5; ++k) {
+                const int x = 35 + 19 * k;  // the wheel's left side; its window is x + 1 to x + 13
+                const std::string where = std::string(l.name) + ", " + stage + ", wheel " + std::to_string(k + 1);
+                EXPECT_GT(p.Count(0x000000, x + 2, 213, x + 12, 225), 12) << where << ": the letter in its window";
+                EXPECT_EQ(p.Count(0xFFFFFF, x + 1, 224, x + 13, 226), 39) << where << ": the window light under the letter";
+                EXPECT_EQ(p.Count(0x000000, x, 209, x, 226), 18) << where << ": the wheel's left side";
+                EXPECT_EQ(p.Count(0x000000, x + 14, 209, x + 14, 226), 18) << where << ": the wheel's right side";
+            }
+        }
         EXPECT_GT(open.Count(0x000000, 6, 60, 7, 138), 120) << l.name << ": the lid flung up";
         EXPECT_GT(open.Count(0xFFFFFF, 14, 142, 154, 168), 2500) << l.name << ": the light pouring out";
     }
