@@ -114,19 +114,57 @@ def arm(pts, hand, sleeve=None, w=9):
 
 
 def core():
-    out = [HEAD, '  <!-- Together, the first of its three layers: many people fused into one pale mound, lit from the left: the backs, shoulders, a hip and pressed palms of bodies grown into each other, a spine and shoulder blades showing through, and its faces pushed out of it, each its own (a young man, a woman with long hair, an old bald man, a child with bangs, a girl with her hair in a bun, a man in a cap), every mouth open on the one word: your name. (Drawn with its two other layers from tools/together-picture.py.) -->']
-    # the mound: one dark edge round the whole heap, then the bodies in it, back to front
-    out.append('  <path d="M166 160Q160 128 172 108Q176 92 190 84Q196 70 210 64Q220 52 236 54Q252 50 264 60Q280 64 290 80Q302 90 304 110Q314 130 308 160Z" fill="#aaa" stroke="#000" stroke-width="2" stroke-linejoin="round"/>')
-    out.append('  <path d="M168 160Q162 128 174 108Q178 94 192 86Q198 72 212 66Q222 56 236 56Q222 66 212 80Q198 96 194 118Q190 140 194 160Z" fill="#fff"/>')
-    out.append('  <path d="M292 84Q302 92 302 110Q312 130 306 160H298Q304 128 298 108Q296 94 288 84Z" fill="#555"/>')
-    # the bodies: a bent back with its spine and shoulder blades, a shoulder, a hip, pressed palms
-    out.append('  <path d="M196 90Q212 78 230 84M186 118Q198 104 214 108M250 86Q270 80 286 96M272 118Q288 112 300 124M206 140Q220 132 234 138M252 140Q266 134 280 142" stroke="#000" stroke-width="2" fill="none"/>')
-    out.append('  <path d="M198 96Q212 86 226 90M190 124Q200 112 212 114M254 92Q270 88 282 100" stroke="#aaa" stroke-width="2" fill="none"/>')
-    out.append('  <path d="M240 96Q236 110 240 126M236 100h8M235 107h9M236 114h8M237 121h7" stroke="#555" stroke-width="2" fill="none"/>')
-    out.append('  <path d="M226 100q-6 6 -4 14M256 100q6 6 4 14" stroke="#555" stroke-width="2" fill="none"/>')
-    # pressed palms in the flesh
-    out.append('  <path d="M176 136l6-8h8l2 4l-2 8h-8zM280 108l8-4l6 4l-2 8l-8 0z" fill="#fff" stroke="#000" stroke-width="1.5" stroke-linejoin="round"/>')
-    out.append('  <path d="M182 130v8M185 130v9M188 131v8M286 107v7M289 107v8" stroke="#aaa" stroke-width="1"/>')
+    out = [HEAD, '  <!-- Together, the first of its three layers: many people fused into one pale mound, lit from the left: two backs bent over its sides with their spines, the shoulders and chest of the one on top, a back seen from behind at its foot, arms wound round one another\'s bodies gripping a shoulder and a back, and its faces pushed out of it, each its own (a young man, a woman with long hair, an old bald man, a child with bangs, a girl with her hair in a bun, a man in a cap), every mouth open on the one word: your name. (Drawn with its two other layers from tools/together-picture.py.) -->']
+    # the mound: one dark edge round the whole heap, humped where the backs
+    # bend over, then the bodies in it, back to front
+    out.append('  <path d="M166 160Q160 130 170 112Q166 88 186 76Q202 64 218 70Q226 56 240 56Q254 56 260 62Q282 58 296 76Q308 92 304 112Q314 132 308 160Z" fill="#aaa" stroke="#000" stroke-width="2" stroke-linejoin="round"/>')
+    out.append('  <path d="M294 80Q306 94 302 112Q312 132 306 160H298Q304 130 298 110Q298 94 288 82Z" fill="#555"/>')
+
+    def lobe(d, lit, shade, note):
+        out.append(f'  <!-- {note} -->')
+        out.append(f'  <path d="{d}" fill="#fff" stroke="#000" stroke-width="2" stroke-linejoin="round"/>')
+        out.append(f'  <path d="{shade}" fill="#aaa"/>')
+        if lit:
+            out.append(f'  <path d="{lit}" stroke="#aaa" stroke-width="2" fill="none"/>')
+        out.append(f'  <path d="{d}" fill="none" stroke="#000" stroke-width="2" stroke-linejoin="round"/>')
+
+    def spine(pts):
+        # the knuckles of a spine along a bent back, each lit on top, shaded under
+        d = 'M' + 'L'.join(f'{x} {y+1}' for x, y in pts)
+        out.append(f'  <path d="{d}" stroke="#555" stroke-width="2" fill="none" stroke-linejoin="round"/>')
+        for x, y in pts:
+            out.append(f'  <path d="M{x-2} {y-1}h4v3h-4z" fill="#fff" stroke="#555" stroke-width="1"/>')
+
+    # a back bent over the left of the heap, its spine running up the hump
+    lobe('M170 114Q166 92 184 80Q200 70 218 74Q228 82 222 94Q206 100 192 114Q182 122 170 114Z', '',
+         'M200 74Q216 72 220 80Q222 90 214 96Q204 100 194 110Q206 92 200 74Z', 'a back bent over the heap\'s left side')
+    spine([(178, 100), (183, 92), (190, 85), (198, 80), (207, 77)])
+    out.append('  <path d="M184 104Q188 110 190 116M192 96Q198 102 200 108M200 90Q206 94 210 100" stroke="#aaa" stroke-width="2" fill="none"/>')
+    out.append('  <path d="M206 80Q216 80 218 88L210 92Z" fill="#aaa" stroke="#555" stroke-width="1"/>')
+    # another bent over the right, curled away from the light
+    lobe('M256 62Q278 58 292 74Q304 88 302 108Q290 114 282 102Q272 88 254 80Q248 70 256 62Z', '',
+         'M282 70Q298 84 300 106Q292 110 286 100Q288 86 282 70Z', 'a back curled over the heap\'s right side')
+    spine([(264, 66), (273, 68), (281, 74), (288, 82), (293, 91)])
+    out.append('  <path d="M270 72Q268 80 264 84M280 78Q278 86 274 92M288 88Q284 96 282 100" stroke="#aaa" stroke-width="2" fill="none"/>')
+    out.append('  <path d="M258 66Q256 74 262 78L268 70Z" fill="#aaa" stroke="#555" stroke-width="1"/>')
+    # the top one's shoulders and chest, its collarbones
+    lobe('M214 94Q218 84 230 84Q238 88 246 84Q258 84 262 94L266 124Q252 130 238 128Q224 130 210 124Z', '',
+         'M246 86Q258 86 260 96L264 122Q256 126 250 126Q256 104 246 86Z', 'the shoulders and chest of the one on top')
+    out.append('  <path d="M222 96Q230 94 236 98M240 98Q246 94 254 96" stroke="#555" stroke-width="2" fill="none"/>')
+    out.append('  <path d="M238 100v4M226 110Q238 118 250 110" stroke="#aaa" stroke-width="2" fill="none"/>')
+    # a back seen from behind at the foot of the heap: shoulder blades and spine
+    lobe('M212 160Q210 146 222 142Q238 138 254 142Q266 146 264 160Z', '',
+         'M250 142Q264 146 262 160H252Q256 150 250 142Z', 'a back at the foot of the heap, seen from behind')
+    out.append('  <path d="M222 150Q228 146 234 150L230 158M254 150Q248 146 242 150L246 158" stroke="#555" stroke-width="2" fill="none"/>')
+    spine([(238, 146), (238, 151), (238, 156)])
+    # shoulders under the faces at the sides
+    lobe('M182 132Q186 120 198 118Q212 118 218 128L216 140Q200 146 184 142Z', '',
+         'M208 120Q218 124 216 138Q212 140 208 140Q212 130 208 120Z', 'the shoulders of the woman with long hair')
+    lobe('M258 128Q262 116 274 116Q288 116 294 126L292 140Q276 146 260 140Z', '',
+         'M284 118Q294 124 292 138Q288 140 284 140Q288 128 284 118Z', 'the shoulders of the old man')
+    # arms wound round each other's bodies, hands gripping a shoulder, a back
+    out.append(arm([(286, 132), (272, 146), (254, 148)], 'open', None, w=8))
+    out.append(arm([(184, 128), (196, 150), (216, 152)], 'claw', '#555', w=8))
     # the faces, each its own
     out.append(face(238, 72, 22, 28, 'short', 'wide', 'long', tilt=0))
     out.append(face(206, 106, 20, 26, 'long', 'open', 'o', tilt=-14))
