@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Clean the edge of a drawing kept as a pixel map: one outline weight, no specks.
 
-    tools/pixelmap-clean.py [--min-part=N] FILE.svg # clean the maps in place
+    tools/pixelmap-clean.py [--min-part=N] [--thin=D] FILE.svg  # in place
     tools/pixelmap-clean.py --from-png RENDER.png X Y W H   # print a map
 
 A map's subject is every pixel that is not "." (what lies under). The
 cleaning smooths that shape (a one-pixel spur or a lone pixel off the body
 goes, a one-pixel notch is filled, a fragment of a few pixels apart from the
 body goes), draws its edge as one pixel of "o" all round, turns a second
-row of "o" just inside it to the grey beneath, and turns a lone pixel near
+row of "o" just inside it (down to depth D, 2 unless given) to the grey
+beneath, and turns a lone pixel near
 the edge whose eight neighbours are one other grey into that grey (a
 checker keeps its diagonal neighbours and is left alone). Run
 tools/pixel-maps.py after it to rewrite the rects.
@@ -28,7 +29,7 @@ N4 = ((1, 0), (-1, 0), (0, 1), (0, -1))
 N8 = N4 + ((1, 1), (1, -1), (-1, 1), (-1, -1))
 
 
-def clean(rows, min_part=8, speck_depth=4):
+def clean(rows, min_part=8, speck_depth=4, thin=2):
     h = len(rows)
     w = max(len(r) for r in rows)
     g = [list(r.ljust(w, ".")) for r in rows]
@@ -86,7 +87,7 @@ def clean(rows, min_part=8, speck_depth=4):
                         g[py][px] = "."
 
     # distance from what lies under (4-steps), up to speck_depth + 1
-    far = speck_depth + 2
+    far = max(speck_depth, thin) + 2
     dist = [[0 if not m(x, y) else far for x in range(w)] for y in range(h)]
     for d in range(1, far):
         for y in range(h):
@@ -100,7 +101,7 @@ def clean(rows, min_part=8, speck_depth=4):
         seen = {}
         for dx, dy in N8:
             qx, qy = x + dx, y + dy
-            if inside(qx, qy) and dist[qy][qx] > d:
+            if inside(qx, qy) and dist[qy][qx] > d and g[qy][qx] != "o":
                 c = g[qy][qx]
                 seen[c] = seen.get(c, 0) + 1
         return max(seen, key=seen.get) if seen else None
@@ -109,12 +110,14 @@ def clean(rows, min_part=8, speck_depth=4):
         for x in range(w):
             if dist[y][x] == 1:
                 g[y][x] = "o"
-    for y in range(h):
-        for x in range(w):
-            if dist[y][x] == 2 and g[y][x] == "o":
-                c = inner_colour(x, y, 2)
-                if c and c != "o":
-                    g[y][x] = c
+    # a band of black thicker than the outline gives way to the grey inside
+    for d in range(thin, 1, -1):
+        for y in range(h):
+            for x in range(w):
+                if dist[y][x] == d and g[y][x] == "o":
+                    c = inner_colour(x, y, d)
+                    if c and c != "o":
+                        g[y][x] = c
     for _ in range(2):
         for y in range(h):
             for x in range(w):
@@ -127,15 +130,17 @@ def clean(rows, min_part=8, speck_depth=4):
     return out
 
 
-def clean_file(path, min_part=8):
+def clean_file(path, min_part=8, thin=2):
     text = open(path).read()
 
     def one(mt):
+        if "keep-edge" in mt.group(1):
+            return mt.group(0)
         lines = mt.group(2).split("\n")
         if not AT.search(lines[0].rstrip()):
             return mt.group(0)
         rows = [l.rstrip() for l in lines[1:] if l.strip()]
-        return mt.group(1) + lines[0] + "\n" + "\n".join(clean(rows, min_part)) + "\n" + mt.group(3)
+        return mt.group(1) + lines[0] + "\n" + "\n".join(clean(rows, min_part, thin=thin)) + "\n" + mt.group(3)
 
     open(path, "w").write(GROUP.sub(one, text))
 
@@ -191,8 +196,9 @@ if __name__ == "__main__":
         from_png(sys.argv[2], *map(int, sys.argv[3:7]))
     else:
         args = sys.argv[1:]
-        part = 8
-        if args[0].startswith("--min-part="):
-            part = int(args.pop(0).split("=")[1])
+        opts = {"min-part": 8, "thin": 2}
+        while args[0].startswith("--"):
+            k, v = args.pop(0)[2:].split("=")
+            opts[k] = int(v)
         for p in args:
-            clean_file(p, part)
+            clean_file(p, opts["min-part"], opts["thin"])
