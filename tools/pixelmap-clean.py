@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Clean the edge of a drawing kept as a pixel map: one outline weight, no specks.
 
-    tools/pixelmap-clean.py [--min-part=N] [--thin=D] FILE.svg  # in place
+    tools/pixelmap-clean.py [--min-part=N] [--thin=D] [--fill-dither=1] FILE.svg
     tools/pixelmap-clean.py --from-png RENDER.png X Y W H   # print a map
 
 A map's subject is every pixel that is not "." (what lies under). The
@@ -29,7 +29,7 @@ N4 = ((1, 0), (-1, 0), (0, 1), (0, -1))
 N8 = N4 + ((1, 1), (1, -1), (-1, 1), (-1, -1))
 
 
-def clean(rows, min_part=8, speck_depth=4, thin=2):
+def clean(rows, min_part=8, speck_depth=4, thin=2, fill_dither=False):
     h = len(rows)
     w = max(len(r) for r in rows)
     g = [list(r.ljust(w, ".")) for r in rows]
@@ -53,6 +53,13 @@ def clean(rows, min_part=8, speck_depth=4, thin=2):
                 c = g[y + dy][x + dx]
                 seen[c] = seen.get(c, 0) + 1
         return max(seen, key=seen.get) if seen else "o"
+
+    # a dithered shadow along the edge becomes one solid cluster
+    for _ in range(3 if fill_dither else 0):
+        fill = [(x, y) for y in range(h) for x in range(w)
+                if not m(x, y) and count4(x, y) >= 3]
+        for x, y in fill:
+            g[y][x] = fill_colour(x, y)
 
     for _ in range(6):
         changed = False
@@ -130,7 +137,7 @@ def clean(rows, min_part=8, speck_depth=4, thin=2):
     return out
 
 
-def clean_file(path, min_part=8, thin=2):
+def clean_file(path, min_part=8, thin=2, fill_dither=False):
     text = open(path).read()
 
     def one(mt):
@@ -140,7 +147,7 @@ def clean_file(path, min_part=8, thin=2):
         if not AT.search(lines[0].rstrip()):
             return mt.group(0)
         rows = [l.rstrip() for l in lines[1:] if l.strip()]
-        return mt.group(1) + lines[0] + "\n" + "\n".join(clean(rows, min_part, thin=thin)) + "\n" + mt.group(3)
+        return mt.group(1) + lines[0] + "\n" + "\n".join(clean(rows, min_part, thin=thin, fill_dither=fill_dither)) + "\n" + mt.group(3)
 
     open(path, "w").write(GROUP.sub(one, text))
 
@@ -196,9 +203,9 @@ if __name__ == "__main__":
         from_png(sys.argv[2], *map(int, sys.argv[3:7]))
     else:
         args = sys.argv[1:]
-        opts = {"min-part": 8, "thin": 2}
+        opts = {"min-part": 8, "thin": 2, "fill-dither": 0}
         while args[0].startswith("--"):
             k, v = args.pop(0)[2:].split("=")
             opts[k] = int(v)
         for p in args:
-            clean_file(p, opts["min-part"], opts["thin"])
+            clean_file(p, opts["min-part"], opts["thin"], bool(opts["fill-dither"]))
