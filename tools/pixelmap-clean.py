@@ -19,9 +19,9 @@ left half) and prints the map of the box X,Y,W,H, for a drawing to be kept
 pixel for pixel from then on.
 """
 import re
-import struct
 import sys
-import zlib
+
+import pngread
 
 GROUP = re.compile(r"(<g\b[^>]*>\s*<!--)(.*?)(-->)", re.S)
 AT = re.compile(r"\bat (\d+),(\d+)\s*$")
@@ -153,42 +153,8 @@ def clean_file(path, min_part=8, thin=2, fill_dither=False):
 
 
 def read_png(path):
-    data = open(path, "rb").read()
-    pos, idat, w, h, ct = 8, b"", 0, 0, 0
-    while pos < len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b"IHDR":
-            w, h, depth, ct = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and ct in (2, 6), "8-bit RGB(A) only"
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + n
-    bpp = 3 if ct == 2 else 4
-    raw = zlib.decompress(idat)
-    stride = w * bpp
-    prev = bytearray(stride)
-    px = []
-    for y in range(h):
-        f = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b = prev[i]
-            c = prev[i - bpp] if i >= bpp else 0
-            if f == 1:
-                line[i] = (line[i] + a) & 255
-            elif f == 2:
-                line[i] = (line[i] + b) & 255
-            elif f == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        px.append([tuple(line[x * bpp:x * bpp + 3]) for x in range(w)])
-        prev = line
-    return px
+    w, h, rgb = pngread.decode(path)
+    return [[rgb(x, y) for x in range(w)] for y in range(h)]
 
 
 def from_png(path, x0, y0, w, h):
