@@ -1013,7 +1013,6 @@ const std::map<std::string, std::string> kFaintInOneBit = {
     // each read by eye in both looks, dark marks on the light panel.
     {"actions/animals.svg", "the scratching's claw marks (pose 5): black strokes on the light wall"},
     {"actions/belongings.svg", "the television (pose 3): a light set on the dark panel"},
-    {"actions/senses.svg", "the eye at the crack (pose 11): a black eye on the light wall"},
 };
 
 }  // namespace

@@ -48,8 +48,8 @@ void DrawTabBar(kiv::Frame& frame) {
             if (!t.fullOnly || Eq(G(vekdemo), 0)) Script(clickable, t.x1, 299, t.x2, 318, kiv::Value(t.name), 512, 0);
     for (const TabButton& t : kTabs)
         if (Eq(Self(tab), kiv::Value(t.name)))
-            // The open tab's mark beside its caption (the bar's art centres
-            // it in the button, two letters at most, seven columns).
+            // The open tab's mark beside its sign (the bar's art keeps each
+            // sign within the button's columns three in from either side).
             kv_ui::ShadeBeside(frame, Self(x).get().real() + t.lit1, 300, Self(x).get().real() + t.lit2, 319, 0, 300,
                                {{Self(x).get().real() + t.x1 + 3, Self(x).get().real() + t.x2 - 3}});
     if (Call(gamepad_button_check_pressed, G(device), 32778).truth() && Eq(G(debug), 1)) Self(tab) = Str("debug");
