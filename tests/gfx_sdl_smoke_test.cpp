@@ -230,14 +230,14 @@ TEST_P(SdlMaker, APageTextureMadeOnTheMakersThreadDrawsInTheWindow) {
         GPUTexture* t = Texture_Lookup(page)->gpuTexture;
         TexturePrefetch_Submit(page);
         TexturePrefetch_WaitDecoded();
-        EXPECT_TRUE(Within5s([&] {
+        EXPECT_TRUE(WithinAMinute([&] {
             TexturePrefetch_FrameBoundary();
             return (t->flags & GPUTEX_UPLOADED) != 0;
         }));
         // Its texture came from the maker (it keeps spares once it has made one).
         EXPECT_EQ(TexturePrefetch_Counts().uploadedAhead, 1);
         EXPECT_EQ(TexturePrefetch_Counts().decodedInPlace, 0);
-        EXPECT_TRUE(Within5s([&] { return GR_D3D_Device->SpareTextures() == 2; }));
+        EXPECT_TRUE(WithinAMinute([&] { return GR_D3D_Device->SpareTextures() == 2; }));
 
         ClearScreen(Rgba(0, 0, 0));
         Quad24(t, 0, 0, pw, ph, 0xFFFFFFFFu);

@@ -347,9 +347,9 @@ protected:
         return page;
     }
     static bool Uploaded(int32_t page) { return (Texture_Lookup(page)->gpuTexture->flags & GPUTEX_UPLOADED) != 0; }
-    // Runs frame boundaries until the page's strips are all up (within 5 s).
+    // Runs frame boundaries until the page's strips are all up (within a minute).
     static bool UploadedAtBoundaries(int32_t page) {
-        return Within5s([&] {
+        return WithinAMinute([&] {
             TexturePrefetch_FrameBoundary();
             return Uploaded(page);
         });
@@ -681,7 +681,7 @@ TEST_F(GfxTexPrefetch, NumbersLetGoWhileTheirPageDecodesAreNotKept) {
         const int32_t left = Page(queuedAgain ? 3 : 1), next = Page(queuedAgain ? 4 : 2);
         TexturePrefetch_PauseDecodes(true);
         ASSERT_EQ(TexturePrefetch_SubmitNumbers(&left, 1, onePage), 1);
-        ASSERT_TRUE(Within5s([&] { return TexturePrefetch_Decoding(left); }));
+        ASSERT_TRUE(WithinAMinute([&] { return TexturePrefetch_Decoding(left); }));
         TexturePrefetch_DropNumbers();
         const int32_t nextRoom[] = {queuedAgain ? left : next};
         EXPECT_EQ(TexturePrefetch_SubmitNumbers(nextRoom, 1, onePage), queuedAgain ? 0 : 1);
@@ -697,10 +697,10 @@ TEST_F(GfxTexPrefetch, NumbersLetGoWhileTheirPageDecodesAreNotKept) {
     const int32_t waited = Page(5);
     TexturePrefetch_PauseDecodes(true);
     ASSERT_EQ(TexturePrefetch_SubmitNumbers(&waited, 1, onePage), 1);
-    ASSERT_TRUE(Within5s([&] { return TexturePrefetch_Decoding(waited); }));
+    ASSERT_TRUE(WithinAMinute([&] { return TexturePrefetch_Decoding(waited); }));
     TexturePrefetch_DropNumbers();
     std::thread watcher([] {
-        Within5s([] { return TexturePrefetch_Counts().waited == 1; });
+        WithinAMinute([] { return TexturePrefetch_Counts().waited == 1; });
         TexturePrefetch_PauseDecodes(false);
     });
     TextureCellMask cells;
@@ -1004,12 +1004,12 @@ TEST_F(GfxTexPrefetch, ADrawOfAPageTakesASpareTextureMadeAhead) {
     blobs.reserve(2);
     int32_t first = Page(1), second = Page(2);
     EXPECT_TRUE(PutUpAhead(first));
-    ASSERT_TRUE(Within5s([&] { return GR_D3D_Device->SpareTextures() == 2; }));
+    ASSERT_TRUE(WithinAMinute([&] { return GR_D3D_Device->SpareTextures() == 2; }));
     GR_D3D_Device->HoldTextureMaking(true);
     EXPECT_EQ(DrawnTopLeft(second), TopLeft(1));  // decoded at its first draw
     EXPECT_EQ(GR_D3D_Device->SpareTextures(), 1);
     GR_D3D_Device->HoldTextureMaking(false);
-    EXPECT_TRUE(Within5s([&] { return GR_D3D_Device->SpareTextures() == 2; }));
+    EXPECT_TRUE(WithinAMinute([&] { return GR_D3D_Device->SpareTextures() == 2; }));
     ExpectPixels(second, 1);
     ExpectPixels(first, 0);
 }
@@ -1036,7 +1036,7 @@ TEST_F(GfxTexPrefetch, AFlushedPagesTextureIsASpareTheNextPageTakes) {
         blobs.clear();
         int32_t first = Page(1);
         ASSERT_TRUE(PutUpAhead(first));
-        ASSERT_TRUE(Within5s([&] { return GR_D3D_Device->SpareTextures() == 2; }));
+        ASSERT_TRUE(WithinAMinute([&] { return GR_D3D_Device->SpareTextures() == 2; }));
         GR_D3D_Device->HoldTextureMaking(true);
         int32_t second = Page(2), third = Page(3), next = Page(4);
         EXPECT_EQ(DrawnTopLeft(second), TopLeft(1));
@@ -1061,7 +1061,7 @@ TEST_F(GfxTexPrefetch, AFlushedPagesTextureIsASpareTheNextPageTakes) {
         ExpectPixels(next, 3);
         ExpectPixels(second, 1);
         GR_D3D_Device->HoldTextureMaking(false);
-        EXPECT_TRUE(Within5s([&] { return GR_D3D_Device->SpareTextures() == 2; }));
+        EXPECT_TRUE(WithinAMinute([&] { return GR_D3D_Device->SpareTextures() == 2; }));
     }
 }
 
@@ -1091,7 +1091,7 @@ TEST(GfxTextureMaker, ATextureGivenBackIsHandedOutOnlyOnceTheDrawsReadingItAreDo
     };
     auto takeSpare = [&](GLuint* t) { return maker->TakeSpare(w, h, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, t); };
     auto ready = [&](uint64_t ticket, GLuint* t) {
-        return Within5s([&] { return maker->Take(ticket, t) == GLTextureMaker::Got::Ready; });
+        return WithinAMinute([&] { return maker->Take(ticket, t) == GLTextureMaker::Got::Ready; });
     };
 
     GLuint early = blank(w);
@@ -1099,7 +1099,7 @@ TEST(GfxTextureMaker, ATextureGivenBackIsHandedOutOnlyOnceTheDrawsReadingItAreDo
     GLuint made = 0;
     ASSERT_TRUE(ready(maker->Request(w, h, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE), &made));
     ours.push_back(made);
-    ASSERT_TRUE(Within5s([&] { return maker->SparesMade() == 2; }));
+    ASSERT_TRUE(WithinAMinute([&] { return maker->SparesMade() == 2; }));
     maker->Hold(true);
     EXPECT_FALSE(giveBack(early)) << "every spare made";
     for (int i = 0; i < 2; ++i) {
@@ -1163,7 +1163,7 @@ TEST_F(GfxTexPrefetch, AGuessARoomNamesIsDecodedOffTheMainThread) {
         if (cases[i].guessThreadHasIt) {
             TexturePrefetch_PauseDecodes(true);
             EXPECT_EQ(TexturePrefetch_SubmitGuess(&page, 1, budget), 1);
-            ASSERT_TRUE(Within5s([&] { return TexturePrefetch_Decoding(page); }));
+            ASSERT_TRUE(WithinAMinute([&] { return TexturePrefetch_Decoding(page); }));
             EXPECT_EQ(ClassOfThread("Texture Guess").policy, SCHED_IDLE);
         } else {
             TexturePrefetch_HoldGuesses(1000);
@@ -1217,11 +1217,11 @@ TEST_F(GfxTexPrefetch, ABindWaitingForADecodeRaisesTheThreadDecodingIt) {
         size_t source = pixels.size() - 1;
         TexturePrefetch_PauseDecodes(true);
         submit(page);
-        ASSERT_TRUE(Within5s([&] { return TexturePrefetch_Decoding(page); }));
+        ASSERT_TRUE(WithinAMinute([&] { return TexturePrefetch_Decoding(page); }));
         // While the bind below waits, another thread looks at the decoding one and lets it go on.
         ThreadClass seen;
         std::thread watcher([&] {
-            Within5s([&] {
+            WithinAMinute([&] {
                 seen = ClassOfThread(c.thread);
                 return seen.policy == SCHED_OTHER && seen.nice == NormalNice();
             });

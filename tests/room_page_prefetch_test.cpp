@@ -211,7 +211,7 @@ TEST_F(RoomPages, PagesLetGoAreQueuedAgainByTheNextInstanceThatNamesThemOnceThey
         Run_SwitchRoom(0);
         ASSERT_EQ(Queued(), (std::vector<bool>{true, true, true, false, true}));
         // Put on the device at the frame boundaries, as the loop does.
-        ASSERT_TRUE(Within5s([] {
+        ASSERT_TRUE(WithinAMinute([] {
             TexturePrefetch_WaitDecoded();
             TexturePrefetch_FrameBoundary();
             return Queued() == std::vector<bool>(5, false);
@@ -382,13 +382,13 @@ TEST_F(RoomPages, ARoomChangeAskedForDecodesTheNextRoomsPagesAtTheNormalPriority
         TexturePrefetch_PauseDecodes(true);
         if (c.guessed) {
             EXPECT_EQ(TexturePrefetch_SubmitGuess(&page, 1, 1u << 20), 1);
-            ASSERT_TRUE(Within5s([&] { return TexturePrefetch_Decoding(page); }));
+            ASSERT_TRUE(WithinAMinute([&] { return TexturePrefetch_Decoding(page); }));
             EXPECT_EQ(ClassOfThread(c.thread).policy, SCHED_IDLE);
         }
         EXPECT_EQ(TexturePrefetch_Holds(page), c.guessed);
         Room_RequestGoto(1);
         EXPECT_EQ(g_RoomIndex, 0);  // the change is still to come
-        EXPECT_TRUE(Within5s([&] { return TexturePrefetch_Decoding(page); }));
+        EXPECT_TRUE(WithinAMinute([&] { return TexturePrefetch_Decoding(page); }));
         ThreadClass seen = ClassOfThread(c.thread);
         EXPECT_EQ(seen.policy, SCHED_OTHER);
         EXPECT_EQ(seen.nice, NormalNice());
@@ -467,7 +467,7 @@ TEST_F(RoomPages, AnAnimationsPageLetGoReadsAheadAgainAtItsNextDraw) {
     ASSERT_NE(drawn, nullptr);
     GPUTexture_Prefetch(drawn);
     EXPECT_TRUE(TexturePrefetch_Holds(pages[6]));
-    ASSERT_TRUE(Within5s([&] {
+    ASSERT_TRUE(WithinAMinute([&] {
         TexturePrefetch_WaitDecoded();
         TexturePrefetch_FrameBoundary();
         return !TexturePrefetch_Holds(pages[6]);
@@ -506,7 +506,7 @@ TEST_F(RoomPages, TheFramesTheCodeDrawsByNumberAreQueuedAndKeptWhileItsInstanceI
     EXPECT_TRUE(TexturePrefetch_Holds(pages[7]));
     EXPECT_TRUE(TexturePrefetch_Holds(pages[9]));
     EXPECT_FALSE(TexturePrefetch_Holds(pages[8]));
-    ASSERT_TRUE(Within5s([&] {
+    ASSERT_TRUE(WithinAMinute([&] {
         TexturePrefetch_WaitDecoded();
         TexturePrefetch_FrameBoundary();
         return !TexturePrefetch_Holds(pages[7]) && !TexturePrefetch_Holds(pages[9]);
@@ -530,7 +530,7 @@ TEST_F(RoomPages, TheFramesTheCodeDrawsByNumberAreQueuedAndKeptWhileItsInstanceI
     EXPECT_EQ(TextureResidency_Measure().filePages, 0);
     // A new room's start lets go of what the last one kept.
     Run_SwitchRoom(0);
-    ASSERT_TRUE(Within5s([&] {
+    ASSERT_TRUE(WithinAMinute([&] {
         TexturePrefetch_WaitDecoded();
         TexturePrefetch_FrameBoundary();
         return !TexturePrefetch_Holds(pages[7]) && !TexturePrefetch_Holds(pages[9]);
@@ -629,7 +629,7 @@ TEST_F(RoomPages, PagesTheCodeMayDrawPastTheBudgetAreQueuedAsNumbersAtEachStartW
         // All four decoded (the numbers in the guesses' time, once the
         // room's first frames are through), the first two put on the device
         // at the frame boundaries.
-        ASSERT_TRUE(Within5s([&] {
+        ASSERT_TRUE(WithinAMinute([&] {
             TexturePrefetch_FrameBoundary();
             TexturePrefetch_WaitDecoded();
             return TexturePrefetch_Counts().decodedAhead == 4 && !TexturePrefetch_Holds(pages[0]) &&

@@ -163,11 +163,13 @@ private:
         if (!(world).Start((w), (h))) GTEST_SKIP() << "no EGL device can be created here"; \
     } while (0)
 
-// Until `done` holds or five seconds have gone: work of other threads (the
-// page threads, the texture maker) lands in its own time.
+// Until `done` holds or a minute has gone: work of other threads (the page
+// threads, the texture maker) lands in its own time, which under the
+// sanitizers on a busy two-core machine has taken more than five seconds
+// for four large pages; the minute only keeps a hang from stalling the run.
 template <typename Done>
-bool Within5s(Done done) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+bool WithinAMinute(Done done) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
