@@ -49,7 +49,7 @@ void DrawTabBar(kiv::Frame& frame) {
     for (const TabButton& t : kTabs)
         if (Eq(Self(tab), kiv::Value(t.name)))
             // The open tab's mark beside its sign (the bar's art keeps each
-            // sign within the button's columns three in from either side).
+            // sign within the columns three in from its left and four from its right).
             kv_ui::ShadeBeside(frame, Self(x).get().real() + t.lit1, 300, Self(x).get().real() + t.lit2, 319, 0, 300,
                                {{Self(x).get().real() + t.x1 + 3, Self(x).get().real() + t.x2 - 3}});
     if (Call(gamepad_button_check_pressed, G(device), 32778).truth() && Eq(G(debug), 1)) Self(tab) = Str("debug");
