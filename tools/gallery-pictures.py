@@ -6,7 +6,9 @@ through its window, the sheet's pixels 94-606 by 47-327 (ExtrasGallery:
 draw_sprite_tiled_area at 86,53 over 180,100-692,380). It shows the same
 scene as the ending's own screen (sprite 650, 550 x 300): each gallery
 frame is that picture, whole, set at 75,36 of a black sheet, its middle in
-the window. Run it again after redrawing an ending:
+the window, clipped to its own 550 x 300 so nothing an ending draws past
+its frame shows on the sheet's black. Run it again after redrawing an
+ending:
 
     tools/gallery-pictures.py content/pictures/endings.kvm content/pictures/endings-gallery
 """
@@ -43,7 +45,8 @@ def main(manifest, out):
                     "     written by tools/gallery-pictures.py, edit the ending and run it again. -->\n"
                     % (frame, name, X, Y))
             f.write('<rect x="0" y="0" width="%d" height="%d" fill="#000"/>\n' % (W, H))
-            f.write('<g transform="translate(%d %d)">%s</g>\n</svg>\n' % (X, Y, body))
+            f.write('<defs><clipPath id="gallery-frame"><rect x="0" y="0" width="550" height="300"/></clipPath></defs>\n')
+            f.write('<g transform="translate(%d %d)" clip-path="url(#gallery-frame)">%s</g>\n</svg>\n' % (X, Y, body))
         print("%d %s" % (frame, name))
 
 
