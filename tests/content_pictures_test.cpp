@@ -850,7 +850,7 @@ TEST(Pictures, EveryFrameOfTheGamesDrawnSpritesComesFromItsOwnDrawing) {
         0, 1, 34, 37, 38, 39, 40, 41, 47, 48, 49, 53, 55, 56, 58, 60, 61, 64, 65, 66, 67, 69, 93, 94, 95, 97, 98, 99,
         101, 104, 105, 106, 108, 116, 123, 147, 149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 161, 162,
         164, 165, 166, 184, 192, 197, 213, 214, 215, 232, 245, 249, 252, 254, 257, 262, 268, 277, 298, 301, 302, 307,
-        308, 311, 316, 322, 324, 328, 350, 351, 640, 641, 650};
+        308, 311, 316, 322, 324, 328, 350, 351, 640, 641, 645, 650};
     KvData::Manifest m;
     ASSERT_TRUE(KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m)) << m.error;
     std::string cache = KV_BUILD_DIR "/picture-cache";

@@ -4,6 +4,7 @@
 #include "RealGame.h"
 #include "game/PendingReport.h"
 #include "runtime/core/Random.h"
+#include "support/GameManifest.h"
 
 void kiv_Object_o_event_Mouse_5(QVObjectBase* self, QVObjectBase* other);
 void kiv_Object_o_event_KeyPress_86(QVObjectBase* self, QVObjectBase* other);
@@ -220,6 +221,13 @@ TEST_F(Events, AnOutcomeHeadsItsTextWithTheResultAndStatLinesThenLeavesOneClosin
         EXPECT_EQ(Text(V(card, kv_self::event)[1][0]), "FIGHT");
         EXPECT_EQ(V(card, kv_self::event_choices).real(), 1);
         EXPECT_EQ(Count(kv_object::o_mark), marks + 1);
+        // The stamp at the pointer: the pass's frame or the failure's, one
+        // its sprite has (a frame past it wraps round to the other).
+        QVObjectBase* stamp = Instance_FindById(V(card, kv_self::bb).int32());
+        ASSERT_NE(stamp, nullptr) << c.kind;
+        EXPECT_EQ(V(stamp, kv_self::image_index).real(), c.success ? 0 : 1) << c.kind;
+        EXPECT_EQ(PastItsSprite(V(stamp, kv_self::sprite_index).int32(), V(stamp, kv_self::image_index).real()), "")
+            << c.kind << (c.success ? " passed" : " failed");
     }
     // A key outside the table is the label itself.
     QVObjectBase* card = Card();

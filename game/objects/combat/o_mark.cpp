@@ -1,5 +1,7 @@
 // o_mark: a still mark at the pointer for thirty steps, with a sound; where
-// no pointer object exists it stays where it was made.
+// no pointer object exists it stays where it was made. Its maker sets the
+// frame: 0 the pass's tick (an event card's passed outcome, a weapon put
+// away), 1 the failure's cross.
 #include "game/kiv.h"
 
 KIV_EVENT(o_mark, Create_0) {

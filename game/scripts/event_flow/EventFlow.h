@@ -28,8 +28,8 @@ namespace kv_event {
 
 // The outcome of option i: the card starts over with the result line, the
 // stat line of the option's kind and the outcome text, a curtain, a stamp
-// at the pointer (0 passed, 1 failed) and the outcome sound, then its
-// closing button for `kind`.
+// at the pointer (frame 0 the pass's tick, 1 the failure's cross) and the
+// outcome sound, then its closing button for `kind`.
 void Outcome(kiv::Frame& frame, const kiv::Value& i, const kiv::Value& kind, bool success);
 
 // A stamina (or reason) loss of `a` plus the card's penalty `t`; the plain

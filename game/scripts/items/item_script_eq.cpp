@@ -2,7 +2,7 @@
 // firearm pair and damage type, and the stat changes the weapon made taken
 // back (a lowered strength, a luck change of either sign). The weapon's
 // numbers stay as they were. The calling card closes a step later, and the
-// slot's mark flashes on the hub.
+// pass's tick (the mark's frame 0) flashes at the slot on the hub.
 #include "game/scripts/items/Items.h"
 
 KIV_SCRIPT(item_script_eq) {
