@@ -39,8 +39,9 @@ protected:
         // garden, the abyss, the hospital ward, the apartment walkway, the
         // back alley, the mansion's hall, the village shrine, the cult's
         // chamber, the docks, the rice fields, the air ducts, the pond, the
-        // empty stage and the back street under its lamp.
-        for (int ground : {0, 1, 3, 17, 25, 4, 5, 6, 7, 8, 11, 13, 24, 26, 28, 30, 31, 35, 27, 22, 2, 20, 39, 19, 23, 34, 36, 9, 38, 14}) {
+        // empty stage, the back street under its lamp, the village hall, the
+        // boiler room, the lighthouse, the classroom, the bedroom and the gym.
+        for (int ground : {0, 1, 3, 17, 25, 4, 5, 6, 7, 8, 11, 13, 24, 26, 28, 30, 31, 35, 27, 22, 2, 20, 39, 19, 23, 34, 36, 9, 38, 14, 32, 15, 29, 21, 40, 16}) {
             QVObjectBase* f = FreshFight();
             ASSERT_NE(f, nullptr);
             Set(f, kv_self::my_background, ground);
