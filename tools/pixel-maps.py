@@ -23,7 +23,10 @@ import re
 import sys
 
 GREYS = {"#": "#fff", "+": "#aaa", "=": "#555", "o": "#000"}
-GROUP = re.compile(r"(<g\b[^>]*>\s*<!--(.*?)-->)(.*?)(\s*</g>)", re.S)
+# Only a group whose comment's first line ends in "at X,Y" is a map: any other
+# group is passed over without taking in what follows it, so a map group
+# nested in it or after it is still found.
+GROUP = re.compile(r"(<g\b[^>]*>\s*<!--([^\n]*?\bat \d+,\d+[ \t]*\n.*?)-->)(.*?)(\s*</g>)", re.S)
 AT = re.compile(r"\bat (\d+),(\d+)\s*$")
 
 
