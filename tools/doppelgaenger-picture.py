@@ -7,7 +7,7 @@ with one hand raised flat before his chest as if laid on a mirror; but his
 eyes are empty whites and his grin is too wide for his face. Behind him on
 the lit doorway his shadow does not match: taller, its head cocked the other
 way, both its long arms up and its hooked fingers reaching over him. The
-jacket is drawn by `torso`; the DOUBLE paints are kept for a black copy.
+jacket is drawn by `torso`.
 
     python3 tools/doppelgaenger-picture.py
 """
@@ -18,7 +18,6 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'content', 
 
 # paints: o outline, b base, l lit side, s shade side, w shirt, t tie
 MAN = dict(o='#000', b='#aaa', l='#fff', s='#555', w='#fff', t='#000')
-DOUBLE = dict(o='#000', b='#000', l='#555', s='#000', w='#555', t='#000')
 
 
 def torso(c):
