@@ -4,7 +4,7 @@ frame 53, 328 x 160).
 
 You, a young man seen from the thighs up, lit from the left, standing calm
 with one hand raised flat before his chest as if laid on a mirror; but his
-eyes are empty whites and his grin is too wide for his face. Behind him on
+eyes are blank whites and his grin is too wide for his face. Behind him on
 the lit doorway his shadow does not match: taller, its head cocked the other
 way, both its long arms up and its hooked fingers reaching over him. The
 jacket is drawn by `torso`.
@@ -55,7 +55,7 @@ SKULL = 'M-15 -8Q-15 -22 0 -22Q15 -22 15 -8L15 4Q14 16 5 22Q0 25 -5 22Q-14 16 -1
 EARS = 'M-19 -4h5v12h-5zM14 -4h5v12h-5z'
 
 out = ['''<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="328" height="160" shape-rendering="crispEdges">
-  <!-- The doppelgaenger: you, a young man in a jacket and tie, lit from the left, standing still and calm, one hand raised flat before his chest as if laid on a mirror; but his eyes are empty whites with nothing in them and his mouth is pulled into a grin too wide for it, all teeth. Behind him, on the lit doorway, his shadow does not match: it is taller, its head cocked, its long arms up and its hooked fingers reaching over him for his head. (Drawn by tools/doppelgaenger-picture.py.) -->
+  <!-- The doppelgaenger: you, a young man in a jacket and tie, lit from the left, standing still and calm, one hand raised flat before his chest as if laid on a mirror; but his eyes are blank whites, wide open with nothing in them, and his mouth is pulled into a grin too wide for it, all teeth. Behind him, on the lit doorway, his shadow does not match: it is taller, its head cocked, its long arms up and its hooked fingers reaching over him for his head. (Drawn by tools/doppelgaenger-picture.py.) -->
   <!-- the doorway behind him, its light falling off toward the jambs -->
   <rect x="226" y="0" width="102" height="160" fill="#000"/>
   <rect x="234" y="6" width="94" height="154" fill="#aaa"/>
@@ -105,12 +105,14 @@ out.append('''    <!-- his near arm bent up at the elbow, the hand raised flat b
     <path d="M4 -20Q15 -18 15 -6L15 4Q14 16 5 22Q10 6 4 -20Z" fill="#aaa"/>
 ''')
 out.append(hair('#000', '#aaa'))
-out.append('''    <!-- the brows level and easy, and under them the eyes empty: whites with nothing in them, ringed dark -->
-    <path d="M-12 -7H-4M4 -7H12" stroke="#000" stroke-width="2"/>
-    <path d="M-13 -1Q-8 -6 -3 -1Q-8 3 -13 -1ZM3 -1Q8 -6 13 -1Q8 3 3 -1Z" fill="#fff" stroke="#000" stroke-width="1.5"/>
-    <path d="M-12 2Q-8 4 -4 2M4 2Q8 4 12 2" stroke="#555" stroke-width="1" fill="none"/>
+out.append('''    <!-- the brows level and easy, and under them the eyes wide open and empty: blank whites with nothing in them, the lids dark round them -->
+    <path d="M-12 -8H-4M4 -8H12" stroke="#000" stroke-width="2"/>
+    <path d="M-13 -1Q-8 -7 -3 -1Q-8 4 -13 -1ZM3 -1Q8 -7 13 -1Q8 4 3 -1Z" fill="#fff" stroke="#000" stroke-width="1.5" stroke-linejoin="round"/>
+    <path d="M-12 -2Q-8 -6 -4 -2M4 -2Q8 -6 12 -2" stroke="#000" stroke-width="1" fill="none"/>
+    <path d="M-12 3Q-8 5 -4 3M4 3Q8 5 12 3" stroke="#aaa" stroke-width="1" fill="none"/>
     <!-- the nose's shadow, and the grin: too wide for the face, pulled up into the cheeks, every tooth -->
     <path d="M1 0L3 7H0" stroke="#555" stroke-width="1.5" fill="none"/>
+    <path d="M-14 8Q0 12 14 8Q13 21 0 22Q-13 21 -14 8Z" fill="#aaa" stroke="#000" stroke-width="1" stroke-linejoin="round"/>
     <path d="M-13 9Q0 13 13 9Q12 19 0 20Q-12 19 -13 9Z" fill="#fff" stroke="#000" stroke-width="1.5" stroke-linejoin="round"/>
     <path d="M-12 14Q0 16 12 14" stroke="#000" stroke-width="1" fill="none"/>
     <path d="M-8 10V18M-4 11V19M0 11V20M4 11V19M8 10V18" stroke="#000" stroke-width="1"/>
