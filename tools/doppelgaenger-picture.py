@@ -67,20 +67,20 @@ out = ['''<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org
   <rect x="233" y="6" width="1" height="154" fill="#000"/>
   <!-- the shadow thrown on the door, and it does not match him: taller, its head cocked the other way, both its arms up, the long hooked fingers reaching over toward his head -->
   <g fill="#000">
-    <path d="M250 160L252 84Q252 70 264 66L278 62H292L306 66Q318 70 318 84L322 160Z"/>
-    <path d="M276 66L278 54H292L294 66Z"/>
+    <path d="M240 160L242 84Q242 70 254 66L268 62H282L296 66Q308 70 308 84L312 160Z"/>
+    <path d="M266 66L268 54H282L284 66Z"/>
   </g>
-  <g transform="translate(284 40) rotate(22) scale(1.08)" fill="#000">
+  <g transform="translate(274 40) rotate(22) scale(1.08)" fill="#000">
     <path d="''' + EARS + '''"/>
     <path d="''' + SKULL + '''"/>
     <path d="M-17 -1Q-20 -26 0 -27Q19 -27 18 -2L16 -1L15 -10Q11 -16 3 -16Q-2 -12 -9 -13Q-13 -11 -14 -1Z"/>
   </g>
   <g fill="#000">
-    <path d="M264 70Q250 54 246 36L240 22" stroke="#000" stroke-width="9" fill="none" stroke-linecap="round" stroke-linejoin="round"/>
+    <path d="M256 70Q248 54 246 36L240 22" stroke="#000" stroke-width="9" fill="none" stroke-linecap="round" stroke-linejoin="round"/>
     <path d="M242 24L236 12L238 10L246 20L246 6L249 6L250 20L256 8L259 10L252 24Z"/>
     <path d="M238 24Q232 26 232 32L235 33Q236 28 242 27Z"/>
-    <path d="M308 70Q318 52 318 36L316 24" stroke="#000" stroke-width="9" fill="none" stroke-linecap="round" stroke-linejoin="round"/>
-    <path d="M312 26L306 14L309 12L314 20L316 6L319 6L320 20L326 10L328 12L322 26Z"/>
+    <path d="M298 70Q308 52 308 36L306 24" stroke="#000" stroke-width="9" fill="none" stroke-linecap="round" stroke-linejoin="round"/>
+    <path d="M302 26L296 14L299 12L304 20L306 6L309 6L310 20L316 10L318 12L312 26Z"/>
   </g>
   <!-- you, lit from the left -->
   <g transform="translate(196 76)">
