@@ -2,12 +2,12 @@
 """Writes content/pictures/enemies/doppelgaenger.svg (the enemy sheet's
 frame 53, 328 x 160).
 
-A young man seen from the thighs up, lit from the left, and behind him,
-stepping out of a lit doorway, his double: the same head of hair, the same
-jacket, lapels and tie, but black, taller, its head cocked over his
-shoulder, no eyes, a wide white grin, and its long hands laid on both his
-shoulders. The jacket is drawn once, by `torso`, and placed twice: his in
-the light pair, the double's in the dark pair, larger and leaning in.
+You, a young man seen from the thighs up, lit from the left, standing calm
+with one hand raised flat before his chest as if laid on a mirror; but his
+eyes are blank whites and his grin is too wide for his face. Behind him on
+the lit doorway his shadow does not match: taller, its head cocked the other
+way, both its long arms up and its hooked fingers reaching over him. The
+jacket is drawn by `torso`.
 
     python3 tools/doppelgaenger-picture.py
 """
@@ -18,7 +18,6 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'content', 
 
 # paints: o outline, b base, l lit side, s shade side, w shirt, t tie
 MAN = dict(o='#000', b='#aaa', l='#fff', s='#555', w='#fff', t='#000')
-DOUBLE = dict(o='#000', b='#000', l='#555', s='#000', w='#555', t='#000')
 
 
 def torso(c):
@@ -56,8 +55,8 @@ SKULL = 'M-15 -8Q-15 -22 0 -22Q15 -22 15 -8L15 4Q14 16 5 22Q0 25 -5 22Q-14 16 -1
 EARS = 'M-19 -4h5v12h-5zM14 -4h5v12h-5z'
 
 out = ['''<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="328" height="160" shape-rendering="crispEdges">
-  <!-- The doppelgaenger: a young man in a jacket and tie, lit from the left, his eyes slid aside and his brows up, and behind him, stepping out of a lit doorway, his double: the same hair and jacket and tie, but black, taller, its head cocked over his shoulder, no eyes, a wide white grin of teeth, its long black hands laid on both his shoulders. (Drawn by tools/doppelgaenger-picture.py.) -->
-  <!-- the doorway behind them, its light falling off toward the jambs -->
+  <!-- The doppelgaenger: you, a young man in a jacket and tie, lit from the left, standing still and calm, one hand raised flat before his chest as if laid on a mirror; but his eyes are blank whites, wide open with nothing in them, and his mouth is pulled into a grin too wide for it, all teeth. Behind him, on the lit doorway, his shadow does not match: it is taller, its head cocked, its long arms up and its hooked fingers reaching over him for his head. (Drawn by tools/doppelgaenger-picture.py.) -->
+  <!-- the doorway behind him, its light falling off toward the jambs -->
   <rect x="226" y="0" width="102" height="160" fill="#000"/>
   <rect x="234" y="6" width="94" height="154" fill="#aaa"/>
   <rect x="244" y="6" width="84" height="154" fill="#d4d4d4"/>
@@ -66,43 +65,37 @@ out = ['''<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org
   <rect x="230" y="0" width="4" height="160" fill="#555"/>
   <rect x="230" y="2" width="98" height="4" fill="#555"/><rect x="230" y="0" width="98" height="2" fill="#aaa"/>
   <rect x="233" y="6" width="1" height="154" fill="#000"/>
-  <!-- the double: its body black in the doorway, larger, leaning in toward him -->
-  <g transform="translate(266 60) rotate(-4) scale(0.68 1.1)">
-''']
-out.append(torso(DOUBLE))
-out.append('''    <!-- its rim where it stands out of the light -->
-    <path d="M-46 12Q-47 4 -36 1L-11 -4H11L36 1Q47 4 46 12L49 60L52 104" stroke="#aaa" stroke-width="1" fill="none"/>
-    <!-- its far arm hanging at its side, longer than an arm, the fingers loose -->
-    <path d="M44 8Q70 30 74 56L74 74" stroke="#000" stroke-width="10" fill="none" stroke-linejoin="round" stroke-linecap="round"/>
-    <path d="M70 74L68 88M73 76L73 90M77 74L79 86M69 70L64 80" stroke="#000" stroke-width="3" fill="none" stroke-linecap="round"/>
+  <!-- the shadow thrown on the door, and it does not match him: taller, its head cocked the other way, both its arms up, the long hooked fingers reaching over toward his head -->
+  <g fill="#000">
+    <path d="M240 160L242 84Q242 70 254 66L268 62H282L296 66Q308 70 308 84L312 160Z"/>
+    <path d="M266 66L268 54H282L284 66Z"/>
   </g>
-  <!-- its left arm, reaching behind his head to his far shoulder, rimmed in the light -->
-  <path d="M238 60Q214 52 196 60L170 70" stroke="#aaa" stroke-width="12" fill="none" stroke-linecap="round" stroke-linejoin="round"/>
-  <path d="M238 60Q214 52 196 60L170 70" stroke="#000" stroke-width="8" fill="none" stroke-linecap="round" stroke-linejoin="round"/>
-  <!-- its head, cocked over his shoulder: the same hair, no eyes, the grin -->
-  <g transform="translate(264 30) rotate(-16) scale(1.04)">
-    <path d="''' + EARS + '''" fill="#000" stroke="#aaa" stroke-width="1"/>
-    <path d="''' + SKULL + '''" fill="#000" stroke="#aaa" stroke-width="1.5"/>
-''')
-out.append(hair('#000', '#555'))
-out.append('''    <path d="M-10 -6Q-6 -8 -3 -6M3 -6Q6 -8 10 -6" stroke="#555" stroke-width="2" fill="none"/>
-    <path d="M-13 6Q0 16 13 6Q11 19 0 20Q-11 19 -13 6Z" fill="#fff" stroke="#aaa" stroke-width="1"/>
-    <path d="M-12 9Q0 13 12 9" stroke="#555" stroke-width="1" fill="none"/>
-    <path d="M-8 9V16M-4 10V19M0 11V20M4 10V19M8 9V16" stroke="#000" stroke-width="1"/>
+  <g transform="translate(274 40) rotate(22) scale(1.08)" fill="#000">
+    <path d="''' + EARS + '''"/>
+    <path d="''' + SKULL + '''"/>
+    <path d="M-17 -1Q-20 -26 0 -27Q19 -27 18 -2L16 -1L15 -10Q11 -16 3 -16Q-2 -12 -9 -13Q-13 -11 -14 -1Z"/>
   </g>
-  <!-- the man, lit from the left -->
+  <g fill="#000">
+    <path d="M256 70Q248 54 246 36L240 22" stroke="#000" stroke-width="9" fill="none" stroke-linecap="round" stroke-linejoin="round"/>
+    <path d="M242 24L236 12L238 10L246 20L246 6L249 6L250 20L256 8L259 10L252 24Z"/>
+    <path d="M238 24Q232 26 232 32L235 33Q236 28 242 27Z"/>
+    <path d="M298 70Q308 52 308 36L306 24" stroke="#000" stroke-width="9" fill="none" stroke-linecap="round" stroke-linejoin="round"/>
+    <path d="M302 26L296 14L299 12L304 20L306 6L309 6L310 20L316 10L318 12L312 26Z"/>
+  </g>
+  <!-- you, lit from the left -->
   <g transform="translate(196 76)">
-''')
+''']
 out.append(torso(MAN))
-out.append('''    <!-- his near arm hanging at his side, bent at the elbow, the hand a fist of nerves -->
-    <path d="M-42 10Q-52 30 -54 46L-50 64" stroke="#000" stroke-width="14" fill="none" stroke-linejoin="round" stroke-linecap="round"/>
-    <path d="M-42 10Q-52 30 -54 46L-50 64" stroke="#aaa" stroke-width="10" fill="none" stroke-linejoin="round"/>
-    <path d="M-46 12Q-55 30 -57 46L-54 60" stroke="#fff" stroke-width="2" fill="none" stroke-linejoin="round"/>
-    <path d="M-40 16Q-46 32 -48 46L-45 60" stroke="#555" stroke-width="2" fill="none" stroke-linejoin="round"/>
-    <path d="M-57 64h14v-3h-14z" fill="#555" stroke="#000" stroke-width="1"/>
-    <path d="M-58 66Q-58 63 -54 63H-44Q-41 63 -41 67L-42 76Q-44 80 -49 80H-53Q-58 79 -58 74Z" fill="#fff" stroke="#000" stroke-width="1.5" stroke-linejoin="round"/>
-    <path d="M-60 68Q-61 72 -58 75" stroke="#000" stroke-width="1.5" fill="none"/>
-    <path d="M-52 70v8M-48 70v8M-45 69v7" stroke="#aaa" stroke-width="1"/>
+out.append('''    <!-- his near arm bent up at the elbow, the hand raised flat before his chest, palm out, the fingers together as if laid on glass -->
+    <path d="M-42 10Q-52 30 -50 44L-30 26" stroke="#000" stroke-width="14" fill="none" stroke-linejoin="round" stroke-linecap="round"/>
+    <path d="M-42 10Q-52 30 -50 44L-30 26" stroke="#aaa" stroke-width="10" fill="none" stroke-linejoin="round" stroke-linecap="round"/>
+    <path d="M-46 12Q-55 30 -54 44" stroke="#fff" stroke-width="2" fill="none" stroke-linejoin="round"/>
+    <path d="M-48 38L-34 26" stroke="#fff" stroke-width="2" fill="none"/>
+    <path d="M-38 24l8 9l3 -3l-8 -9z" fill="#555" stroke="#000" stroke-width="1" stroke-linejoin="round"/>
+    <path d="M-31 16Q-30 10 -25 10L-26 2Q-26 -2 -23 -2Q-21 -2 -21 2L-20 -2Q-20 -6 -17 -6Q-14 -6 -15 -2L-14 -3Q-13 -6 -10 -5Q-8 -4 -9 0L-9 0Q-8 -3 -5 -2Q-3 -1 -4 3L-6 18Q-8 26 -16 28L-22 29Q-28 28 -31 22Z" fill="#fff" stroke="#000" stroke-width="1.5" stroke-linejoin="round"/>
+    <path d="M-21 2V12M-15 -1V11M-9 1V12" stroke="#aaa" stroke-width="1"/>
+    <path d="M-30 16Q-33 8 -37 6Q-40 6 -38 10L-32 22" fill="#fff" stroke="#000" stroke-width="1.5" stroke-linejoin="round"/>
+    <path d="M-26 18Q-18 22 -10 18" stroke="#aaa" stroke-width="1" fill="none"/>
   </g>
   <!-- his head, lit from the left: the ears, the hair's side part -->
   <g transform="translate(196 44)">
@@ -112,23 +105,19 @@ out.append('''    <!-- his near arm hanging at his side, bent at the elbow, the 
     <path d="M4 -20Q15 -18 15 -6L15 4Q14 16 5 22Q10 6 4 -20Z" fill="#aaa"/>
 ''')
 out.append(hair('#000', '#aaa'))
-out.append('''    <!-- the brows raised and knitted, the eyes slid toward what stands behind him -->
-    <path d="M-12 -6L-4 -9M4 -9L12 -6" stroke="#000" stroke-width="2"/>
-    <path d="M-12 -1Q-8 -5 -4 -1Q-8 2 -12 -1ZM4 -1Q8 -5 12 -1Q8 2 4 -1Z" fill="#fff" stroke="#000" stroke-width="1"/>
-    <rect x="-7" y="-3" width="3" height="3" fill="#000"/><rect x="9" y="-3" width="3" height="3" fill="#000"/>
-    <path d="M-12 -3H-4M4 -3H12" stroke="#000" stroke-width="1"/>
-    <!-- the nose's shadow, the mouth pressed shut, the sweat at his temple -->
-    <path d="M1 0L3 8H0" stroke="#555" stroke-width="1.5" fill="none"/>
-    <path d="M-5 14H5" stroke="#000" stroke-width="2"/>
-    <path d="M-4 16H4" stroke="#aaa" stroke-width="1"/>
-    <path d="M-13 -10Q-15 -6 -13 -4Q-11 -6 -13 -10Z" fill="#fff" stroke="#000" stroke-width="1"/>
+out.append('''    <!-- the brows level and easy, and under them the eyes wide open and empty: blank whites with nothing in them, the lids dark round them -->
+    <path d="M-12 -8H-4M4 -8H12" stroke="#000" stroke-width="2"/>
+    <path d="M-13 -1Q-8 -7 -3 -1Q-8 4 -13 -1ZM3 -1Q8 -7 13 -1Q8 4 3 -1Z" fill="#fff" stroke="#000" stroke-width="1.5" stroke-linejoin="round"/>
+    <path d="M-12 -2Q-8 -6 -4 -2M4 -2Q8 -6 12 -2" stroke="#000" stroke-width="1" fill="none"/>
+    <path d="M-12 3Q-8 5 -4 3M4 3Q8 5 12 3" stroke="#aaa" stroke-width="1" fill="none"/>
+    <!-- the nose's shadow, and the grin: too wide for the face, pulled up into the cheeks, every tooth -->
+    <path d="M1 0L3 7H0" stroke="#555" stroke-width="1.5" fill="none"/>
+    <path d="M-14 8Q0 12 14 8Q13 21 0 22Q-13 21 -14 8Z" fill="#aaa" stroke="#000" stroke-width="1" stroke-linejoin="round"/>
+    <path d="M-13 9Q0 13 13 9Q12 19 0 20Q-12 19 -13 9Z" fill="#fff" stroke="#000" stroke-width="1.5" stroke-linejoin="round"/>
+    <path d="M-12 14Q0 16 12 14" stroke="#000" stroke-width="1" fill="none"/>
+    <path d="M-8 10V18M-4 11V19M0 11V20M4 11V19M8 10V18" stroke="#000" stroke-width="1"/>
+    <path d="M-15 7L-12 9M15 7L12 9" stroke="#000" stroke-width="1.5"/>
   </g>
-  <!-- its left hand over his far shoulder, the long fingers hanging on his chest -->
-  <path d="M164 66Q172 62 180 68L184 76L182 92L179 92L178 80L175 94L172 94L172 80L168 92L165 92L166 78L161 86L158 85Q160 74 164 66Z" fill="#000" stroke="#000" stroke-width="1" stroke-linejoin="round"/>
-  <path d="M166 80L165 90M172 82V92M178 80L180 90" stroke="#555" stroke-width="1"/>
-  <!-- its right hand come over his near shoulder from behind, the long fingers over his collar -->
-  <path d="M246 64Q238 62 230 66L216 74L215 78L226 77L214 83L215 87L227 83L218 90L220 93L231 87L224 97L227 99L238 89Q246 86 248 76Z" fill="#000" stroke="#000" stroke-width="1" stroke-linejoin="round"/>
-  <path d="M229 73h6M229 80h5" stroke="#555" stroke-width="1"/>
 </svg>
 ''')
 open(OUT, 'w').write(''.join(out))

@@ -80,36 +80,77 @@ def face(cx, cy, w, h, hair, eyes='open', mouth='o', tilt=0, age='young'):
 
 
 def arm(pts, hand, sleeve=None, w=9):
-    """An arm through the joints `pts`, bent round at the elbow, its lit line
-    along the upper side, a sleeve's cuff where it has one; `hand` 'fist',
-    'open' or 'claw' at the end."""
-    d = 'M' + 'L'.join(f'{x} {y}' for x, y in pts)
-    r = [f'<path d="{d}" stroke="#000" stroke-width="{w}" fill="none" stroke-linejoin="round" stroke-linecap="round"/>',
-         f'<path d="{d}" stroke="{sleeve or "#aaa"}" stroke-width="{w-4}" fill="none" stroke-linejoin="round" stroke-linecap="round"/>']
-    if sleeve:  # bare from the cuff on
-        (ax, ay), (bx, by) = pts[-2], pts[-1]
-        cx, cy = ax + (bx - ax) * .45, ay + (by - ay) * .45
-        r.append(f'<path d="M{cx:.0f} {cy:.0f}L{bx} {by}" stroke="#aaa" stroke-width="{w-4}" fill="none" stroke-linecap="round"/>')
-        r.append(f'<path d="M{cx:.0f} {cy:.0f}L{cx+(bx-ax)*.06:.0f} {cy+(by-ay)*.06:.0f}" stroke="#000" stroke-width="{w}" fill="none"/>')
-    lit = []
-    for (ax, ay), (bx, by) in zip(pts, pts[1:]):
-        L = math.hypot(bx - ax, by - ay); nx, ny = -(by - ay) / L, (bx - ax) / L
-        if nx + ny > 0: nx, ny = -nx, -ny
-        o = (w - 4) / 2 - .5
-        lit.append(f'M{ax+(bx-ax)*.15+nx*o:.0f} {ay+(by-ay)*.15+ny*o:.0f}L{ax+(bx-ax)*.85+nx*o:.0f} {ay+(by-ay)*.85+ny*o:.0f}')
-    r.append(f'<path d="{"".join(lit)}" stroke="#fff" stroke-width="2" fill="none"/>')
-    (ax, ay), (bx, by) = pts[-2], pts[-1]
-    ang = math.degrees(math.atan2(by - ay, bx - ax))
+    """An arm through the shoulder, the elbow and the wrist `pts`, drawn as
+    one outlined shape: the upper arm thick, the elbow's point standing out
+    on the outside of the bend, the forearm swelling below the elbow and
+    narrowing to the wrist; the lit line along its upper side, a shade line
+    under, a sleeve to below the elbow where it has one; and at the end a
+    hand of its own, 'fist', 'open' or 'claw': a palm, four fingers with a
+    dark line between each, and a thumb."""
+    S, E, H = pts
+    def unit(a, b):
+        dx, dy = b[0] - a[0], b[1] - a[1]; L = math.hypot(dx, dy)
+        return dx / L, dy / L
+    d1, d2 = unit(S, E), unit(E, H)
+    n1, n2 = (-d1[1], d1[0]), (-d2[1], d2[0])
+    nm = (n1[0] + n2[0], n1[1] + n2[1]); L = math.hypot(*nm) or 1; nm = (nm[0] / L, nm[1] / L)
+    cross = d1[0] * d2[1] - d1[1] * d2[0]   # > 0: the bend turns toward n, so the -n side is the outside
+    def at(P, n, k): return (P[0] + n[0] * k, P[1] + n[1] * k)
+    def lerp(A, B, t): return (A[0] + (B[0] - A[0]) * t, A[1] + (B[1] - A[1]) * t)
+    ws, we, wf, ww = w / 2 + 1.5, w / 2, w / 2 + .5, w / 2 - 1.5
+    F = lerp(E, H, .3)
+    def outline(upto_cuff=False):
+        sideA = [at(S, n1, ws), at(E, nm, we + (2.5 if cross < 0 else 0)), at(F, n2, wf)]
+        sideB = [at(S, n1, -ws), at(E, nm, -we - (2.5 if cross > 0 else 0)), at(F, n2, -wf)]
+        if cross < 0: sideA.insert(1, at(lerp(S, E, .9), n1, ws + .5))
+        else: sideB.insert(1, at(lerp(S, E, .9), n1, -ws - .5))
+        if upto_cuff:
+            C = lerp(E, H, .42)
+            sideA[-1] = at(C, n2, wf + 1); sideB[-1] = at(C, n2, -wf - 1)
+        else:
+            sideA.append(at(H, n2, ww)); sideB.append(at(H, n2, -ww))
+        back = at(S, (-d1[0], -d1[1]), ws)
+        pts_ = sideA + sideB[::-1] + [back]
+        return 'M' + 'L'.join(f'{x:.1f} {y:.1f}' for x, y in pts_) + 'Z'
+    r = [f'<path d="{outline()}" fill="#aaa" stroke="#000" stroke-width="2" stroke-linejoin="round"/>']
+    if sleeve:
+        # a dark sleeve keeps a light edge over the dark ground, and its cuff a dark line across
+        edge = '#aaa' if sleeve == '#555' else '#000'
+        r.append(f'<path d="{outline(True)}" fill="{sleeve}" stroke="{edge}" stroke-width="{1.5 if edge == "#aaa" else 2}" stroke-linejoin="round"/>')
+        C = lerp(E, H, .42)
+        r.append(f'<path d="M{C[0] + n2[0] * (wf + 1):.1f} {C[1] + n2[1] * (wf + 1):.1f}L{C[0] - n2[0] * (wf + 1):.1f} {C[1] - n2[1] * (wf + 1):.1f}" stroke="#000" stroke-width="2" fill="none"/>')
+    # the lit line along the side toward the light (the top left), the shade line along the other
+    lit = nm if nm[0] + nm[1] < 0 else (-nm[0], -nm[1])
+    sg = 1 if lit == nm else -1
+    def line(side, inset):
+        k = lambda wd: sg * side * (wd - inset)
+        P = [at(lerp(S, E, .15), n1, k(ws)), at(lerp(S, E, .85), n1, k(ws)), at(lerp(E, H, .2), n2, k(wf)), at(lerp(E, H, .85), n2, k(ww + .5))]
+        return 'M' + 'L'.join(f'{x:.0f} {y:.0f}' for x, y in P)
+    litpaint = '#fff' if (sleeve or '#aaa') != '#fff' else '#fff'
+    r.append(f'<path d="{line(1, 1.5)}" stroke="{litpaint}" stroke-width="2" fill="none" stroke-linejoin="round"/>')
+    r.append(f'<path d="{line(-1, 1.5)}" stroke="#555" stroke-width="1" fill="none" stroke-linejoin="round"/>')
+    # the crease inside the elbow
+    inner = (nm[0] * (1 if cross > 0 else -1), nm[1] * (1 if cross > 0 else -1))
+    r.append(f'<path d="M{E[0] + inner[0] * (we - 3):.0f} {E[1] + inner[1] * (we - 3):.0f}L{E[0] + inner[0] * we:.0f} {E[1] + inner[1] * we:.0f}" stroke="#000" stroke-width="1.5" fill="none"/>')
+    ang = math.degrees(math.atan2(d2[1], d2[0]))
+    # the hand in its own frame: the wrist at 0, the fingers along +x, the thumb on the -y side
+    def finger(dd):
+        return (f'<path d="{dd}" stroke="#000" stroke-width="5" fill="none" stroke-linecap="round" stroke-linejoin="round"/>'
+                f'<path d="{dd}" stroke="#fff" stroke-width="3" fill="none" stroke-linecap="round" stroke-linejoin="round"/>')
+    palm = ('<path d="M-1 -5Q5 -8 11 -6Q13 0 11 7Q5 8 -1 5Z" fill="#fff" stroke="#000" stroke-width="2" stroke-linejoin="round"/>'
+            '<path d="M3 2Q7 4 10 3" stroke="#aaa" stroke-width="1" fill="none"/>')
     if hand == 'fist':
-        g = ('<path d="M-2 -6H6Q10 -6 10 0Q10 6 6 6H-2Z" fill="#fff" stroke="#000" stroke-width="2" stroke-linejoin="round"/>'
-             '<path d="M3 -5v10M6 -5v10" stroke="#aaa" stroke-width="1"/><path d="M0 -7q4 -2 6 1" stroke="#000" stroke-width="2" fill="none"/>')
+        g = ('<path d="M-1 -6Q6 -9 13 -7Q17 -5 17 0Q17 6 13 8Q6 9 -1 6Z" fill="#fff" stroke="#000" stroke-width="2" stroke-linejoin="round"/>'
+             '<path d="M13 -6V7" stroke="#aaa" stroke-width="1"/>'
+             '<path d="M14 -3h3M14 1h3M14 5h2" stroke="#000" stroke-width="1"/>'
+             '<path d="M1 -7Q7 -9 12 -5L10 -2Q6 -5 2 -4Z" fill="#fff" stroke="#000" stroke-width="1.5" stroke-linejoin="round"/>')
     elif hand == 'open':
-        g = ('<path d="M-2 -5H5L14 -8L15 -5L7 -3L16 -1L16 2L7 1L14 5L12 7L5 4L9 9L7 11L1 5H-2Z" fill="#fff" stroke="#000" stroke-width="2" stroke-linejoin="round"/>'
-             '<path d="M2 -3h3M2 2h3" stroke="#aaa" stroke-width="1"/>')
-    else:  # claw: the fingers hooked
-        g = ('<path d="M-2 -5H5L11 -9L14 -6L10 -4L15 -2L16 2L11 1L15 5L12 8L8 4L8 9L5 10L2 5H-2Z" fill="#fff" stroke="#000" stroke-width="2" stroke-linejoin="round"/>'
-             '<path d="M14 -6l1 2M16 2l-1 2M12 8l-2 0" stroke="#000" stroke-width="2"/>')
-    r.append(f'<g transform="translate({bx} {by}) rotate({ang:.0f})">{g}</g>')
+        g = (finger('M9 -5L15 -9L18 -11') + finger('M10 -2L17 -3L20 -4') + finger('M10 2L17 3L20 4')
+             + finger('M9 5L14 8L16 10') + finger('M3 -6L5 -10L8 -12') + palm)
+    else:  # claw: every finger hooked down at its joints
+        g = (finger('M9 -5L15 -8L18 -6L18 -3') + finger('M10 -2L16 -2L18 1') + finger('M10 2L16 3L17 6')
+             + finger('M9 5L13 8L13 11') + finger('M3 -6L6 -10L9 -10') + palm)
+    r.append(f'<g transform="translate({H[0]} {H[1]}) rotate({ang:.0f})">{g}</g>')
     return '  ' + '\n  '.join(r)
 
 
@@ -184,10 +225,10 @@ def arms():
             ([(184, 150), (160, 156), (142, 146)], 'open', '#555'),
             ([(212, 66), (198, 44), (184, 36)], 'claw', '#fff'),
             ([(264, 62), (280, 42), (298, 38)], 'open', None),
-            ([(290, 84), (310, 74), (318, 54)], 'fist', '#555'),
+            ([(290, 82), (308, 70), (312, 48)], 'fist', '#555'),
             ([(300, 108), (318, 114), (316, 134)], 'claw', None),
             ([(304, 130), (314, 148), (300, 152)], 'fist', '#fff'),
-            ([(298, 100), (312, 98), (320, 84)], 'open', '#555')]
+            ([(296, 98), (311, 92), (316, 78)], 'open', '#555')]
     for pts, hand, sleeve in arms:
         out.append(arm(pts, hand, sleeve))
     out.append('</svg>')
