@@ -10,14 +10,14 @@ next comment, group end or other element) with the rects of the map.
     tools/pixelmap.py content/pictures/icons/FILE.svg [...]
 
 A map's rows all have one length; the first row is at the map's top (y
-given as `@X,Y` at the end of the comment's first line, 0,0 if none). The
-characters:
-    #  #fff     +  #aaa     :  #555     o  #000     .  nothing (clear)
+given as `@X,Y` or `at X,Y` at the end of the comment's first line, 0,0 if
+none; `at X,Y` is what tools/pixel-maps.py reads). The characters:
+    #  #fff     +  #aaa     :  #555 (or =)     o  #000     .  nothing (clear)
 """
 import re
 import sys
 
-GREYS = {"#": "#fff", "+": "#aaa", ":": "#555", "o": "#000"}
+GREYS = {"#": "#fff", "+": "#aaa", ":": "#555", "=": "#555", "o": "#000"}
 MAP_CHARS = set(GREYS) | {"."}
 
 COMMENT = re.compile(r"<!--(.*?)-->", re.S)
@@ -37,7 +37,7 @@ def parse_map(text):
         return None
     if len({len(r) for r in rows}) != 1:
         raise SystemExit("rows of unequal length in map: %r" % head)
-    m = re.search(r"@(\d+),(\d+)\s*$", head)
+    m = re.search(r"(?:@|\bat )(\d+),(\d+)\s*$", head)
     ox, oy = (int(m.group(1)), int(m.group(2))) if m else (0, 0)
     return ox, oy, rows
 
