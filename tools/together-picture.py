@@ -126,8 +126,7 @@ def arm(pts, hand, sleeve=None, w=9):
         k = lambda wd: sg * side * (wd - inset)
         P = [at(lerp(S, E, .15), n1, k(ws)), at(lerp(S, E, .85), n1, k(ws)), at(lerp(E, H, .2), n2, k(wf)), at(lerp(E, H, .85), n2, k(ww + .5))]
         return 'M' + 'L'.join(f'{x:.0f} {y:.0f}' for x, y in P)
-    litpaint = '#fff' if (sleeve or '#aaa') != '#fff' else '#fff'
-    r.append(f'<path d="{line(1, 1.5)}" stroke="{litpaint}" stroke-width="2" fill="none" stroke-linejoin="round"/>')
+    r.append(f'<path d="{line(1, 1.5)}" stroke="#fff" stroke-width="2" fill="none" stroke-linejoin="round"/>')
     r.append(f'<path d="{line(-1, 1.5)}" stroke="#555" stroke-width="1" fill="none" stroke-linejoin="round"/>')
     # the crease inside the elbow
     inner = (nm[0] * (1 if cross > 0 else -1), nm[1] * (1 if cross > 0 else -1))
