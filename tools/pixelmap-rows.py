@@ -7,7 +7,7 @@ pixels of one grey in a row. This script keeps the two in step: for every
 comment that holds a map it replaces the rects that follow it (up to the
 next comment, group end or other element) with the rects of the map.
 
-    tools/pixelmap.py content/pictures/icons/FILE.svg [...]
+    tools/pixelmap-rows.py content/pictures/icons/FILE.svg [...]
 
 A map's rows all have one length; the first row is at the map's top (y
 given as `@X,Y` or `at X,Y` at the end of the comment's first line, 0,0 if
