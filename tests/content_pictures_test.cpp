@@ -1002,24 +1002,27 @@ namespace {
 // at most a far plane faint.
 constexpr double kOneBitThreshold = 0.6;
 
-// Pictures faint in the one-bit look by design, by file under
-// content/pictures/, with the reason.
-const std::map<std::string, std::string> kFaintInOneBit = {
+// Frames faint in the one-bit look by design, by file under
+// content/pictures/ and pose, with the reason. Only the pose named is let
+// off: the file's other frames are held to the threshold like any other.
+const std::map<std::pair<std::string, int32_t>, std::string> kFaintInOneBit = {
     // Faint by design.
-    {"title/keldraven-title-lettering.svg", "the title's lettering, a light layer drawn wavy over its dark shadow"},
-    {"title/keldraven-title-lettering-shadow.svg", "the title lettering's shadow, a dark layer under its light face"},
-    {"mystery-rooms/the-eye-behind-the-bath-its-pupil.svg", "the pupil, a small dark layer that follows the pointer over the eye's white"},
+    {{"title/keldraven-title-lettering.svg", 0}, "the title's lettering, a light layer drawn wavy over its dark shadow"},
+    {{"title/keldraven-title-lettering-shadow.svg", 0}, "the title lettering's shadow, a dark layer under its light face"},
+    {{"mystery-rooms/the-eye-behind-the-bath-its-pupil.svg", 1},
+     "the pupil, a small dark layer that follows the pointer over the eye's white"},
     // Icons of 18 x 18, where 4 x 4 blocks are too coarse for the score:
     // each read by eye in both looks, dark marks on the light panel.
-    {"actions/animals.svg", "the scratching's claw marks (pose 5): black strokes on the light wall"},
-    {"actions/belongings.svg", "the television (pose 3): a light set on the dark panel"},
+    {{"actions/animals.svg", 5}, "the scratching's claw marks: black strokes on the light wall"},
+    {{"actions/belongings.svg", 3}, "the television: a light set on the dark panel"},
 };
 
 }  // namespace
 
 // Every drawn frame of the game keeps its shapes in the one-bit look: its
-// score is at least the threshold, or its file is listed above. A listed
-// file whose frames all pass now is named too, to be taken off its list.
+// score is at least the threshold, or its file and pose are listed above. A
+// listed frame that passes now (or that no frame draws) is named too, to be
+// taken off its list.
 TEST(Pictures, EveryDrawnFrameOfTheGameKeepsItsShapesInTheOneBitLook) {
     KvData::Manifest m;
     ASSERT_TRUE(KvData::ReadManifest(KV_SOURCE_DIR "/content/game.kvm", m)) << m.error;
@@ -1029,12 +1032,12 @@ TEST(Pictures, EveryDrawnFrameOfTheGameKeepsItsShapesInTheOneBitLook) {
     ASSERT_TRUE(KvData::ScoreOneBit(m, {}, std::filesystem::is_directory(cache) ? cache : "", &frames, &error)) << error;
     ASSERT_GT(frames.size(), 1000u) << "the game's drawn frames";
     const std::filesystem::path pictures = std::filesystem::weakly_canonical(KV_SOURCE_DIR "/content/pictures");
-    std::map<std::string, bool> listedFails;  // a listed file -> some frame of it fails
-    for (const auto& [file, reason] : kFaintInOneBit) listedFails[file] = false;
+    std::map<std::pair<std::string, int32_t>, bool> listedFails;  // a listed frame -> it fails
+    for (const auto& [key, reason] : kFaintInOneBit) listedFails[key] = false;
     for (const KvData::OneBitFrame& f : frames) {
         std::string file = std::filesystem::weakly_canonical(f.file).lexically_relative(pictures).generic_string();
         bool fails = f.score < kOneBitThreshold;
-        auto listed = listedFails.find(file);
+        auto listed = listedFails.find({file, f.pose});
         if (listed != listedFails.end()) {
             listed->second = listed->second || fails;
             continue;
@@ -1042,7 +1045,8 @@ TEST(Pictures, EveryDrawnFrameOfTheGameKeepsItsShapesInTheOneBitLook) {
         EXPECT_FALSE(fails) << "sprite " << f.sprite << " (" << f.name << ") frame " << f.frame << ", " << file << " pose "
                             << f.pose << ": one-bit score " << f.score << " below " << kOneBitThreshold;
     }
-    for (const auto& [file, fails] : listedFails)
-        EXPECT_TRUE(fails) << file << " is listed as faint in the one-bit look but every frame of it scores at least "
-                           << kOneBitThreshold << " (or no frame draws it): take it off its list";
+    for (const auto& [key, fails] : listedFails)
+        EXPECT_TRUE(fails) << key.first << " pose " << key.second
+                           << " is listed as faint in the one-bit look but scores at least " << kOneBitThreshold
+                           << " (or no frame draws it): take it off its list";
 }
